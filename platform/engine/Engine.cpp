@@ -1,0 +1,126 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/DateTime.h"
+#include "platform/engine/Dispatcher.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/World.h"
+
+namespace engine {
+namespace {
+struct HookEntry {
+  int Id;
+  Engine::Hook Fn;
+};
+std::array<std::vector<HookEntry>, static_cast<size_t>(Phase::Count)>& Hooks() {
+  static std::array<std::vector<HookEntry>, static_cast<size_t>(Phase::Count)> h;
+  return h;
+}
+std::vector<HookEntry>& ResetHooks() {
+  static std::vector<HookEntry> h;
+  return h;
+}
+int g_nextHookId = 1;
+Phase g_phase = Phase::Input;
+
+void RunHooks(Phase p) {
+  auto hooks = Hooks()[static_cast<size_t>(p)];
+  for (auto& h : hooks) h.Fn();
+}
+}  // namespace
+
+int Engine::AddPhaseHook(Phase phase, Hook hook) {
+  int id = g_nextHookId++;
+  Hooks()[static_cast<size_t>(phase)].push_back({id, std::move(hook)});
+  return id;
+}
+
+void Engine::RemovePhaseHook(int id) {
+  for (auto& v : Hooks()) std::erase_if(v, [id](const HookEntry& e) { return e.Id == id; });
+}
+
+int Engine::AddResetHook(Hook hook) {
+  int id = g_nextHookId++;
+  ResetHooks().push_back({id, std::move(hook)});
+  return id;
+}
+
+Phase Engine::CurrentPhase() { return g_phase; }
+
+void Engine::Step(float deltaSeconds) {
+  Time::Advance(deltaSeconds > 0 ? deltaSeconds : Time::FrameStep());
+
+  g_phase = Phase::Input;
+  RunHooks(Phase::Input);
+
+  g_phase = Phase::NetworkTick;
+  RunHooks(Phase::NetworkTick);
+
+  g_phase = Phase::Update;
+  RunHooks(Phase::Update);
+  World::RunStartsAndUpdates();
+
+  g_phase = Phase::Routines;
+  RunHooks(Phase::Routines);
+  Dispatcher::Drain();
+  Routines::ResumeFramePhase();
+
+  g_phase = Phase::Tweens;
+  RunHooks(Phase::Tweens);
+
+  g_phase = Phase::LateUpdate;
+  RunHooks(Phase::LateUpdate);
+  World::RunLateUpdates();
+
+  g_phase = Phase::Audio;
+  RunHooks(Phase::Audio);
+
+  g_phase = Phase::EndOfFrame;
+  RunHooks(Phase::EndOfFrame);
+  Routines::ResumeEndOfFramePhase();
+
+  g_phase = Phase::Destroy;
+  World::FlushDestroys();
+  RunHooks(Phase::Destroy);
+  SceneManager::ProcessPendingLoad();
+  World::FlushDestroys();
+  g_phase = Phase::Input;
+}
+
+void Engine::StepFrames(int frames) {
+  for (int i = 0; i < frames; ++i) Step();
+}
+
+void Engine::StepSeconds(double seconds) {
+  double end = Time::UnscaledTime() + seconds - 1e-9;
+  while (Time::UnscaledTime() < end) Step();
+}
+
+bool Engine::RunUntil(const std::function<bool()>& pred, double maxSeconds) {
+  double end = Time::UnscaledTime() + maxSeconds;
+  while (!pred()) {
+    if (Time::UnscaledTime() >= end) return pred();
+    Step();
+  }
+  return true;
+}
+
+void Engine::Reset() {
+  Routines::StopAll();
+  World::Clear();
+  Routines::StopAll();
+  Dispatcher::Clear();
+  SceneManager::Reset();
+  for (auto& h : ResetHooks()) h.Fn();
+  Time::Reset();
+  DateTime::ResetUtcStart();
+  Application::ClearQuit();
+}
+
+}  // namespace engine

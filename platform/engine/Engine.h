@@ -1,0 +1,44 @@
+#pragma once
+// The one main loop. Each frame runs these phases in this order:
+//   Input          input sources latch this frame's keys, axes and pointer events
+//   NetworkTick    the simulation runs 0..n fixed ticks for the time that passed
+//   Update         Start for components that have not started, then Update
+//   Routines       main-thread continuations (dispatcher), then routines whose waits are over
+//   Tweens         tweens advance
+//   LateUpdate     LateUpdate
+//   Audio          audio sources advance
+//   EndOfFrame     routines waiting for the end of the frame
+//   Destroy        deferred destroys, then a pending scene load
+// Subsystems outside engine/ (net, audio, tweens, input) join their phase with AddPhaseHook.
+#include <functional>
+#include <string>
+
+namespace engine {
+
+enum class Phase { Input, NetworkTick, Update, Routines, Tweens, LateUpdate, Audio, EndOfFrame, Destroy, Count };
+
+class Engine {
+ public:
+  using Hook = std::function<void()>;
+  // Hooks run in the order they were added; within a phase they run before the built-in work,
+  // except in Destroy, where they run after deferred destroys.
+  static int AddPhaseHook(Phase phase, Hook hook);
+  static void RemovePhaseHook(int id);
+
+  // One frame of the given real length (the clock's frame step when 0 or less).
+  static void Step(float deltaSeconds = 0);
+  static void StepFrames(int frames);
+  // Whole frames until at least `seconds` of real time passed.
+  static void StepSeconds(double seconds);
+  // Steps until pred() holds or `maxSeconds` of real time passed; true when pred() held.
+  static bool RunUntil(const std::function<bool()>& pred, double maxSeconds);
+  static Phase CurrentPhase();
+
+  // Tears everything down (objects, routines, scenes, clock, queued work) for a fresh start; hooks
+  // stay. Tests call it between cases.
+  static void Reset();
+  // Hooks called by Reset, so subsystems clear their own global state.
+  static int AddResetHook(Hook hook);
+};
+
+}  // namespace engine

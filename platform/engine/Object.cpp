@@ -1,0 +1,49 @@
+#include "platform/engine/Object.h"
+
+namespace engine {
+namespace detail {
+
+std::vector<HandleTable::Slot>& HandleTable::Slots() {
+  static std::vector<Slot> slots(1);  // index 0 is "none"
+  return slots;
+}
+std::vector<uint32_t>& HandleTable::Free() {
+  static std::vector<uint32_t> free;
+  return free;
+}
+
+uint32_t HandleTable::Allocate(Object* obj) {
+  auto& s = Slots();
+  auto& f = Free();
+  uint32_t index;
+  if (!f.empty()) {
+    index = f.back();
+    f.pop_back();
+  } else {
+    index = static_cast<uint32_t>(s.size());
+    s.emplace_back();
+  }
+  s[index].Ptr = obj;
+  return index;
+}
+
+void HandleTable::Release(uint32_t index) {
+  auto& s = Slots();
+  s[index].Ptr = nullptr;
+  // A new generation makes every old handle to this slot read as none.
+  if (++s[index].Generation == 0) s[index].Generation = 1;
+  Free().push_back(index);
+}
+
+size_t HandleTable::LiveCount() { return Slots().size() - 1 - Free().size(); }
+
+}  // namespace detail
+
+Object::Object() {
+  _handleIndex = detail::HandleTable::Allocate(this);
+  _handleGeneration = detail::HandleTable::GenerationOf(_handleIndex);
+}
+
+Object::~Object() { detail::HandleTable::Release(_handleIndex); }
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+// Parent/child transforms: local position, rotation and scale, composed into world space on demand.
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace engine {
+
+class Transform : public Component {
+ public:
+  Vector3 GetLocalPosition() const { return _localPosition; }
+  void SetLocalPosition(const Vector3& p) { _localPosition = p; }
+  Quaternion GetLocalRotation() const { return _localRotation; }
+  void SetLocalRotation(const Quaternion& q) { _localRotation = q; }
+  Vector3 GetLocalScale() const { return _localScale; }
+  void SetLocalScale(const Vector3& s) { _localScale = s; }
+  Vector3 GetLocalEulerAngles() const { return _localRotation.EulerAngles(); }
+  void SetLocalEulerAngles(const Vector3& e) { _localRotation = Quaternion::Euler(e); }
+
+  Vector3 GetPosition() const;
+  void SetPosition(const Vector3& p);
+  Quaternion GetRotation() const;
+  void SetRotation(const Quaternion& q);
+  Vector3 GetEulerAngles() const { return GetRotation().EulerAngles(); }
+  void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
+  Vector3 GetLossyScale() const;
+  void SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    SetPosition(p);
+    SetRotation(q);
+  }
+
+  Vector3 Forward() const { return GetRotation() * Vector3::Forward(); }
+  Vector3 Right() const { return GetRotation() * Vector3::Right(); }
+  Vector3 Up() const { return GetRotation() * Vector3::Up(); }
+  // Yaw in degrees about the vertical axis (world).
+  float GetYaw() const { return GetEulerAngles().y; }
+  void SetYaw(float degrees) { SetRotation(Quaternion::Euler(0, degrees, 0)); }
+
+  void LookAt(const Vector3& worldPoint, const Vector3& up = Vector3::Up());
+  void LookAt(const Transform& target) { LookAt(target.GetPosition()); }
+  // Turns about the vertical axis only, toward a point on the ground plane.
+  void LookAtFlat(const Vector3& worldPoint);
+  void Rotate(const Vector3& eulerDegrees);
+  void Translate(const Vector3& worldDelta) { SetPosition(GetPosition() + worldDelta); }
+
+  Vector3 TransformPoint(const Vector3& local) const;
+  Vector3 InverseTransformPoint(const Vector3& world) const;
+  Vector3 TransformDirection(const Vector3& local) const { return GetRotation() * local; }
+  Vector3 InverseTransformDirection(const Vector3& world) const { return GetRotation().Inverse() * world; }
+
+  Transform* GetParent() const { return _parent; }
+  Transform* GetRoot();
+  // Keeps the world position, rotation and scale unless told not to.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int ChildCount() const { return static_cast<int>(_children.size()); }
+  Transform* GetChild(int index) const;
+  const std::vector<Transform*>& Children() const { return _children; }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+  // A direct child by name, or a path "a/b/c".
+  Transform* Find(const std::string& path) const;
+  bool IsChildOf(const Transform* parent) const;
+  void DetachChildren();
+
+ private:
+  friend class World;
+  Vector3 _localPosition{};
+  Quaternion _localRotation{};
+  Vector3 _localScale{1, 1, 1};
+  Transform* _parent = nullptr;
+  std::vector<Transform*> _children;
+};
+
+}  // namespace engine
