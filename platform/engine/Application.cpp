@@ -42,8 +42,10 @@ const nlohmann::json& FileSettings() {
     if (in) {
       try {
         auto j = nlohmann::json::parse(in);
-        if (j.is_object()) g_file = std::move(j);
-        else Debug::LogWarning("settings.json is not an object; ignored");
+        if (j.is_object())
+          g_file = std::move(j);
+        else
+          Debug::LogWarning("settings.json is not an object; ignored");
       } catch (const std::exception&) {
         Debug::LogWarning("settings.json could not be parsed; ignored");
       }

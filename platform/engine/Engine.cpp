@@ -10,6 +10,7 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/TweenManager.h"
 #include "platform/engine/World.h"
 
 namespace engine {
@@ -73,6 +74,7 @@ void Engine::Step(float deltaSeconds) {
 
   g_phase = Phase::Tweens;
   RunHooks(Phase::Tweens);
+  TweenManager::Advance();
 
   g_phase = Phase::LateUpdate;
   RunHooks(Phase::LateUpdate);
@@ -117,6 +119,7 @@ void Engine::Reset() {
   Routines::StopAll();
   Dispatcher::Clear();
   SceneManager::Reset();
+  TweenManager::Reset();
   for (auto& h : ResetHooks()) h.Fn();
   Time::Reset();
   DateTime::ResetUtcStart();

@@ -29,14 +29,14 @@ template <class E>
 struct EnumNames {
   static constexpr bool Defined = false;
 };
-#define GAME_ENUM_NAMES(E, ...)                                                  \
-  template <>                                                                    \
-  struct engine::EnumNames<E> {                                                  \
-    static constexpr bool Defined = true;                                        \
-    static const std::vector<std::pair<E, const char*>>& Table() {               \
-      static const std::vector<std::pair<E, const char*>> t = {__VA_ARGS__};     \
-      return t;                                                                  \
-    }                                                                            \
+#define GAME_ENUM_NAMES(E, ...)                                              \
+  template <>                                                                \
+  struct engine::EnumNames<E> {                                              \
+    static constexpr bool Defined = true;                                    \
+    static const std::vector<std::pair<E, const char*>>& Table() {           \
+      static const std::vector<std::pair<E, const char*>> t = {__VA_ARGS__}; \
+      return t;                                                              \
+    }                                                                        \
   };
 
 template <class E>
@@ -80,9 +80,12 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 template <class T>
 bool ReadValue(const Json& j, T& out) {
   if constexpr (std::is_same_v<T, bool>) {
-    if (j.is_boolean()) out = j.get<bool>();
-    else if (j.is_number_integer()) out = j.get<long long>() != 0;
-    else return false;
+    if (j.is_boolean())
+      out = j.get<bool>();
+    else if (j.is_number_integer())
+      out = j.get<long long>() != 0;
+    else
+      return false;
     return true;
   } else if constexpr (std::is_enum_v<T>) {
     if (j.is_number_integer()) {
@@ -308,10 +311,6 @@ inline std::optional<Json> Parse(const std::string& text) {
 
 #define GAME_JSON_READ_MEMBER(f) ::engine::json::ReadField(j, #f, v.f);
 #define GAME_JSON_WRITE_MEMBER(f) j[#f] = ::engine::json::WriteValue(v.f);
-#define GAME_JSON_RECORD(Type, ...)                                                            \
-  friend void ReadRecord(const ::engine::Json& j, Type& v) {                                   \
-    GAME_JSON_FOR_EACH(GAME_JSON_READ_MEMBER, __VA_ARGS__)                                     \
-  }                                                                                            \
-  friend void WriteRecord(::engine::Json& j, const Type& v) {                                  \
-    GAME_JSON_FOR_EACH(GAME_JSON_WRITE_MEMBER, __VA_ARGS__)                                    \
-  }
+#define GAME_JSON_RECORD(Type, ...)                                                                                   \
+  friend void ReadRecord(const ::engine::Json& j, Type& v) { GAME_JSON_FOR_EACH(GAME_JSON_READ_MEMBER, __VA_ARGS__) } \
+  friend void WriteRecord(::engine::Json& j, const Type& v) { GAME_JSON_FOR_EACH(GAME_JSON_WRITE_MEMBER, __VA_ARGS__) }

@@ -107,8 +107,10 @@ template <class T>
 bool IsAlive(const Ref<T>& r) {
   T* p = r.Get();
   if (!p) return false;
-  if constexpr (std::is_base_of_v<Object, T>) return !p->IsDestroyRequested();
-  else return !dynamic_cast<const Object*>(p)->IsDestroyRequested();
+  if constexpr (std::is_base_of_v<Object, T>)
+    return !p->IsDestroyRequested();
+  else
+    return !dynamic_cast<const Object*>(p)->IsDestroyRequested();
 }
 
 }  // namespace engine

@@ -22,6 +22,9 @@ struct RoutineEntry {
 namespace {
 using detail::RoutineEntry;
 using Kind = detail::RoutineWait::Kind;
+// The clock adds up float frame steps; a wait within this of its end is over (0.1 s six times is
+// 0.6000000089 while 0.6f is 0.6000000238).
+constexpr double kTimeEps = 1e-5;
 
 std::vector<std::shared_ptr<RoutineEntry>>& Entries() {
   static std::vector<std::shared_ptr<RoutineEntry>> e;
@@ -55,9 +58,9 @@ bool Ready(const detail::RoutineWait& w, bool endOfFramePhase) {
     case Kind::Frame:
       return true;
     case Kind::GameTime:
-      return Time::GameTime() >= w.Until;
+      return Time::GameTime() + kTimeEps >= w.Until;
     case Kind::RealTime:
-      return Time::UnscaledTime() >= w.Until;
+      return Time::UnscaledTime() + kTimeEps >= w.Until;
     case Kind::Until:
       return !w.Predicate || w.Predicate();
     default:
@@ -167,8 +170,10 @@ void Routines::StopAllOf(const Component* owner) {
     if (e->Done || !e->HasOwner) continue;
     Component* o = e->Owner.Get();
     if (o && o != owner) continue;
-    if (e->Running) e->StopRequested = true;
-    else Finish(*e);
+    if (e->Running)
+      e->StopRequested = true;
+    else
+      Finish(*e);
   }
 }
 
@@ -180,16 +185,20 @@ size_t Routines::RunningCount() {
 void Routines::StopAll() {
   auto snapshot = Entries();
   for (auto& e : snapshot) {
-    if (e->Running) e->StopRequested = true;
-    else Finish(*e);
+    if (e->Running)
+      e->StopRequested = true;
+    else
+      Finish(*e);
   }
   std::erase_if(Entries(), [](const std::shared_ptr<RoutineEntry>& e) { return e->Done; });
 }
 
 namespace {
 Routine DelayRoutine(float seconds, bool realtime, TaskSource<void> src) {
-  if (realtime) co_await WaitForSecondsRealtime(seconds);
-  else co_await WaitForSeconds(seconds);
+  if (realtime)
+    co_await WaitForSecondsRealtime(seconds);
+  else
+    co_await WaitForSeconds(seconds);
   src.SetResult(Unit{});
 }
 }  // namespace

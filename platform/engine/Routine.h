@@ -3,6 +3,7 @@
 // afterwards the main loop resumes it in the routine phase (or the end-of-frame phase) once its wait
 // is over. Every wait lasts at least until the next frame, except EndOfFrame, which resumes at the
 // end of the current frame. A routine stops when its owner is disabled or destroyed.
+#include <concepts>
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -68,6 +69,12 @@ class Routine {
     WaitAwaiter await_transform(WaitUntil w);
     WaitAwaiter await_transform(WaitWhile w);
     WaitAwaiter await_transform(const RoutineHandle& other);
+    // Anything that can say when it is over (a tween): co_await tween.
+    template <class A>
+    requires requires(const A& a) {
+      { a.WaitForCompletion() } -> std::same_as<WaitUntil>;
+    }
+    WaitAwaiter await_transform(const A& awaitable) { return await_transform(awaitable.WaitForCompletion()); }
 
     template <class T>
     struct TaskAwaiter {

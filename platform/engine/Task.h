@@ -109,11 +109,7 @@ class Task {
     t._state->Done = true;
     return t;
   }
-  static Task Completed()
-    requires std::is_void_v<T>
-  {
-    return FromResult(Unit{});
-  }
+  static Task Completed() requires std::is_void_v<T> { return FromResult(Unit{}); }
 
   bool IsDone() const { return _state->Done; }
   bool IsFaulted() const { return _state->Faulted; }
@@ -152,11 +148,13 @@ class Task {
           h.resume();
           return;
         }
-        if constexpr (requires(P& p) { p.Cancel(); }) h.promise().Cancel();
+        if constexpr (requires(P & p) { p.Cancel(); }) h.promise().Cancel();
         h.destroy();
       };
-      if (S->Done) Dispatcher::Post(resumeOrDrop);
-      else S->Continuations.push_back(resumeOrDrop);
+      if (S->Done)
+        Dispatcher::Post(resumeOrDrop);
+      else
+        S->Continuations.push_back(resumeOrDrop);
     }
     Value await_resume() { return S->Value ? *S->Value : Value{}; }
   };

@@ -8,9 +8,7 @@ namespace engine {
 
 Vector3 Transform::GetPosition() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
 
-void Transform::SetPosition(const Vector3& p) {
-  _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
-}
+void Transform::SetPosition(const Vector3& p) { _localPosition = _parent ? _parent->InverseTransformPoint(p) : p; }
 
 Quaternion Transform::GetRotation() const {
   return _parent ? (_parent->GetRotation() * _localRotation).Normalized() : _localRotation;

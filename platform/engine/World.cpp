@@ -104,8 +104,10 @@ void World::SetActive(GameObject* go, bool active) {
   bool wasActive = go->ActiveInHierarchy();
   go->_activeSelf = active;
   bool nowActive = go->ActiveInHierarchy();
-  if (wasActive && !nowActive) Deactivate(go);
-  else if (!wasActive && nowActive) Activate(go);
+  if (wasActive && !nowActive)
+    Deactivate(go);
+  else if (!wasActive && nowActive)
+    Activate(go);
 }
 
 void World::SetEnabled(Component* c, bool enabled) {
@@ -252,17 +254,21 @@ void World::FlushDestroys() {
     double now = Time::GameTime();
     for (auto& p : pending) {
       if (!Live(p)) continue;
-      if (p.At < 0) due.push_back(p);
-      else if (p.At <= now) {
+      if (p.At < 0)
         due.push_back(p);
-      } else later.push_back(p);
+      else if (p.At <= now + 1e-5) {
+        due.push_back(p);
+      } else
+        later.push_back(p);
     }
     pending = std::move(later);
     if (due.empty()) break;
     for (auto& p : due) {
       if (!Live(p)) continue;
-      if (auto* go = dynamic_cast<GameObject*>(p.Ptr)) DestroyNow(go);
-      else if (auto* c = dynamic_cast<Component*>(p.Ptr)) DestroyComponentNow(c);
+      if (auto* go = dynamic_cast<GameObject*>(p.Ptr))
+        DestroyNow(go);
+      else if (auto* c = dynamic_cast<Component*>(p.Ptr))
+        DestroyComponentNow(c);
     }
   }
   if (g_needsCompact) {

@@ -1,0 +1,21 @@
+#pragma once
+// A UI image: a sprite by content id, a fill amount in [0, 1] and a colour.
+#include <string>
+
+#include "platform/engine/Graphic.h"
+
+namespace engine {
+
+class Image : public Graphic {
+ public:
+  const std::string& GetSprite() const { return _sprite; }
+  void SetSprite(std::string spriteId) { _sprite = std::move(spriteId); }
+  float GetFillAmount() const { return _fillAmount; }
+  void SetFillAmount(float f);
+
+ private:
+  std::string _sprite;
+  float _fillAmount = 1;
+};
+
+}  // namespace engine
