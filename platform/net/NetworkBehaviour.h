@@ -1,0 +1,53 @@
+#pragma once
+// A component driven by the simulation. Lifecycle while its object is spawned:
+//   ResetState         a pooled instance spawned again: put plain fields back to their fresh values
+//   Spawned            once per spawn, after networked properties were set to their defaults
+//   FixedUpdateNetwork every tick, objects in spawn order, behaviours in object order
+//   Render             once per frame, after that frame's ticks
+//   Despawned          once per spawn, before the instance goes back to the pool (state still readable)
+// Networked properties (Networked<T>, NetworkLinkedList) are members declared with `this`.
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/net/NetworkObject.h"
+#include "platform/net/NetworkRunner.h"
+
+namespace net {
+
+class NetworkedBase;
+
+class NetworkBehaviour : public engine::Component {
+ public:
+  // The NetworkObject this behaviour belongs to (found in its parents before the first spawn).
+  NetworkObject* Object() const;
+  // Null while not spawned.
+  NetworkRunner* Runner() const { return _stateReady ? _runner.Get() : nullptr; }
+  bool IsSpawned() const { return _stateReady; }
+  bool HasStateAuthority() const;
+  bool HasInputAuthority() const;
+
+  // This tick's input of the object's input authority; false for objects without one (bots).
+  template <class T>
+  bool GetInput(T& out) const {
+    NetworkRunner* r = Runner();
+    NetworkObject* o = Object();
+    return r && o && r->TryGetInputForPlayer(o->InputAuthority(), out);
+  }
+
+  virtual void Spawned() {}
+  virtual void Despawned(NetworkRunner* /*runner*/, bool /*hasState*/) {}
+  virtual void FixedUpdateNetwork() {}
+  virtual void Render() {}
+  virtual void ResetState() {}
+
+ private:
+  friend class NetworkRunner;
+  friend class NetworkedBase;
+  std::vector<NetworkedBase*> _networked;
+  bool _stateReady = false;
+  mutable engine::Ref<NetworkObject> _object;
+  engine::Ref<NetworkRunner> _runner;
+};
+
+}  // namespace net
