@@ -28,6 +28,7 @@ class NetworkString {
 
   bool operator==(const NetworkString& o) const { return _value == o._value; }
   bool operator==(std::string_view o) const { return _value == o; }
+  bool operator==(const char* o) const { return _value == std::string_view(o ? o : ""); }
 
  private:
   std::string _value;

@@ -175,7 +175,9 @@ class NetFixture : public ::testing::Test {
     return obj ? obj->GetGameObject().GetComponent<Probe>() : nullptr;
   }
 
+  // Members outlive TearDown, so the runner's teardown can still call them.
   Recorder recorder;
+  TestPool pool;
 };
 
 }  // namespace nettest

@@ -108,7 +108,6 @@ TEST_F(NetworkRunnerTest, StartingTwiceIsRefusedWithoutDisturbingTheRunningSessi
 }
 
 TEST_F(NetworkRunnerTest, ShutdownDespawnsEverythingFirstThenReportsOnce) {
-  TestPool pool;
   net::NetworkRunner* runner = StartRunner(&pool);
   engine::Ref<engine::GameObject> holder(&runner->GetGameObject());
   Probe* a = SpawnProbe(runner, "a");
@@ -150,7 +149,6 @@ TEST_F(NetworkRunnerTest, ShutdownWhileStartingCancelsTheStart) {
 }
 
 TEST_F(NetworkRunnerTest, DestroyingTheRunnersObjectShutsItDown) {
-  TestPool pool;
   net::NetworkRunner* runner = StartRunner(&pool);
   SpawnProbe(runner, "a");
   Events().clear();
