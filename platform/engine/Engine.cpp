@@ -4,13 +4,23 @@
 #include <array>
 #include <vector>
 
+#include "platform/engine/Animator.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/AudioListener.h"
+#include "platform/engine/AudioMixer.h"
+#include "platform/engine/AudioSource.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Dispatcher.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/SkeletonAnimation.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/TweenManager.h"
+#include "platform/engine/VideoPlayer.h"
 #include "platform/engine/World.h"
 
 namespace engine {
@@ -59,6 +69,7 @@ void Engine::Step(float deltaSeconds) {
 
   g_phase = Phase::Input;
   RunHooks(Phase::Input);
+  Input::Latch();
 
   g_phase = Phase::NetworkTick;
   RunHooks(Phase::NetworkTick);
@@ -75,6 +86,10 @@ void Engine::Step(float deltaSeconds) {
   g_phase = Phase::Tweens;
   RunHooks(Phase::Tweens);
   TweenManager::Advance();
+  Animator::AdvanceAll();
+  ParticleSystem::AdvanceAll();
+  SkeletonAnimation::AdvanceAll();
+  VideoPlayer::AdvanceAll();
 
   g_phase = Phase::LateUpdate;
   RunHooks(Phase::LateUpdate);
@@ -82,6 +97,7 @@ void Engine::Step(float deltaSeconds) {
 
   g_phase = Phase::Audio;
   RunHooks(Phase::Audio);
+  AudioSource::AdvanceAll();
 
   g_phase = Phase::EndOfFrame;
   RunHooks(Phase::EndOfFrame);
@@ -120,6 +136,11 @@ void Engine::Reset() {
   Dispatcher::Clear();
   SceneManager::Reset();
   TweenManager::Reset();
+  Input::Reset();
+  AudioListener::ResetGlobals();
+  AudioMixer::ResetAll();
+  PlayerPrefs::Close();
+  Screen::Reset();
   for (auto& h : ResetHooks()) h.Fn();
   Time::Reset();
   DateTime::ResetUtcStart();

@@ -1,15 +1,16 @@
 #pragma once
 // The one main loop. Each frame runs these phases in this order:
-//   Input          input sources latch this frame's keys, axes and pointer events
+//   Input          input sources are polled and this frame's keys, axes and pointer events latched
 //   NetworkTick    the simulation runs 0..n fixed ticks for the time that passed
 //   Update         Start for components that have not started, then Update
 //   Routines       main-thread continuations (dispatcher), then routines whose waits are over
-//   Tweens         tweens advance
+//   Tweens         tweens advance, then animators, particles, skeletal animations and videos
 //   LateUpdate     LateUpdate
-//   Audio          audio sources advance
+//   Audio          audio sources advance (real time x pitch; wrap or stop at the clip's end)
 //   EndOfFrame     routines waiting for the end of the frame
 //   Destroy        deferred destroys, then a pending scene load
-// Subsystems outside engine/ (net, audio, tweens, input) join their phase with AddPhaseHook.
+// Subsystems outside engine/ (net, game systems) join a phase with AddPhaseHook; hooks of a phase run
+// before its built-in work (after it in Destroy).
 #include <functional>
 #include <string>
 

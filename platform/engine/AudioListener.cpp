@@ -1,0 +1,23 @@
+#include "platform/engine/AudioListener.h"
+
+#include "platform/engine/ComponentRegistry.h"
+
+namespace engine {
+namespace {
+detail::ComponentRegistry<AudioListener>& Registry() {
+  static detail::ComponentRegistry<AudioListener> r;
+  return r;
+}
+}  // namespace
+
+AudioListener::AudioListener() { Registry().Add(this); }
+AudioListener::~AudioListener() { Registry().Remove(this); }
+
+int AudioListener::EnabledCount() {
+  int n = 0;
+  for (AudioListener* l : Registry().Items())
+    if (l && l->IsActiveAndEnabled() && !l->IsDestroyRequested()) ++n;
+  return n;
+}
+
+}  // namespace engine
