@@ -85,7 +85,7 @@ TEST_F(NetworkRunnerTest, AFailedStartShutsTheRunnerDownWithItsReason) {
 }
 
 TEST_F(NetworkRunnerTest, OnlySinglePeerModeStarts) {
-  net::NetworkRunner* runner = MakeRunner();
+  engine::Ref<net::NetworkRunner> runner(MakeRunner());
   engine::LogCapture log;
   auto args = Args();
   args.GameMode = net::GameMode::Host;
@@ -94,7 +94,8 @@ TEST_F(NetworkRunnerTest, OnlySinglePeerModeStarts) {
   EXPECT_FALSE(task.Result().Ok);
   EXPECT_EQ(task.Result().ShutdownReason, net::ShutdownReason::InvalidArguments);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "only single-peer mode"));
-  EXPECT_TRUE(runner->IsShutdown());
+  EXPECT_EQ(recorder.ShutdownCount, 1);
+  EXPECT_FALSE(runner) << "shut down and its object destroyed";
 }
 
 TEST_F(NetworkRunnerTest, StartingTwiceIsRefusedWithoutDisturbingTheRunningSession) {
@@ -202,6 +203,28 @@ TEST_F(NetworkRunnerTest, NetworkedSceneChangeSpawnsTheScenesObjectsInOrderBefor
   EXPECT_FALSE(objects[0]->Prefab().IsValid());
   EXPECT_TRUE(objects[0]->HasStateAuthority());
   EXPECT_FALSE(objects[0]->HasInputAuthority());
+}
+
+TEST_F(NetworkRunnerTest, TheNextSceneChangeDespawnsTheOldScenesObjectsAndSpawnedOnesLeftInIt) {
+  engine::SceneManager::RegisterScene("NetRoomA", [](const engine::Scene&) {
+    auto* go = engine::GameObject::Create("placedA");
+    go->AddComponent<net::NetworkObject>();
+    go->AddComponent<Probe>()->Tag = "placedA";
+  });
+  engine::SceneManager::RegisterScene("NetRoomB", [](const engine::Scene&) {});
+  net::NetworkRunner* runner = StartRunner();
+  runner->SetActiveScene("NetRoomA");
+  engine::Engine::StepFrames(3);
+  Probe* loose = SpawnProbe(runner, "loose");  // spawned into the active scene, not kept across loads
+  ASSERT_EQ(runner->SpawnedCount(), 2u);
+  Events().clear();
+  runner->SetActiveScene("NetRoomB");
+  engine::Engine::StepFrames(3);
+  EXPECT_NE(std::find(Events().begin(), Events().end(), "Despawned placedA with state"), Events().end());
+  EXPECT_NE(std::find(Events().begin(), Events().end(), "Despawned loose with state"), Events().end());
+  EXPECT_EQ(runner->SpawnedCount(), 0u);
+  EXPECT_TRUE(runner->IsRunning()) << "the runner's own object survives scene loads";
+  (void)loose;
 }
 
 TEST_F(NetworkRunnerTest, AnUnknownSceneIsLoggedAndNothingLoads) {
