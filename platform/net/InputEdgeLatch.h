@@ -1,6 +1,7 @@
 #pragma once
-// Key-down edges are per frame while input is polled per tick. An edge fed during a frame (by the
-// input layer, a script or a test) is handed to the next tick's input poll only: the first tick of
+// Key-down edges are per frame while input is polled per tick. An edge fed during a frame (the
+// runner feeds the engine input's key-downs each frame; scripts and tests may feed more) is handed
+// to the next tick's input poll only: the first tick of
 // its frame, or of a later frame when its own frame ran no tick. The runner clears the latch after
 // each poll, so a second tick in the same frame sees no edge and an unread edge never lingers.
 #include <vector>

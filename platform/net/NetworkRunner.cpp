@@ -6,6 +6,7 @@
 #include "platform/engine/Dispatcher.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 #include "platform/net/NetworkBehaviour.h"
@@ -199,6 +200,8 @@ void NetworkRunner::OnFrame() {
     ForEachCallback([&](INetworkRunnerCallbacks* c) { c->OnPlayerJoined(this, local); });
     if (!IsRunning()) return;
   }
+  // This frame's key-down edges wait for the next tick's poll (see InputEdgeLatch).
+  for (engine::KeyCode key : engine::Input::KeysDownThisFrame()) _keyEdges.Feed(key);
   _accumulator += engine::Time::DeltaTime();
   while (_accumulator + kTickTolerance >= _deltaTime) {
     _accumulator -= _deltaTime;

@@ -1,4 +1,5 @@
 #include "NetTestSupport.h"
+#include "platform/engine/Input.h"
 #include "platform/net/NetworkInputData.h"
 
 namespace nettest {
@@ -67,6 +68,20 @@ TEST_F(InputTest, AKeyDownEdgeReachesTheFirstTickOfItsFrameOnly) {
   owned->Seen.clear();
   engine::Engine::Step();
   EXPECT_EQ(owned->Seen, (std::vector<std::string>{"0 0 -"})) << "and is not seen again";
+}
+
+TEST_F(InputTest, TheEnginesKeyDownsReachOnlyTheFirstTickOfTheirFrame) {
+  // The engine's own edge holds for the whole frame; the poll must still see it once.
+  recorder.InputSource = [](net::NetworkRunner* r) {
+    return net::NetworkInputData{0, 0, r->KeyEdges().WentDown(engine::KeyCode::Space)};
+  };
+  engine::Input::TapKey(engine::KeyCode::Space);
+  engine::Engine::Step(3.0f / 60);
+  EXPECT_TRUE(engine::Input::GetKeyDown(engine::KeyCode::Space));
+  EXPECT_EQ(owned->Seen, (std::vector<std::string>{"0 0 down", "0 0 -", "0 0 -"}));
+  owned->Seen.clear();
+  engine::Engine::Step();
+  EXPECT_EQ(owned->Seen, (std::vector<std::string>{"0 0 -"}));
 }
 
 TEST_F(InputTest, AnEdgeInAFrameWithoutTicksWaitsForTheNextTick) {
