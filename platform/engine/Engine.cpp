@@ -39,6 +39,7 @@ std::vector<HookEntry>& ResetHooks() {
 }
 int g_nextHookId = 1;
 Phase g_phase = Phase::Input;
+bool g_stepping = false;
 
 void RunHooks(Phase p) {
   auto hooks = Hooks()[static_cast<size_t>(p)];
@@ -63,9 +64,11 @@ int Engine::AddResetHook(Hook hook) {
 }
 
 Phase Engine::CurrentPhase() { return g_phase; }
+bool Engine::IsStepping() { return g_stepping; }
 
 void Engine::Step(float deltaSeconds) {
   Time::Advance(deltaSeconds > 0 ? deltaSeconds : Time::FrameStep());
+  g_stepping = true;
 
   g_phase = Phase::Input;
   RunHooks(Phase::Input);
@@ -109,6 +112,7 @@ void Engine::Step(float deltaSeconds) {
   SceneManager::ProcessPendingLoad();
   World::FlushDestroys();
   g_phase = Phase::Input;
+  g_stepping = false;
 }
 
 void Engine::StepFrames(int frames) {
@@ -130,6 +134,7 @@ bool Engine::RunUntil(const std::function<bool()>& pred, double maxSeconds) {
 }
 
 void Engine::Reset() {
+  g_stepping = false;
   Routines::StopAll();
   World::Clear();
   Routines::StopAll();

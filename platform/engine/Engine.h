@@ -34,6 +34,8 @@ class Engine {
   // Steps until pred() holds or `maxSeconds` of real time passed; true when pred() held.
   static bool RunUntil(const std::function<bool()>& pred, double maxSeconds);
   static Phase CurrentPhase();
+  // True while Step runs (calls made between frames belong to the next frame).
+  static bool IsStepping();
 
   // Tears everything down (objects, routines, scenes, clock, queued work) for a fresh start; hooks
   // stay. Tests call it between cases.

@@ -10,6 +10,8 @@
 //   struct HeroRecord { int Level = 1; std::string Name; GAME_JSON_RECORD(HeroRecord, Level, Name) };
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -100,36 +102,47 @@ bool ReadValue(const Json& j, T& out) {
     }
     return false;
   } else if constexpr (std::is_integral_v<T>) {
-    if (j.is_number_integer() || j.is_number_unsigned()) {
-      out = static_cast<T>(j.get<long long>());
+    // Out-of-range numbers keep the default rather than wrap.
+    auto fits = [](long double v) {
+      return v >= static_cast<long double>(std::numeric_limits<T>::min()) &&
+             v <= static_cast<long double>(std::numeric_limits<T>::max());
+    };
+    if (j.is_number_unsigned()) {
+      auto u = j.get<unsigned long long>();
+      if (!fits(static_cast<long double>(u))) return false;
+      out = static_cast<T>(u);
+      return true;
+    }
+    if (j.is_number_integer()) {
+      auto v = j.get<long long>();
+      if (!fits(static_cast<long double>(v))) return false;
+      out = static_cast<T>(v);
       return true;
     }
     if (j.is_number_float()) {
       // Whole numbers written as floats ("3.0") still read.
       double d = j.get<double>();
-      if (d != static_cast<double>(static_cast<long long>(d))) return false;
+      if (!std::isfinite(d) || d != std::trunc(d) || !fits(static_cast<long double>(d))) return false;
       out = static_cast<T>(d);
       return true;
     }
     if (j.is_string()) {
       int v = 0;
-      if (!TryParseInt(j.get<std::string>(), v)) return false;
+      if (!TryParseInt(j.get<std::string>(), v) || !fits(static_cast<long double>(v))) return false;
       out = static_cast<T>(v);
       return true;
     }
     return false;
   } else if constexpr (std::is_floating_point_v<T>) {
-    if (j.is_number()) {
-      out = static_cast<T>(j.get<double>());
-      return true;
-    }
-    if (j.is_string()) {
-      double v = 0;
-      if (!TryParseDouble(j.get<std::string>(), v)) return false;
-      out = static_cast<T>(v);
-      return true;
-    }
-    return false;
+    double v = 0;
+    if (j.is_number())
+      v = j.get<double>();
+    else if (!j.is_string() || !TryParseDouble(j.get<std::string>(), v))
+      return false;
+    // Text may say "nan" or a number too large for the field: keep the default.
+    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max())) return false;
+    out = static_cast<T>(v);
+    return true;
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (j.is_null()) return true;  // keeps the default
     if (!j.is_string()) return false;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 
@@ -21,6 +22,8 @@ struct PendingLoad {
   TaskSource<void> Done;
 };
 std::optional<PendingLoad> g_pending;
+// The frame whose end a synchronous load waits for: this one inside a frame, else the next one.
+int64_t SyncLoadFrame() { return Engine::IsStepping() ? Time::FrameCount() : Time::FrameCount() + 1; }
 }  // namespace
 
 Event<Scene, Scene> SceneManager::ActiveSceneChanged;
@@ -35,7 +38,7 @@ void SceneManager::LoadScene(const std::string& name) {
     return;
   }
   if (g_pending) g_pending->Done.SetResult(Unit{});  // the later request replaces it
-  g_pending = PendingLoad{name, Time::FrameCount(), {}};
+  g_pending = PendingLoad{name, SyncLoadFrame(), {}};
 }
 
 AsyncOperation SceneManager::LoadSceneAsync(const std::string& name) {
@@ -44,7 +47,7 @@ AsyncOperation SceneManager::LoadSceneAsync(const std::string& name) {
     return AsyncOperation();
   }
   if (g_pending) g_pending->Done.SetResult(Unit{});
-  g_pending = PendingLoad{name, Time::FrameCount() + 1, {}};
+  g_pending = PendingLoad{name, SyncLoadFrame() + 1, {}};
   return AsyncOperation(g_pending->Done.GetTask());
 }
 
