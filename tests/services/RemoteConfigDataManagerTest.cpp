@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -259,6 +260,34 @@ TEST_P(RemoteConfigContentTest, ParsesWithoutWarningsAndMakesARealGame) {
   }
   EXPECT_FALSE(m.CashRallyRemoteData.Tasks.empty());
   EXPECT_NE(m.CashRallyRemoteData.FindTask(0), nullptr);
+}
+
+// The authored values match the design data they tune: every area's remote rates cover its waves, and
+// every season of the calendar is a season of the design data.
+TEST_F(RemoteConfigDataManagerTest, DefaultsAgreeWithTheDesignData) {
+  auto read = [](const char* file) {
+    std::ifstream in(engine::Application::ContentPath() / "design" / file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return engine::json::Parse(s.str());
+  };
+  auto waves = read("waves.json");
+  auto seasons = read("seasons.json");
+  ASSERT_TRUE(waves && seasons);
+
+  ASSERT_FALSE(Manager->MapSpawnTimeRates.empty());
+  for (auto& map : Manager->MapSpawnTimeRates) {
+    for (auto& area : map.AreasSpawnTimeRateData) {
+      const engine::Json* design = nullptr;
+      for (auto& w : (*waves)["WavesDatas"])
+        if (w["WaveName"] == area.AreaName) design = &w;
+      ASSERT_NE(design, nullptr) << area.AreaName;
+      EXPECT_EQ(static_cast<size_t>(area.GetWaveCount()), (*design)["SpawnAreaWavesData"].size()) << area.AreaName;
+    }
+  }
+  std::set<int> designSeasons;
+  for (auto& s : (*seasons)["SeasonsData"]) designSeasons.insert(s["SeasonId"].get<int>());
+  for (auto& s : Manager->SeasonDateData.SeasonDates) EXPECT_TRUE(designSeasons.count(s.SeasonID)) << s.SeasonID;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RemoteConfigContentTest,
