@@ -52,6 +52,7 @@ struct ContentPack {
   OfferUIDatas OfferUI;
   std::vector<ClaimableRewardData> ClaimableRewards;
   std::vector<TemplateData> Templates;
+  std::vector<std::string> TemplateFiles;  // the file each template came from (same order)
 
   // Points every wave entry at its enemy record (after the pack is in its final place in memory).
   void ResolveReferences();
