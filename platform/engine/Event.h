@@ -66,16 +66,28 @@ class Event {
   [[nodiscard]] Subscription Subscribe(const Object* owner, Handler h) { return Add(std::move(h), owner); }
 
   void Raise(Args... args) const {
-    auto snapshot = _core->Listeners;
-    for (auto& l : snapshot) {
+    // The event may be destroyed by a handler; listeners removed during the raise are only marked,
+    // and erased once the outermost raise ends, so none is freed while it runs.
+    std::shared_ptr<Core> core = _core;
+    ++core->Raising;
+    struct EndRaise {
+      Core& C;
+      ~EndRaise() {
+        --C.Raising;
+        C.Compact();
+      }
+    } end{*core};
+    const size_t n = core->Listeners.size();  // a listener added now waits for the next raise
+    for (size_t i = 0; i < n; ++i) {
+      Listener* l = core->Listeners[i].get();
       if (!l->Alive) continue;
       if (l->HasOwner && !detail::HandleTable::Get(l->OwnerIndex, l->OwnerGeneration)) {
         l->Alive = false;
+        core->Dirty = true;
         continue;
       }
       l->Fn(args...);
     }
-    std::erase_if(_core->Listeners, [](const std::shared_ptr<Listener>& l) { return !l->Alive; });
   }
   void operator()(Args... args) const { Raise(args...); }
 
@@ -85,7 +97,8 @@ class Event {
   }
   void Clear() {
     for (auto& l : _core->Listeners) l->Alive = false;
-    _core->Listeners.clear();
+    _core->Dirty = true;
+    _core->Compact();
   }
 
  private:
@@ -97,6 +110,13 @@ class Event {
   };
   struct Core {
     std::vector<std::shared_ptr<Listener>> Listeners;
+    int Raising = 0;
+    bool Dirty = false;
+    void Compact() {
+      if (Raising > 0 || !Dirty) return;
+      std::erase_if(Listeners, [](const std::shared_ptr<Listener>& l) { return !l->Alive; });
+      Dirty = false;
+    }
   };
 
   Subscription Add(Handler h, const Object* owner) {
@@ -114,8 +134,10 @@ class Event {
       auto lp = weakL.lock();
       if (!lp) return;
       lp->Alive = false;
-      if (auto c = weakCore.lock())
-        std::erase_if(c->Listeners, [&](const std::shared_ptr<Listener>& x) { return x == lp; });
+      if (auto c = weakCore.lock()) {
+        c->Dirty = true;
+        c->Compact();
+      }
     });
   }
 

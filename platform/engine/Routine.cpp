@@ -41,12 +41,12 @@ void Finish(RoutineEntry& e) {
   }
 }
 
-void ResumeOnce(const std::shared_ptr<RoutineEntry>& e) {
-  e->Running = true;
-  e->Handle.promise().Wait = {};
-  e->Handle.resume();
-  e->Running = false;
-  if (e->Handle.done() || e->StopRequested) Finish(*e);
+void ResumeOnce(RoutineEntry& e) {
+  e.Running = true;
+  e.Handle.promise().Wait = {};
+  e.Handle.resume();
+  e.Running = false;
+  if (e.Handle.done() || e.StopRequested) Finish(e);
 }
 
 bool Ready(const detail::RoutineWait& w, bool endOfFramePhase) {
@@ -69,17 +69,21 @@ bool Ready(const detail::RoutineWait& w, bool endOfFramePhase) {
 }
 
 void ResumePhase(bool endOfFrame) {
-  auto snapshot = Entries();
-  for (auto& e : snapshot) {
+  // Routines started during the pass wait for the next one. Entries are only erased after the pass,
+  // so an entry stays alive while it runs even if the list grows.
+  auto& entries = Entries();
+  const size_t n = entries.size();
+  for (size_t i = 0; i < n; ++i) {
+    RoutineEntry* e = entries[i].get();
     if (e->Done) continue;
     if (e->HasOwner && (!e->Owner || !e->Owner->IsActiveAndEnabled())) {
       Finish(*e);
       continue;
     }
     if (!Ready(e->Handle.promise().Wait, endOfFrame)) continue;
-    ResumeOnce(e);
+    ResumeOnce(*e);
   }
-  std::erase_if(Entries(), [](const std::shared_ptr<RoutineEntry>& e) { return e->Done; });
+  std::erase_if(entries, [](const std::shared_ptr<RoutineEntry>& e) { return e->Done; });
 }
 
 detail::RoutineWait Make(Kind k) {
@@ -150,7 +154,7 @@ RoutineHandle Routines::Start(Routine routine, Component* owner) {
     return RoutineHandle(e);
   }
   Entries().push_back(e);
-  ResumeOnce(e);
+  ResumeOnce(*e);
   return RoutineHandle(e);
 }
 
@@ -165,8 +169,9 @@ void Routines::Stop(const RoutineHandle& handle) {
 }
 
 void Routines::StopAllOf(const Component* owner) {
-  auto snapshot = Entries();
-  for (auto& e : snapshot) {
+  auto& entries = Entries();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    RoutineEntry* e = entries[i].get();
     if (e->Done || !e->HasOwner) continue;
     Component* o = e->Owner.Get();
     if (o && o != owner) continue;

@@ -25,6 +25,12 @@ struct WaitForSecondsRealtime {
 };
 struct NextFrame {};
 struct EndOfFrame {};
+// g++ 12 destroys a lambda (or other callable) temporary that appears inside a co_await expression
+// twice. A lambda that captures only `this`, pointers, references or Ref<T> is harmless; one that
+// captures a shared handle (Tween, Task, std::shared_ptr, std::string, std::function) by value must
+// be named first:
+//   WaitUntil done([tween] { return !tween.IsActive(); });
+//   co_await done;
 struct WaitUntil {
   std::function<bool()> Predicate;
   explicit WaitUntil(std::function<bool()> p) : Predicate(std::move(p)) {}

@@ -53,6 +53,26 @@ TEST_F(EventTestF, AListenerMayUnsubscribeItself) {
   EXPECT_EQ(calls, 3);
 }
 
+TEST_F(EventTestF, ClearingOrRaisingAgainInsideAHandlerIsSafe) {
+  Event<int> e;
+  std::vector<int> calls;
+  auto a = e.Subscribe([&](int depth) {
+    calls.push_back(depth);
+    if (depth == 0) e.Raise(1);  // nested raise
+  });
+  auto b = e.Subscribe([&](int depth) {
+    calls.push_back(10 + depth);
+    if (depth == 0) e.Clear();
+  });
+  auto c = e.Subscribe([&](int depth) { calls.push_back(20 + depth); });
+  e.Raise(0);
+  EXPECT_EQ(calls, (std::vector<int>{0, 1, 11, 21, 10}));
+  EXPECT_EQ(e.ListenerCount(), 0u);
+  calls.clear();
+  e.Raise(0);
+  EXPECT_TRUE(calls.empty());
+}
+
 class Listener : public Component {
  public:
   static inline Event<> Game;

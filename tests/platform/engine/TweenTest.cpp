@@ -248,7 +248,9 @@ class WaitsForTween : public Component {
     co_await Target;
     Resumed.push_back(Time::GameTime());
     Tween second = tween::LocalMoveZ(GetTransform(), 2.0f, 5.0f);
-    co_await WaitUntil([second] { return !second.IsActive(); });
+    // Named first: g++ 12 destroys a lambda temporary inside a co_await expression twice.
+    WaitUntil untilKilled([second] { return !second.IsActive(); });
+    co_await untilKilled;
     Resumed.push_back(Time::GameTime());
   }
 };
