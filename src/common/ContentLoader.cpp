@@ -115,6 +115,8 @@ class FileReader {
         _errors.push_back({_file, path,
                            "member '" + text.substr(open + 1, close - open - 1) +
                                "' has a value of the wrong type or an unknown name"});
+      else if (entry.Level != engine::LogLevel::Info)
+        _errors.push_back({_file, path, text});
     }
     if (!read) {
       _errors.push_back({_file, path, "has the wrong form"});
