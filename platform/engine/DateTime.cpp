@@ -103,6 +103,15 @@ std::string DateTime::ToDateString() const {
   return buf;
 }
 
+std::string DateTime::ToGeneralString() const {
+  int h = Hour();
+  int h12 = h % 12 == 0 ? 12 : h % 12;
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%d/%d/%04d %d:%02d:%02d %s", Month(), Day(), Year(), h12, Minute(), Second(),
+                h < 12 ? "AM" : "PM");
+  return buf;
+}
+
 std::optional<DateTime> DateTime::Parse(const std::string& text) {
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, n = 0;
   const char* t = text.c_str();

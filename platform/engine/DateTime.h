@@ -58,6 +58,8 @@ class DateTime {
   std::string ToString() const;
   // "yyyy-MM-dd"
   std::string ToDateString() const;
+  // The en-US general form "M/d/yyyy h:mm:ss AM".
+  std::string ToGeneralString() const;
   // Accepts "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss[.fff][Z]", "yyyy-MM-dd" and the en-US general
   // form "M/d/yyyy h:mm:ss AM".
   static std::optional<DateTime> Parse(const std::string& text);

@@ -3,7 +3,8 @@
 // added last, Insert at a time; intervals and callbacks take places on the same timeline. Nested
 // tweens take their start values when the timeline first reaches them. A sequence can be built until
 // it starts (its first advance); it eases its whole timeline (Linear unless told otherwise), loops
-// like a tween, and is killed with its own target (nested tweens stop writing once their targets die).
+// like a tween, and stops (without callbacks) when its own target or link, or the target of any
+// nested tween, is destroyed.
 //
 //   Sequence::Create()
 //       .Append(tween::Scale(root, 1.3f, 0.2f))
@@ -51,6 +52,10 @@ class Sequence : public Tween {
   }
   Sequence& SetTarget(const Object* target) {
     Tween::SetTarget(target);
+    return *this;
+  }
+  Sequence& SetLink(const Object* owner) {
+    Tween::SetLink(owner);
     return *this;
   }
   Sequence& OnStart(std::function<void()> fn) {

@@ -12,6 +12,13 @@ constexpr double kEps = 1e-5;
 
 SequenceCore::SequenceCore() { EaseType = Easing::DefaultSequence; }
 
+bool SequenceCore::LifetimeOk() const {
+  if (!TweenCore::LifetimeOk()) return false;
+  for (const auto& i : _items)
+    if (i.Tween && !i.Tween->Killed && !i.Tween->LifetimeOk()) return false;
+  return true;
+}
+
 bool SequenceCore::Editable(const char* what) const {
   if (Started || Rendered || Killed) {
     Debug::LogWarning("Tween sequence: {0} ignored, the sequence has already started", what);

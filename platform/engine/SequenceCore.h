@@ -26,6 +26,7 @@ class SequenceCore : public TweenCore {
   bool ShiftAll(double seconds);
   double LastStart() const { return _lastStart; }
   const std::vector<Item>& Items() const { return _items; }
+  bool LifetimeOk() const override;
 
  protected:
   void Render(float eased, int loopOffset, bool jump) override;

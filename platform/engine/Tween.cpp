@@ -50,6 +50,10 @@ Tween& Tween::SetTarget(const Object* target) {
   if (_core) _core->SetTarget(target);
   return *this;
 }
+Tween& Tween::SetLink(const Object* owner) {
+  if (_core) _core->SetLink(owner);
+  return *this;
+}
 Tween& Tween::OnStart(std::function<void()> fn) {
   if (_core) _core->OnStart = std::move(fn);
   return *this;

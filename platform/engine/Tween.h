@@ -2,7 +2,9 @@
 // A handle to a running tween (or sequence). Tweens start on their own: the first advance happens in
 // the Tweens phase of the frame that created them (covering no time when created before that phase
 // in the same frame), they run on game time unless SetUpdate(true), and they are killed with their
-// target. A completed or killed tween is inactive; every call on an inactive or empty handle is a
+// target. A tween whose target (or linked owner) is destroyed stops without calling OnComplete or
+// OnKill, as those usually touch the dead object; a sequence stops when any nested tween's target
+// dies. A completed or killed tween is inactive; every call on an inactive or empty handle is a
 // no-op.
 //
 //   Tween t = tween::Scale(GetTransform(), 1.3f, 0.4f).SetEase(Ease::OutBack).OnComplete([this] { ... });
@@ -47,6 +49,9 @@ class Tween {
   // End values are offsets from the start values.
   Tween& SetRelative(bool relative = true);
   Tween& SetTarget(const Object* target);
+  // Also stops (without callbacks) once this object is destroyed: link the component whose `this`
+  // the callbacks use when it is not the target.
+  Tween& SetLink(const Object* owner);
   Tween& OnStart(std::function<void()> fn);
   Tween& OnUpdate(std::function<void()> fn);
   Tween& OnComplete(std::function<void()> fn);

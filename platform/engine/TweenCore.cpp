@@ -15,6 +15,16 @@ void TweenCore::SetTarget(const Object* target) {
   _targetGeneration = target ? target->HandleGeneration() : 0;
 }
 
+void TweenCore::SetLink(const Object* owner) {
+  _hasLink = owner != nullptr;
+  _linkIndex = owner ? owner->HandleIndex() : 0;
+  _linkGeneration = owner ? owner->HandleGeneration() : 0;
+}
+
+bool TweenCore::LifetimeOk() const {
+  return TargetAlive() && (!_hasLink || HandleTable::Get(_linkIndex, _linkGeneration) != nullptr);
+}
+
 bool TweenCore::IsTarget(const Object* o) const {
   return _hasTarget && o && o->HandleIndex() == _targetIndex && o->HandleGeneration() == _targetGeneration;
 }
@@ -58,7 +68,7 @@ float TweenCore::EaseValue(float u) const {
 }
 
 void TweenCore::RenderLoop(int loop, double tau, bool jump) {
-  if (!TargetAlive()) return;
+  if (!LifetimeOk()) return;
   if (!Started) {
     Started = true;
     if (CaptureFn) CaptureFn(Relative);
@@ -113,6 +123,12 @@ void TweenCore::Finish() {
   Completed = true;
   if (OnComplete) OnComplete();
   Kill(false);
+}
+
+void TweenCore::Drop() {
+  if (Killed) return;
+  Killed = true;
+  if (Done) Done->SetResult(Unit{});
 }
 
 void TweenCore::Kill(bool complete) {

@@ -37,11 +37,15 @@ class TweenCore {
 
   std::function<void()> OnStart, OnUpdate, OnComplete, OnKill;
 
-  // Target: the tween stops once it is destroyed, and tween::Kill(target) finds it.
+  // Target: the tween stops once it is destroyed, and tween::Kill(target) finds it. Link: another
+  // object whose destruction stops it too (the owner of its callbacks).
   void SetTarget(const Object* target);
+  void SetLink(const Object* owner);
   bool HasTarget() const { return _hasTarget; }
   bool IsTarget(const Object* o) const;
   bool TargetAlive() const;
+  // Its target and link, and for a sequence those of every nested tween, still exist.
+  virtual bool LifetimeOk() const;
 
   // State.
   TweenCore* Parent = nullptr;  // the sequence that plays it
@@ -63,6 +67,8 @@ class TweenCore {
   // Natural end (the manager calls it) or an early stop; complete jumps to the end first.
   void Finish();
   void Kill(bool complete);
+  // Stops without callbacks (its target or owner is gone, or the engine resets).
+  void Drop();
 
  protected:
   virtual void Render(float eased, int loopOffset, bool jump);
@@ -75,6 +81,9 @@ class TweenCore {
   bool _hasTarget = false;
   uint32_t _targetIndex = 0;
   uint32_t _targetGeneration = 0;
+  bool _hasLink = false;
+  uint32_t _linkIndex = 0;
+  uint32_t _linkGeneration = 0;
 };
 
 }  // namespace detail

@@ -26,8 +26,9 @@ void TweenManager::Advance() {
   for (size_t i = 0; i < list.size(); ++i) {
     std::shared_ptr<detail::TweenCore> c = list[i];
     if (c->Killed || c->Parent) continue;
-    if (!c->TargetAlive()) {
-      c->Kill(false);
+    // Its callbacks most likely touch the dead object, so none of them runs.
+    if (!c->LifetimeOk()) {
+      c->Drop();
       continue;
     }
     if (c->Paused) continue;
@@ -79,8 +80,9 @@ RandomSource& TweenManager::ShakeRandom() {
 }
 
 void TweenManager::Reset() {
-  for (auto& c : List()) c->Killed = true;
+  auto all = std::move(List());
   List().clear();
+  for (auto& c : all) c->Drop();
   ShakeRandom().Seed(kShakeSeed);
 }
 

@@ -192,14 +192,36 @@ TEST_F(TweenTestF, EndlessYoyoNeverCompletesAndSequenceCallbacksRepeatPerLoop) {
   EXPECT_FALSE(t.IsActive());
 }
 
-TEST_F(TweenTestF, KilledWithItsTargetAndNeverWritesAfterwards) {
+TEST_F(TweenTestF, ZeroDurationTweensEndAtOnceOrHoldTheirEndWhenLooping) {
+  auto* arrow = GameObject::Create("Arrow");
+  int done = 0;
+  tween::LocalMoveX(arrow->GetTransform(), 5.0f, 0.0f).OnComplete([&] { ++done; });
+  auto* other = GameObject::Create("Marker");
+  Tween looping = tween::LocalMoveX(other->GetTransform(), -50.0f, 0.0f).SetLoops(-1, LoopType::Yoyo);
+  Engine::Step();
+  EXPECT_EQ(arrow->GetTransform().GetLocalPosition().x, 5.0f);
+  EXPECT_EQ(done, 1);
+  Run(1.0);
+  EXPECT_TRUE(looping.IsActive());
+  EXPECT_EQ(tween::Kill(&other->GetTransform()), 1);
+  EXPECT_FALSE(looping.IsActive());
+}
+
+TEST_F(TweenTestF, KilledWithItsTargetAndNeverWritesOrCallsBackAfterwards) {
   auto* go = GameObject::Create("Doomed");
   auto* text = go->AddComponent<Text>();
-  int writes = 0;
-  Tween fade = tween::Fade(*text, 0.0f, 1.0f);
+  auto* survivor = GameObject::Create("Survivor");
+  int writes = 0, callbacks = 0;
+  Tween fade = tween::Fade(*text, 0.0f, 1.0f).OnComplete([&] { ++callbacks; }).OnKill([&] { ++callbacks; });
   Tween custom = tween::To<float>([] { return 0.0f; }, [&](float) { ++writes; }, 1.0f, 1.0f).SetTarget(text);
+  // A sequence over two objects stops when one of them dies, so its callbacks never see the dead one.
   Sequence seq = Sequence::Create();
-  seq.Append(tween::Scale(go->GetTransform(), 2.0f, 1.0f));
+  seq.Append(tween::Scale(go->GetTransform(), 2.0f, 1.0f))
+      .Join(tween::Scale(survivor->GetTransform(), 2.0f, 1.0f))
+      .AppendCallback([&] { ++callbacks; })
+      .OnKill([&] { ++callbacks; });
+  // A tween of the survivor whose callbacks belong to the doomed object: linked to it.
+  Tween linked = tween::LocalMoveX(survivor->GetTransform(), 1.0f, 1.0f).SetLink(text).OnKill([&] { ++callbacks; });
   Engine::Step(0.1f);
   int before = writes;
   EXPECT_GT(before, 0);
@@ -208,13 +230,15 @@ TEST_F(TweenTestF, KilledWithItsTargetAndNeverWritesAfterwards) {
   Engine::Step(0.1f);
   EXPECT_FALSE(fade.IsActive());
   EXPECT_FALSE(custom.IsActive());
+  EXPECT_FALSE(seq.IsActive());
+  EXPECT_FALSE(linked.IsActive());
   EXPECT_LE(writes, before + 1);
   int after = writes;
-  Run(1.0);
+  float survivorScale = survivor->GetTransform().GetLocalScale().x;
+  Run(2.0);
   EXPECT_EQ(writes, after);
-  // The sequence had no target of its own; its nested tween simply stops writing.
-  Run(1.0);
-  EXPECT_FALSE(seq.IsActive());
+  EXPECT_EQ(callbacks, 0);
+  EXPECT_EQ(survivor->GetTransform().GetLocalScale().x, survivorScale);
 }
 
 TEST_F(TweenTestF, KillByTargetAndCompleteJumpsToTheEnd) {

@@ -90,6 +90,16 @@ TEST(DateTimeTest, ParseAndFormat) {
   EXPECT_EQ(t.ToString(), "2000-01-01 00:30:00");
   EXPECT_EQ(t.ToDateString(), "2000-01-01");
   EXPECT_EQ(DateTime::MinValue().ToString(), "0001-01-01 00:00:00");
+  struct General {
+    DateTime At;
+    const char* Text;
+  } general[] = {{DateTime::FromParts(2024, 3, 1, 20, 5, 0), "3/1/2024 8:05:00 PM"},
+                 {DateTime::FromParts(2024, 12, 31, 0, 0, 9), "12/31/2024 12:00:09 AM"},
+                 {DateTime::FromParts(2024, 7, 4, 12, 30, 0), "7/4/2024 12:30:00 PM"}};
+  for (const auto& g : general) {
+    EXPECT_EQ(g.At.ToGeneralString(), g.Text);
+    EXPECT_EQ(DateTime::Parse(g.Text), g.At) << g.Text;
+  }
   EXPECT_EQ(DateTime::FromParts(1969, 12, 31, 23, 59, 59).Second(), 59);
 }
 
