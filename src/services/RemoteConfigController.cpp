@@ -1,5 +1,71 @@
 #include "services/RemoteConfigController.h"
 
+#include "platform/cloud/Authentication.h"
+#include "platform/cloud/CloudServices.h"
+#include "platform/cloud/RemoteConfig.h"
+#include "platform/engine/Debug.h"
+#include "services/CloudServicesManager.h"
+
 void RemoteConfigController::Awake() { ClaimInstance(this, true); }
 
+void RemoteConfigController::OnEnable() {
+  _subscriptions += CloudServicesManager::OnCloudServicesInitialized.Subscribe(this, [this] { CloudServicesInited(); });
+  _subscriptions += cloud::RemoteConfig::FetchCompleted.Subscribe(
+      this, [this](const cloud::ConfigResponse& response) { ApplyRemoteSettings(response); });
+}
+
+void RemoteConfigController::OnDisable() {
+  _subscriptions.Clear();
+  // Routines stop with the component; a fetch in flight still completes and is handled if enabled again.
+  _retryRoutine = {};
+}
+
 void RemoteConfigController::OnDestroy() { ReleaseInstance(this); }
+
+void RemoteConfigController::CloudServicesInited() { InitializeRemoteConfigAsync(); }
+
+engine::Task<void> RemoteConfigController::InitializeRemoteConfigAsync() {
+  if (_fetchPending || IsRetryPending()) {
+    engine::Debug::Log("Remote config fetch already pending; no second fetch started");
+    co_return;
+  }
+  _fetchPending = true;
+  // The fetch runs before the game's own sign-in step: the id is whatever the services hold now.
+  cloud::RemoteConfig::SetCustomUserId(cloud::Authentication::PlayerId());
+  cloud::RemoteConfig::SetEnvironmentId(cloud::CloudServices::EnvironmentId());
+  engine::Json userAttributes = {{"expansionFlag", false}};
+  engine::Json appAttributes = {{"level", 0}, {"score", 0}, {"appVersion", ""}};
+  auto fetch = cloud::RemoteConfig::FetchConfigs(std::move(userAttributes), std::move(appAttributes));
+  co_await fetch.Guard(this);
+  if (fetch.IsFaulted() && _fetchPending) {
+    // A fetch that threw raised no completion: without a retry start-up would wait for ever.
+    _fetchPending = false;
+    engine::Debug::LogWarning("Remote config fetch failed; trying again in {0} s", RetryDelaySeconds);
+    ScheduleRetry();
+  }
+}
+
+void RemoteConfigController::ApplyRemoteSettings(const cloud::ConfigResponse& response) {
+  _fetchPending = false;
+  if (_retryRoutine.IsRunning()) StopCoroutine(_retryRoutine);
+  _retryRoutine = {};
+  engine::Debug::Log("Remote Config Inited with result: ---{0} --- {1}", cloud::ConfigOriginName(response.Origin),
+                     cloud::ConfigRequestStatusName(response.Status));
+  for (auto& k : Keys()) this->*k.Text = cloud::RemoteConfig::GetJson(k.Key, "{}");
+  if (response.Status == cloud::ConfigRequestStatus::Success) {
+    OnDatasFetched.Raise();
+  } else {
+    ScheduleRetry();
+  }
+}
+
+void RemoteConfigController::ScheduleRetry() {
+  if (!IsActiveAndEnabled()) return;
+  _retryRoutine = StartCoroutine(RetryRemoteDataFetch());
+}
+
+engine::Routine RemoteConfigController::RetryRemoteDataFetch() {
+  co_await engine::WaitForSecondsRealtime(RetryDelaySeconds);
+  _retryRoutine = {};
+  InitializeRemoteConfigAsync();
+}
