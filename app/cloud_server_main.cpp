@@ -1,0 +1,79 @@
+// cloud-server: the local cloud player services over HTTP on 127.0.0.1, for a client in another
+// process (setting "cloud.url" = http://127.0.0.1:<port>).
+//   cloud-server --port N --data DIR [--content DIR]
+#include <pthread.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/cloud/CloudHttpServer.h"
+#include "platform/cloud/LocalCloudService.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
+
+namespace {
+int Usage() {
+  std::fprintf(stderr, "usage: cloud-server --port N --data DIR [--content DIR]\n");
+  return 2;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  int port = -1;
+  std::string data, content;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (i + 1 >= argc) return Usage();
+    if (a == "--port")
+      port = std::atoi(argv[++i]);
+    else if (a == "--data")
+      data = argv[++i];
+    else if (a == "--content")
+      content = argv[++i];
+    else
+      return Usage();
+  }
+  if (port < 0 || port > 65535 || data.empty()) return Usage();
+
+  engine::Application::SetDataPath(data);
+  if (!content.empty()) engine::Application::SetContentPath(content);
+
+  cloud::LocalServiceOptions options;
+  options.DataDirectory = data;
+  options.RemoteConfigDirectory = engine::Application::ContentPath() / "remote_config";
+  // Nothing steps the engine clock here: server time is the wall clock.
+  options.Clock = [] {
+    return engine::DateTime::FromUnixMilliseconds(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
+  };
+  cloud::LocalCloudService service(options);
+  std::string error;
+  if (!service.Open(&error)) return 1;
+
+  // SIGINT and SIGTERM are taken by a thread of their own, never by a handler that could interrupt
+  // a write; every thread started from here on inherits the mask.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  cloud::CloudHttpServer server(service);
+  if (server.Bind(port) < 0) return 1;
+  std::thread stopper([&] {
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    server.Stop();
+  });
+  std::printf("cloud-server listening on %s\n", server.Url().c_str());
+  std::fflush(stdout);
+  server.Listen();
+  pthread_kill(stopper.native_handle(), SIGTERM);  // wakes the stopper if the server ended by itself
+  stopper.join();
+  return 0;
+}

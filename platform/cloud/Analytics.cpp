@@ -1,0 +1,49 @@
+#include "platform/cloud/Analytics.h"
+
+#include "platform/cloud/CloudClient.h"
+#include "platform/cloud/CredentialStore.h"
+#include "platform/engine/Debug.h"
+
+namespace cloud {
+namespace {
+engine::Task<void> Send(engine::Task<void> previous, engine::Json body, std::string name) {
+  co_await previous;
+  auto& c = CloudClient::Get();
+  if (c.State != ServicesState::Initialized) co_return;
+  auto reply = co_await c.Request("analytics/event", std::move(body), false);
+  if (!reply.Ok()) engine::Debug::LogWarning("Analytics event {0} was not recorded: {1}", name, reply.Describe());
+}
+}  // namespace
+
+engine::Task<ConsentResult> Analytics::CheckForRequiredConsents() {
+  auto reply = co_await CloudClient::Get().Request("analytics/consents", engine::Json::object(), false);
+  ConsentResult result;
+  if (!reply.Ok()) {
+    result.Error = reply.Describe();
+    co_return result;
+  }
+  if (auto it = reply.Body.find("consents"); it != reply.Body.end() && it->is_array())
+    for (auto& c : *it)
+      if (c.is_string()) result.Consents.push_back(c.get<std::string>());
+  result.Ok = true;
+  co_return result;
+}
+
+void Analytics::RecordEvent(const std::string& name, const engine::Json& parameters) {
+  auto& c = CloudClient::Get();
+  if (c.State != ServicesState::Initialized) {
+    engine::Debug::LogWarning("Analytics event {0} dropped: cloud services are not initialised", name);
+    return;
+  }
+  engine::Json body = {
+      {"environment", c.Environment}, {"userId", AnalyticsUserId()}, {"name", name}, {"params", parameters}};
+  c.AnalyticsChain = Send(c.AnalyticsChain, std::move(body), name);
+}
+
+std::string Analytics::AnalyticsUserId() {
+  auto& c = CloudClient::Get();
+  if (c.InstallationId.empty()) c.InstallationId = CredentialStore::InstallationId();
+  return c.InstallationId;
+}
+
+}  // namespace cloud

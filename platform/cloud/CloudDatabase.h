@@ -1,0 +1,83 @@
+#pragma once
+// The local cloud's SQLite file: WAL, foreign keys on, statements cached and always bound (never
+// built from values). Errors throw SqlError; the service turns them into failed replies.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace cloud {
+
+class SqlError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class CloudDatabase;
+
+// One use of a prepared statement; reset and unbound (or finalised) when it goes out of scope.
+class SqlStatement {
+ public:
+  SqlStatement(CloudDatabase& db, sqlite3_stmt* stmt, bool owned);
+  ~SqlStatement();
+  SqlStatement(const SqlStatement&) = delete;
+  SqlStatement& operator=(const SqlStatement&) = delete;
+
+  // Parameters are 1-based, as in SQLite.
+  SqlStatement& Bind(int index, const std::string& value);
+  SqlStatement& Bind(int index, int64_t value);
+  SqlStatement& Bind(int index, double value);
+  SqlStatement& BindNull(int index);
+
+  // True while there is a row.
+  bool Step();
+  // Runs a statement that returns no rows.
+  void Run();
+
+  std::string Text(int column) const;
+  int64_t Int(int column) const;
+  double Real(int column) const;
+  bool IsNull(int column) const;
+
+ private:
+  CloudDatabase& _db;
+  sqlite3_stmt* _stmt;
+  bool _owned;
+};
+
+class CloudDatabase {
+ public:
+  CloudDatabase() = default;
+  ~CloudDatabase();
+  CloudDatabase(const CloudDatabase&) = delete;
+  CloudDatabase& operator=(const CloudDatabase&) = delete;
+
+  // Opens (creating when absent) with WAL; throws SqlError when the file cannot be used.
+  void Open(const std::filesystem::path& path);
+  void Close();
+  bool IsOpen() const { return _db != nullptr; }
+
+  void Exec(const std::string& sql);
+  SqlStatement Prepare(const std::string& sql);
+  int64_t Changes() const;
+  bool InTransaction() const;
+
+  std::string LastError() const;
+  [[noreturn]] void Fail(const std::string& what) const;
+
+ private:
+  friend class SqlStatement;
+  sqlite3* _db = nullptr;
+  std::unordered_map<std::string, sqlite3_stmt*> _cache;
+  // Cached statements being used; a second use of the same text meanwhile gets a fresh one.
+  std::unordered_set<sqlite3_stmt*> _inUse;
+};
+
+}  // namespace cloud

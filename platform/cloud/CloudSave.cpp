@@ -1,0 +1,35 @@
+#include "platform/cloud/CloudSave.h"
+
+#include "platform/cloud/CloudClient.h"
+
+namespace cloud {
+namespace {
+engine::Task<CloudSaveResult> LoadRequest(engine::Json body) {
+  auto& c = CloudClient::Get();
+  auto reply = co_await c.Request("save/load", std::move(body), true);
+  CloudSaveResult result;
+  if (!reply.Ok()) {
+    result.Error = reply.Describe();
+    co_return result;
+  }
+  auto values = reply.Body.find("values");
+  if (values == reply.Body.end() || !values->is_object()) {
+    result.Error = "Malformed cloud-save reply";
+    co_return result;
+  }
+  for (auto it = values->begin(); it != values->end(); ++it)
+    if (it.value().is_string()) result.Data[it.key()] = it.value().get<std::string>();
+  result.Ok = true;
+  co_return result;
+}
+}  // namespace
+
+engine::Task<CloudSaveResult> CloudSave::LoadAll() { return LoadRequest(engine::Json::object()); }
+
+engine::Task<CloudSaveResult> CloudSave::Load(std::vector<std::string> keys) {
+  engine::Json list = engine::Json::array();
+  for (auto& k : keys) list.push_back(k);
+  return LoadRequest({{"keys", list}});
+}
+
+}  // namespace cloud

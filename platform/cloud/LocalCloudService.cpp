@@ -1,0 +1,536 @@
+#include "platform/cloud/LocalCloudService.h"
+
+#include <sys/random.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <set>
+
+#include "platform/cloud/GoogleTokenVerifier.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Guid.h"
+#include "platform/http/Sha256.h"
+
+namespace cloud {
+namespace {
+constexpr const char* kDefaultProductionId = "6d1e3b58-2a7c-4f0e-9b43-8f5a2c7d1e90";
+constexpr const char* kDefaultTestingId = "c2a7f4e1-8b3d-4e6a-a5c9-0f1b2d3e4a57";
+
+ServiceResponse Error(int status, const std::string& code, const std::string& text) {
+  ServiceResponse r;
+  r.Status = status;
+  r.Body = {{"error", text}, {"code", code}};
+  return r;
+}
+
+ServiceResponse Reply(engine::Json body) {
+  ServiceResponse r;
+  r.Body = std::move(body);
+  return r;
+}
+
+std::string NewToken() {
+  unsigned char bytes[32];
+  size_t got = 0;
+  while (got < sizeof bytes) {
+    ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw std::runtime_error("No system randomness for a session token");
+    }
+    got += static_cast<size_t>(n);
+  }
+  static const char* kHex = "0123456789abcdef";
+  std::string s;
+  for (unsigned char b : bytes) {
+    s += kHex[b >> 4];
+    s += kHex[b & 15];
+  }
+  return s;
+}
+
+std::string HashToken(const std::string& token) { return http::Sha256::HexDigest(token); }
+
+std::string TextMember(const engine::Json& body, const char* name) {
+  auto it = body.find(name);
+  return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+bool IsScalar(const engine::Json& v) { return v.is_string() || v.is_number() || v.is_boolean(); }
+}  // namespace
+
+LocalCloudService::LocalCloudService(LocalServiceOptions options) : _options(std::move(options)) {
+  // The game's balances: every change of one of these writes a ledger row.
+  _functions.DeclareBalance("Player_USD_Balance", "", BalanceKind::Decimal);
+  for (const char* field : {"PlayerGold", "PlayerDiamond", "PlayerKey", "PlayerTrophies", "BattleTokens", "TokenBoost",
+                            "MegaCashWheel", "AdSkip", "PiggyWheel"})
+    _functions.DeclareBalance("Player_Bank_Data", field, BalanceKind::Integer);
+}
+
+LocalCloudService::~LocalCloudService() { ReleaseHeldReplies(); }
+
+engine::DateTime LocalCloudService::Now() const {
+  return _options.Clock ? _options.Clock() : engine::DateTime::UtcNow();
+}
+
+bool LocalCloudService::IsOpen() const { return _db.IsOpen(); }
+
+bool LocalCloudService::Open(std::string* error) {
+  std::lock_guard lock(_mutex);
+  try {
+    std::filesystem::create_directories(_options.DataDirectory);
+    _db.Open(_options.DataDirectory / DatabaseFileName);
+    CreateSchema();
+    _functions.PrepareConnection(_db);
+    return true;
+  } catch (const std::exception& e) {
+    _db.Close();
+    engine::Debug::LogError("Local cloud could not open {0}: {1}", DatabaseFileName, e.what());
+    if (error) *error = e.what();
+    return false;
+  }
+}
+
+void LocalCloudService::CreateSchema() {
+  _db.Exec(
+      "CREATE TABLE IF NOT EXISTS environments ("
+      "  name TEXT PRIMARY KEY, environment_id TEXT NOT NULL UNIQUE);"
+      "CREATE TABLE IF NOT EXISTS players ("
+      "  player_id TEXT PRIMARY KEY, environment TEXT NOT NULL REFERENCES environments (name),"
+      "  created_at TEXT NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS identities ("
+      "  environment TEXT NOT NULL, kind TEXT NOT NULL, subject TEXT NOT NULL,"
+      "  player_id TEXT NOT NULL REFERENCES players (player_id), created_at TEXT NOT NULL,"
+      "  PRIMARY KEY (environment, kind, subject));"
+      "CREATE INDEX IF NOT EXISTS identities_by_player ON identities (player_id);"
+      "CREATE TABLE IF NOT EXISTS credentials ("
+      "  token_hash TEXT PRIMARY KEY, player_id TEXT NOT NULL REFERENCES players (player_id),"
+      "  created_at TEXT NOT NULL, revoked INTEGER NOT NULL DEFAULT 0);"
+      "CREATE TABLE IF NOT EXISTS sessions ("
+      "  token_hash TEXT PRIMARY KEY, player_id TEXT NOT NULL REFERENCES players (player_id),"
+      "  expires_at INTEGER NOT NULL, revoked INTEGER NOT NULL DEFAULT 0);"
+      "CREATE TABLE IF NOT EXISTS cloud_save ("
+      "  player_id TEXT NOT NULL REFERENCES players (player_id), key TEXT NOT NULL, value TEXT NOT NULL,"
+      "  updated_at TEXT NOT NULL, PRIMARY KEY (player_id, key)) WITHOUT ROWID;"
+      "CREATE TABLE IF NOT EXISTS ledger ("
+      "  id INTEGER PRIMARY KEY AUTOINCREMENT, player_id TEXT NOT NULL REFERENCES players (player_id),"
+      "  balance TEXT NOT NULL, delta_micros INTEGER NOT NULL, balance_after_micros INTEGER NOT NULL,"
+      "  function TEXT NOT NULL, reference TEXT NOT NULL, created_at TEXT NOT NULL);"
+      "CREATE INDEX IF NOT EXISTS ledger_by_player ON ledger (player_id, balance);"
+      "CREATE TRIGGER IF NOT EXISTS ledger_append_only_update BEFORE UPDATE ON ledger "
+      "BEGIN SELECT RAISE(ABORT, 'the ledger is append-only'); END;"
+      "CREATE TRIGGER IF NOT EXISTS ledger_append_only_delete BEFORE DELETE ON ledger "
+      "BEGIN SELECT RAISE(ABORT, 'the ledger is append-only'); END;"
+      "CREATE TABLE IF NOT EXISTS idempotency ("
+      "  player_id TEXT NOT NULL REFERENCES players (player_id), function TEXT NOT NULL,"
+      "  request_key TEXT NOT NULL, status INTEGER NOT NULL, reply TEXT NOT NULL, created_at TEXT NOT NULL,"
+      "  PRIMARY KEY (player_id, function, request_key)) WITHOUT ROWID;"
+      "PRAGMA user_version = 1;");
+  const std::pair<const char*, const char*> environments[] = {{"production", kDefaultProductionId},
+                                                              {"testing", kDefaultTestingId}};
+  for (auto& [name, defaultId] : environments) {
+    auto id = engine::Settings::GetString(std::string("cloud.environment.") + name + ".id", defaultId);
+    _db.Prepare(
+           "INSERT INTO environments (name, environment_id) VALUES (?1, ?2) "
+           "ON CONFLICT (name) DO UPDATE SET environment_id = excluded.environment_id")
+        .Bind(1, std::string(name))
+        .Bind(2, id)
+        .Run();
+  }
+}
+
+std::optional<std::string> LocalCloudService::EnvironmentByName(const std::string& name) {
+  auto st = _db.Prepare("SELECT environment_id FROM environments WHERE name = ?1");
+  st.Bind(1, name);
+  if (!st.Step()) return std::nullopt;
+  return st.Text(0);
+}
+
+LocalCloudService::Session LocalCloudService::ResolveSession(const std::string& bearerToken) {
+  Session s;
+  if (bearerToken.empty()) {
+    s.Status = 401;
+    s.Code = "NotSignedIn";
+    return s;
+  }
+  auto st = _db.Prepare(
+      "SELECT s.player_id, p.environment, s.expires_at, s.revoked FROM sessions s "
+      "JOIN players p ON p.player_id = s.player_id WHERE s.token_hash = ?1");
+  st.Bind(1, HashToken(bearerToken));
+  if (!st.Step() || st.Int(3) != 0) {
+    s.Status = 401;
+    s.Code = "InvalidSession";
+    return s;
+  }
+  if (st.Int(2) <= Now().UnixMilliseconds()) {
+    s.Status = 401;
+    s.Code = "SessionExpired";
+    return s;
+  }
+  s.PlayerId = st.Text(0);
+  s.Environment = st.Text(1);
+  return s;
+}
+
+engine::Json LocalCloudService::PlayerInfo(const std::string& playerId) {
+  engine::Json info = {{"Id", playerId}, {"Identities", engine::Json::array()}, {"CreatedAt", ""}};
+  {
+    auto st = _db.Prepare("SELECT created_at FROM players WHERE player_id = ?1");
+    st.Bind(1, playerId);
+    if (st.Step()) info["CreatedAt"] = st.Text(0);
+  }
+  auto st = _db.Prepare("SELECT kind, subject FROM identities WHERE player_id = ?1 AND kind <> 'anonymous' ORDER BY 1");
+  st.Bind(1, playerId);
+  while (st.Step()) info["Identities"].push_back({{"TypeId", st.Text(0)}, {"UserId", st.Text(1)}});
+  return info;
+}
+
+std::string LocalCloudService::CreatePlayer(const std::string& environment) {
+  std::string id = engine::NewGuid();
+  _db.Prepare("INSERT INTO players (player_id, environment, created_at) VALUES (?1, ?2, ?3)")
+      .Bind(1, id)
+      .Bind(2, environment)
+      .Bind(3, Now().ToString())
+      .Run();
+  return id;
+}
+
+engine::Json LocalCloudService::IssueSession(const std::string& playerId, const std::string& refreshToken,
+                                             bool created) {
+  std::string credential = refreshToken;
+  if (credential.empty()) {
+    credential = NewToken();
+    _db.Prepare("INSERT INTO credentials (token_hash, player_id, created_at) VALUES (?1, ?2, ?3)")
+        .Bind(1, HashToken(credential))
+        .Bind(2, playerId)
+        .Bind(3, Now().ToString())
+        .Run();
+  }
+  double lifetime = engine::Settings::GetDouble("cloud.session.lifetimeSeconds", 3600);
+  if (!(lifetime > 0)) lifetime = 3600;
+  std::string token = NewToken();
+  _db.Prepare("INSERT INTO sessions (token_hash, player_id, expires_at) VALUES (?1, ?2, ?3)")
+      .Bind(1, HashToken(token))
+      .Bind(2, playerId)
+      .Bind(3, Now().UnixMilliseconds() + static_cast<int64_t>(lifetime * 1000))
+      .Run();
+  return {{"playerId", playerId},  {"sessionToken", token},          {"refreshToken", credential},
+          {"expiresIn", lifetime}, {"player", PlayerInfo(playerId)}, {"created", created}};
+}
+
+ServiceResponse LocalCloudService::Handle(const std::string& operation, const std::string& bearerToken,
+                                          const engine::Json& body) {
+  std::string target = operation;
+  if (operation == "functions/call" && body.is_object()) target = TextMember(body, "name");
+  if (_faults.Offline()) {
+    ServiceResponse r = Error(503, "Unavailable", "Service unreachable");
+    r.Unreachable = true;
+    return r;
+  }
+  ServiceResponse r;
+  {
+    std::lock_guard lock(_mutex);
+    if (!_db.IsOpen()) {
+      r = Error(503, "Unavailable", "Cloud storage is not open");
+    } else if (!body.is_object()) {
+      r = Error(400, "BadRequest", "The request body must be a JSON object");
+    } else {
+      try {
+        if (operation == "initialize")
+          r = Initialize(body);
+        else if (operation == "auth/anonymous")
+          r = SignInAnonymously(body);
+        else if (operation == "auth/google")
+          r = SignInWithGoogle(body);
+        else if (operation == "auth/signout")
+          r = SignOut(bearerToken, body);
+        else if (operation == "config/fetch")
+          r = FetchConfig(body);
+        else if (operation == "analytics/consents")
+          r = _faults.ConsentFails() ? Error(503, "ConsentCheckFailed", "Consent check failed")
+                                     : Reply({{"consents", engine::Json::array()}});
+        else if (operation == "analytics/event")
+          r = RecordEvent(bearerToken, body);
+        else if (operation == "auth/link" || operation == "auth/unlink" || operation == "auth/player" ||
+                 operation == "save/load" || operation == "functions/call") {
+          Session s = ResolveSession(bearerToken);
+          if (s.Status != 0)
+            r = Error(s.Status, s.Code, "Not signed in (" + s.Code + ")");
+          else if (operation == "auth/link")
+            r = LinkGoogle(s, body);
+          else if (operation == "auth/unlink")
+            r = UnlinkGoogle(s);
+          else if (operation == "auth/player")
+            r = Reply({{"player", PlayerInfo(s.PlayerId)}});
+          else if (operation == "save/load")
+            r = LoadKeys(s, body);
+          else
+            r = CallFunction(s, body);
+        } else {
+          r = Error(404, "UnknownOperation", "Unknown operation");
+        }
+      } catch (const std::exception& e) {
+        if (_db.InTransaction()) {
+          try {
+            _db.Exec("ROLLBACK");
+          } catch (...) {
+          }
+        }
+        engine::Debug::LogError("Local cloud request {0} failed: {1}", operation, e.what());
+        r = Error(500, "ServerError", "Server error");
+      }
+    }
+  }
+  r.LatencySeconds = _faults.LatencyFor(target);
+  r.TimedOut = _faults.TimesOut(target);
+  return r;
+}
+
+ServiceResponse LocalCloudService::Initialize(const engine::Json& body) {
+  auto name = TextMember(body, "environment");
+  auto id = EnvironmentByName(name);
+  if (!id) return Error(404, "UnknownEnvironment", "Unknown environment '" + name + "'");
+  return Reply({{"environment", name}, {"environmentId", *id}});
+}
+
+ServiceResponse LocalCloudService::SignInAnonymously(const engine::Json& body) {
+  auto environment = TextMember(body, "environment");
+  if (!EnvironmentByName(environment)) return Error(404, "UnknownEnvironment", "Unknown environment");
+  auto refresh = TextMember(body, "refreshToken");
+  _db.Exec("BEGIN IMMEDIATE");
+  engine::Json reply;
+  if (!refresh.empty()) {
+    auto st = _db.Prepare(
+        "SELECT c.player_id FROM credentials c JOIN players p ON p.player_id = c.player_id "
+        "WHERE c.token_hash = ?1 AND c.revoked = 0 AND p.environment = ?2");
+    st.Bind(1, HashToken(refresh)).Bind(2, environment);
+    if (!st.Step()) {
+      _db.Exec("ROLLBACK");
+      return Error(401, "InvalidCredentials", "Stored credentials are not valid");
+    }
+    std::string player = st.Text(0);
+    reply = IssueSession(player, refresh, false);
+  } else {
+    std::string player = CreatePlayer(environment);
+    _db.Prepare(
+           "INSERT INTO identities (environment, kind, subject, player_id, created_at) VALUES (?1, ?2, ?3, ?4, ?5)")
+        .Bind(1, environment)
+        .Bind(2, std::string("anonymous"))
+        .Bind(3, player)
+        .Bind(4, player)
+        .Bind(5, Now().ToString())
+        .Run();
+    reply = IssueSession(player, "", true);
+  }
+  _db.Exec("COMMIT");
+  return Reply(std::move(reply));
+}
+
+ServiceResponse LocalCloudService::SignInWithGoogle(const engine::Json& body) {
+  auto environment = TextMember(body, "environment");
+  if (!EnvironmentByName(environment)) return Error(404, "UnknownEnvironment", "Unknown environment");
+  auto account = GoogleTokenVerifier::Verify(TextMember(body, "idToken"));
+  if (!account) return Error(401, "InvalidToken", "The Google ID token is not valid");
+  _db.Exec("BEGIN IMMEDIATE");
+  std::string player;
+  bool created = false;
+  {
+    auto st =
+        _db.Prepare("SELECT player_id FROM identities WHERE environment = ?1 AND kind = 'google' AND subject = ?2");
+    st.Bind(1, environment).Bind(2, account->UserId);
+    if (st.Step()) player = st.Text(0);
+  }
+  if (player.empty()) {
+    player = CreatePlayer(environment);
+    created = true;
+    _db.Prepare(
+           "INSERT INTO identities (environment, kind, subject, player_id, created_at) VALUES (?1, ?2, ?3, ?4, ?5)")
+        .Bind(1, environment)
+        .Bind(2, std::string("google"))
+        .Bind(3, account->UserId)
+        .Bind(4, player)
+        .Bind(5, Now().ToString())
+        .Run();
+  }
+  auto reply = IssueSession(player, "", created);
+  _db.Exec("COMMIT");
+  return Reply(std::move(reply));
+}
+
+ServiceResponse LocalCloudService::LinkGoogle(const Session& s, const engine::Json& body) {
+  auto account = GoogleTokenVerifier::Verify(TextMember(body, "idToken"));
+  if (!account) return Error(401, "InvalidToken", "The Google ID token is not valid");
+  _db.Exec("BEGIN IMMEDIATE");
+  auto owner =
+      _db.Prepare("SELECT player_id FROM identities WHERE environment = ?1 AND kind = 'google' AND subject = ?2");
+  owner.Bind(1, s.Environment).Bind(2, account->UserId);
+  if (owner.Step()) {
+    bool mine = owner.Text(0) == s.PlayerId;
+    _db.Exec("ROLLBACK");
+    if (!mine) return Error(409, "AccountAlreadyLinked", "The Google account is linked to another player");
+    return Reply({{"player", PlayerInfo(s.PlayerId)}});
+  }
+  auto other = _db.Prepare("SELECT 1 FROM identities WHERE player_id = ?1 AND kind = 'google'");
+  other.Bind(1, s.PlayerId);
+  if (other.Step()) {
+    _db.Exec("ROLLBACK");
+    return Error(409, "PlayerAlreadyLinked", "The player already has another Google account");
+  }
+  _db.Prepare("INSERT INTO identities (environment, kind, subject, player_id, created_at) VALUES (?1, ?2, ?3, ?4, ?5)")
+      .Bind(1, s.Environment)
+      .Bind(2, std::string("google"))
+      .Bind(3, account->UserId)
+      .Bind(4, s.PlayerId)
+      .Bind(5, Now().ToString())
+      .Run();
+  _db.Exec("COMMIT");
+  return Reply({{"player", PlayerInfo(s.PlayerId)}});
+}
+
+ServiceResponse LocalCloudService::UnlinkGoogle(const Session& s) {
+  auto st = _db.Prepare("DELETE FROM identities WHERE player_id = ?1 AND kind = 'google'");
+  st.Bind(1, s.PlayerId).Run();
+  if (_db.Changes() == 0) return Error(404, "IdentityNotFound", "The player has no Google account linked");
+  return Reply({{"player", PlayerInfo(s.PlayerId)}});
+}
+
+ServiceResponse LocalCloudService::SignOut(const std::string& bearerToken, const engine::Json& body) {
+  if (!bearerToken.empty())
+    _db.Prepare("UPDATE sessions SET revoked = 1 WHERE token_hash = ?1").Bind(1, HashToken(bearerToken)).Run();
+  auto refresh = TextMember(body, "refreshToken");
+  auto revoke = body.find("revokeCredentials");
+  if (!refresh.empty() && revoke != body.end() && revoke->is_boolean() && revoke->get<bool>())
+    _db.Prepare("UPDATE credentials SET revoked = 1 WHERE token_hash = ?1").Bind(1, HashToken(refresh)).Run();
+  return Reply(engine::Json::object());
+}
+
+ServiceResponse LocalCloudService::LoadKeys(const Session& s, const engine::Json& body) {
+  engine::Json values = engine::Json::object();
+  auto keys = body.find("keys");
+  if (keys == body.end() || keys->is_null()) {
+    auto st = _db.Prepare("SELECT key, value FROM cloud_save WHERE player_id = ?1 ORDER BY key");
+    st.Bind(1, s.PlayerId);
+    while (st.Step()) values[st.Text(0)] = st.Text(1);
+    return Reply({{"values", values}});
+  }
+  if (!keys->is_array()) return Error(400, "BadRequest", "'keys' must be a list of texts");
+  for (auto& k : *keys)
+    if (!k.is_string()) return Error(400, "BadRequest", "'keys' must be a list of texts");
+  for (auto& k : *keys) {
+    auto key = k.get<std::string>();
+    auto st = _db.Prepare("SELECT value FROM cloud_save WHERE player_id = ?1 AND key = ?2");
+    st.Bind(1, s.PlayerId).Bind(2, key);
+    if (st.Step()) values[key] = st.Text(0);
+  }
+  return Reply({{"values", values}});
+}
+
+ServiceResponse LocalCloudService::CallFunction(const Session& s, const engine::Json& body) {
+  auto name = TextMember(body, "name");
+  if (name.empty()) return Error(400, "BadRequest", "The function name is missing");
+  engine::Json args = engine::Json::object();
+  if (auto it = body.find("args"); it != body.end() && !it->is_null()) args = *it;
+  if (!args.is_object()) return Error(400, "BadRequest", "Function arguments must be an object");
+  if (auto injected = _faults.StatusFor(name)) return Reply({{"status", injected->Status}, {"reply", injected->Reply}});
+  auto outcome = _functions.Invoke(_db, s.PlayerId, s.Environment, Now(), name, args);
+  if (!outcome.Answered)
+    return Error(outcome.Status, outcome.Status == 404 ? "UnknownFunction" : "FunctionFailed", outcome.Error);
+  return Reply({{"status", outcome.Status}, {"reply", outcome.Reply}});
+}
+
+ServiceResponse LocalCloudService::FetchConfig(const engine::Json& body) {
+  switch (_faults.ConfigFault()) {
+    case ConfigFetchFault::Failed:
+      return Error(503, "FetchFailed", "Remote configuration fetch failed");
+    case ConfigFetchFault::Thrown:
+      return Error(503, "FetchThrown", "Remote configuration fetch threw");
+    case ConfigFetchFault::None:
+      break;
+  }
+  auto id = TextMember(body, "environmentId");
+  std::string environment;
+  {
+    auto st = _db.Prepare("SELECT name FROM environments WHERE environment_id = ?1 OR name = ?1");
+    st.Bind(1, id);
+    if (st.Step()) environment = st.Text(0);
+  }
+  if (environment.empty()) return Error(404, "UnknownEnvironment", "Unknown environment id");
+  auto path = _options.RemoteConfigDirectory / (environment + ".json");
+  engine::Json configs = engine::Json::object();
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto parsed = engine::json::Parse(text);
+    if (!in || !parsed || !parsed->is_object()) {
+      engine::Debug::LogError("Remote configuration {0}.json is not a JSON object; fetch refused", environment);
+      return Error(503, "FetchFailed", "Remote configuration is malformed");
+    }
+    configs = std::move(*parsed);
+  }
+  return Reply({{"environment", environment}, {"configs", configs}});
+}
+
+ServiceResponse LocalCloudService::RecordEvent(const std::string& bearerToken, const engine::Json& body) {
+  auto name = TextMember(body, "name");
+  if (name.empty()) return Error(400, "BadRequest", "The event needs a name");
+  engine::Json params = engine::Json::object();
+  if (auto it = body.find("params"); it != body.end() && !it->is_null()) params = *it;
+  if (!params.is_object()) return Error(400, "BadRequest", "Event parameters must be an object");
+  for (auto it = params.begin(); it != params.end(); ++it)
+    if (!IsScalar(it.value()))
+      return Error(400, "BadRequest", "Event parameter '" + it.key() + "' must be a number, a bool or a text");
+  std::string player, environment = TextMember(body, "environment");
+  if (!bearerToken.empty()) {
+    Session s = ResolveSession(bearerToken);
+    if (s.Status == 0) {
+      player = s.PlayerId;
+      environment = s.Environment;
+    }
+  }
+  if (!_analytics.is_open()) {
+    _analytics.open(_options.DataDirectory / AnalyticsFileName, std::ios::app | std::ios::binary);
+    if (!_analytics) return Error(503, "Unavailable", "The analytics sink cannot be written");
+  }
+  engine::Json line = {{"time", Now().ToString()},
+                       {"environment", environment},
+                       {"playerId", player},
+                       {"userId", TextMember(body, "userId")},
+                       {"name", name},
+                       {"params", params}};
+  _analytics << line.dump() << '\n';
+  _analytics.flush();
+  if (!_analytics) {
+    _analytics.close();
+    return Error(503, "Unavailable", "The analytics sink cannot be written");
+  }
+  return Reply(engine::Json::object());
+}
+
+void LocalCloudService::ExpireSessions(const std::string& playerId) {
+  std::lock_guard lock(_mutex);
+  _db.Prepare("UPDATE sessions SET expires_at = 0 WHERE player_id = ?1").Bind(1, playerId).Run();
+}
+
+void LocalCloudService::RevokeCredentials(const std::string& playerId) {
+  std::lock_guard lock(_mutex);
+  _db.Prepare("UPDATE credentials SET revoked = 1 WHERE player_id = ?1").Bind(1, playerId).Run();
+}
+
+void LocalCloudService::HoldReply(double seconds) {
+  std::unique_lock lock(_holdMutex);
+  uint64_t seen = _releaseCount;
+  _holdWake.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return _releaseCount != seen; });
+}
+
+void LocalCloudService::ReleaseHeldReplies() {
+  {
+    std::lock_guard lock(_holdMutex);
+    ++_releaseCount;
+  }
+  _holdWake.notify_all();
+}
+
+}  // namespace cloud

@@ -1,0 +1,106 @@
+#pragma once
+// The cloud player services, run locally on SQLite (cloud.db in the data directory). Every request
+// goes through Handle(operation, bearer token, JSON body), which both the in-process client and
+// cloud-server call, so the two answer alike. Requests other than initialisation, sign-in, remote
+// configuration and analytics act for the player of the bearer's session and for nobody else.
+// Handle is thread-safe; register functions before serving.
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/cloud/CloudDatabase.h"
+#include "platform/cloud/FaultInjection.h"
+#include "platform/cloud/FunctionRegistry.h"
+#include "platform/engine/DateTime.h"
+#include "platform/engine/Json.h"
+
+namespace cloud {
+
+struct LocalServiceOptions {
+  std::filesystem::path DataDirectory;          // cloud.db and analytics.jsonl
+  std::filesystem::path RemoteConfigDirectory;  // <environment>.json, an object of key -> JSON value
+  std::function<engine::DateTime()> Clock;      // server time; the engine's UTC clock when empty
+};
+
+struct ServiceResponse {
+  int Status = 200;  // HTTP-style: 200, 400, 401, 404, 409, 500, 503
+  engine::Json Body = engine::Json::object();
+  double LatencySeconds = 0;  // injected: hold the reply back this long
+  bool TimedOut = false;      // injected: the reply must not arrive in time
+  bool Unreachable = false;   // injected: as if the network were down
+};
+
+class LocalCloudService {
+ public:
+  explicit LocalCloudService(LocalServiceOptions options);
+  ~LocalCloudService();
+  LocalCloudService(const LocalCloudService&) = delete;
+  LocalCloudService& operator=(const LocalCloudService&) = delete;
+
+  // Opens (or creates) cloud.db; false with the reason when it cannot be used. Nothing stored is
+  // ever deleted to make it open.
+  bool Open(std::string* error = nullptr);
+  bool IsOpen() const;
+
+  ServiceResponse Handle(const std::string& operation, const std::string& bearerToken, const engine::Json& body);
+
+  FunctionRegistry& Functions() { return _functions; }
+  FaultInjection& Faults() { return _faults; }
+  const LocalServiceOptions& Options() const { return _options; }
+
+  // Tests: every session of the player reads as expired; with the credentials revoked too, it cannot
+  // be refreshed either.
+  void ExpireSessions(const std::string& playerId);
+  void RevokeCredentials(const std::string& playerId);
+
+  // A server holding back a timed-out reply waits here; Release ends every such wait (shutdown).
+  void HoldReply(double seconds);
+  void ReleaseHeldReplies();
+
+  static constexpr const char* DatabaseFileName = "cloud.db";
+  static constexpr const char* AnalyticsFileName = "analytics.jsonl";
+
+ private:
+  struct Session {
+    int Status = 0;  // 0 when valid, else the HTTP status to answer
+    std::string Code;
+    std::string PlayerId;
+    std::string Environment;
+  };
+
+  engine::DateTime Now() const;
+  void CreateSchema();
+  Session ResolveSession(const std::string& bearerToken);
+  std::optional<std::string> EnvironmentByName(const std::string& name);
+  engine::Json PlayerInfo(const std::string& playerId);
+  engine::Json IssueSession(const std::string& playerId, const std::string& refreshToken, bool created);
+  std::string CreatePlayer(const std::string& environment);
+
+  ServiceResponse Initialize(const engine::Json& body);
+  ServiceResponse SignInAnonymously(const engine::Json& body);
+  ServiceResponse SignInWithGoogle(const engine::Json& body);
+  ServiceResponse LinkGoogle(const Session& s, const engine::Json& body);
+  ServiceResponse UnlinkGoogle(const Session& s);
+  ServiceResponse SignOut(const std::string& bearerToken, const engine::Json& body);
+  ServiceResponse LoadKeys(const Session& s, const engine::Json& body);
+  ServiceResponse CallFunction(const Session& s, const engine::Json& body);
+  ServiceResponse FetchConfig(const engine::Json& body);
+  ServiceResponse RecordEvent(const std::string& bearerToken, const engine::Json& body);
+
+  LocalServiceOptions _options;
+  CloudDatabase _db;
+  FunctionRegistry _functions;
+  FaultInjection _faults;
+  std::mutex _mutex;
+  std::ofstream _analytics;
+
+  std::mutex _holdMutex;
+  std::condition_variable _holdWake;
+  uint64_t _releaseCount = 0;
+};
+
+}  // namespace cloud
