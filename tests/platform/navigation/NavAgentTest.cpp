@@ -111,10 +111,11 @@ TEST_F(NavAgentTest, HeadOnAgentsSidestepEachOther) {
     EXPECT_TRUE(b->ReachedDestination());
     // Radii 0.5: at 1.0 they touch. Avoidance turns them aside before that; without it they bump
     // and slide past.
-    if (c.KeepsClear)
+    if (c.KeepsClear) {
       EXPECT_GT(closest, 1.2f);
-    else
+    } else {
       EXPECT_LT(closest, 1.01f);
+    }
   }
 }
 
