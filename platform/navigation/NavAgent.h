@@ -93,6 +93,7 @@ class NavAgent : public engine::Component {
   float _repathTimer = 0;
   engine::Vector3 _written{};
   int _agentIndex = -1;
+  bool _seatWarned = false;
   NavCrowd* _crowd = nullptr;
 };
 

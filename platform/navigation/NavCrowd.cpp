@@ -115,17 +115,23 @@ void NavCrowd::Seat(NavAgent* agent) {
   engine::Vector3 on;
   uint32_t ref = 0;
   if (!SnapToMesh(pos, on, ref, agent->_filter)) {
-    engine::Debug::LogWarning("Navigation: '{0}' has no navmesh to stand on", agent->GetGameObject().GetName());
+    if (!agent->_seatWarned)
+      engine::Debug::LogWarning("Navigation: '{0}' has no navmesh to stand on", agent->GetGameObject().GetName());
+    agent->_seatWarned = true;
     return;
   }
   dtCrowdAgentParams p = MakeParams(agent);
   float at[3] = {on.x, on.y, on.z};
   int idx = _crowd->addAgent(at, &p);
   if (idx < 0) {
-    engine::Debug::LogError("Navigation: the crowd is full ({0} agents); '{1}' does not move", _settings.MaxAgents,
-                            agent->GetGameObject().GetName());
+    // Retried every update; said once.
+    if (!agent->_seatWarned)
+      engine::Debug::LogError("Navigation: the crowd is full ({0} agents); '{1}' does not move", _settings.MaxAgents,
+                              agent->GetGameObject().GetName());
+    agent->_seatWarned = true;
     return;
   }
+  agent->_seatWarned = false;
   agent->_agentIndex = idx;
   agent->_written = pos;
   agent->_hasRequested = false;

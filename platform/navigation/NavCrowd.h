@@ -49,7 +49,7 @@ class NavCrowd {
   NavCrowd(const NavCrowd&) = delete;
   NavCrowd& operator=(const NavCrowd&) = delete;
 
-  // Applies to the next Attach.
+  // Applies to the next Attach; an engine reset restores the defaults.
   void Configure(const Settings& settings) { _settings = settings; }
   const Settings& GetSettings() const { return _settings; }
 

@@ -38,6 +38,7 @@ struct State {
     });
     engine::Engine::AddResetHook([this] {
       Crowd.Detach();
+      Crowd.Configure(NavCrowd::Settings{});
       Mesh.reset();
       LastMap.reset();
       AutoUpdate = true;

@@ -224,3 +224,25 @@ TEST_F(NavAgentTest, AgentsWaitForAMeshAndMoveToANewOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NavAgentTest, AFullCrowdSaysSoOnceAndSeatsTheAgentWhenThereIsRoom) {
+  auto settings = Navigation::Crowd().GetSettings();
+  settings.MaxAgents = 2;
+  Navigation::Crowd().Configure(settings);
+  ASSERT_TRUE(Navigation::Scan(Map(20, {}), MapPlacement{}));
+  engine::LogCapture log;
+  auto* a = Agent({1, 0, 0}, "a");
+  Agent({2, 0, 0}, "b");
+  auto* c = Agent({3, 0, 0}, "c");
+  EXPECT_TRUE(a->IsOnMesh());
+  EXPECT_FALSE(c->IsOnMesh());
+  Engine::StepFrames(10);
+  EXPECT_EQ(log.Count("the crowd is full (2 agents); 'c' does not move"), 1);
+  a->SetEnabled(false);
+  Engine::Step();
+  EXPECT_TRUE(c->IsOnMesh());
+}
+
+}  // namespace
