@@ -237,6 +237,12 @@ bool NavMesh::NearestPointInComponent(const engine::Vector3& p, int component, e
   }
 }
 
+bool NavMesh::NearestPointReachableFrom(const engine::Vector3& start, const engine::Vector3& target,
+                                        engine::Vector3& out) const {
+  int component = ComponentOf(start);
+  return component >= 0 && NearestPointInComponent(target, component, out);
+}
+
 bool NavMesh::IsReachable(const engine::Vector3& center, const engine::Vector3& target, float threshold) const {
   if (!_query || !(threshold > 0)) return false;
   int component = ComponentOf(center);

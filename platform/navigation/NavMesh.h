@@ -43,6 +43,9 @@ class NavMesh {
   int ComponentCount() const { return _componentCount; }
   // The nearest point to p on the polygons of one component.
   bool NearestPointInComponent(const engine::Vector3& p, int component, engine::Vector3& out) const;
+  // The nearest point to `target` on the component of the polygon nearest `start`.
+  bool NearestPointReachableFrom(const engine::Vector3& start, const engine::Vector3& target,
+                                 engine::Vector3& out) const;
   // Reachability as the bots test it: the point of the start's component nearest to the target lies
   // closer to it than `threshold`, measured on the ground plane (targets stand at their own heights
   // above the mesh).

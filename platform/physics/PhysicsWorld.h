@@ -38,7 +38,8 @@ class PhysicsWorld {
   int OverlapBox(const engine::Vector3& center, const engine::Vector3& halfExtents, const engine::Quaternion& rotation,
                  std::vector<Hit>& hits, int layerMask = -1);
   // The nearest hit along the ray; of hits at the same distance the earlier-created collider.
-  // A collider containing the origin is not hit.
+  // A collider containing the origin is not hit. The height test is made where the ray enters the
+  // collider's outline on the plane (a ray straight up or down enters through its bottom or top).
   bool Raycast(const engine::Vector3& origin, const engine::Vector3& direction, float maxDistance, Hit& hit,
                int layerMask = -1);
   // Every hit along the ray, nearest first (ties in creation order).

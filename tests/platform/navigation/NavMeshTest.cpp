@@ -124,6 +124,11 @@ TEST_F(NavMeshTest, NearestPointInComponentStaysInTheStartArea) {
   EXPECT_LT(out.z, -0.5f);
   EXPECT_GT(out.z, -1.5f);
   EXPECT_FALSE(mesh->NearestPointInComponent({2, 0, 6}, 7, out));
+  // The same from a start point: the target's own half does not count.
+  ASSERT_TRUE(mesh->NearestPointReachableFrom({-4, 0, -5}, {2, 0, 6}, out));
+  EXPECT_EQ(mesh->ComponentOf(out), south);
+  ASSERT_TRUE(mesh->NearestPointReachableFrom({-4, 0, 5}, {2, 0, 6}, out));
+  EXPECT_LT(Flat(out, {2, 0, 6}), 0.05f);
 }
 
 TEST_F(NavMeshTest, ScanRescanAndFailedBuild) {

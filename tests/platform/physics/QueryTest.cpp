@@ -204,6 +204,21 @@ TEST_F(QueryTest, HeightRangeHidesObjectsBelowTheGround) {
   EXPECT_EQ(Physics::OverlapBox({2, 10, 0}, {0.5f, 5, 0.5f}, Quaternion::Identity(), _hits), 0);
 }
 
+TEST_F(QueryTest, CapsuleIsACircleAsTallAsItsHeight) {
+  auto* go = engine::GameObject::Create("hero");
+  go->SetLayer(LayerMask::Player);
+  go->GetTransform().SetPosition({0, 1, 0});
+  auto* capsule = go->AddComponent<physics::CapsuleCollider>();
+  capsule->SetRadius(0.4f);
+  capsule->SetHeight(2);
+  EXPECT_FLOAT_EQ(capsule->WorldBottom(), 0);
+  EXPECT_FLOAT_EQ(capsule->WorldTop(), 2);
+  EXPECT_EQ(Physics::OverlapSphere({0.7f, 1, 0}, 0.35f, _hits), 1);
+  EXPECT_EQ(Physics::OverlapSphere({0.8f, 1, 0}, 0.35f, _hits), 0);
+  EXPECT_EQ(Physics::OverlapSphere({0, 2.3f, 0}, 0.4f, _hits), 1);
+  EXPECT_EQ(Physics::OverlapSphere({0, 2.5f, 0}, 0.4f, _hits), 0);
+}
+
 TEST_F(QueryTest, DisabledAndInactiveCollidersAreNotFound) {
   auto* c = Sphere("point", {0, 0, 0}, 0.5f, LayerMask::PowerupPoint);
   EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 1, _hits), 1);
