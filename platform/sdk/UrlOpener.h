@@ -1,0 +1,17 @@
+#pragma once
+// Opening a link in the system browser. Headless, a link is recorded, never handed to a shell.
+// Only https links with a host are opened; anything else is refused and logged (without the link,
+// which can carry personal data). Characters a URL may not hold are percent-encoded first.
+#include <string>
+#include <vector>
+
+namespace sdk {
+
+class UrlOpener {
+ public:
+  static bool OpenUrl(const std::string& url);
+  static const std::vector<std::string>& Opened();
+  static void Reset();
+};
+
+}  // namespace sdk
