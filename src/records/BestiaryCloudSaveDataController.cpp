@@ -1,0 +1,43 @@
+#include "records/BestiaryCloudSaveDataController.h"
+
+#include "records/CloudDataConstants.h"
+#include "services/CloudCodeManager.h"
+
+using GromvarConstants::CloudDataConstants;
+
+BestiaryCloudSaveDataController::BestiaryCloudSaveDataController()
+    : CloudRecordController(CloudDataConstants::CS_PlayerBestiaryData, "PlayerBestiaryData",
+                            "Cloud save Bestiary  data data fetch error: {0}") {}
+
+void BestiaryCloudSaveDataController::Init(bool isExist) {
+  if (isExist) {
+    SetInitialData();
+    return;
+  }
+  SetNewRecord(PlayerBestiaryData{});
+  SavePlayerBestiaryData(Enums::Recurrence::General, false);
+}
+
+engine::Task<bool> BestiaryCloudSaveDataController::SavePlayerBestiaryData(Enums::Recurrence recurrenceType,
+                                                                           bool IsSetRefreshTime) {
+  CloudSaveController* hub = Hub();
+  if (!CanSave() || !hub) co_return false;
+  PlayerBestiaryData copy = GetRawCloudData();
+  bool saved = co_await hub
+                   ->QueueSave(Key(),
+                               [copy, recurrenceType, IsSetRefreshTime]() -> engine::Task<bool> {
+                                 CloudCodeManager* code = CloudCodeManager::Instance();
+                                 if (!code) return engine::Task<bool>::FromResult(false);
+                                 return code->SetBestiaryRefreshData(copy, recurrenceType, IsSetRefreshTime);
+                               })
+                   .Guard(this);
+  if (!saved) co_return false;
+  if (IsSetRefreshTime) co_await UpdateData().Guard(this);
+  CloudSaveController::OnBestiaryCloudDataUpdated.Raise();
+  co_return true;
+}
+
+engine::Task<RecordReadOutcome> BestiaryCloudSaveDataController::UpdateData() {
+  auto outcome = co_await ReRead().Guard(this);
+  co_return outcome;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// "Player_Bestiary_Data": kills counted and milestones claimed per enemy kind, lifetime, daily and
+// weekly. Saved only through the server's bestiary function, which also keeps the lists' timers.
+#include "common/Enums.h"
+#include "platform/engine/Task.h"
+#include "records/CloudRecordController.h"
+#include "records/PlayerBestiaryData.h"
+
+class BestiaryCloudSaveDataController : public CloudRecordController<PlayerBestiaryData> {
+ public:
+  BestiaryCloudSaveDataController();
+  CloudPlayerBestiaryData& BestiaryData = _held;
+
+  void Init(bool isExist) override;
+  // Sends the whole record to "SetBestiaryData"; re-reads it when a timer was set; then raises
+  // OnBestiaryCloudDataUpdated. Queued behind any earlier save of the record.
+  engine::Task<bool> SavePlayerBestiaryData(Enums::Recurrence recurrenceType, bool IsSetRefreshTime);
+  // Re-read; raises no event.
+  engine::Task<RecordReadOutcome> UpdateData();
+};

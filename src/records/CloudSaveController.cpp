@@ -1,0 +1,319 @@
+#include "records/CloudSaveController.h"
+
+#include <algorithm>
+
+#include "platform/cloud/CloudSave.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "records/BasicCloudSaveDataController.h"
+#include "records/BestiaryCloudSaveDataController.h"
+#include "records/CashRallyCloudSaveDataController.h"
+#include "records/CloudDataConstants.h"
+#include "records/HeroesProgressCloudSaveDataController.h"
+#include "records/ImpactCloudSaveDataController.h"
+#include "records/LastSessionCloudSaveDataController.h"
+#include "records/PiggyBankCloudDataController.h"
+#include "records/PlayerBankCloudSaveController.h"
+#include "records/PlayerBehaviourDataController.h"
+#include "records/PlayerProgressCloudSaveDataController.h"
+#include "records/PlayerStatsCloudDataController.h"
+#include "records/QuestsCloudSaveDataController.h"
+#include "records/RefreshCloudSaveDataController.h"
+#include "records/RewardsCloudSaveDataController.h"
+#include "records/SeasonPassProgressDataController.h"
+#include "records/ShopCloudSaveController.h"
+#include "records/TransectionHistoryCloudSaveController.h"
+#include "records/TrophyRoadProgressDataController.h"
+#include "records/USDCloudSaveController.h"
+#include "records/WelcomeOfferCloudSaveDataController.h"
+#include "services/CloudAuthManager.h"
+#include "services/CloudCodeManager.h"
+// The authentication record's controller comes with the remote-configuration services; the hub adds
+// it once it is part of the build.
+#if __has_include("services/PlayerAuthCloudSaveController.h")
+#include "services/PlayerAuthCloudSaveController.h"
+#define GAME_HAS_AUTH_RECORD 1
+#endif
+
+using GromvarConstants::CloudDataConstants;
+
+// One key's saves: the one in flight and at most one waiting (the newest copy; the waiters it
+// replaced complete with its result).
+struct CloudSaveController::KeyQueue {
+  bool InFlight = false;
+  std::function<engine::Task<bool>()> Waiting;
+  std::vector<engine::TaskSource<bool>> WaitingCompletions;
+};
+
+namespace {
+// The keys whose held record stands in when a single-key read fails.
+constexpr const char* kLocalFallbackKeys[] = {
+    CloudDataConstants::CS_PlayerTransactionData,    CloudDataConstants::CS_PlayerImpactData,
+    CloudDataConstants::CS_PlayerRefreshData,        CloudDataConstants::CS_PlayerCharacterData,
+    CloudDataConstants::CS_PlayerRewardsData,        CloudDataConstants::CS_PlayerLastSessionData,
+    CloudDataConstants::CS_PlayerAuthenticationData, CloudDataConstants::CS_PlayerBankData,
+    CloudDataConstants::CS_PlayerProgressData,       CloudDataConstants::CS_PlayerWelcomeOfferData,
+    CloudDataConstants::CS_PlayerBehaviourData,      CloudDataConstants::CS_PlayerBestiaryData,
+    CloudDataConstants::CS_PlayerBasicData,          CloudDataConstants::CS_PlayerShopData,
+    CloudDataConstants::CS_PlayerQuestData};
+
+bool HasLocalFallback(const std::string& key) {
+  return std::any_of(std::begin(kLocalFallbackKeys), std::end(kLocalFallbackKeys),
+                     [&](const char* k) { return key == k; });
+}
+
+// Records whose text carries personal data are not written to the log.
+bool IsPersonal(const std::string& key) { return key == CloudDataConstants::CS_PlayerAuthenticationData; }
+}  // namespace
+
+CloudSaveController::CloudSaveController() = default;
+CloudSaveController::~CloudSaveController() = default;
+
+template <class C>
+C* CloudSaveController::AddController() {
+  C* c = GetGameObject().AddComponent<C>();
+  _controllers.push_back(c);
+  return c;
+}
+
+void CloudSaveController::Awake() {
+  if (!ClaimInstance(this, true)) return;
+  // Creation order: shop, quests, basic, heroes, bank, authentication, progress, transaction history,
+  // rewards, welcome offer, impact, USD, refresh timers, last session, behaviour, trophy road,
+  // bestiary, season pass, cash rally, stats, piggy bank.
+  ShopDataController = AddController<ShopCloudSaveController>();
+  QuestsDataController = AddController<QuestsCloudSaveDataController>();
+  PlayerBasicDataController = AddController<BasicCloudSaveDataController>();
+  HeroProgressDataController = AddController<HeroesProgressCloudSaveDataController>();
+  BankDataController = AddController<PlayerBankCloudSaveController>();
+#ifdef GAME_HAS_AUTH_RECORD
+  PlayerAuthDataController = AddController<PlayerAuthCloudSaveController>();
+#endif
+  PlayerProgressDataController = AddController<PlayerProgressCloudSaveDataController>();
+  TransactionHistoryDataController = AddController<TransectionHistoryCloudSaveController>();
+  RewardsDataController = AddController<RewardsCloudSaveDataController>();
+  WelcomeOfferDataController = AddController<WelcomeOfferCloudSaveDataController>();
+  ImpactDataController = AddController<ImpactCloudSaveDataController>();
+  USDDataController = AddController<USDCloudSaveController>();
+  RefreshDataController = AddController<RefreshCloudSaveDataController>();
+  LastSessionDataController = AddController<LastSessionCloudSaveDataController>();
+  BehaviourDataController = AddController<PlayerBehaviourDataController>();
+  TrophyRoadProgressController = AddController<TrophyRoadProgressDataController>();
+  BestiaryDataController = AddController<BestiaryCloudSaveDataController>();
+  SeasonPassProgressController = AddController<SeasonPassProgressDataController>();
+  CashRallyProgressController = AddController<CashRallyCloudSaveDataController>();
+  PlayerStatsController = AddController<PlayerStatsCloudDataController>();
+  PiggyBankController = AddController<PiggyBankCloudDataController>();
+  IsLoadedData = false;
+}
+
+void CloudSaveController::OnEnable() {
+  _signInSubscription = CloudAuthManager::OnCloudAuthenticated.Subscribe(
+      this, [this](const cloud::PlayerInfo& info) { OnPlayerSignIn(info); });
+}
+
+void CloudSaveController::OnDisable() { _signInSubscription.Reset(); }
+
+void CloudSaveController::OnDestroy() {
+  ReleaseInstance(this);
+  for (auto& [key, queue] : _saveQueues) {
+    for (auto& done : queue->WaitingCompletions) done.SetResult(false);
+    queue->WaitingCompletions.clear();
+  }
+}
+
+CloudSaveDataBaseController* CloudSaveController::FindController(const std::string& key) const {
+  for (auto* c : _controllers)
+    if (c->Key() == key) return c;
+  return nullptr;
+}
+
+void CloudSaveController::ReportCorrupted(const std::string& key) {
+  engine::Debug::LogWarning("Cloud record {0} is missing or unreadable", key);
+  OnCloudDataCorrupted.Raise(key);
+}
+
+// ---- Load-all -------------------------------------------------------------------------------
+
+void CloudSaveController::OnPlayerSignIn(const cloud::PlayerInfo& playerInfo) {
+  // Another player's records must not be saved into this player's cloud save before they load.
+  std::string playerId = CloudAuthManager::PlayerIdOf(playerInfo);
+  if (!_loadedPlayerId.empty() && playerId != _loadedPlayerId)
+    for (auto* c : _controllers) c->MarkNotLoaded();
+  LoadAllRecords();
+}
+
+engine::Task<void> CloudSaveController::LoadAllRecords() {
+  if (InternetAvailable && !InternetAvailable()) return engine::Task<void>::Completed();
+  IsLoadedData = false;
+  return RunLoadAll(++_loadGeneration);
+}
+
+engine::Task<void> CloudSaveController::RunLoadAll(uint64_t generation) {
+  CloudLoadResult loaded;
+  for (;;) {
+    loaded = co_await LoadAllFromService().Guard(this);
+    // A later sign-in started its own load; this one gives way.
+    if (generation != _loadGeneration) co_return;
+    if (loaded.Ok) break;
+    engine::Debug::LogError("Cloud Code Data Could not loaded. Reson: {0}", loaded.Error);
+    co_await engine::DelayRealtime(1.0f).Guard(this);
+    if (generation != _loadGeneration) co_return;
+  }
+  CloudDataResults = std::move(loaded.Data);
+  engine::Debug::Log("Cloud Data loaded!");
+  for (auto& [key, text] : CloudDataResults) {
+    if (IsPersonal(key))
+      engine::Debug::Log("Key: {0}, Value: <{1} characters>", key, text.size());
+    else
+      engine::Debug::Log("Key: {0}, Value: {1}", key, text);
+  }
+  InitialiseControllers();
+  _loadedPlayerId = CloudAuthManager::CurrentPlayerId();
+  IsLoadedData = true;
+  OnCloudSaveDataLoaded.Raise();
+}
+
+CloudSaveDataBaseController* CloudSaveController::AuthController() const {
+#ifdef GAME_HAS_AUTH_RECORD
+  return PlayerAuthDataController;
+#else
+  return nullptr;
+#endif
+}
+
+void CloudSaveController::InitialiseControllers() {
+  // Initialisation order; the behaviour record is never initialised.
+  CloudSaveDataBaseController* order[] = {ShopDataController,
+                                          HeroProgressDataController,
+                                          QuestsDataController,
+                                          BestiaryDataController,
+                                          RewardsDataController,
+                                          BankDataController,
+                                          PlayerProgressDataController,
+                                          SeasonPassProgressController,
+                                          PlayerBasicDataController,
+                                          TransactionHistoryDataController,
+                                          AuthController(),
+                                          WelcomeOfferDataController,
+                                          ImpactDataController,
+                                          USDDataController,
+                                          RefreshDataController,
+                                          LastSessionDataController,
+                                          TrophyRoadProgressController,
+                                          CashRallyProgressController,
+                                          PlayerStatsController,
+                                          PiggyBankController};
+  for (CloudSaveDataBaseController* c : order) {
+    if (!c) continue;
+    // One controller that fails must not keep the others from loading.
+    try {
+      c->Init(CloudDataResults.count(c->Key()) > 0);
+    } catch (const std::exception& e) {
+      engine::Debug::LogError("Cloud record {0} could not be initialised: {1}", c->Key(), e.what());
+    }
+  }
+}
+
+engine::Task<CloudLoadResult> CloudSaveController::LoadAllFromService() {
+  cloud::CloudSaveResult r = co_await cloud::CloudSave::LoadAll().Guard(this);
+  co_return CloudLoadResult{r.Ok, std::move(r.Data), r.Error};
+}
+
+engine::Task<CloudLoadResult> CloudSaveController::LoadKeyFromService(const std::string& key) {
+  std::vector<std::string> keys{key};
+  cloud::CloudSaveResult r = co_await cloud::CloudSave::Load(std::move(keys)).Guard(this);
+  co_return CloudLoadResult{r.Ok, std::move(r.Data), r.Error};
+}
+
+// ---- Saves ------------------------------------------------------------------------------------
+
+engine::Task<bool> CloudSaveController::SaveObjectData(const std::string& key, engine::Json record) {
+  return QueueSave(key, [key, record = std::move(record)]() -> engine::Task<bool> {
+    CloudCodeManager* code = CloudCodeManager::Instance();
+    if (!code) {
+      engine::Debug::LogError("{0} not saved: the server-side function client is missing", key);
+      return engine::Task<bool>::FromResult(false);
+    }
+    return code->CloudCodeCloudSave(key, record);
+  });
+}
+
+engine::Task<bool> CloudSaveController::QueueSave(const std::string& key, std::function<engine::Task<bool>()> send) {
+  auto& slot = _saveQueues[key];
+  if (!slot) slot = std::make_shared<KeyQueue>();
+  std::shared_ptr<KeyQueue> queue = slot;
+  engine::TaskSource<bool> done;
+  engine::Task<bool> result = done.GetTask();
+  // The newest copy carries every earlier change: it replaces a save still waiting.
+  queue->Waiting = std::move(send);
+  queue->WaitingCompletions.push_back(done);
+  if (!queue->InFlight) SendNext(key);
+  return result;
+}
+
+void CloudSaveController::SendNext(const std::string& key) {
+  std::shared_ptr<KeyQueue> queue = _saveQueues[key];
+  if (!queue || queue->InFlight || !queue->Waiting) return;
+  auto send = std::move(queue->Waiting);
+  queue->Waiting = nullptr;
+  auto completions = std::move(queue->WaitingCompletions);
+  queue->WaitingCompletions.clear();
+  queue->InFlight = true;
+  engine::Task<bool> call = send();
+  engine::Ref<CloudSaveController> self(this);
+  call.Then([self, queue, key, completions](const bool& ok) {
+    queue->InFlight = false;
+    for (auto& c : completions) c.SetResult(ok);
+    if (auto* hub = self.Get()) hub->SendNext(key);
+  });
+}
+
+int CloudSaveController::PendingSaveCount() const {
+  int n = 0;
+  for (auto& [key, q] : _saveQueues) n += (q->InFlight ? 1 : 0) + static_cast<int>(q->WaitingCompletions.size());
+  return n;
+}
+
+// ---- Single-key reads -----------------------------------------------------------------------
+
+std::map<std::string, std::string> CloudSaveController::GetLocalData(const std::string& key) const {
+  std::map<std::string, std::string> out;
+  if (!HasLocalFallback(key)) return out;
+  if (auto* c = FindController(key)) out[key] = c->LocalText();
+  return out;
+}
+
+engine::Task<CloudSpecificData> CloudSaveController::RetrieveSpecificData(const std::string& key) {
+  CloudSpecificData result;
+  for (int tries = 0; tries < 3; ++tries) {
+    CloudLoadResult reply = co_await LoadKeyFromService(key).Guard(this);
+    if (reply.Ok && reply.Data.count(key)) {
+      result.Data = std::move(reply.Data);
+      result.Fresh = true;
+      co_return result;
+    }
+    result.Error = reply.Ok ? "the reply holds no record under the key" : reply.Error;
+    co_await engine::DelayRealtime(0.25f).Guard(this);
+  }
+  result.Data = GetLocalData(key);
+  result.Fresh = false;
+  co_return result;
+}
+
+engine::Task<CloudUSDRead> CloudSaveController::RetrieveUSDData(const std::string& key) {
+  for (int tries = 0; tries < 3; ++tries) {
+    CloudLoadResult reply = co_await LoadKeyFromService(key).Guard(this);
+    if (!reply.Ok) {
+      engine::Debug::LogError("USD Data fetch error: {0}", reply.Error);
+    } else if (auto it = reply.Data.find(key); it == reply.Data.end()) {
+      engine::Debug::LogError("USD Data on cloud is corrupted.");
+    } else if (auto value = RecordJson::ParseNumber(it->second, key)) {
+      co_return CloudUSDRead{*value, true};
+    } else {
+      engine::Debug::LogError("USD Cloud data is in wrong format");
+    }
+    co_await engine::DelayRealtime(0.25f).Guard(this);
+  }
+  co_return CloudUSDRead{USDDataController ? USDDataController->USDData.Data : 0.0f, false};
+}

@@ -1,0 +1,200 @@
+#pragma once
+// The hub of the player's cloud records: it adds one record controller per key, loads every record
+// in one request after each sign-in, initialises the controllers in a fixed order and raises
+// OnCloudSaveDataLoaded. Records are written only through the server-side save function.
+//
+// Faults the hub guards against:
+//   - a record whose stored text does not read is left unloaded (its saves are refused) while every
+//     other record loads, so defaults never replace the player's stored record;
+//   - a single-key re-read that could not reach the server is reported as not fresh;
+//   - whole-record saves of one key reach the server one at a time, in the order they were made.
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Json.h"
+#include "platform/engine/Singleton.h"
+#include "platform/engine/Task.h"
+#include "records/RecordJson.h"
+
+class CloudSaveDataBaseController;
+class ShopCloudSaveController;
+class QuestsCloudSaveDataController;
+class BasicCloudSaveDataController;
+class HeroesProgressCloudSaveDataController;
+class PlayerBankCloudSaveController;
+class PlayerAuthCloudSaveController;
+class PlayerProgressCloudSaveDataController;
+class TransectionHistoryCloudSaveController;
+class RewardsCloudSaveDataController;
+class WelcomeOfferCloudSaveDataController;
+class ImpactCloudSaveDataController;
+class USDCloudSaveController;
+class RefreshCloudSaveDataController;
+class LastSessionCloudSaveDataController;
+class PlayerBehaviourDataController;
+class TrophyRoadProgressDataController;
+class BestiaryCloudSaveDataController;
+class SeasonPassProgressDataController;
+class CashRallyCloudSaveDataController;
+class PlayerStatsCloudDataController;
+class PiggyBankCloudDataController;
+namespace cloud {
+struct PlayerInfo;
+}
+
+// A single-key read: the map the cloud returned, or the local fallback.
+struct CloudSpecificData {
+  std::map<std::string, std::string> Data;
+  bool Fresh = false;  // true: the server's reply; false: every try failed
+  std::string Error;   // the last failure when not fresh
+};
+
+// A record read back through GetCloudData.
+template <class T>
+struct CloudRecordRead {
+  std::optional<T> Record;  // set only when fresh from the server
+  bool Fresh = false;
+  bool FellBack = false;  // every try failed and a local copy exists (kept, not returned)
+  std::string Error;
+};
+
+// What the cloud-save service answered to a load of all or some keys.
+struct CloudLoadResult {
+  bool Ok = false;
+  std::map<std::string, std::string> Data;  // key -> stored JSON text; only keys the player has
+  std::string Error;
+};
+
+struct CloudUSDRead {
+  float Value = 0;
+  bool Fresh = false;
+};
+
+class CloudSaveController : public engine::Component, public engine::Singleton<CloudSaveController> {
+ public:
+  CloudSaveController();
+  ~CloudSaveController() override;
+
+  // True once a load-all succeeded and every controller was initialised; false while one is tried.
+  bool IsLoadedData = false;
+  // Every key and stored text of the last successful load-all.
+  std::map<std::string, std::string> CloudDataResults;
+
+  ShopCloudSaveController* ShopDataController = nullptr;
+  QuestsCloudSaveDataController* QuestsDataController = nullptr;
+  BasicCloudSaveDataController* PlayerBasicDataController = nullptr;
+  HeroesProgressCloudSaveDataController* HeroProgressDataController = nullptr;
+  PlayerBankCloudSaveController* BankDataController = nullptr;
+  PlayerAuthCloudSaveController* PlayerAuthDataController = nullptr;
+  PlayerProgressCloudSaveDataController* PlayerProgressDataController = nullptr;
+  TransectionHistoryCloudSaveController* TransactionHistoryDataController = nullptr;
+  RewardsCloudSaveDataController* RewardsDataController = nullptr;
+  WelcomeOfferCloudSaveDataController* WelcomeOfferDataController = nullptr;
+  ImpactCloudSaveDataController* ImpactDataController = nullptr;
+  USDCloudSaveController* USDDataController = nullptr;
+  RefreshCloudSaveDataController* RefreshDataController = nullptr;
+  LastSessionCloudSaveDataController* LastSessionDataController = nullptr;
+  PlayerBehaviourDataController* BehaviourDataController = nullptr;
+  TrophyRoadProgressDataController* TrophyRoadProgressController = nullptr;
+  BestiaryCloudSaveDataController* BestiaryDataController = nullptr;
+  SeasonPassProgressDataController* SeasonPassProgressController = nullptr;
+  CashRallyCloudSaveDataController* CashRallyProgressController = nullptr;
+  PlayerStatsCloudDataController* PlayerStatsController = nullptr;
+  PiggyBankCloudDataController* PiggyBankController = nullptr;
+
+  static inline engine::Event<> OnCloudSaveDataLoaded;
+  static inline engine::Event<> OnShopCloudDataUpdated;
+  static inline engine::Event<> OnBestiaryCloudDataUpdated;
+  static inline engine::Event<> OnQuestCloudDataUpdated;
+  static inline engine::Event<> OnBasicCloudDataUpdated;
+  static inline engine::Event<> OnHeroesProgressCloudDataUpdated;
+  static inline engine::Event<> OnPlayerBankCloudDataUpdated;
+  static inline engine::Event<> OnPlayerAuthCloudDataUpdated;
+  static inline engine::Event<> OnPlayerProgressCloudDataUpdated;
+  static inline engine::Event<> OnWelcomeOfferDataUpdated;
+  static inline engine::Event<> OnImpactDataUpdated;
+  static inline engine::Event<> OnUSDDataUpdated;
+  static inline engine::Event<> OnRefreshDataUpdated;
+  static inline engine::Event<> OnLastSessionDataUpdated;
+  static inline engine::Event<> OnCashRallyDataUpdated;
+  static inline engine::Event<> OnPlayerStatsUpdated;
+  // A record came back missing or unreadable (key); the analytics layer reports it.
+  static inline engine::Event<const std::string&> OnCloudDataCorrupted;
+
+  // Whether the device is online (the start-up's connectivity watcher); online when unset.
+  static inline std::function<bool()> InternetAvailable;
+
+  // Handler of CloudAuthManager::OnCloudAuthenticated: starts the load-all, awaited by nobody.
+  void OnPlayerSignIn(const cloud::PlayerInfo& playerInfo);
+  // The load-all itself (tests and the benchmark await it).
+  engine::Task<void> LoadAllRecords();
+
+  // Saves one record whole through the server-side save function. Saves of one key are sent one at
+  // a time in the order they were made; a save waiting behind another is merged into the newest
+  // waiting copy, which carries every change.
+  engine::Task<bool> SaveObjectData(const std::string& key, engine::Json record);
+  // The same queue for a record saved through its own function (the bestiary): `send` makes the
+  // call with the copy it captured.
+  engine::Task<bool> QueueSave(const std::string& key, std::function<engine::Task<bool>()> send);
+
+  // Reads one key back: up to 3 tries 250 ms apart, then the local fallback (not fresh).
+  engine::Task<CloudSpecificData> RetrieveSpecificData(const std::string& key);
+  std::map<std::string, std::string> GetLocalData(const std::string& key) const;
+  engine::Task<CloudUSDRead> RetrieveUSDData(const std::string& key);
+
+  template <class T>
+  engine::Task<CloudRecordRead<T>> GetCloudData(std::string key, std::string recordName);
+
+  // Controllers in creation order (for lookups by key).
+  const std::vector<CloudSaveDataBaseController*>& Controllers() const { return _controllers; }
+  CloudSaveDataBaseController* FindController(const std::string& key) const;
+  void ReportCorrupted(const std::string& key);
+  // Saves in flight or waiting, over every key.
+  int PendingSaveCount() const;
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  struct KeyQueue;
+  template <class C>
+  C* AddController();
+  engine::Task<void> RunLoadAll(uint64_t generation);
+  engine::Task<CloudLoadResult> LoadAllFromService();
+  engine::Task<CloudLoadResult> LoadKeyFromService(const std::string& key);
+  void InitialiseControllers();
+  CloudSaveDataBaseController* AuthController() const;
+  void SendNext(const std::string& key);
+
+  std::vector<CloudSaveDataBaseController*> _controllers;
+  std::map<std::string, std::shared_ptr<KeyQueue>> _saveQueues;
+  engine::Subscription _signInSubscription;
+  uint64_t _loadGeneration = 0;
+  std::string _loadedPlayerId;
+};
+
+template <class T>
+engine::Task<CloudRecordRead<T>> CloudSaveController::GetCloudData(std::string key, std::string recordName) {
+  CloudSpecificData data = co_await RetrieveSpecificData(key).Guard(this);
+  CloudRecordRead<T> result;
+  result.Error = data.Error;
+  auto it = data.Data.find(key);
+  if (!data.Fresh) {
+    result.FellBack = it != data.Data.end();
+    co_return result;
+  }
+  result.Fresh = true;
+  if (it != data.Data.end()) result.Record = RecordJson::Parse<T>(it->second, key);
+  if (!result.Record) engine::Debug::LogError("Get {0} Error", recordName);
+  co_return result;
+}

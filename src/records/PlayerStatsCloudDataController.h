@@ -1,0 +1,36 @@
+#pragma once
+// "Player_Stats_Data": matches played and won and trophies gained per stats mode.
+#include "platform/engine/Task.h"
+#include "records/CloudRecordController.h"
+#include "records/PlayerStatsData.h"
+#include "services/remote/CashRallyData.h"
+
+class PlayerStatsCloudDataController : public CloudRecordController<::PlayerStatsData> {
+ public:
+  PlayerStatsCloudDataController();
+  CloudPlayerStatsData& PlayerStatsData = _held;
+
+  void Init(bool isExist) override;
+  // Saves the whole record (awaitable); after a successful write raises OnPlayerStatsUpdated.
+  engine::Task<bool> SavePlayerStatsData();
+  // Re-read; raises OnPlayerStatsUpdated unless the read failed.
+  engine::Task<RecordReadOutcome> UpdateData();
+
+  // The entry of a stats mode; a missing one is appended with a zero baseline (not saved).
+  PlayerStatsSingleModeData& GetModeData(int currentMode) { return ModeEntry(_held.Data, currentMode); }
+  // A cash-rally task's baseline and its progress since the baseline.
+  int GetStartingData(CashRally::CashRallyTaskMode modeType, CashRallyTaskTypes taskType) {
+    return StartingData(_held.Data, modeType, taskType);
+  }
+  int GetCurrentPRogress(CashRally::CashRallyTaskMode modeType, CashRallyTaskTypes taskType) {
+    return CurrentProgress(_held.Data, modeType, taskType);
+  }
+  int GetAllTypeProgress(CashRallyTaskTypes taskType) const { return AllTypeProgress(_held.Data, taskType); }
+
+  // The same rules on any copy of the record (the server checks cash-rally claims with them).
+  static PlayerStatsSingleModeData& ModeEntry(::PlayerStatsData& data, int mode);
+  static int StartingData(::PlayerStatsData& data, CashRally::CashRallyTaskMode modeType, CashRallyTaskTypes taskType);
+  static int CurrentProgress(::PlayerStatsData& data, CashRally::CashRallyTaskMode modeType,
+                             CashRallyTaskTypes taskType);
+  static int AllTypeProgress(const ::PlayerStatsData& data, CashRallyTaskTypes taskType);
+};

@@ -1,0 +1,25 @@
+#include "records/RewardsCloudSaveDataController.h"
+
+#include "records/CloudDataConstants.h"
+
+using GromvarConstants::CloudDataConstants;
+
+RewardsCloudSaveDataController::RewardsCloudSaveDataController()
+    : CloudRecordController(CloudDataConstants::CS_PlayerRewardsData, "PlayerRewardsData",
+                            "Cloud save Rewards  data data fetch error: {0}") {}
+
+void RewardsCloudSaveDataController::Init(bool isExist) {
+  if (isExist) {
+    SetInitialData();
+    return;
+  }
+  SetNewRecord(PlayerRewardsData{});
+  SaveRewardsData();
+}
+
+engine::Task<bool> RewardsCloudSaveDataController::SaveRewardsData() { return SaveRecord(); }
+
+engine::Task<RecordReadOutcome> RewardsCloudSaveDataController::UpdateData() {
+  auto outcome = co_await ReRead().Guard(this);
+  co_return outcome;
+}

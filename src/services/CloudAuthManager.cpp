@@ -1,0 +1,204 @@
+#include "services/CloudAuthManager.h"
+
+#include "common/GameContext.h"
+#include "platform/cloud/Authentication.h"
+#include "platform/engine/Debug.h"
+#include "records/PlayerPrefsManager.h"
+#include "services/CloudServicesManager.h"
+#include "services/GoogleSignInManager.h"
+
+void CloudAuthManager::Awake() {
+  if (!ClaimInstance(this, true)) return;
+  // The account-age checks read the signed-in player's creation time.
+  GameContext::AccountReader = [] {
+    AccountInfo account;
+    CloudAuthManager* auth = CloudAuthManager::Instance();
+    if (!auth || !auth->PlayerInfo) return account;
+    account.HasPlayerInfo = true;
+    account.CreatedAt = engine::DateTime::Parse(auth->PlayerInfo->CreatedAt);
+    return account;
+  };
+}
+
+void CloudAuthManager::OnDestroy() {
+  if (Instance() == this) GameContext::AccountReader = nullptr;
+  ReleaseInstance(this);
+}
+
+void CloudAuthManager::OnEnable() {
+  _subscriptions += CloudServicesManager::OnCloudServicesReady.Subscribe(this, [this] { CloudServicesInited(); });
+  _subscriptions += GoogleSignInManager::OnGoogleSignInResulted.Subscribe(
+      this, [this](const sdk::GoogleUser* user) { GoogleSignInResulted(user); });
+}
+
+void CloudAuthManager::OnDisable() { _subscriptions.Clear(); }
+
+std::string CloudAuthManager::CurrentPlayerId() {
+  return cloud::Authentication::IsSignedIn() ? cloud::Authentication::PlayerId() : std::string();
+}
+
+std::string CloudAuthManager::SignedInGoogleId() const {
+  return PlayerInfo ? PlayerInfo->GoogleUserId() : std::string();
+}
+
+bool CloudAuthManager::IsGoogleAuthenticated(bool checkFromPlayerPrefs) const {
+  if (checkFromPlayerPrefs) return !PlayerPrefsManager::PlayerGoogleID().empty();
+  return !SignedInGoogleId().empty();
+}
+
+void CloudAuthManager::CloudServicesInited() {
+  if (!IsAuthenticationInitted) {
+    IsAuthenticationInitted = true;
+    _serviceEvents += cloud::Authentication::SignedIn.Subscribe(
+        this, [] { engine::Debug::Log("Player signed in. Player id: {0}", cloud::Authentication::PlayerId()); });
+    _serviceEvents += cloud::Authentication::SignInFailed.Subscribe(
+        this, [](std::string error) { engine::Debug::LogError("Player sign-in failed: {0}", error); });
+    _serviceEvents +=
+        cloud::Authentication::SignedOut.Subscribe(this, [] { engine::Debug::Log("Player signed out."); });
+    _serviceEvents += cloud::Authentication::Expired.Subscribe(this, [this] {
+      engine::Debug::Log("Player session could not be refreshed and expired.");
+      SignInCloudPlayer();
+    });
+  }
+  SignInCloudPlayer();
+}
+
+void CloudAuthManager::SignInCloudPlayer() {
+  std::string googleId = PlayerPrefsManager::PlayerGoogleID();
+  if (googleId.empty()) {
+    engine::Debug::Log("Player Login type: Guest.");
+    SignInCloudServicesAnonymously();
+    return;
+  }
+  engine::Debug::Log("Player Login type: Google.{0}-", googleId);
+  if (GoogleSignInManager* google = GoogleSignInManager::Instance())
+    google->SignInGoogleSilently();
+  else
+    SignInCloudServicesAnonymously();
+}
+
+void CloudAuthManager::Authenticated(const cloud::PlayerInfo& info, bool storeAsPlayer) {
+  if (storeAsPlayer) {
+    PlayerInfo = info;
+    PlayerPrefsManager::SetPlayerCloudID(info.Id);
+  }
+  StartCoroutine(TriggerOnCloudAuthenticatedDelayed(info));
+}
+
+engine::Task<void> CloudAuthManager::SignInCloudServicesAnonymously() {
+  if (cloud::Authentication::IsSignedIn() && !cloud::Authentication::IsExpired()) {
+    cloud::AuthResult info = co_await cloud::Authentication::GetPlayerInfo().Guard(this);
+    if (info.Ok) {
+      Authenticated(info.Player, true);
+      engine::Debug::Log("Player already signed in anonymously");
+      co_return;
+    }
+  }
+  if (cloud::Authentication::IsSignedIn() && cloud::Authentication::IsExpired()) cloud::Authentication::SignOut(false);
+  cloud::AuthResult result = co_await cloud::Authentication::SignInAnonymously().Guard(this);
+  if (!result.Ok) {
+    engine::Debug::LogError("Anonymous sign-in failed: {0}", result.Message);
+    co_return;
+  }
+  engine::Debug::Log("Player signed in anonymously");
+  Authenticated(result.Player, true);
+}
+
+void CloudAuthManager::GoogleSignInResulted(const sdk::GoogleUser* user) {
+  std::string token = PlayerPrefsManager::GoogleAccessToken();
+  if (user && !token.empty()) {
+    LinkCloudServicesWithGoogle(token);
+    return;
+  }
+  if (user)
+    engine::Debug::Log("There is something wrong. Google access token deleted.");
+  else
+    engine::Debug::Log("Google signed out. There is no signedInUser. Signing in user as guest");
+  SignInCloudServicesAnonymously();
+}
+
+void CloudAuthManager::LinkCloudServicesWithGoogle(const std::string& idToken) {
+  LinkCloudServicesWithGoogleAsync(idToken);
+}
+
+engine::Task<void> CloudAuthManager::LinkCloudServicesWithGoogleAsync(std::string idToken) {
+  if (idToken.empty()) {
+    engine::Debug::LogError("Google link refused: the ID token is empty");
+    co_return;
+  }
+  cloud::AuthResult result = co_await cloud::Authentication::LinkWithGoogle(idToken).Guard(this);
+  if (result.Ok) {
+    engine::Debug::Log("Link is successful.");
+    cloud::AuthResult info = co_await cloud::Authentication::GetPlayerInfo().Guard(this);
+    cloud::PlayerInfo player = info.Ok ? info.Player : result.Player;
+    engine::Debug::Log("Player id: {0}, Google id: {1}", player.Id, player.GoogleUserId());
+    OnCloudLinkedWithGoogle.Raise(player);
+    Authenticated(player, false);
+    co_return;
+  }
+  switch (result.Error) {
+    case cloud::AuthError::AccountAlreadyLinked:
+      engine::Debug::Log("Player account allready linked. Logging it existing account");
+      SignInCloudServicesWithGoogle(idToken);
+      break;
+    case cloud::AuthError::Authentication:
+      engine::Debug::LogError("Authentication Excepteion: {0}", result.Message);
+      if (!cloud::Authentication::IsSignedIn()) {
+        engine::Debug::Log("Signing Player Directly to google");
+        SignInCloudServicesWithGoogle(idToken);
+      }
+      break;
+    default:
+      engine::Debug::LogError("Request Fail Excepteion: {0}", result.Message);
+      break;
+  }
+}
+
+void CloudAuthManager::SignInCloudServicesWithGoogle(const std::string& idToken) {
+  SignInCloudServicesWithGoogleAsync(idToken);
+}
+
+engine::Task<void> CloudAuthManager::SignInCloudServicesWithGoogleAsync(std::string idToken) {
+  if (cloud::Authentication::IsSignedIn()) {
+    engine::Debug::Log("Allready Signed in. Signing Out First");
+    SignOutCloudServices();
+  }
+  cloud::AuthResult result = co_await cloud::Authentication::SignInWithGoogle(idToken).Guard(this);
+  if (!result.Ok) {
+    if (result.Error == cloud::AuthError::RequestFailed)
+      engine::Debug::LogError("Request Fail Excepteion: {0}", result.Message);
+    else
+      engine::Debug::LogError("Authentication Excepteion: {0}", result.Message);
+    co_return;
+  }
+  engine::Debug::Log("SignIn is successful.");
+  cloud::AuthResult info = co_await cloud::Authentication::GetPlayerInfo().Guard(this);
+  cloud::PlayerInfo player = info.Ok ? info.Player : result.Player;
+  engine::Debug::Log("Player id: {0}, Google id: {1}", player.Id, player.GoogleUserId());
+  PlayerInfo = player;
+  PlayerPrefsManager::SetPlayerCloudID(player.Id);
+  OnCloudLinkedWithGoogle.Raise(player);
+  StartCoroutine(TriggerOnCloudAuthenticatedDelayed(player));
+}
+
+void CloudAuthManager::SignOutCloudServices() {
+  cloud::Authentication::SignOut(false);
+  engine::Debug::Log("Signed out of the cloud services");
+}
+
+engine::Task<void> CloudAuthManager::UnLinkGoogleCloudServices() {
+  cloud::AuthResult info = co_await cloud::Authentication::GetPlayerInfo().Guard(this);
+  if (!info.Ok) engine::Debug::Log("There is no player linked");
+  cloud::AuthResult result = co_await cloud::Authentication::UnlinkGoogle().Guard(this);
+  if (!result.Ok) {
+    engine::Debug::LogError("Google unlink failed: {0}", result.Message);
+    co_return;
+  }
+  engine::Debug::Log("Google Unlinked");
+}
+
+engine::Routine CloudAuthManager::TriggerOnCloudAuthenticatedDelayed(cloud::PlayerInfo info) {
+  IsAuthenticationInitted = true;
+  co_await engine::EndOfFrame{};
+  OnCloudAuthenticated.Raise(info);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// Signs the player in to the cloud player services, anonymously or with a Google identity, links an
+// anonymous account with Google, signs out and unlinks. Every completed sign-in (and link) raises
+// OnCloudAuthenticated at the end of the frame it completed in, so it can be heard more than once
+// per run; the cloud-save hub reloads every record on each.
+#include <optional>
+#include <string>
+
+#include "platform/cloud/PlayerInfo.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Singleton.h"
+#include "platform/engine/Task.h"
+
+namespace sdk {
+struct GoogleUser;
+}
+
+class CloudAuthManager : public engine::Component, public engine::Singleton<CloudAuthManager> {
+ public:
+  static inline engine::Event<const cloud::PlayerInfo&> OnCloudAuthenticated;
+  // After a successful link and after a successful Google sign-in; nothing listens to it.
+  static inline engine::Event<const cloud::PlayerInfo&> OnCloudLinkedWithGoogle;
+
+  // The player information stored by the last completed anonymous or Google sign-in.
+  std::optional<cloud::PlayerInfo> PlayerInfo;
+  // Whether the service events have been wired.
+  bool IsAuthenticationInitted = false;
+
+  // Handler of OnCloudServicesReady: wires the service events (once) and signs in.
+  void CloudServicesInited();
+  // Guest when no Google id is stored, else a silent Google sign-in.
+  void SignInCloudPlayer();
+  engine::Task<void> SignInCloudServicesAnonymously();
+  // Handler of GoogleSignInManager::OnGoogleSignInResulted (user null: no Google user).
+  void GoogleSignInResulted(const sdk::GoogleUser* user);
+  void LinkCloudServicesWithGoogle(const std::string& idToken);
+  engine::Task<void> LinkCloudServicesWithGoogleAsync(std::string idToken);
+  void SignInCloudServicesWithGoogle(const std::string& idToken);
+  engine::Task<void> SignInCloudServicesWithGoogleAsync(std::string idToken);
+  // Signs out of the services; the cached credential stays.
+  void SignOutCloudServices();
+  engine::Task<void> UnLinkGoogleCloudServices();
+  // From the preference (true) or from the stored player information (false).
+  bool IsGoogleAuthenticated(bool checkFromPlayerPrefs) const;
+
+  // The Google user id of the stored player information; empty without one.
+  std::string SignedInGoogleId() const;
+  static std::string PlayerIdOf(const cloud::PlayerInfo& info) { return info.Id; }
+  // The signed-in player's id ("" when nobody is).
+  static std::string CurrentPlayerId();
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Routine TriggerOnCloudAuthenticatedDelayed(cloud::PlayerInfo info);
+  void Authenticated(const cloud::PlayerInfo& info, bool storeAsPlayer);
+
+  engine::Subscriptions _subscriptions;
+  engine::Subscriptions _serviceEvents;
+};

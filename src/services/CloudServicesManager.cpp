@@ -1,0 +1,31 @@
+#include "services/CloudServicesManager.h"
+
+#include "platform/cloud/CloudServices.h"
+#include "platform/engine/Debug.h"
+#include "services/server/GameServerFunctions.h"
+
+void CloudServicesManager::Awake() {
+  if (!ClaimInstance(this, true)) return;
+  // The embedded service answers the game's server-side functions.
+  GameServerFunctions::UseWithCloudServices();
+}
+
+void CloudServicesManager::OnDestroy() { ReleaseInstance(this); }
+
+void CloudServicesManager::InitializeCloudServices() { InitializeCloudServiceAsync(); }
+
+bool CloudServicesManager::IsCloudServicesInited() const { return cloud::CloudServices::IsInitialized(); }
+
+engine::Task<void> CloudServicesManager::InitializeCloudServiceAsync() {
+  engine::Debug::Log("Initializing cloud services");
+  cloud::InitializationOptions options;
+  options.EnvironmentName = EnvironmentNameSource ? EnvironmentNameSource() : "production";
+  cloud::InitializationResult result = co_await cloud::CloudServices::Initialize(options).Guard(this);
+  if (result.Ok && cloud::CloudServices::IsInitialized()) {
+    engine::Debug::Log("Cloud services initialized");
+    OnCloudServicesInitialized.Raise();
+  } else {
+    engine::Debug::LogWarning("Cloud services could not be initialized. There may be no internet connection. {0}",
+                              result.Error);
+  }
+}

@@ -1,0 +1,17 @@
+#include "services/server/GameServerFunctions.h"
+
+#include "platform/cloud/CloudServices.h"
+#include "platform/cloud/FunctionRegistry.h"
+#include "services/server/BankFunctions.h"
+#include "services/server/ClaimFunctions.h"
+#include "services/server/CloudSaveFunctions.h"
+#include "services/server/RefreshTimeFunctions.h"
+
+void GameServerFunctions::Install(cloud::FunctionRegistry& registry) {
+  CloudSaveFunctions::Register(registry);
+  RefreshTimeFunctions::Register(registry);
+  BankFunctions::Register(registry);
+  ClaimFunctions::Register(registry);
+}
+
+void GameServerFunctions::UseWithCloudServices() { cloud::CloudServices::SetFunctionInstaller(Install); }

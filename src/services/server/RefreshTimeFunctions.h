@@ -1,0 +1,35 @@
+#pragma once
+// The server's clock and timers: "whatTimeIsIt", the refresh entries of timed lists
+// ("SetRefreshTime", "GetRefreshTime", "BestiaryRefreshControl", "ShopRefreshControl"), the
+// welcome offer's period ("SetWelcomeOfferTime", "GetRemainingTime") and the two whole-record
+// writes that also keep timers ("SetBestiaryData", "SetShopRefreshData").
+//
+// Periods are calendar periods in UTC: a daily entry expires at the next midnight after it was
+// written, a weekly one at the next Monday 00:00, a monthly one on the first of the next month, a
+// yearly one on 1 January, a seasonal one when its season ends. A list without an entry answers the
+// no-timer value 999999 seconds, on which the client starts a new period.
+#include <optional>
+
+#include "common/Enums.h"
+#include "platform/engine/DateTime.h"
+
+#include "platform/cloud/FunctionContext.h"
+#include "platform/cloud/FunctionReply.h"
+
+namespace cloud {
+class FunctionRegistry;
+}
+struct SeasonDateData;
+
+class RefreshTimeFunctions {
+ public:
+  static void Register(cloud::FunctionRegistry& registry);
+  static cloud::FunctionReply SetBestiaryData(cloud::FunctionContext& ctx, const engine::Json& args);
+
+  static constexpr float NoTimerSeconds = 999999;
+  // Setting "cloud.welcomeOfferSeconds": the length of the welcome offer (7 days by default).
+  static double WelcomeOfferSeconds();
+  // When a period that started at `start` ends.
+  static engine::DateTime PeriodEnd(Enums::Recurrence recurrence, engine::DateTime start,
+                                    const SeasonDateData& seasons);
+};

@@ -1,0 +1,207 @@
+#pragma once
+// The records and services fixture: a fresh engine and data directory, the cloud objects of the
+// "Initialize" scene, and the cloud services either embedded or behind a loopback cloud-server.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "platform/cloud/Authentication.h"
+#include "platform/cloud/CloudFunctions.h"
+#include "platform/cloud/CloudHttpServer.h"
+#include "platform/cloud/CloudSave.h"
+#include "platform/cloud/CloudServices.h"
+#include "platform/cloud/FunctionRegistry.h"
+#include "platform/cloud/LocalCloudService.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/DateTime.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "records/CloudSaveController.h"
+#include "records/ProtectedPrefsStore.h"
+#include "services/CloudAuthManager.h"
+#include "services/CloudCodeManager.h"
+#include "services/CloudServicesManager.h"
+#include "services/GoogleSignInManager.h"
+#include "services/RemoteConfigDataManager.h"
+#include "services/server/GameServerFunctions.h"
+#include "services/server/ServerRemoteConfig.h"
+
+namespace recordstest {
+
+enum class Backend { Local, CloudServer };
+
+inline std::filesystem::path NewTempDir(const std::string& tag) {
+  static std::mt19937_64 rng(std::random_device{}());
+  auto dir = std::filesystem::temp_directory_path() / ("recordstest-" + tag + "-" + std::to_string(rng()));
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// Steps frames until pred() holds (real time passes too, for a loopback server's threads).
+template <class Pred>
+bool PumpUntil(Pred pred, double wallSeconds = 20) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    engine::Engine::Step();
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
+  return true;
+}
+
+template <class T>
+typename engine::Task<T>::Value Await(const engine::Task<T>& task, double wallSeconds = 20) {
+  EXPECT_TRUE(PumpUntil([&] { return task.IsDone(); }, wallSeconds)) << "task did not complete";
+  return task.Result();
+}
+
+// Writes a stored record's text as it is, bypassing every check (a corrupted record).
+inline void InstallRawWriter(cloud::FunctionRegistry& registry) {
+  registry.Register("test_writeRaw", [](cloud::FunctionContext& ctx, const engine::Json& args) -> cloud::FunctionReply {
+    ctx.Db()
+        .Prepare(
+            "INSERT INTO cloud_save (player_id, key, value, updated_at) VALUES (?1, ?2, ?3, '') "
+            "ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value")
+        .Bind(1, ctx.PlayerId())
+        .Bind(2, args.at("key").get<std::string>())
+        .Bind(3, args.at("text").get<std::string>())
+        .Run();
+    return cloud::FunctionReply::Ok();
+  });
+}
+
+inline void InstallAll(cloud::FunctionRegistry& registry) {
+  GameServerFunctions::Install(registry);
+  InstallRawWriter(registry);
+}
+
+class RecordsFixture : public ::testing::Test {
+ protected:
+  void SetUp() override { StartUp(Backend::Local); }
+  void TearDown() override { ShutDown(); }
+
+  void StartUp(Backend backend) {
+    engine::Engine::Reset();
+    engine::Settings::Clear();
+    ServerRemoteConfig::Clear();
+    _root = NewTempDir("rec");
+    engine::Application::SetDataPath(_root / "client");
+    engine::Application::SetContentPath(std::filesystem::path(GAME_SOURCE_DIR) / "content");
+    // Mid-season 2 of the authored calendar.
+    engine::DateTime::SetUtcStart(engine::DateTime::FromParts(2027, 2, 10, 12, 0, 0));
+    engine::Settings::Set("cloud.timeoutSeconds", "5");
+    if (backend == Backend::CloudServer) {
+      cloud::LocalServiceOptions options;
+      options.DataDirectory = _root / "server";
+      options.RemoteConfigDirectory = engine::Application::ContentPath() / "remote_config";
+      _serverService = std::make_unique<cloud::LocalCloudService>(options);
+      ASSERT_TRUE(_serverService->Open());
+      InstallAll(_serverService->Functions());
+      _server = std::make_unique<cloud::CloudHttpServer>(*_serverService);
+      ASSERT_GT(_server->Start(0), 0);
+      engine::Settings::Set("cloud.url", _server->Url());
+    }
+    _backend = backend;
+  }
+
+  void ShutDown() {
+    cloud::CloudServices::Shutdown();
+    if (_server) _server->Stop();
+    _server.reset();
+    _serverService.reset();
+    engine::Engine::Reset();
+    engine::Settings::Clear();
+    engine::DateTime::ResetUtcStart();
+    CloudSaveController::InternetAvailable = nullptr;
+    std::error_code ec;
+    std::filesystem::remove_all(_root, ec);
+  }
+
+  // The cloud objects of the first scene, as the start-up builds them.
+  void BuildServices() {
+    _objects = engine::GameObject::Create("CloudServices");
+    _objects->AddComponent<RemoteConfigDataManager>();
+    _objects->AddComponent<CloudServicesManager>();
+    _objects->AddComponent<CloudCodeManager>();
+    _objects->AddComponent<GoogleSignInManager>();
+    _objects->AddComponent<CloudAuthManager>();
+    _objects->AddComponent<CloudSaveController>();
+    // The embedded service also answers the corrupting test writer.
+    cloud::CloudServices::SetFunctionInstaller(InstallAll);
+  }
+
+  bool InitializeServices() {
+    auto* manager = CloudServicesManager::Instance();
+    Await(manager->InitializeCloudServiceAsync());
+    return manager->IsCloudServicesInited();
+  }
+
+  // Start-up up to "records loaded": services, sign-in on the ready event, the load-all.
+  bool StartUpToRecordsLoaded() {
+    if (!InitializeServices()) return false;
+    int loaded = 0;
+    auto sub = CloudSaveController::OnCloudSaveDataLoaded.Subscribe([&] { ++loaded; });
+    CloudServicesManager::OnCloudServicesReady.Raise();
+    bool ok = PumpUntil([&] { return loaded > 0; });
+    LoadedEvents += loaded;
+    return ok;
+  }
+
+  // Lets every save in flight land.
+  bool DrainSaves() {
+    return PumpUntil(
+        [] { return !CloudSaveController::Instance() || CloudSaveController::Instance()->PendingSaveCount() == 0; });
+  }
+
+  CloudSaveController& Hub() { return *CloudSaveController::Instance(); }
+
+  cloud::LocalCloudService& Service() {
+    if (_serverService) return *_serverService;
+    return *cloud::CloudServices::LocalService();
+  }
+
+  // The signed-in player's stored records.
+  std::map<std::string, std::string> StoredRecords() {
+    auto r = Await(cloud::CloudSave::LoadAll());
+    EXPECT_TRUE(r.Ok) << r.Error;
+    return r.Data;
+  }
+  std::optional<engine::Json> Stored(const std::string& key) {
+    auto all = StoredRecords();
+    auto it = all.find(key);
+    if (it == all.end()) return std::nullopt;
+    return engine::json::Parse(it->second);
+  }
+  void WriteRaw(const std::string& key, const std::string& text) {
+    engine::Json args{{"key", key}, {"text", text}};
+    auto r = Await(cloud::CloudFunctions::Call("test_writeRaw", args));
+    ASSERT_TRUE(r.IsSuccess()) << r.Error;
+  }
+  cloud::FunctionResult Call(const std::string& name, engine::Json args) {
+    return Await(cloud::CloudFunctions::Call(name, std::move(args)));
+  }
+
+  // An app restart on the same device: everything in memory goes, the data directory stays.
+  void RestartApp() {
+    cloud::CloudServices::Shutdown();
+    engine::Engine::Reset();
+    engine::PlayerPrefs::Close();
+    ProtectedPrefsStore::Close();
+    BuildServices();
+  }
+
+  std::filesystem::path _root;
+  Backend _backend = Backend::Local;
+  std::unique_ptr<cloud::LocalCloudService> _serverService;
+  std::unique_ptr<cloud::CloudHttpServer> _server;
+  engine::GameObject* _objects = nullptr;
+  int LoadedEvents = 0;
+};
+
+}  // namespace recordstest
