@@ -30,7 +30,8 @@ inline int RoundHalfAwayToInt(double v) { return SaturatingToInt(std::round(v));
 // Remainder with the sign of the dividend; 0 for a zero divisor instead of a crash.
 inline int Mod(int a, int b) { return b == 0 ? 0 : a % b; }
 // Float to thousandths and back, as fractions travel on the wire.
-inline int32_t ToThousandths(double v) { return SaturatingToInt(std::round(v * 1000.0)); }
+// Multiplied in float, as the wire does, so 0.0025f becomes 3 rather than 2.
+inline int32_t ToThousandths(float v) { return SaturatingToInt(std::round(static_cast<double>(v * 1000.0f))); }
 inline float FromThousandths(int32_t v) { return static_cast<float>(v * 0.001); }
 inline float QuantizeThousandths(float v) { return FromThousandths(ToThousandths(v)); }
 

@@ -12,8 +12,8 @@
 
 namespace net {
 
-inline int32_t ToWire(float value) { return engine::SaturatingToInt(std::round(static_cast<double>(value * 1000.0f))); }
-inline float FromWire(int32_t thousandths) { return static_cast<float>(thousandths * 0.001); }
+inline int32_t ToWire(float value) { return engine::ToThousandths(value); }
+inline float FromWire(int32_t thousandths) { return engine::FromThousandths(thousandths); }
 inline float Quantize(float value) { return FromWire(ToWire(value)); }
 inline engine::Vector3 Quantize(const engine::Vector3& v) { return {Quantize(v.x), Quantize(v.y), Quantize(v.z)}; }
 

@@ -135,6 +135,7 @@ TEST(NumbersTest, SaturatingAndRoundingRules) {
   EXPECT_EQ(Mod(5, 0), 0);
   EXPECT_EQ(ToThousandths(0.0005), 1);
   EXPECT_EQ(ToThousandths(-0.0005), -1);
+  EXPECT_EQ(ToThousandths(0.0025f), 3);  // rounds as written, not by its binary expansion
   EXPECT_EQ(ToThousandths(nan), 0);
   EXPECT_FLOAT_EQ(QuantizeThousandths(1.23456f), 1.235f);
 }
