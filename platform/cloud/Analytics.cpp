@@ -10,13 +10,15 @@ engine::Task<void> Send(engine::Task<void> previous, engine::Json body, std::str
   co_await previous;
   auto& c = CloudClient::Get();
   if (c.State != ServicesState::Initialized) co_return;
-  auto reply = co_await c.Request("analytics/event", std::move(body), false);
+  auto request = c.Request("analytics/event", std::move(body), false);
+  auto reply = co_await request;
   if (!reply.Ok()) engine::Debug::LogWarning("Analytics event {0} was not recorded: {1}", name, reply.Describe());
 }
 }  // namespace
 
 engine::Task<ConsentResult> Analytics::CheckForRequiredConsents() {
-  auto reply = co_await CloudClient::Get().Request("analytics/consents", engine::Json::object(), false);
+  auto request = CloudClient::Get().Request("analytics/consents", engine::Json::object(), false);
+  auto reply = co_await request;
   ConsentResult result;
   if (!reply.Ok()) {
     result.Error = reply.Describe();

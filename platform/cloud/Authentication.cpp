@@ -49,7 +49,8 @@ engine::Task<AuthResult> PlayerRequest(std::string operation, engine::Json body)
   if (c.State != ServicesState::Initialized) co_return Refused("Cloud services are not initialised");
   if (c.SessionToken.empty()) co_return Refused("No player is signed in");
   uint64_t generation = c.Generation;
-  auto reply = co_await c.Request(operation, std::move(body), true);
+  auto request = c.Request(operation, std::move(body), true);
+  auto reply = co_await request;
   if (generation != c.Generation) co_return Failure(CloudClient::NotInitialized());
   if (!reply.Ok()) co_return Failure(reply);
   c.Player = CloudClient::ParsePlayerInfo(reply.Body.contains("player") ? reply.Body["player"] : engine::Json());
@@ -65,14 +66,16 @@ engine::Task<AuthResult> Authentication::SignInAnonymously() {
   engine::Json body = {{"environment", c.Environment}};
   auto credential = CredentialStore::Load(c.Environment);
   if (credential) body["refreshToken"] = credential->RefreshToken;
-  auto reply = co_await c.Request("auth/anonymous", body, false);
+  auto request = c.Request("auth/anonymous", body, false);
+  auto reply = co_await request;
   if (generation != c.Generation) co_return Failure(CloudClient::NotInitialized());
   if (credential && reply.Status == 401 && reply.Code() == "InvalidCredentials") {
     // The cached credential was revoked: start as a new player rather than never signing in.
     engine::Debug::LogWarning("Cached cloud credentials were refused; signing in as a new player");
     CredentialStore::Clear(c.Environment);
     body.erase("refreshToken");
-    reply = co_await c.Request("auth/anonymous", body, false);
+    auto fresh = c.Request("auth/anonymous", body, false);
+    reply = co_await fresh;
     if (generation != c.Generation) co_return Failure(CloudClient::NotInitialized());
   }
   co_return FinishSignIn(reply);
@@ -84,7 +87,8 @@ engine::Task<AuthResult> Authentication::SignInWithGoogle(const std::string& idT
   if (IsSignedIn()) co_return Refused("The player is already signed in");
   uint64_t generation = c.Generation;
   engine::Json body = {{"environment", c.Environment}, {"idToken", idToken}};
-  auto reply = co_await c.Request("auth/google", std::move(body), false);
+  auto request = c.Request("auth/google", std::move(body), false);
+  auto reply = co_await request;
   if (generation != c.Generation) co_return Failure(CloudClient::NotInitialized());
   co_return FinishSignIn(reply);
 }

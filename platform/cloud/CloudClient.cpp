@@ -110,7 +110,8 @@ engine::Task<bool> CloudClient::Refresh() {
   if (!credential || !Backend) co_return false;
   uint64_t generation = Generation;
   engine::Json body = {{"environment", Environment}, {"refreshToken", credential->RefreshToken}};
-  auto reply = co_await Backend->Send("auth/anonymous", "", std::move(body), TimeoutSeconds());
+  auto request = Backend->Send("auth/anonymous", "", std::move(body), TimeoutSeconds());
+  auto reply = co_await request;
   if (generation != Generation) co_return false;
   co_return reply.Ok() && AcceptSession(reply.Body);
 }
@@ -124,13 +125,19 @@ engine::Task<BackendReply> CloudClient::Request(std::string operation, engine::J
     co_return r;
   }
   uint64_t generation = Generation;
-  auto reply = co_await Backend->Send(operation, SessionToken, body, TimeoutSeconds());
+  // Calls are made first and awaited by name: g++ 12 destroys the temporaries of a co_await
+  // expression twice.
+  auto request = Backend->Send(operation, SessionToken, body, TimeoutSeconds());
+  auto reply = co_await request;
   if (generation != Generation) co_return NotInitialized();
-  if (needsSession && reply.Status == 401 && reply.Code() == "SessionExpired") {
-    bool refreshed = co_await Refresh();
+  // An expired (or no longer known) session is renewed with the kept credential, once.
+  if (needsSession && reply.Status == 401 && (reply.Code() == "SessionExpired" || reply.Code() == "InvalidSession")) {
+    auto refresh = Refresh();
+    bool refreshed = co_await refresh;
     if (generation != Generation) co_return NotInitialized();
     if (refreshed) {
-      reply = co_await Backend->Send(operation, SessionToken, body, TimeoutSeconds());
+      auto again = Backend->Send(operation, SessionToken, body, TimeoutSeconds());
+      reply = co_await again;
       if (generation != Generation) co_return NotInitialized();
     } else if (!Expired) {
       Expired = true;

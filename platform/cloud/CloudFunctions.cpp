@@ -7,7 +7,8 @@ namespace cloud {
 engine::Task<FunctionResult> CloudFunctions::Call(std::string name, engine::Json args) {
   auto& c = CloudClient::Get();
   engine::Json body = {{"name", name}, {"args", std::move(args)}};
-  auto reply = co_await c.Request("functions/call", std::move(body), true);
+  auto request = c.Request("functions/call", std::move(body), true);
+  auto reply = co_await request;
   FunctionResult result;
   switch (reply.Error) {
     case BackendError::Timeout:

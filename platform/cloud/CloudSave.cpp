@@ -6,7 +6,8 @@ namespace cloud {
 namespace {
 engine::Task<CloudSaveResult> LoadRequest(engine::Json body) {
   auto& c = CloudClient::Get();
-  auto reply = co_await c.Request("save/load", std::move(body), true);
+  auto request = c.Request("save/load", std::move(body), true);
+  auto reply = co_await request;
   CloudSaveResult result;
   if (!reply.Ok()) {
     result.Error = reply.Describe();

@@ -14,9 +14,9 @@ engine::Task<InitializationResult> CloudServices::Initialize(InitializationOptio
     c.State = ServicesState::Uninitialized;
     co_return InitializationResult{false, error};
   }
-  // Bodies are built before co_await: g++ 12 miscompiles braced JSON inside a co_await expression.
   engine::Json body = {{"environment", options.EnvironmentName}};
-  auto reply = co_await c.Backend->Send("initialize", "", std::move(body), CloudClient::TimeoutSeconds());
+  auto request = c.Backend->Send("initialize", "", std::move(body), CloudClient::TimeoutSeconds());
+  auto reply = co_await request;
   if (generation != c.Generation) co_return InitializationResult{false, "Cloud services were shut down"};
   if (!reply.Ok()) {
     if (c.State == ServicesState::Initializing) c.State = ServicesState::Uninitialized;

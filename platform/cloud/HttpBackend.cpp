@@ -32,7 +32,8 @@ engine::Task<BackendReply> SendAsync(std::string url, std::string bearerToken, s
   http::Headers headers = {{"Accept", "application/json"}};
   if (!bearerToken.empty()) headers.emplace_back("Authorization", "Bearer " + bearerToken);
   http::Timeouts timeouts{std::min(timeout, 10.0), timeout};
-  auto response = co_await http::HttpClient::PostJson(url, std::move(body), std::move(headers), timeouts);
+  auto request = http::HttpClient::PostJson(url, std::move(body), std::move(headers), timeouts);
+  auto response = co_await request;
   co_return FromHttp(response);
 }
 }  // namespace

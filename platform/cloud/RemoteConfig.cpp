@@ -43,7 +43,8 @@ engine::Task<ConfigResponse> RemoteConfig::FetchConfigs(engine::Json userAttribu
                        {"userId", c.CustomUserId},
                        {"userAttributes", std::move(userAttributes)},
                        {"appAttributes", std::move(appAttributes)}};
-  auto reply = co_await c.Request("config/fetch", std::move(body), false);
+  auto request = c.Request("config/fetch", std::move(body), false);
+  auto reply = co_await request;
   if (reply.Status == 503 && reply.Code() == "FetchThrown")
     throw std::runtime_error("Remote configuration fetch threw");
   ConfigResponse response;

@@ -154,7 +154,8 @@ TEST_F(CloudServerKillTest, KilledServerLosesNoCommittedWrite) {
     std::this_thread::sleep_for(std::chrono::microseconds(100));
     collect();
   }
-  ASSERT_FALSE(inFlight.empty());
+  while (inFlight.size() < 4) send();
+  std::this_thread::sleep_for(std::chrono::microseconds(300));
   first->Kill();  // writes are still on their way
   ASSERT_TRUE(PumpUntil([&] {
     collect();
