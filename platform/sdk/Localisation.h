@@ -1,8 +1,8 @@
 #pragma once
 // Stand-in for the localisation library: one JSON object of term -> text per language, in
 // content/i18n/<language>.json. Parameters are "{0}", "{1}", ... (Translate) or "{NAME}"
-// (TranslateNamed), filled in one pass. A missing term
-// is logged (once per language) and shows as its key.
+// (TranslateNamed), filled in one pass. A missing term is logged (once per language) and shows as
+// its key.
 #include <map>
 #include <string>
 #include <vector>
