@@ -41,3 +41,20 @@ engine::Task<RecordReadOutcome> BestiaryCloudSaveDataController::UpdateData() {
   auto outcome = co_await ReRead().Guard(this);
   co_return outcome;
 }
+
+int BestiaryCloudSaveDataController::FindBestiaryDataIndex(const std::vector<CS_BestiaryData>& list,
+                                                           Enums::EnemyName enemyType) {
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].EnemyType == enemyType) return static_cast<int>(i);
+  return -1;
+}
+
+void BestiaryCloudSaveDataController::SetPlayerBestiaryHuntValue(int huntValue, Enums::EnemyName enemyType) {
+  for (auto* list : {&_held.Data.BestiaryGeneralData, &_held.Data.BestiaryDailyData, &_held.Data.BestiaryWeeklyData}) {
+    const int index = FindBestiaryDataIndex(*list, enemyType);
+    if (index < 0)
+      list->push_back({huntValue, 0, enemyType});
+    else
+      (*list)[index].HuntCount += huntValue;
+  }
+}

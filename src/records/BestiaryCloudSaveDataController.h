@@ -17,4 +17,10 @@ class BestiaryCloudSaveDataController : public CloudRecordController<PlayerBesti
   engine::Task<bool> SavePlayerBestiaryData(Enums::Recurrence recurrenceType, bool IsSetRefreshTime);
   // Re-read; raises no event.
   engine::Task<RecordReadOutcome> UpdateData();
+
+  // Adds the kills of an enemy kind to the general, daily and weekly lists, appending an entry where
+  // the kind has none. No save.
+  void SetPlayerBestiaryHuntValue(int huntValue, Enums::EnemyName enemyType);
+  // Index of the first entry of that enemy kind; -1 when none.
+  static int FindBestiaryDataIndex(const std::vector<CS_BestiaryData>& list, Enums::EnemyName enemyType);
 };

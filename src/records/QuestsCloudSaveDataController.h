@@ -1,5 +1,8 @@
 #pragma once
 // "Player_Quest_Data": progress and claimed flags of the quests.
+#include <string>
+
+#include "common/Enums.h"
 #include "platform/engine/Task.h"
 #include "records/CloudRecordController.h"
 #include "records/PlayerQuestsData.h"
@@ -13,4 +16,12 @@ class QuestsCloudSaveDataController : public CloudRecordController<PlayerQuestsD
   // Saves the whole record; after a successful write raises OnQuestCloudDataUpdated.
   engine::Task<bool> SavePlayerQuestData();
   engine::Task<RecordReadOutcome> UpdateData();
+
+  // Index of the entry with this type, save type and conditionals; -1 when there is none.
+  int FindQuestData(Enums::QuestType questType, Enums::QuestSaveType questSaveType,
+                    const std::string& conditionals) const;
+  // Progress or a claim of one quest: adds (isAdd) or sets the amount of its entry, appending the
+  // entry when missing; a claim sets the flag, which no call clears. No save, no event.
+  void SetPlayerQuestsData(Enums::QuestType questType, Enums::QuestSaveType questSaveType,
+                           const std::string& questConditionals, int amount, bool isClaim, bool isAdd);
 };
