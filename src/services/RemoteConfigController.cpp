@@ -9,6 +9,7 @@
 void RemoteConfigController::Awake() { ClaimInstance(this, true); }
 
 void RemoteConfigController::OnEnable() {
+  if (Instance() != this) return;  // a duplicate on its way out
   _subscriptions += CloudServicesManager::OnCloudServicesInitialized.Subscribe(this, [this] { CloudServicesInited(); });
   _subscriptions += cloud::RemoteConfig::FetchCompleted.Subscribe(
       this, [this](const cloud::ConfigResponse& response) { ApplyRemoteSettings(response); });

@@ -52,6 +52,7 @@ void RemoteConfigDataManager::Awake() {
 }
 
 void RemoteConfigDataManager::OnEnable() {
+  if (Instance() != this) return;  // a duplicate on its way out
   _subscriptions += RemoteConfigController::OnDatasFetched.Subscribe(this, [this] { DatasFetchedFromCloudService(); });
 }
 

@@ -93,6 +93,18 @@ TEST_F(RemoteConfigDataManagerTest, ParsesEveryKeyInTheFixedOrder) {
   EXPECT_EQ(ReadyCount, 1);
 }
 
+TEST_F(RemoteConfigDataManagerTest, DuplicateServicesDestroyThemselvesAndParseNothing) {
+  auto* first = Manager;
+  CreateServices();  // a second start-up scene brings its own copies
+  EXPECT_EQ(RemoteConfigDataManager::Instance(), first);
+  RemoteConfigController::OnDatasFetched.Raise();
+  EXPECT_EQ(ReadyCount, 1);
+  engine::Engine::Step();
+  EXPECT_EQ(RemoteConfigDataManager::Instance(), first);
+  RemoteConfigController::OnDatasFetched.Raise();
+  EXPECT_EQ(ReadyCount, 2);
+}
+
 TEST_F(RemoteConfigDataManagerTest, MalformedKeyKeepsItsRecordWhileTheOthersParse) {
   float defaultMinTransfer = Manager->GameConfigData.MinTransfer;
   ASSERT_GT(defaultMinTransfer, 0) << "defaults.json should set the game config";
