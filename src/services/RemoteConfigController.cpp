@@ -6,22 +6,29 @@
 #include "platform/engine/Debug.h"
 #include "services/CloudServicesManager.h"
 
-void RemoteConfigController::Awake() { ClaimInstance(this, true); }
+void RemoteConfigController::Awake() {
+  if (!ClaimInstance(this, true)) return;
+  // Subscribed once for the controller's lifetime, so a fetch that completes while the controller is
+  // disabled is still handled and never leaves a fetch marked pending.
+  _fetchCompleted = cloud::RemoteConfig::FetchCompleted.Subscribe(
+      this, [this](const cloud::ConfigResponse& response) { ApplyRemoteSettings(response); });
+}
 
 void RemoteConfigController::OnEnable() {
   if (Instance() != this) return;  // a duplicate on its way out
   _subscriptions += CloudServicesManager::OnCloudServicesInitialized.Subscribe(this, [this] { CloudServicesInited(); });
-  _subscriptions += cloud::RemoteConfig::FetchCompleted.Subscribe(
-      this, [this](const cloud::ConfigResponse& response) { ApplyRemoteSettings(response); });
 }
 
 void RemoteConfigController::OnDisable() {
   _subscriptions.Clear();
-  // Routines stop with the component; a fetch in flight still completes and is handled if enabled again.
+  // The retry routine stops with the component; a fetch in flight is still handled when it completes.
   _retryRoutine = {};
 }
 
-void RemoteConfigController::OnDestroy() { ReleaseInstance(this); }
+void RemoteConfigController::OnDestroy() {
+  _fetchCompleted.Reset();
+  ReleaseInstance(this);
+}
 
 void RemoteConfigController::CloudServicesInited() { InitializeRemoteConfigAsync(); }
 

@@ -48,4 +48,5 @@ class RemoteConfigController : public engine::Component,
   engine::RoutineHandle _retryRoutine;
   bool _fetchPending = false;
   engine::Subscriptions _subscriptions;
+  engine::Subscription _fetchCompleted;
 };

@@ -111,4 +111,16 @@ TEST_F(RemoteConfigControllerTest, OneFetchAtATimeAndOneParsePerSuccess) {
   EXPECT_EQ(Completions, 3);
 }
 
+TEST_F(RemoteConfigControllerTest, FetchCompletingWhileDisabledLeavesNothingPending) {
+  Faults().SetLatency(0.5, "config/fetch");
+  ServicesInitialised();
+  Controller->SetEnabled(false);
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return Completions == 1; }, 2));
+  EXPECT_FALSE(Controller->IsFetchPending());
+  Controller->SetEnabled(true);
+  ServicesInitialised();
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return Completions == 2; }, 2));
+  EXPECT_EQ(Ready, 2);
+}
+
 }  // namespace
