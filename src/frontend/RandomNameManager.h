@@ -1,0 +1,33 @@
+#pragma once
+// Display names for the bot heroes of a match, one per line of the names text.
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Singleton.h"
+
+class RandomNameManager : public engine::Component, public engine::Singleton<RandomNameManager> {
+ public:
+  static RandomNameManager* Instance() { return engine::Singleton<RandomNameManager>::Instance(); }
+  // A persistent instance reading the names text of the content folder.
+  static RandomNameManager* CreateDefault();
+  // The names text of the content folder ("" when it cannot be read, logged).
+  static std::string ReadContentNames();
+
+  // The names text; read when the component wakes.
+  void SetNamesText(std::string text) { _namesTextAsset = std::move(text); }
+  // One entry of the list, uniformly at random; "" for an empty list.
+  std::string GetRandomName() const;
+  const std::vector<std::string>& Names() const { return names; }
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void ReadNames();
+
+  std::string _namesTextAsset;
+  std::vector<std::string> names;
+  int _nameCount = 0;
+};

@@ -1,0 +1,46 @@
+#pragma once
+// The hero as match flow, AI, HUD, sound and attack code see it. Player is the one implementation,
+// one per participant (the local human or a bot). Networked members may be read only after spawn.
+#include <string>
+
+#include "common/Enums.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/net/NetworkObject.h"
+#include "platform/net/PlayerRef.h"
+
+struct CharacterData;
+class IPlayerAttack;
+
+class IPlayer {
+ public:
+  virtual ~IPlayer() = default;
+
+  // Raised on every peer when this hero dies (after the host marked it dead).
+  virtual engine::Event<>& OnPlayerDead() = 0;
+  // Raised on every peer when this hero is revived.
+  virtual engine::Event<>& OnPlayerRevived() = 0;
+  // Only on the peer with input authority over the hero: false for bots.
+  virtual bool IsLocalPlayer() const = 0;
+  // The hero's participant reference is not none: false for bots.
+  virtual bool IsRealPlayer() const = 0;
+  virtual std::string GetPlayerName() const = 0;
+  virtual engine::GameObject* GetGO() const = 0;
+  // The design record of the hero kind; null when the catalogue has none.
+  virtual const CharacterData* GetCharacterData() const = 0;
+  virtual engine::Transform& PlayerTransform() const = 0;
+  virtual net::NetworkObject* NetworkObj() const = 0;
+  virtual bool IsDead() const = 0;
+  virtual void SetIsDead(bool dead) = 0;
+  // Plain, not networked; nothing in a match assigns it.
+  virtual int PlayerRaidID() const = 0;
+  virtual void SetPlayerRaidID(int id) = 0;
+  // The device's saved hero index, the same on every hero of the device.
+  virtual int SelectedPlayerIndex() const = 0;
+  virtual net::PlayerRef PlayerNetworkRef() const = 0;
+  virtual Enums::CharacterType CharacterType() const = 0;
+  virtual void SetCharacterType(Enums::CharacterType type) = 0;
+  virtual IPlayerAttack* PlayerAttackController() const = 0;
+  virtual void SetPlayerAttackController(IPlayerAttack* attack) = 0;
+};

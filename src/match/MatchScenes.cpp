@@ -1,0 +1,66 @@
+#include "match/MatchScenes.h"
+
+#include <set>
+#include <string>
+
+#include "common/GameDataManager.h"
+#include "heroes/HeroTemplates.h"
+#include "heroes/PlayerNetworkObject.h"
+#include "match/AIManager.h"
+#include "match/CameraController.h"
+#include "match/GameManager.h"
+#include "match/InGamePlayersProgress.h"
+#include "match/Map.h"
+#include "match/MapManager.h"
+#include "match/Session.h"
+#include "match/SessionPlayersManager.h"
+#include "match/TimeManager.h"
+#include "match_ui/MatchHudTemplates.h"
+#include "match_ui/UIRPCController.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/net/NetworkObject.h"
+
+namespace {
+template <class T>
+T* SceneObject(const std::string& name) {
+  engine::GameObject* go = engine::GameObject::Create(name);
+  go->AddComponent<net::NetworkObject>();
+  return go->AddComponent<T>();
+}
+}  // namespace
+
+void MatchScenes::BuildMatchScene() {
+  SceneObject<UIRPCController>("UIRPCController");
+  SceneObject<TimeManager>("TimeManager");
+  SceneObject<MapManager>("MapManager");
+  SceneObject<AIManager>("AIManager");
+  SceneObject<SessionPlayersManager>("SessionPlayersManager");
+  SceneObject<InGamePlayersProgress>("InGamePlayersProgress");
+  CameraController::CreateDefault();
+  auto* gm = SceneObject<GameManager>("GameManager");
+  std::string participant = PlayerNetworkObject::TemplateName;
+  if (GameDataManager* data = GameDataManager::Instance()) {
+    gm->GameModeData = data->GameModeDatas();
+    if (const TemplateData* t = data->Content().FindTemplate("GameManager"))
+      participant = t->GetString("playerPF", participant);
+  }
+  gm->SetPlayerNetwork(net::NetworkPrefabRef::FromName(participant));
+}
+
+void MatchScenes::Register() {
+  Session::RegisterTemplate();
+  PlayerNetworkObject::RegisterTemplate();
+  HeroTemplates::RegisterAll();
+  MatchHudTemplates::RegisterAll();
+  if (GameDataManager* data = GameDataManager::Instance()) {
+    std::set<std::string> maps;
+    for (const GameModeData& mode : data->GameModeDatas()) maps.insert(mode.Maps.begin(), mode.Maps.end());
+    for (const std::string& map : maps) Map::RegisterTemplate(map);
+  }
+  for (const char* scene : {"GameScene", "TryScene", "EnemyTestScene"})
+    engine::SceneManager::RegisterScene(scene, [](const engine::Scene&) { BuildMatchScene(); });
+  // The hand-over between matches decides what comes next once its controller is built; until
+  // then the scene is empty.
+  engine::SceneManager::RegisterScene("Transition", [](const engine::Scene&) {});
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The match scenes ("GameScene", "TryScene", "EnemyTestScene") and the hand-over scene "Transition",
+// and the networked templates a match spawns (session, participant, heroes, maps, match interface).
+class MatchScenes {
+ public:
+  // Registers the scenes and the templates; the content catalogue must be loaded.
+  static void Register();
+  // The match scene's objects, networked ones in the order they are spawned: the HUD relay before
+  // the clock, the clock before the controller that spawns the map and its spawn areas.
+  static void BuildMatchScene();
+};

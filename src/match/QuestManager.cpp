@@ -1,0 +1,65 @@
+#include "match/QuestManager.h"
+
+#include "common/GameDataManager.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
+#include "records/BestiaryCloudSaveDataController.h"
+#include "records/CloudSaveController.h"
+#include "records/QuestsCloudSaveDataController.h"
+
+namespace {
+std::vector<std::string> Split(const std::string& text) {
+  std::vector<std::string> parts;
+  std::string piece;
+  for (char c : text) {
+    if (c == ',') {
+      parts.push_back(piece);
+      piece.clear();
+    } else {
+      piece += c;
+    }
+  }
+  parts.push_back(piece);
+  return parts;
+}
+}  // namespace
+
+QuestManager* QuestManager::CreateDefault() {
+  engine::GameObject* go = engine::GameObject::Create("QuestManager");
+  auto* manager = go->AddComponent<QuestManager>();
+  if (GameDataManager* data = GameDataManager::Instance()) manager->SetQuestsDatas(data->Content().QuestsDatas);
+  return manager;
+}
+
+void QuestManager::SetQuestsDatas(std::vector<QuestsData> lists) {
+  _ownLists = std::move(lists);
+  QuestsDatas = &_ownLists;
+}
+
+bool QuestManager::ConditionalsControl(const std::string& eventConditionals, const std::string& questConditionals) {
+  const std::vector<std::string> eventParts = Split(eventConditionals);
+  const std::vector<std::string> questParts = Split(questConditionals);
+  if (questParts.size() == 1 && questParts.front().empty()) return true;
+  size_t equalPairs = 0;
+  for (const std::string& e : eventParts)
+    for (const std::string& q : questParts)
+      if (e == q) ++equalPairs;
+  return equalPairs == questParts.size();
+}
+
+void QuestManager::CompleteQuest(Enums::QuestType questType, const std::string& conditionals, int amount, bool isAdd) {
+  if (!QuestsDatas) return;
+  CloudSaveController* hub = CloudSaveController::Instance();
+  QuestsCloudSaveDataController* record = hub ? hub->QuestsDataController : nullptr;
+  if (!record) return;
+  for (const QuestsData& list : *QuestsDatas)
+    for (const QuestInfo& quest : list.QuestInfos)
+      if (quest.QuestType == questType && ConditionalsControl(conditionals, quest.Conditionals))
+        record->SetPlayerQuestsData(questType, list.QuestSaveType, quest.Conditionals, amount, false, isAdd);
+}
+
+void QuestManager::CompleteBestiaryQuest(Enums::EnemyName enemy, int count) {
+  CloudSaveController* hub = CloudSaveController::Instance();
+  if (BestiaryCloudSaveDataController* bestiary = hub ? hub->BestiaryDataController : nullptr)
+    bestiary->SetPlayerBestiaryHuntValue(count, enemy);
+}

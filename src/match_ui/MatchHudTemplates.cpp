@@ -1,0 +1,55 @@
+#include "match_ui/MatchHudTemplates.h"
+
+#include "common/GameDataManager.h"
+#include "match_ui/UILevelEndWarning.h"
+#include "match_ui/UITimeController.h"
+#include "match_ui/UITimeWarning.h"
+#include "match_ui/UIWarningPanel.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Templates.h"
+#include "platform/engine/Text.h"
+
+void MatchHudTemplates::Register(const std::string& name) {
+  engine::Templates::Register(name, [name](engine::Transform* parent) {
+    engine::GameObject* root = engine::GameObject::Create(name, parent);
+    root->AddComponent<engine::Canvas>();
+
+    engine::GameObject* clock = engine::GameObject::Create("UITimeController", &root->GetTransform());
+    auto* timeController = clock->AddComponent<UITimeController>();
+    engine::GameObject* timePanel = engine::GameObject::Create("RemTimePanel", &clock->GetTransform());
+    engine::GameObject* timeText = engine::GameObject::Create("RemainingTimeText", &timePanel->GetTransform());
+    timeController->Wire(timePanel, timeText->AddComponent<engine::Text>());
+
+    engine::GameObject* warnings = engine::GameObject::Create("UIWarningPanel", &root->GetTransform());
+    auto* hub = warnings->AddComponent<UIWarningPanel>();
+    engine::GameObject* timeWarningObj = engine::GameObject::Create("TimeWarning", &warnings->GetTransform());
+    auto* timeWarning = timeWarningObj->AddComponent<UITimeWarning>();
+    engine::GameObject* warningPanel = engine::GameObject::Create("TimeWarningPanel", &timeWarningObj->GetTransform());
+    engine::GameObject* warningText = engine::GameObject::Create("RemainingTimeText", &warningPanel->GetTransform());
+    timeWarning->Wire(&warningPanel->GetTransform(), warningText->AddComponent<engine::Text>());
+    warningPanel->SetActive(false);
+
+    engine::GameObject* endObj = engine::GameObject::Create("LevelEndWarning", &warnings->GetTransform());
+    auto* endWarning = endObj->AddComponent<UILevelEndWarning>();
+    engine::GameObject* banner = engine::GameObject::Create("VictoryPanel", &endObj->GetTransform());
+    engine::GameObject* bannerText = engine::GameObject::Create("VictoryText", &banner->GetTransform());
+    endWarning->Wire(banner, bannerText->AddComponent<engine::Text>());
+    banner->SetActive(false);
+
+    hub->Wire(timeWarning, endWarning);
+    return root;
+  });
+}
+
+int MatchHudTemplates::RegisterAll() {
+  GameDataManager* data = GameDataManager::Instance();
+  if (!data) return 0;
+  int count = 0;
+  for (const TemplateData& t : data->Content().Templates)
+    if (t.Kind == "UI") {
+      Register(t.Name);
+      ++count;
+    }
+  return count;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The end-of-match banner: victory, defeat or time up.
+#include <string>
+
+#include "match/GameEndType.h"
+#include "match_ui/IWarningPanel.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Text.h"
+
+class UILevelEndWarning : public engine::Component, public IWarningPanel {
+ public:
+  void Wire(engine::GameObject* victoryPanel, engine::Text* victoryText);
+  void DisplayLevelEndWarning(GameEndType gameEndType, const std::string& info);
+  void DisplayPanel(const std::string&) override {}
+
+  bool IsPlayEndWarning() const { return isPlayEndWarning; }
+  // The localisation key of the banner text ("TIM2", "DEF2" or "VIC1").
+  const std::string& BannerKey() const { return _bannerKey; }
+  bool IsBannerShown() const { return _victoryPanel && _victoryPanel->ActiveSelf(); }
+
+ private:
+  engine::Routine BannerRoutine();
+
+  engine::Ref<engine::GameObject> _victoryPanel;
+  engine::Ref<engine::Text> _victoryText;
+  bool isPlayEndWarning = false;
+  std::string _bannerKey;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// The networked relay of the match scene through which host-only match code makes every peer's HUD
+// show the same timer texts and warnings. Each call runs on the sender too.
+#include "platform/engine/Singleton.h"
+#include "platform/net/NetworkBehaviour.h"
+
+class UIRPCController : public net::NetworkBehaviour, public engine::Singleton<UIRPCController> {
+ public:
+  static UIRPCController* Instance() { return engine::Singleton<UIRPCController>::Instance(); }
+
+  void RPC_UpdateRemainingTimeText(int remainingSeconds);
+  void RPC_UpdateElapsedTimeText(int elapsedSeconds);
+  void RPC_DisplayTimeWarning(int remainingSeconds);
+
+ protected:
+  void Awake() override { ClaimInstance(this); }
+  void OnDestroy() override { ReleaseInstance(this); }
+};

@@ -1,0 +1,18 @@
+#include "match_ui/UIWarningPanel.h"
+
+#include "match_ui/UILevelEndWarning.h"
+#include "match_ui/UITimeWarning.h"
+
+void UIWarningPanel::Wire(UITimeWarning* timeWarning, UILevelEndWarning* gameEndWarning) {
+  _timeWarningPanel = timeWarning;
+  _gameEndWarningPanel = gameEndWarning;
+}
+
+void UIWarningPanel::DisplayTimeWarning(int remainingTime) {
+  if (_timeWarningPanel) _timeWarningPanel->DisplayTimeWarning(remainingTime);
+}
+
+void UIWarningPanel::DisplayGameEndWarning(GameEndType gameEndType, const std::string& info, bool isForceOpen) {
+  if (isDeadPanelDisplayed && !isForceOpen) return;
+  if (_gameEndWarningPanel) _gameEndWarningPanel->DisplayLevelEndWarning(gameEndType, info);
+}

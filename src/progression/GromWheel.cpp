@@ -1,0 +1,5 @@
+#include "progression/GromWheel.h"
+
+#include "records/PlayerPrefsManager.h"
+
+void GromWheel::ResetUSDMultiplyData() { PlayerPrefsManager::SetUSDMultiply(1); }
