@@ -220,7 +220,7 @@ engine::Task<CloudLoadResult> CloudSaveController::LoadAllFromService() {
   co_return CloudLoadResult{r.Ok, std::move(r.Data), r.Error};
 }
 
-engine::Task<CloudLoadResult> CloudSaveController::LoadKeyFromService(const std::string& key) {
+engine::Task<CloudLoadResult> CloudSaveController::LoadKeyFromService(std::string key) {
   std::vector<std::string> keys{key};
   cloud::CloudSaveResult r = co_await cloud::CloudSave::Load(std::move(keys)).Guard(this);
   co_return CloudLoadResult{r.Ok, std::move(r.Data), r.Error};
@@ -284,7 +284,7 @@ std::map<std::string, std::string> CloudSaveController::GetLocalData(const std::
   return out;
 }
 
-engine::Task<CloudSpecificData> CloudSaveController::RetrieveSpecificData(const std::string& key) {
+engine::Task<CloudSpecificData> CloudSaveController::RetrieveSpecificData(std::string key) {
   CloudSpecificData result;
   for (int tries = 0; tries < 3; ++tries) {
     CloudLoadResult reply = co_await LoadKeyFromService(key).Guard(this);
@@ -301,7 +301,7 @@ engine::Task<CloudSpecificData> CloudSaveController::RetrieveSpecificData(const 
   co_return result;
 }
 
-engine::Task<CloudUSDRead> CloudSaveController::RetrieveUSDData(const std::string& key) {
+engine::Task<CloudUSDRead> CloudSaveController::RetrieveUSDData(std::string key) {
   for (int tries = 0; tries < 3; ++tries) {
     CloudLoadResult reply = co_await LoadKeyFromService(key).Guard(this);
     if (!reply.Ok) {

@@ -77,6 +77,7 @@ struct CloudUSDRead {
   bool Fresh = false;
 };
 
+// Its coroutines take their arguments by value: a reference would dangle after the first suspension.
 class CloudSaveController : public engine::Component, public engine::Singleton<CloudSaveController> {
  public:
   CloudSaveController();
@@ -145,9 +146,9 @@ class CloudSaveController : public engine::Component, public engine::Singleton<C
   engine::Task<bool> QueueSave(const std::string& key, std::function<engine::Task<bool>()> send);
 
   // Reads one key back: up to 3 tries 250 ms apart, then the local fallback (not fresh).
-  engine::Task<CloudSpecificData> RetrieveSpecificData(const std::string& key);
+  engine::Task<CloudSpecificData> RetrieveSpecificData(std::string key);
   std::map<std::string, std::string> GetLocalData(const std::string& key) const;
-  engine::Task<CloudUSDRead> RetrieveUSDData(const std::string& key);
+  engine::Task<CloudUSDRead> RetrieveUSDData(std::string key);
 
   template <class T>
   engine::Task<CloudRecordRead<T>> GetCloudData(std::string key, std::string recordName);
@@ -171,7 +172,7 @@ class CloudSaveController : public engine::Component, public engine::Singleton<C
   C* AddController();
   engine::Task<void> RunLoadAll(uint64_t generation);
   engine::Task<CloudLoadResult> LoadAllFromService();
-  engine::Task<CloudLoadResult> LoadKeyFromService(const std::string& key);
+  engine::Task<CloudLoadResult> LoadKeyFromService(std::string key);
   void InitialiseControllers();
   CloudSaveDataBaseController* AuthController() const;
   void SendNext(const std::string& key);

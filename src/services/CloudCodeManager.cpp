@@ -51,8 +51,8 @@ void CloudCodeManager::OnDestroy() { ReleaseInstance(this); }
 
 std::string CloudCodeManager::LocalUtcNowText() { return engine::DateTime::UtcNow().ToGeneralString(); }
 
-engine::Task<CloudCodeManager::CallResult> CloudCodeManager::CallFunction(const std::string& function,
-                                                                          engine::Json args, bool statusInReply) {
+engine::Task<CloudCodeManager::CallResult> CloudCodeManager::CallFunction(std::string function, engine::Json args,
+                                                                          bool statusInReply) {
   cloud::FunctionResult r = co_await cloud::CloudFunctions::Call(function, std::move(args)).Guard(this);
   CallResult out;
   if (r.IsTimeout()) {
@@ -92,7 +92,7 @@ engine::Task<std::string> CloudCodeManager::GetTime() {
 
 // ---- Record save ----------------------------------------------------------------------------
 
-engine::Task<bool> CloudCodeManager::CloudCodeCloudSave(const std::string& key, engine::Json value) {
+engine::Task<bool> CloudCodeManager::CloudCodeCloudSave(std::string key, engine::Json value) {
   engine::Json args = engine::Json::object();
   args["SaveDataKey"] = key;
   args["SaveDataValue"] = std::move(value);
@@ -109,7 +109,7 @@ engine::Task<bool> CloudCodeManager::CloudCodeCloudSave(const std::string& key, 
 
 // ---- Season -----------------------------------------------------------------------------------
 
-engine::Task<void> CloudCodeManager::CloudCodeNewSeason(const std::string& seasonId) {
+engine::Task<void> CloudCodeManager::CloudCodeNewSeason(std::string seasonId) {
   engine::Debug::Log("New Season :{0}", seasonId);
   engine::Json args = engine::Json::object();
   args["seasonId"] = seasonId;
@@ -176,7 +176,7 @@ engine::Task<bool> CloudCodeManager::CloudCodeIncreaseUSD(float increaseAmount) 
 
 // ---- Claims -----------------------------------------------------------------------------------
 
-engine::Task<void> CloudCodeManager::CloudCodeClaimTrophyRoad(const std::string& level) {
+engine::Task<void> CloudCodeManager::CloudCodeClaimTrophyRoad(std::string level) {
   engine::Debug::Log("Claiming Trophy:{0}----", level);
   engine::Json args = engine::Json::object();
   args["level"] = level;
@@ -276,8 +276,7 @@ void CloudCodeManager::CashRallyClaimResulted(int status) {
 
 // ---- Refresh timers ---------------------------------------------------------------------------
 
-engine::Task<bool> CloudCodeManager::SetRefreshData(const CS_RefreshData& refreshData,
-                                                    Enums::RefreshTypes RefreshType) {
+engine::Task<bool> CloudCodeManager::SetRefreshData(CS_RefreshData refreshData, Enums::RefreshTypes RefreshType) {
   // One write at a time; a later writer polls every 250 ms.
   while (_refreshDataUpdateWait) co_await engine::DelayRealtime(0.25f).Guard(this);
   _refreshDataUpdateWait = true;
@@ -299,7 +298,7 @@ engine::Task<bool> CloudCodeManager::SetRefreshData(const CS_RefreshData& refres
   co_return ok;
 }
 
-engine::Task<CloudCodeManager::RefreshTime> CloudCodeManager::QueryRefreshTime(const std::string& function,
+engine::Task<CloudCodeManager::RefreshTime> CloudCodeManager::QueryRefreshTime(std::string function,
                                                                                engine::Json args) {
   CallResult r = co_await CallFunction(function, std::move(args)).Guard(this);
   RefreshTime reply;
@@ -339,8 +338,8 @@ engine::Task<CloudCodeManager::RefreshTime> CloudCodeManager::GetShopRefreshData
   return QueryRefreshTime("ShopRefreshControl", std::move(args));
 }
 
-engine::Task<bool> CloudCodeManager::CallForNotification(const std::string& function, engine::Json args,
-                                                         const std::string& logPrefix) {
+engine::Task<bool> CloudCodeManager::CallForNotification(std::string function, engine::Json args,
+                                                         std::string logPrefix) {
   CallResult r = co_await CallFunction(function, std::move(args)).Guard(this);
   if (!r.Ok()) {
     engine::Debug::LogError("{0} failed: {1}", function, r.Error);

@@ -21,6 +21,8 @@
 #include "records/PlayerShopData.h"
 #include "records/WelcomeOfferData.h"
 
+// Every coroutine here takes its arguments by value: a reference parameter would dangle once the
+// caller's temporaries are gone at the first suspension.
 class CloudCodeManager : public engine::Component, public engine::Singleton<CloudCodeManager> {
  public:
   // Reply records, filled by field name; missing fields keep their defaults.
@@ -80,17 +82,17 @@ class CloudCodeManager : public engine::Component, public engine::Singleton<Clou
 
   // Calls a named function with an argument map (a JSON object). A function that answers a status
   // other than 200 is a failure, unless statusInReply (claims) and its reply carries the status.
-  engine::Task<CallResult> CallFunction(const std::string& function, engine::Json args, bool statusInReply = false);
+  engine::Task<CallResult> CallFunction(std::string function, engine::Json args, bool statusInReply = false);
 
   // Server time as text; local UTC in the en-US general pattern when the call fails in any way.
   engine::Task<std::string> GetTime();
 
   // "SaveObjectData": the record travels as a nested JSON value (a bare number for the balance).
   // False when the call failed; the hub's save hands that on.
-  engine::Task<bool> CloudCodeCloudSave(const std::string& key, engine::Json value);
+  engine::Task<bool> CloudCodeCloudSave(std::string key, engine::Json value);
 
   // "startNewSeason", then the season-pass reload and the battle-token reset, whatever the status.
-  engine::Task<void> CloudCodeNewSeason(const std::string& seasonId);
+  engine::Task<void> CloudCodeNewSeason(std::string seasonId);
 
   // "updateBankData": true re-reads the bank, false undoes the local change, a failure re-reads.
   engine::Task<void> CloudCodeUpdateBankData(Enums::RewardType rewardType, int amount);
@@ -99,7 +101,7 @@ class CloudCodeManager : public engine::Component, public engine::Singleton<Clou
   engine::Task<bool> CloudCodeIncreaseUSD(float increaseAmount);
 
   // "claimTrophyRoad"; a time-out counts as granted (666).
-  engine::Task<void> CloudCodeClaimTrophyRoad(const std::string& level);
+  engine::Task<void> CloudCodeClaimTrophyRoad(std::string level);
   engine::Task<void> TrophyClaimResulted(int status, int trophyClaimIndex);
 
   // "claimRallyCashTask"; a time-out or any other failure counts as possibly granted (666).
@@ -108,7 +110,7 @@ class CloudCodeManager : public engine::Component, public engine::Singleton<Clou
 
   // Refresh timers. Writes of "SetRefreshTime" run one at a time, later writers polling every 250 ms;
   // each write is followed by the refresh record's re-read.
-  engine::Task<bool> SetRefreshData(const CS_RefreshData& refreshData, Enums::RefreshTypes RefreshType);
+  engine::Task<bool> SetRefreshData(CS_RefreshData refreshData, Enums::RefreshTypes RefreshType);
   engine::Task<RefreshTime> GetRefreshData(Enums::RefreshTypes RefreshType, Enums::Recurrence Recurrence);
   engine::Task<RefreshTime> GetWelcomeOfferRemainingTime();
   engine::Task<bool> SetWelcomeOfferRemainingTime(const WelcomeOfferData& welcomeOfferData);
@@ -129,8 +131,8 @@ class CloudCodeManager : public engine::Component, public engine::Singleton<Clou
   void OnDestroy() override;
 
  private:
-  engine::Task<RefreshTime> QueryRefreshTime(const std::string& function, engine::Json args);
-  engine::Task<bool> CallForNotification(const std::string& function, engine::Json args, const std::string& logPrefix);
+  engine::Task<RefreshTime> QueryRefreshTime(std::string function, engine::Json args);
+  engine::Task<bool> CallForNotification(std::string function, engine::Json args, std::string logPrefix);
 
   bool _refreshDataUpdateWait = false;
 };

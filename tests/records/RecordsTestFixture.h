@@ -76,9 +76,21 @@ inline void InstallRawWriter(cloud::FunctionRegistry& registry) {
   });
 }
 
+// The ledger rows of one balance of the calling player: {"rows": n, "sum": total change}.
+inline void InstallLedgerReader(cloud::FunctionRegistry& registry) {
+  registry.Register("test_ledger", [](cloud::FunctionContext& ctx, const engine::Json& args) -> cloud::FunctionReply {
+    auto st = ctx.Db().Prepare(
+        "SELECT COUNT(*), COALESCE(SUM(delta_micros), 0) FROM ledger WHERE player_id = ?1 AND balance = ?2");
+    st.Bind(1, ctx.PlayerId()).Bind(2, args.at("balance").get<std::string>());
+    st.Step();
+    return cloud::FunctionReply::Ok({{"rows", st.Int(0)}, {"sum", static_cast<double>(st.Int(1)) / 1e6}});
+  });
+}
+
 inline void InstallAll(cloud::FunctionRegistry& registry) {
   GameServerFunctions::Install(registry);
   InstallRawWriter(registry);
+  InstallLedgerReader(registry);
 }
 
 class RecordsFixture : public ::testing::Test {

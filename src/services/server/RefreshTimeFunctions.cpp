@@ -229,6 +229,11 @@ cloud::FunctionReply RefreshTimeFunctions::SetBestiaryData(cloud::FunctionContex
   return Notification("Bestiary saved");
 }
 
+cloud::FunctionReply RefreshTimeFunctions::SetRefreshTimeFunction(cloud::FunctionContext& ctx,
+                                                                  const engine::Json& args) {
+  return SetRefreshTime(ctx, args);
+}
+
 double RefreshTimeFunctions::WelcomeOfferSeconds() {
   return engine::Settings::GetDouble("cloud.welcomeOfferSeconds", 7 * 86400.0);
 }
@@ -264,7 +269,7 @@ engine::DateTime RefreshTimeFunctions::PeriodEnd(Enums::Recurrence recurrence, e
 
 void RefreshTimeFunctions::Register(cloud::FunctionRegistry& registry) {
   registry.Register("whatTimeIsIt", WhatTimeIsIt);
-  registry.Register("SetRefreshTime", SetRefreshTime);
+  registry.Register("SetRefreshTime", SetRefreshTimeFunction);
   registry.Register("GetRefreshTime", GetRefreshTime);
   registry.Register("BestiaryRefreshControl", BestiaryRefreshControl);
   registry.Register("ShopRefreshControl", ShopRefreshControl);

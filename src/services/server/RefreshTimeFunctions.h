@@ -25,6 +25,7 @@ class RefreshTimeFunctions {
  public:
   static void Register(cloud::FunctionRegistry& registry);
   static cloud::FunctionReply SetBestiaryData(cloud::FunctionContext& ctx, const engine::Json& args);
+  static cloud::FunctionReply SetRefreshTimeFunction(cloud::FunctionContext& ctx, const engine::Json& args);
 
   static constexpr float NoTimerSeconds = 999999;
   // Setting "cloud.welcomeOfferSeconds": the length of the welcome offer (7 days by default).

@@ -1,0 +1,143 @@
+// "SaveObjectData" on the server: only player record keys, only values that read as their record,
+// every bank balance it moves in the ledger, and the members the server owns kept whatever a client
+// sends: an echo of a record read back loses nothing, a forged one gains nothing.
+#include <gtest/gtest.h>
+
+#include "../records/RecordsTestFixture.h"
+#include "records/CloudDataConstants.h"
+#include "records/ImpactCloudSaveDataController.h"
+#include "records/TrophyRoadProgressDataController.h"
+
+using namespace recordstest;
+using GromvarConstants::CloudDataConstants;
+
+namespace {
+
+class CloudSaveFunctionsTest : public RecordsFixture {
+ protected:
+  void SetUp() override {
+    RecordsFixture::SetUp();
+    BuildServices();
+    ASSERT_TRUE(StartUpToRecordsLoaded());
+    ASSERT_TRUE(DrainSaves());
+    engine::Engine::StepFrames(30);
+  }
+  cloud::FunctionResult Save(const std::string& key, const engine::Json& value) {
+    return Call("SaveObjectData", {{"SaveDataKey", key}, {"SaveDataValue", value}});
+  }
+  // What the server holds after a client sends `forged` for a record stored as `stored`.
+  engine::Json AfterForgery(const std::string& key, const std::string& stored, const std::string& forged) {
+    WriteRaw(key, stored);
+    auto r = Save(key, *engine::json::Parse(forged));
+    EXPECT_TRUE(r.IsSuccess()) << key << ": " << r.Error << " " << r.Reply.dump();
+    return Stored(key).value_or(engine::Json());
+  }
+};
+
+TEST_F(CloudSaveFunctionsTest, OnlyPlayerRecordKeysAndReadableValuesAreStored) {
+  struct Case {
+    std::string Key;
+    engine::Json Value;
+    int Status;
+  };
+  const Case cases[] = {
+      {"Player_Secret_Data", engine::Json::object(), 403},
+      {"../cloud_save", engine::Json::object(), 403},
+      {CloudDataConstants::CS_PlayerBankData, engine::Json{{"PlayerGold", "lots"}}, 400},
+      {CloudDataConstants::CS_PlayerCharacterData, engine::Json{{"CharacterProgressDatas", {{"ID", 0}}}}, 400},
+      {CloudDataConstants::CS_PlayerUSDData, engine::Json("12"), 400},
+      {CloudDataConstants::CS_PlayerStatsData, engine::Json::array(), 400},
+  };
+  auto before = StoredRecords();
+  for (const Case& c : cases) {
+    auto r = Save(c.Key, c.Value);
+    EXPECT_EQ(r.Status, c.Status) << c.Key << " " << c.Value.dump();
+  }
+  auto missingKey = Call("SaveObjectData", {{"SaveDataValue", 1}});
+  EXPECT_EQ(missingKey.Status, 400);
+  EXPECT_EQ(StoredRecords(), before);
+}
+
+TEST_F(CloudSaveFunctionsTest, BankBalancesMovedByAWholeSaveAreLedgered) {
+  auto bank = *Stored(CloudDataConstants::CS_PlayerBankData);
+  bank["PlayerGold"] = 120;
+  bank["TokenBoost"] = 150;
+  ASSERT_TRUE(Save(CloudDataConstants::CS_PlayerBankData, bank).IsSuccess());
+  auto gold = Call("test_ledger", {{"balance", "Player_Bank_Data.PlayerGold"}});
+  EXPECT_EQ(gold.Reply["rows"], 1);
+  EXPECT_EQ(gold.Reply["sum"], 120.0);
+  auto energy = Call("test_ledger", {{"balance", "Player_Bank_Data.TokenBoost"}});
+  EXPECT_EQ(energy.Reply["sum"], 200.0 - 50.0);  // created at 200, then down by 50
+  EXPECT_EQ((*Stored(CloudDataConstants::CS_PlayerBankData))["PlayerGold"], 120);
+}
+
+TEST_F(CloudSaveFunctionsTest, TheDollarBalanceIsOnlyEverCreatedAsZero) {
+  EXPECT_EQ(StoredRecords()[CloudDataConstants::CS_PlayerUSDData], "0");
+  ASSERT_TRUE(Call("increaseUSDBalance", {{"amount", 0.05}}).IsSuccess());
+  ASSERT_TRUE(Save(CloudDataConstants::CS_PlayerUSDData, 1000).IsSuccess());
+  ASSERT_TRUE(Save(CloudDataConstants::CS_PlayerUSDData, 0).IsSuccess());
+  EXPECT_EQ(*Stored(CloudDataConstants::CS_PlayerUSDData), 0.05);
+  auto ledger = Call("test_ledger", {{"balance", "Player_USD_Balance"}});
+  EXPECT_EQ(ledger.Reply["rows"], 1);
+  // Credits outside the service's limits are refused.
+  EXPECT_EQ(Call("increaseUSDBalance", {{"amount", -1.0}}).Status, 400);
+  EXPECT_EQ(Call("increaseUSDBalance", {{"amount", 1e6}}).Status, 422);
+  EXPECT_EQ(Call("increaseUSDBalance", {{"amount", "5"}}).Status, 400);
+  EXPECT_EQ(*Stored(CloudDataConstants::CS_PlayerUSDData), 0.05);
+}
+
+TEST_F(CloudSaveFunctionsTest, ServerOwnedMembersKeepTheirStoredValues) {
+  struct Case {
+    std::string Key;
+    std::string Stored;
+    std::string Forged;
+    std::string Expected;
+  };
+  const Case cases[] = {
+      {CloudDataConstants::CS_PlayerImpactData,
+       R"({"IsCorvaniSignup":false,"IsFirstTransferComplete":true,"IsNewUser":false})",
+       R"({"IsCorvaniSignup":true,"IsFirstTransferComplete":false,"IsNewUser":true})",
+       R"({"IsCorvaniSignup":false,"IsFirstTransferComplete":true,"IsNewUser":false})"},
+      {CloudDataConstants::CS_PlayerAuthenticationData,
+       R"({"PlayerGoogleID":"","PlayerEmail":"","UserNameForSignin":"","CorvaniPayID":"PAY-1","CorvaniID":"CRV-1"})",
+       R"({"PlayerGoogleID":"g-2","PlayerEmail":"b@example.com","UserNameForSignin":"Bo","CorvaniPayID":"PAY-EVIL","CorvaniID":""})",
+       R"({"PlayerGoogleID":"g-2","PlayerEmail":"b@example.com","UserNameForSignin":"Bo","CorvaniPayID":"PAY-1","CorvaniID":"CRV-1"})"},
+      {CloudDataConstants::CS_PlayerTransactionData,
+       R"({"Count":1,"Transactions":[{"T":"t","S":2,"A":"5","W":5.0,"R":"tx-1","E":false}]})",
+       R"({"Count":9,"Transactions":[{"T":"t","S":0,"A":"500","W":500.0,"R":"tx-1","E":true},{"T":"x","S":0,"A":"1","W":1.0,"R":"tx-9","E":false}]})",
+       R"({"Count":1,"Transactions":[{"T":"t","S":2,"A":"5","W":5.0,"R":"tx-1","E":true}]})"},
+      {CloudDataConstants::CS_PlayerWelcomeOfferData,
+       R"({"EndTime":"2027-02-17 12:00:00","IsFirstGamePlayed":false,"IsGoogleSignedIn":false,"IsAccountVerified":false,"IsFirstGameClaimed":false,"IsGoogleSignClaimed":true,"IsCorvaniSignupClaimed":false,"IsAccountVerifyClaimed":false,"IsFirstTransferClaimed":false})",
+       R"({"EndTime":null,"IsFirstGamePlayed":true,"IsGoogleSignedIn":true,"IsAccountVerified":false,"IsFirstGameClaimed":true,"IsGoogleSignClaimed":false,"IsCorvaniSignupClaimed":true,"IsAccountVerifyClaimed":true,"IsFirstTransferClaimed":true})",
+       R"({"EndTime":"2027-02-17 12:00:00","IsFirstGamePlayed":true,"IsGoogleSignedIn":true,"IsAccountVerified":false,"IsFirstGameClaimed":false,"IsGoogleSignClaimed":true,"IsCorvaniSignupClaimed":false,"IsAccountVerifyClaimed":false,"IsFirstTransferClaimed":false})"},
+      {CloudDataConstants::CS_CashRallyData, R"({"Progress":[2]})", R"({"Progress":[]})", R"({"Progress":[2]})"},
+      {CloudDataConstants::CS_CashRallyData, R"({"Progress":[]})", R"({"Progress":[0,1,2,3]})", R"({"Progress":[]})"},
+      {CloudDataConstants::CS_TrophyRoadData, R"({"Progress":[true,false,false]})", R"({"Progress":[false,true,true]})",
+       R"({"Progress":[true,false,false]})"},
+      {CloudDataConstants::CS_SeasonPassRoadData,
+       R"({"Progress":[{"seasonId":2,"MaxProgress":10,"SeasonData":[{"TrackId":0,"Progress":[true,false]},{"TrackId":1,"Progress":[false,false]}]}]})",
+       R"({"Progress":[{"seasonId":2,"MaxProgress":30,"SeasonData":[{"TrackId":0,"Progress":[false,true]},{"TrackId":1,"Progress":[true,true]}]},{"seasonId":3,"MaxProgress":5,"SeasonData":[{"TrackId":0,"Progress":[true]}]}]})",
+       R"({"Progress":[{"seasonId":2,"MaxProgress":30,"SeasonData":[{"TrackId":0,"Progress":[true,false]},{"TrackId":1,"Progress":[false,false]}]},{"seasonId":3,"MaxProgress":5,"SeasonData":[{"TrackId":0,"Progress":[false]}]}]})"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AfterForgery(c.Key, c.Stored, c.Forged).dump(), c.Expected) << c.Key;
+}
+
+TEST_F(CloudSaveFunctionsTest, AnEchoOfWhatWasReadBackLosesNothing) {
+  // The server verified a pay ID and set claim flags after the client last read its records.
+  WriteRaw(CloudDataConstants::CS_TrophyRoadData, R"({"Progress":[true,true]})");
+  WriteRaw(CloudDataConstants::CS_PlayerImpactData,
+           R"({"IsCorvaniSignup":true,"IsFirstTransferComplete":false,"IsNewUser":false})");
+  ASSERT_TRUE(Await(Hub().TrophyRoadProgressController->SaveTrophyProgressData()));
+  ASSERT_TRUE(Await(Hub().ImpactDataController->SaveImpactData()));
+  EXPECT_EQ((*Stored(CloudDataConstants::CS_TrophyRoadData)).dump(), R"({"Progress":[true,true]})");
+  EXPECT_TRUE((*Stored(CloudDataConstants::CS_PlayerImpactData))["IsCorvaniSignup"].get<bool>());
+}
+
+TEST_F(CloudSaveFunctionsTest, AnUnreadableStoredRecordWithServerMembersIsNeverReplaced) {
+  WriteRaw(CloudDataConstants::CS_PlayerImpactData, R"({"IsCorvaniSignup":"yes"})");
+  auto r = Save(CloudDataConstants::CS_PlayerImpactData, engine::Json{{"IsCorvaniSignup", false}});
+  EXPECT_EQ(r.Status, 400);
+  EXPECT_EQ(StoredRecords()[CloudDataConstants::CS_PlayerImpactData], R"({"IsCorvaniSignup":"yes"})");
+}
+
+}  // namespace
