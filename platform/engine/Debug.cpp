@@ -70,19 +70,34 @@ void Debug::RemoveSink(int id) {
 }
 
 LogCapture::LogCapture() {
-  _sinkId = Debug::AddSink([this](const LogEntry& e) { _entries.push_back(e); });
+  _sinkId = Debug::AddSink([this](const LogEntry& e) {
+    std::lock_guard lock(_mutex);
+    _entries.push_back(e);
+  });
 }
 LogCapture::~LogCapture() { Debug::RemoveSink(_sinkId); }
+
+std::vector<LogEntry> LogCapture::Entries() const {
+  std::lock_guard lock(_mutex);
+  return _entries;
+}
+
+void LogCapture::Clear() {
+  std::lock_guard lock(_mutex);
+  _entries.clear();
+}
 
 bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
 
 bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
+  std::lock_guard lock(_mutex);
   for (auto& e : _entries)
     if (e.Level == level && e.Text.find(fragment) != std::string::npos) return true;
   return false;
 }
 
 int LogCapture::Count(std::string_view fragment) const {
+  std::lock_guard lock(_mutex);
   int n = 0;
   for (auto& e : _entries)
     if (e.Text.find(fragment) != std::string::npos) ++n;

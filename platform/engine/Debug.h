@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,13 +70,15 @@ class LogCapture {
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
 
-  const std::vector<LogEntry>& Entries() const { return _entries; }
+  // A copy: worker threads (in-process servers) may log while a test reads.
+  std::vector<LogEntry> Entries() const;
   bool Contains(std::string_view fragment) const;
   bool Contains(LogLevel level, std::string_view fragment) const;
   int Count(std::string_view fragment) const;
-  void Clear() { _entries.clear(); }
+  void Clear();
 
  private:
+  mutable std::mutex _mutex;
   std::vector<LogEntry> _entries;
   int _sinkId = 0;
 };
