@@ -23,14 +23,14 @@ engine::Task<bool> BestiaryCloudSaveDataController::SavePlayerBestiaryData(Enums
   CloudSaveController* hub = Hub();
   if (!CanSave() || !hub) co_return false;
   PlayerBestiaryData copy = GetRawCloudData();
-  bool saved = co_await hub
-                   ->QueueSave(Key(),
-                               [copy, recurrenceType, IsSetRefreshTime]() -> engine::Task<bool> {
-                                 CloudCodeManager* code = CloudCodeManager::Instance();
-                                 if (!code) return engine::Task<bool>::FromResult(false);
-                                 return code->SetBestiaryRefreshData(copy, recurrenceType, IsSetRefreshTime);
-                               })
-                   .Guard(this);
+  std::function<engine::Task<bool>()> send = [copy, recurrenceType, IsSetRefreshTime]() -> engine::Task<bool> {
+    CloudCodeManager* code = CloudCodeManager::Instance();
+    if (!code) return engine::Task<bool>::FromResult(false);
+    return code->SetBestiaryRefreshData(copy, recurrenceType, IsSetRefreshTime);
+  };
+  // Made before the co_await: g++ 12 destroys a lambda temporary inside a co_await expression twice.
+  engine::Task<bool> queued = hub->QueueSave(Key(), std::move(send));
+  bool saved = co_await queued.Guard(this);
   if (!saved) co_return false;
   if (IsSetRefreshTime) co_await UpdateData().Guard(this);
   CloudSaveController::OnBestiaryCloudDataUpdated.Raise();

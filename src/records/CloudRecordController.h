@@ -59,7 +59,8 @@ class CloudRecordController : public CloudSaveDataBaseController {
 
  private:
   engine::Task<RecordReadOutcome> ReReadFrom(CloudSaveController* hub) {
-    CloudRecordRead<T> read = co_await hub->GetCloudData<T>(Key(), _recordName).Guard(this);
+    auto reading = hub->GetCloudData<T>(Key(), _recordName);
+    CloudRecordRead<T> read = co_await reading.Guard(this);
     if (read.Record) {
       SetCloudData(*read.Record);
       MarkLoaded();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/GameContext.h"
 #include "platform/cloud/CloudSave.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -15,6 +16,7 @@
 #include "records/PiggyBankCloudDataController.h"
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/PlayerBehaviourDataController.h"
+#include "records/PlayerPrefsManager.h"
 #include "records/PlayerProgressCloudSaveDataController.h"
 #include "records/PlayerStatsCloudDataController.h"
 #include "records/QuestsCloudSaveDataController.h"
@@ -28,12 +30,7 @@
 #include "records/WelcomeOfferCloudSaveDataController.h"
 #include "services/CloudAuthManager.h"
 #include "services/CloudCodeManager.h"
-// The authentication record's controller comes with the remote-configuration services; the hub adds
-// it once it is part of the build.
-#if __has_include("services/PlayerAuthCloudSaveController.h")
 #include "services/PlayerAuthCloudSaveController.h"
-#define GAME_HAS_AUTH_RECORD 1
-#endif
 
 using GromvarConstants::CloudDataConstants;
 
@@ -86,9 +83,7 @@ void CloudSaveController::Awake() {
   PlayerBasicDataController = AddController<BasicCloudSaveDataController>();
   HeroProgressDataController = AddController<HeroesProgressCloudSaveDataController>();
   BankDataController = AddController<PlayerBankCloudSaveController>();
-#ifdef GAME_HAS_AUTH_RECORD
   PlayerAuthDataController = AddController<PlayerAuthCloudSaveController>();
-#endif
   PlayerProgressDataController = AddController<PlayerProgressCloudSaveDataController>();
   TransactionHistoryDataController = AddController<TransectionHistoryCloudSaveController>();
   RewardsDataController = AddController<RewardsCloudSaveDataController>();
@@ -105,6 +100,8 @@ void CloudSaveController::Awake() {
   PlayerStatsController = AddController<PlayerStatsCloudDataController>();
   PiggyBankController = AddController<PiggyBankCloudDataController>();
   IsLoadedData = false;
+  // The shared rules read the played-match count from the basic record.
+  GameContext::TotalPlayedMatchCountReader = [] { return PlayerPrefsManager::TotalPlayedMatchCount(); };
 }
 
 void CloudSaveController::OnEnable() {
@@ -115,6 +112,7 @@ void CloudSaveController::OnEnable() {
 void CloudSaveController::OnDisable() { _signInSubscription.Reset(); }
 
 void CloudSaveController::OnDestroy() {
+  if (Instance() == this) GameContext::TotalPlayedMatchCountReader = nullptr;
   ReleaseInstance(this);
   for (auto& [key, queue] : _saveQueues) {
     for (auto& done : queue->WaitingCompletions) done.SetResult(false);
@@ -174,36 +172,18 @@ engine::Task<void> CloudSaveController::RunLoadAll(uint64_t generation) {
   OnCloudSaveDataLoaded.Raise();
 }
 
-CloudSaveDataBaseController* CloudSaveController::AuthController() const {
-#ifdef GAME_HAS_AUTH_RECORD
-  return PlayerAuthDataController;
-#else
-  return nullptr;
-#endif
-}
-
 void CloudSaveController::InitialiseControllers() {
   // Initialisation order; the behaviour record is never initialised.
-  CloudSaveDataBaseController* order[] = {ShopDataController,
-                                          HeroProgressDataController,
-                                          QuestsDataController,
-                                          BestiaryDataController,
-                                          RewardsDataController,
-                                          BankDataController,
-                                          PlayerProgressDataController,
-                                          SeasonPassProgressController,
-                                          PlayerBasicDataController,
-                                          TransactionHistoryDataController,
-                                          AuthController(),
-                                          WelcomeOfferDataController,
-                                          ImpactDataController,
-                                          USDDataController,
-                                          RefreshDataController,
-                                          LastSessionDataController,
-                                          TrophyRoadProgressController,
-                                          CashRallyProgressController,
-                                          PlayerStatsController,
-                                          PiggyBankController};
+  CloudSaveDataBaseController* order[] = {ShopDataController,           HeroProgressDataController,
+                                          QuestsDataController,         BestiaryDataController,
+                                          RewardsDataController,        BankDataController,
+                                          PlayerProgressDataController, SeasonPassProgressController,
+                                          PlayerBasicDataController,    TransactionHistoryDataController,
+                                          PlayerAuthDataController,     WelcomeOfferDataController,
+                                          ImpactDataController,         USDDataController,
+                                          RefreshDataController,        LastSessionDataController,
+                                          TrophyRoadProgressController, CashRallyProgressController,
+                                          PlayerStatsController,        PiggyBankController};
   for (CloudSaveDataBaseController* c : order) {
     if (!c) continue;
     // One controller that fails must not keep the others from loading.
@@ -222,7 +202,8 @@ engine::Task<CloudLoadResult> CloudSaveController::LoadAllFromService() {
 
 engine::Task<CloudLoadResult> CloudSaveController::LoadKeyFromService(std::string key) {
   std::vector<std::string> keys{key};
-  cloud::CloudSaveResult r = co_await cloud::CloudSave::Load(std::move(keys)).Guard(this);
+  auto loading = cloud::CloudSave::Load(std::move(keys));
+  cloud::CloudSaveResult r = co_await loading.Guard(this);
   co_return CloudLoadResult{r.Ok, std::move(r.Data), r.Error};
 }
 
@@ -287,7 +268,8 @@ std::map<std::string, std::string> CloudSaveController::GetLocalData(const std::
 engine::Task<CloudSpecificData> CloudSaveController::RetrieveSpecificData(std::string key) {
   CloudSpecificData result;
   for (int tries = 0; tries < 3; ++tries) {
-    CloudLoadResult reply = co_await LoadKeyFromService(key).Guard(this);
+    auto loading = LoadKeyFromService(key);
+    CloudLoadResult reply = co_await loading.Guard(this);
     if (reply.Ok && reply.Data.count(key)) {
       result.Data = std::move(reply.Data);
       result.Fresh = true;
@@ -303,7 +285,8 @@ engine::Task<CloudSpecificData> CloudSaveController::RetrieveSpecificData(std::s
 
 engine::Task<CloudUSDRead> CloudSaveController::RetrieveUSDData(std::string key) {
   for (int tries = 0; tries < 3; ++tries) {
-    CloudLoadResult reply = co_await LoadKeyFromService(key).Guard(this);
+    auto loading = LoadKeyFromService(key);
+    CloudLoadResult reply = co_await loading.Guard(this);
     if (!reply.Ok) {
       engine::Debug::LogError("USD Data fetch error: {0}", reply.Error);
     } else if (auto it = reply.Data.find(key); it == reply.Data.end()) {

@@ -174,7 +174,6 @@ class CloudSaveController : public engine::Component, public engine::Singleton<C
   engine::Task<CloudLoadResult> LoadAllFromService();
   engine::Task<CloudLoadResult> LoadKeyFromService(std::string key);
   void InitialiseControllers();
-  CloudSaveDataBaseController* AuthController() const;
   void SendNext(const std::string& key);
 
   std::vector<CloudSaveDataBaseController*> _controllers;
@@ -186,7 +185,8 @@ class CloudSaveController : public engine::Component, public engine::Singleton<C
 
 template <class T>
 engine::Task<CloudRecordRead<T>> CloudSaveController::GetCloudData(std::string key, std::string recordName) {
-  CloudSpecificData data = co_await RetrieveSpecificData(key).Guard(this);
+  auto reading = RetrieveSpecificData(key);
+  CloudSpecificData data = co_await reading.Guard(this);
   CloudRecordRead<T> result;
   result.Error = data.Error;
   auto it = data.Data.find(key);

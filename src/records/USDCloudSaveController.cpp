@@ -31,7 +31,8 @@ std::string USDCloudSaveController::LocalText() const { return RecordJson::Numbe
 engine::Task<RecordReadOutcome> USDCloudSaveController::UpdateData() {
   CloudSaveController* hub = Hub();
   if (!hub) co_return RecordReadOutcome::Failed;
-  CloudUSDRead read = co_await hub->RetrieveUSDData(Key()).Guard(this);
+  auto reading = hub->RetrieveUSDData(Key());
+  CloudUSDRead read = co_await reading.Guard(this);
   if (!read.Fresh) {
     MarkStale("the balance could not be read");
     co_return RecordReadOutcome::Failed;

@@ -126,7 +126,8 @@ engine::Task<void> CloudAuthManager::LinkCloudServicesWithGoogleAsync(std::strin
     engine::Debug::LogError("Google link refused: the ID token is empty");
     co_return;
   }
-  cloud::AuthResult result = co_await cloud::Authentication::LinkWithGoogle(idToken).Guard(this);
+  auto link = cloud::Authentication::LinkWithGoogle(idToken);
+  cloud::AuthResult result = co_await link.Guard(this);
   if (result.Ok) {
     engine::Debug::Log("Link is successful.");
     cloud::AuthResult info = co_await cloud::Authentication::GetPlayerInfo().Guard(this);
@@ -163,7 +164,8 @@ engine::Task<void> CloudAuthManager::SignInCloudServicesWithGoogleAsync(std::str
     engine::Debug::Log("Allready Signed in. Signing Out First");
     SignOutCloudServices();
   }
-  cloud::AuthResult result = co_await cloud::Authentication::SignInWithGoogle(idToken).Guard(this);
+  auto signIn = cloud::Authentication::SignInWithGoogle(idToken);
+  cloud::AuthResult result = co_await signIn.Guard(this);
   if (!result.Ok) {
     if (result.Error == cloud::AuthError::RequestFailed)
       engine::Debug::LogError("Request Fail Excepteion: {0}", result.Message);

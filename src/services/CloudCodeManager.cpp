@@ -1,5 +1,6 @@
 #include "services/CloudCodeManager.h"
 
+#include "common/GameContext.h"
 #include "platform/cloud/CloudFunctions.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Debug.h"
@@ -46,14 +47,26 @@ const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
 }  // namespace
 
-void CloudCodeManager::Awake() { ClaimInstance(this, true); }
-void CloudCodeManager::OnDestroy() { ReleaseInstance(this); }
+void CloudCodeManager::Awake() {
+  if (!ClaimInstance(this, true)) return;
+  // The shared time rules ask the server's clock.
+  GameContext::ServerTimeReader = [] {
+    CloudCodeManager* code = CloudCodeManager::Instance();
+    return code ? code->GetTime() : engine::Task<std::string>::FromResult(LocalUtcNowText());
+  };
+}
+
+void CloudCodeManager::OnDestroy() {
+  if (Instance() == this) GameContext::ServerTimeReader = nullptr;
+  ReleaseInstance(this);
+}
 
 std::string CloudCodeManager::LocalUtcNowText() { return engine::DateTime::UtcNow().ToGeneralString(); }
 
 engine::Task<CloudCodeManager::CallResult> CloudCodeManager::CallFunction(std::string function, engine::Json args,
                                                                           bool statusInReply) {
-  cloud::FunctionResult r = co_await cloud::CloudFunctions::Call(function, std::move(args)).Guard(this);
+  auto pending = cloud::CloudFunctions::Call(function, std::move(args));
+  cloud::FunctionResult r = co_await pending.Guard(this);
   CallResult out;
   if (r.IsTimeout()) {
     out.Status = CallStatus::Timeout;
@@ -83,7 +96,8 @@ engine::Task<CloudCodeManager::CallResult> CloudCodeManager::CallFunction(std::s
 engine::Task<std::string> CloudCodeManager::GetTime() {
   engine::Debug::Log("Get time");
   engine::Json args = engine::Json::object();
-  CallResult r = co_await CallFunction("whatTimeIsIt", std::move(args)).Guard(this);
+  auto call = CallFunction("whatTimeIsIt", std::move(args));
+  CallResult r = co_await call.Guard(this);
   if (r.Ok() && r.Reply.is_string()) co_return r.Reply.get<std::string>();
   if (r.Ok()) engine::Debug::LogError("Reply of whatTimeIsIt is malformed: {0}", r.Reply.dump());
   engine::Debug::Log("Get time error: Returning local Utcnow");
@@ -96,7 +110,8 @@ engine::Task<bool> CloudCodeManager::CloudCodeCloudSave(std::string key, engine:
   engine::Json args = engine::Json::object();
   args["SaveDataKey"] = key;
   args["SaveDataValue"] = std::move(value);
-  CallResult r = co_await CallFunction("SaveObjectData", std::move(args)).Guard(this);
+  auto call = CallFunction("SaveObjectData", std::move(args));
+  CallResult r = co_await call.Guard(this);
   if (!r.Ok()) {
     engine::Debug::LogError("{0} could not be saved: {1}", key, r.Error);
     co_return false;
@@ -113,7 +128,8 @@ engine::Task<void> CloudCodeManager::CloudCodeNewSeason(std::string seasonId) {
   engine::Debug::Log("New Season :{0}", seasonId);
   engine::Json args = engine::Json::object();
   args["seasonId"] = seasonId;
-  CallResult r = co_await CallFunction("startNewSeason", std::move(args)).Guard(this);
+  auto call = CallFunction("startNewSeason", std::move(args));
+  CallResult r = co_await call.Guard(this);
   if (!r.Ok()) {
     engine::Debug::LogError("startNewSeason failed: {0}", r.Error);
     co_return;
@@ -132,7 +148,8 @@ engine::Task<void> CloudCodeManager::CloudCodeUpdateBankData(Enums::RewardType r
   engine::Json args = engine::Json::object();
   args["amount"] = amount;
   args["field"] = static_cast<int>(rewardType);
-  CallResult r = co_await CallFunction("updateBankData", std::move(args)).Guard(this);
+  auto call = CallFunction("updateBankData", std::move(args));
+  CallResult r = co_await call.Guard(this);
   CloudSaveController* hub = Hub();
   PlayerBankCloudSaveController* bank = hub ? hub->BankDataController : nullptr;
   if (!bank) co_return;
@@ -160,7 +177,8 @@ engine::Task<void> CloudCodeManager::CloudCodeUpdateBankData(Enums::RewardType r
 engine::Task<bool> CloudCodeManager::CloudCodeIncreaseUSD(float increaseAmount) {
   engine::Json args = engine::Json::object();
   args["amount"] = engine::json::WriteValue(increaseAmount);
-  CallResult r = co_await CallFunction("increaseUSDBalance", std::move(args)).Guard(this);
+  auto call = CallFunction("increaseUSDBalance", std::move(args));
+  CallResult r = co_await call.Guard(this);
   if (!r.Ok()) {
     engine::Debug::LogError("increaseUSDBalance failed: {0}", r.Error);
     co_return false;
@@ -181,7 +199,8 @@ engine::Task<void> CloudCodeManager::CloudCodeClaimTrophyRoad(std::string level)
   engine::Json args = engine::Json::object();
   args["level"] = level;
   int step = StepIndex(level);
-  CallResult r = co_await CallFunction("claimTrophyRoad", std::move(args), true).Guard(this);
+  auto call = CallFunction("claimTrophyRoad", std::move(args), true);
+  CallResult r = co_await call.Guard(this);
   if (r.Status == CallStatus::Timeout) {
     engine::Debug::LogError("Trophy road claiming timed out. {0}", r.Error);
     co_await TrophyClaimResulted(666, step).Guard(this);
@@ -247,7 +266,8 @@ engine::Task<void> CloudCodeManager::CloudCodeClaimCashRally(int level, float am
   engine::Json args = engine::Json::object();
   args["taskIndex"] = level;
   args["amount"] = engine::json::WriteValue(amount);
-  CallResult r = co_await CallFunction("claimRallyCashTask", std::move(args), true).Guard(this);
+  auto call = CallFunction("claimRallyCashTask", std::move(args), true);
+  CallResult r = co_await call.Guard(this);
   if (r.Status == CallStatus::Timeout) {
     engine::Debug::LogError("Cash Rally claiming timed out. {0}", r.Error);
     CashRallyClaimResulted(666);
@@ -283,7 +303,8 @@ engine::Task<bool> CloudCodeManager::SetRefreshData(CS_RefreshData refreshData, 
   engine::Json args = engine::Json::object();
   args["RefreshType"] = static_cast<int>(RefreshType);
   args["RefreshData"] = RecordJson::ToText(refreshData);
-  CallResult r = co_await CallFunction("SetRefreshTime", std::move(args)).Guard(this);
+  auto call = CallFunction("SetRefreshTime", std::move(args));
+  CallResult r = co_await call.Guard(this);
   bool ok = r.Ok();
   if (ok) {
     CloudCodeResponse reply;
@@ -300,7 +321,8 @@ engine::Task<bool> CloudCodeManager::SetRefreshData(CS_RefreshData refreshData, 
 
 engine::Task<CloudCodeManager::RefreshTime> CloudCodeManager::QueryRefreshTime(std::string function,
                                                                                engine::Json args) {
-  CallResult r = co_await CallFunction(function, std::move(args)).Guard(this);
+  auto call = CallFunction(function, std::move(args));
+  CallResult r = co_await call.Guard(this);
   RefreshTime reply;
   if (!r.Ok()) {
     engine::Debug::LogError("{0} failed: {1}", function, r.Error);
@@ -340,7 +362,8 @@ engine::Task<CloudCodeManager::RefreshTime> CloudCodeManager::GetShopRefreshData
 
 engine::Task<bool> CloudCodeManager::CallForNotification(std::string function, engine::Json args,
                                                          std::string logPrefix) {
-  CallResult r = co_await CallFunction(function, std::move(args)).Guard(this);
+  auto call = CallFunction(function, std::move(args));
+  CallResult r = co_await call.Guard(this);
   if (!r.Ok()) {
     engine::Debug::LogError("{0} failed: {1}", function, r.Error);
     co_return false;

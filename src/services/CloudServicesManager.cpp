@@ -20,7 +20,8 @@ engine::Task<void> CloudServicesManager::InitializeCloudServiceAsync() {
   engine::Debug::Log("Initializing cloud services");
   cloud::InitializationOptions options;
   options.EnvironmentName = EnvironmentNameSource ? EnvironmentNameSource() : "production";
-  cloud::InitializationResult result = co_await cloud::CloudServices::Initialize(options).Guard(this);
+  auto initialization = cloud::CloudServices::Initialize(options);
+  cloud::InitializationResult result = co_await initialization.Guard(this);
   if (result.Ok && cloud::CloudServices::IsInitialized()) {
     engine::Debug::Log("Cloud services initialized");
     OnCloudServicesInitialized.Raise();

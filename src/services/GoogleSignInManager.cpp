@@ -3,12 +3,9 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "records/PlayerPrefsManager.h"
-#include "services/CloudAuthManager.h"
-#if __has_include("services/AttributionController.h")
 #include "services/AttributionConstants.h"
 #include "services/AttributionController.h"
-#define GAME_HAS_ATTRIBUTION 1
-#endif
+#include "services/CloudAuthManager.h"
 
 void GoogleSignInManager::Awake() {
   if (!ClaimInstance(this, true)) return;
@@ -109,10 +106,8 @@ void GoogleSignInManager::OnGoogleSignInSucceed(const sdk::GoogleUser& user) {
   PlayerPrefsManager::SetPlayerGoogleID(user.UserId);
   IsPlayerAuthnticated = true;
   Resulted(SignedInUser());
-#ifdef GAME_HAS_ATTRIBUTION
   if (auto* attribution = AttributionController::Instance())
     attribution->SendAttributionEvent(AttributionConstants::google_sign_in_achieved);
-#endif
 }
 
 void GoogleSignInManager::SignOutGoogleSignInSDK() {
