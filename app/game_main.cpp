@@ -46,11 +46,13 @@
 #include "records/CloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
 #include "records/PlayerStatsCloudDataController.h"
+#include "services/AttributionController.h"
 #include "services/CloudAuthManager.h"
 #include "services/CloudCodeManager.h"
 #include "services/CloudServicesManager.h"
 #include "services/GoogleSignInManager.h"
 #include "services/RemoteConfigDataManager.h"
+#include "services/TextLocalizationManager.h"
 #include "services/server/GameServerFunctions.h"
 
 namespace {
@@ -195,6 +197,8 @@ bool BootApp(std::string& error) {
   services->AddComponent<GoogleSignInManager>();
   services->AddComponent<CloudAuthManager>();
   services->AddComponent<CloudSaveController>();
+  services->AddComponent<TextLocalizationManager>();
+  services->AddComponent<AttributionController>();
 
   engine::Task<void> init = manager->InitializeCloudServiceAsync();
   if (!Pump([&] { return init.IsDone(); }) || !manager->IsCloudServicesInited()) {

@@ -31,11 +31,13 @@
 #include "records/BasicCloudSaveDataController.h"
 #include "records/CloudSaveController.h"
 #include "records/PlayerStatsCloudDataController.h"
+#include "services/AttributionController.h"
 #include "services/CloudAuthManager.h"
 #include "services/CloudCodeManager.h"
 #include "services/CloudServicesManager.h"
 #include "services/GoogleSignInManager.h"
 #include "services/RemoteConfigDataManager.h"
+#include "services/TextLocalizationManager.h"
 #include "services/server/GameServerFunctions.h"
 
 namespace {
@@ -76,6 +78,8 @@ bool Boot(const std::filesystem::path& dataDir) {
   services->AddComponent<GoogleSignInManager>();
   services->AddComponent<CloudAuthManager>();
   services->AddComponent<CloudSaveController>();
+  services->AddComponent<TextLocalizationManager>();
+  services->AddComponent<AttributionController>();
   engine::Task<void> init = manager->InitializeCloudServiceAsync();
   if (!Pump([&] { return init.IsDone(); })) return false;
   int loaded = 0;

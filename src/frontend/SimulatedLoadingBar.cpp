@@ -4,10 +4,13 @@
 #include <string>
 
 #include "platform/engine/World.h"
+#include "services/TextLocalizationManager.h"
 
 namespace {
-// Localised texts are shown by their term until the localisation wrapper is part of the game.
-std::string Translation(const std::string& key) { return key; }
+std::string Translation(const std::string& key) {
+  TextLocalizationManager* texts = TextLocalizationManager::Instance();
+  return texts ? texts->GetKeyTranslation(key) : key;
+}
 }  // namespace
 
 SimulatedLoadingBar* SimulatedLoadingBar::CreateDefault() {

@@ -10,6 +10,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Tweening.h"
+#include "services/AttributionConstants.h"
+#include "services/AttributionController.h"
 #include "services/RemoteConfigDataManager.h"
 
 namespace {
@@ -181,5 +183,8 @@ engine::Routine CameraController::OpeningMove() {
     co_await blend.WaitForCompletion();
   }
 
+  if (!introCompleted && MatchRecords::TotalPlayedMatchCount() == 0)
+    if (AttributionController* attribution = AttributionController::Instance())
+      attribution->SendAttributionEvent(AttributionConstants::tutorialgame1_start);
   GameManager::OnGameStarted.Raise();
 }

@@ -1,6 +1,7 @@
 #include "match_ui/MatchHudTemplates.h"
 
 #include "common/GameDataManager.h"
+#include "match_ui/UILevelCompletedPanel.h"
 #include "match_ui/UILevelEndWarning.h"
 #include "match_ui/UITimeController.h"
 #include "match_ui/UITimeWarning.h"
@@ -38,6 +39,17 @@ void MatchHudTemplates::Register(const std::string& name) {
     banner->SetActive(false);
 
     hub->Wire(timeWarning, endWarning);
+
+    engine::GameObject* results = engine::GameObject::Create("UILevelCompletedPanel", &root->GetTransform());
+    auto* completed = results->AddComponent<UILevelCompletedPanel>();
+    engine::GameObject* choice = engine::GameObject::Create("EndOrContinuePanel", &results->GetTransform());
+    engine::GameObject* continueButton = engine::GameObject::Create("ContinueButton", &choice->GetTransform());
+    engine::GameObject* adIcon = engine::GameObject::Create("AdIcon", &continueButton->GetTransform());
+    engine::GameObject* desc = engine::GameObject::Create("VictoryOrContinueDesc", &choice->GetTransform());
+    engine::GameObject* remTime = engine::GameObject::Create("RemTimeText", &choice->GetTransform());
+    completed->Wire(choice, adIcon, continueButton, desc->AddComponent<engine::Text>(),
+                    remTime->AddComponent<engine::Text>());
+    choice->SetActive(false);
     return root;
   });
 }

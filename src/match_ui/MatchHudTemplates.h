@@ -1,6 +1,6 @@
 #pragma once
-// The match interface templates of the modes (content templates of kind "UI"): the clock panel and
-// the warning hub with its panels.
+// The match interface templates of the modes (content templates of kind "UI"): the clock panel, the
+// warning hub with its panels and the hunt end's continue-or-victory choice.
 #include <string>
 
 class MatchHudTemplates {

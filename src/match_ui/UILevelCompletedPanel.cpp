@@ -5,12 +5,15 @@
 #include "match/GameManager.h"
 #include "match/MatchRecords.h"
 #include "match/TimeManager.h"
+#include "services/TextLocalizationManager.h"
 
 using GromvarConstants::AppConstants;
 
 namespace {
-// Localised texts are shown by their term until the localisation wrapper is part of the game.
-std::string Term(const char* key) { return key; }
+std::string Term(const char* key) {
+  TextLocalizationManager* texts = TextLocalizationManager::Instance();
+  return texts ? texts->GetKeyTranslation(key) : key;
+}
 }  // namespace
 
 void UILevelCompletedPanel::Wire(engine::GameObject* endOrContinuePanel, engine::GameObject* adIconOnContinueButton,

@@ -1,6 +1,7 @@
 #include "MatchFixture.h"
 #include "match/MapManager.h"
 #include "match_ui/GameplayTutorialStateMachine.h"
+#include "match_ui/UILevelCompletedPanel.h"
 #include "match_ui/UILevelEndWarning.h"
 #include "match_ui/UIWarningPanel.h"
 #include "platform/engine/Debug.h"
@@ -215,6 +216,70 @@ TEST_F(GameManagerTest, AFirstMatchOfAModeHandsTheStartToTheTutorialInsteadOfThe
   RunFor(5);
   EXPECT_EQ(ready, 1);
   EXPECT_FALSE(Started());
+}
+
+}  // namespace
+}  // namespace matchtest
+
+namespace matchtest {
+namespace {
+
+struct DeathCase {
+  Enums::GameMode Mode;
+  std::vector<int> Deaths;  // heroes in participant order (bots first, the local player last)
+  bool ChoiceOpens;
+  bool Ends;  // the co-op defeat
+};
+
+class DeathTest : public GameManagerTest, public ::testing::WithParamInterface<DeathCase> {};
+
+TEST_P(DeathTest, DeathsDecideTheEndByModeAndTheLastHeroStanding) {
+  const DeathCase& c = GetParam();
+  SetPlayer(true, 5, 5);
+  StartMatch(c.Mode);
+  ASSERT_TRUE(RunUntil([&] { return Started(); }, 10));
+  std::vector<Player*> heroes = Heroes();
+  int botDeaths = 0;
+  engine::Subscription s = AIManager::OnAIDead.Subscribe([&](Player*) { ++botDeaths; });
+  int expectedBotDeaths = 0;
+  for (int i : c.Deaths) {
+    Player* hero = heroes.at(i);
+    if (!hero->IsRealPlayer()) ++expectedBotDeaths;
+    hero->RPC_PlayerDead();
+    Controller()->RPC_PlayerDead(hero->PlayerNetworkObjectData());
+  }
+  EXPECT_EQ(botDeaths, expectedBotDeaths) << "only bots raise the bot death";
+  EXPECT_EQ(AIManager::Instance()->ActiveAICount(), static_cast<int>(heroes.size()) - 1 - expectedBotDeaths);
+  EXPECT_EQ(UILevelCompletedPanel::Instance()->IsEndOrContinuePanelShown(), c.ChoiceOpens);
+  EXPECT_EQ(Ended(), c.Ends);
+  EXPECT_EQ(Controller()->GetDeadPlayers().size(), c.Deaths.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeathTest,
+                         ::testing::Values(DeathCase{Enums::GameMode::Hunt, {0, 1}, false, false},
+                                           DeathCase{Enums::GameMode::Hunt, {0, 1, 2}, true, false},
+                                           DeathCase{Enums::GameMode::Hunt, {3, 0, 1}, false, false},
+                                           DeathCase{Enums::GameMode::Coop, {0}, false, false},
+                                           DeathCase{Enums::GameMode::Coop, {1}, false, false},
+                                           DeathCase{Enums::GameMode::Coop, {0, 1}, false, true}));
+
+TEST_F(GameManagerTest, ClaimingTheVictoryEndsThePausedMatchWithAWin) {
+  StartReturningHunt();
+  std::vector<Player*> heroes = Heroes();
+  for (int i = 0; i < 3; ++i) {
+    heroes[i]->RPC_PlayerDead();
+    Controller()->RPC_PlayerDead(heroes[i]->PlayerNetworkObjectData());
+  }
+  UILevelCompletedPanel* panel = UILevelCompletedPanel::Instance();
+  ASSERT_TRUE(panel->IsEndOrContinuePanelShown());
+  EXPECT_TRUE(Controller()->IsGamePaused) << "the choice pauses the match";
+  const int paused = TimeManager::Instance()->RemainingGameTime();
+  RunFor(5);
+  EXPECT_EQ(TimeManager::Instance()->RemainingGameTime(), paused);
+  panel->VictoryButtonPressed();
+  EXPECT_TRUE(Ended());
+  EXPECT_FALSE(panel->IsEndOrContinuePanelShown());
+  EXPECT_EQ(UIWarningPanel::Instance()->GameEndWarningPanel()->BannerKey(), "VIC1");
 }
 
 }  // namespace

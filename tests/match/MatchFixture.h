@@ -47,11 +47,13 @@
 #include "records/BasicCloudSaveDataController.h"
 #include "records/CloudSaveController.h"
 #include "records/PlayerStatsCloudDataController.h"
+#include "services/AttributionController.h"
 #include "services/CloudAuthManager.h"
 #include "services/CloudCodeManager.h"
 #include "services/CloudServicesManager.h"
 #include "services/GoogleSignInManager.h"
 #include "services/RemoteConfigDataManager.h"
+#include "services/TextLocalizationManager.h"
 #include "services/server/GameServerFunctions.h"
 
 namespace matchtest {
@@ -124,6 +126,8 @@ class MatchFixture : public ::testing::Test {
     services->AddComponent<GoogleSignInManager>();
     services->AddComponent<CloudAuthManager>();
     services->AddComponent<CloudSaveController>();
+    services->AddComponent<TextLocalizationManager>();
+    services->AddComponent<AttributionController>();
     engine::Task<void> init = manager->InitializeCloudServiceAsync();
     ASSERT_TRUE(Pump([&] { return init.IsDone(); }));
     ASSERT_TRUE(manager->IsCloudServicesInited());
