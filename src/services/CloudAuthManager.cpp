@@ -47,7 +47,8 @@ bool CloudAuthManager::IsGoogleAuthenticated(bool checkFromPlayerPrefs) const {
 }
 
 void CloudAuthManager::CloudServicesInited() {
-  if (!IsAuthenticationInitted) {
+  // Wired once; a sign-in that completed earlier (and set the flag) must not keep them unwired.
+  if (_serviceEvents.Size() == 0) {
     IsAuthenticationInitted = true;
     _serviceEvents += cloud::Authentication::SignedIn.Subscribe(
         this, [] { engine::Debug::Log("Player signed in. Player id: {0}", cloud::Authentication::PlayerId()); });

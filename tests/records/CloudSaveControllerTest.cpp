@@ -269,3 +269,39 @@ TEST_F(CloudSaveControllerTest, SavesOfOneKeyReachTheServerOneAtATimeNewestLast)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CloudSaveControllerTest, EverySignInReloadsAndAnotherPlayersRecordsAreNeverSavedIntoIt) {
+  BuildServices();
+  ASSERT_TRUE(StartUpToRecordsLoaded());
+  ASSERT_TRUE(DrainSaves());
+  std::string first = cloud::Authentication::PlayerId();
+  // The same player signs in again: everything loads and initialises again.
+  int loaded = 0;
+  auto sub = CloudSaveController::OnCloudSaveDataLoaded.Subscribe([&] { ++loaded; });
+  CloudAuthManager::OnCloudAuthenticated.Raise(*CloudAuthManager::Instance()->PlayerInfo);
+  ASSERT_TRUE(PumpUntil([&] { return loaded == 1; }));
+  ASSERT_TRUE(DrainSaves());
+  EXPECT_EQ(Hub().PlayerBasicDataController->BasicData.Data.TotalSessionCount, 2);
+
+  // Another player signs in on this device: until that player's records load, the first player's
+  // held records are not saved anywhere.
+  Hub().BankDataController->BankData.Data.PlayerGold = 999;
+  cloud::Authentication::SignOut(true);
+  auto other = Await(cloud::Authentication::SignInAnonymously());
+  ASSERT_TRUE(other.Ok);
+  ASSERT_NE(other.Player.Id, first);
+  CloudSaveController::InternetAvailable = [] { return false; };  // the load waits for the network
+  Hub().OnPlayerSignIn(other.Player);
+  EXPECT_EQ(Hub().BankDataController->LoadState(), RecordLoadState::NotLoaded);
+  EXPECT_FALSE(Await(Hub().BankDataController->SavePlayerBankData()));
+  EXPECT_FALSE(Stored("Player_Bank_Data").has_value());
+  CloudSaveController::InternetAvailable = nullptr;
+  Hub().OnPlayerSignIn(other.Player);
+  ASSERT_TRUE(PumpUntil([&] { return loaded == 2; }));
+  ASSERT_TRUE(DrainSaves());
+  EXPECT_EQ((*Stored("Player_Bank_Data"))["PlayerGold"], 0);
+}
+
+}  // namespace
