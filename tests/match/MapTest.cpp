@@ -84,3 +84,22 @@ TEST_F(MatchFixture, AModeWithoutMapsSpawnsNoMapAndItsHeroStaysAtTheOrigin) {
 
 }  // namespace
 }  // namespace matchtest
+
+namespace matchtest {
+namespace {
+
+// The spawn areas on a map read the match length when they are spawned; the clock must have set it.
+TEST_F(MatchFixture, TheClockHasItsLengthBeforeTheMapIsSpawned) {
+  SetPlayer(true, 1, 1);
+  int lengthAtMapSpawn = -1;
+  engine::Subscription s = GameManager::OnMapSpawned.Subscribe([&](Map*) {
+    TimeManager* clock = TimeManager::Instance();
+    lengthAtMapSpawn = clock && clock->IsSpawned() ? clock->TotalGameTime() : -1;
+  });
+  StartMatch(Enums::GameMode::Hunt);
+  ASSERT_TRUE(RunUntil([&] { return lengthAtMapSpawn != -1; }, 5));
+  EXPECT_EQ(lengthAtMapSpawn, 150);
+}
+
+}  // namespace
+}  // namespace matchtest
