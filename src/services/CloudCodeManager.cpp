@@ -326,9 +326,14 @@ engine::Task<CloudCodeManager::RefreshTime> CloudCodeManager::QueryRefreshTime(s
   RefreshTime reply;
   if (!r.Ok()) {
     engine::Debug::LogError("{0} failed: {1}", function, r.Error);
+    reply.Failed = true;
     co_return reply;
   }
-  ReadReply(function, r, reply);
+  if (!ReadReply(function, r, reply)) {
+    reply = RefreshTime{};
+    reply.Failed = true;
+    co_return reply;
+  }
   engine::Debug::Log("Time Remaining = {0}", engine::ShortestText(reply.TimeRemaining));
   engine::Debug::Log("Has Expired = {0}", TrueFalse(reply.HasExpired));
   co_return reply;

@@ -66,6 +66,9 @@ class CloudCodeManager : public engine::Component, public engine::Singleton<Clou
   struct RefreshTime {
     float TimeRemaining = 0;
     bool HasExpired = false;
+    // Not part of the reply: true when the query failed or its reply was malformed (logged), so a
+    // caller can tell "no answer" from a timer at 0.
+    bool Failed = false;
     GAME_JSON_RECORD(RefreshTime, TimeRemaining, HasExpired)
   };
 

@@ -215,6 +215,20 @@ TEST_F(CloudCodeManagerTest, RefreshTimersRunToTheEndOfTheirPeriodAndExpire) {
   EXPECT_EQ(expired.TimeRemaining, 0);
 }
 
+TEST_F(CloudCodeManagerTest, ATimerQueryWithoutAnswerSaysSo) {
+  engine::LogCapture log;
+  Service().Faults().SetStatus("GetRefreshTime", 200, engine::Json("soon"));
+  auto malformed = Await(Code().GetRefreshData(Enums::RefreshTypes::Quest, Enums::Recurrence::Daily));
+  EXPECT_TRUE(malformed.Failed);
+  EXPECT_TRUE(log.Contains("Reply of GetRefreshTime is malformed"));
+  Service().Faults().Clear();
+  Service().Faults().SetOffline(true);
+  auto offline = Await(Code().GetRefreshData(Enums::RefreshTypes::Quest, Enums::Recurrence::Daily));
+  EXPECT_TRUE(offline.Failed);
+  Service().Faults().SetOffline(false);
+  EXPECT_FALSE(Await(Code().GetRefreshData(Enums::RefreshTypes::Quest, Enums::Recurrence::Daily)).Failed);
+}
+
 TEST_F(CloudCodeManagerTest, PeriodsEndOnCalendarBoundaries) {
   SeasonDateData seasons;
   seasons.SeasonDates.push_back({2, "2027-01-01", "2027-04-01"});
