@@ -240,3 +240,22 @@ TEST_F(MainAppTest, LeavingThroughTheHomeButtonLoadsTheMenuOnce) {
 
 }  // namespace
 }  // namespace matchtest
+
+namespace matchtest {
+namespace {
+
+TEST_F(MatchFixture, PlayAgainShutsTheRunnerDownIntoTransition) {
+  SetPlayer(true, 5, 5);
+  StartMatch(Enums::GameMode::Hunt);
+  ASSERT_TRUE(RunUntil([&] { return Started(); }, 10));
+  Controller()->PlayAgain();
+  EXPECT_TRUE(App()->IsPlayAgain);
+  EXPECT_TRUE(App()->IsPlayAgainForMenuSound);
+  EXPECT_EQ(App()->NetworkRunner(), nullptr);
+  RunFor(0.5);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().Name, "Transition");
+  EXPECT_EQ(CountEvents("Scene MainMenu"), 0) << ::testing::PrintToString(EventTexts());
+}
+
+}  // namespace
+}  // namespace matchtest
