@@ -6,7 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Text.h"
 #include "platform/sdk/Localisation.h"
+#include "platform/sdk/LocalizedText.h"
 
 namespace {
 
@@ -79,4 +83,29 @@ bool TextLocalizationManager::ChangeLanguage(const std::string& languageName) {
 std::string TextLocalizationManager::GetKeyTranslation(const std::string& key) const {
   // Right-to-left texts need no correction in the headless text model.
   return sdk::Localisation::Translate(Term(key));
+}
+
+void TextLocalizationManager::SetKeyTranslation(engine::Transform* objectTransform, const std::string& key) {
+  if (!objectTransform) {
+    engine::Debug::LogWarning("No text object to show the key {0}", key);
+    return;
+  }
+  engine::GameObject& object = objectTransform->GetGameObject();
+  auto* text = object.GetComponent<sdk::LocalizedText>();
+  if (!text) {
+    if (!object.GetComponent<engine::Text>()) {
+      engine::Debug::LogWarning("{0} has no text to show the key {1}", object.GetName(), key);
+      return;
+    }
+    text = object.AddComponent<sdk::LocalizedText>();
+  }
+  SetKeyTranslation(text, key);
+}
+
+void TextLocalizationManager::SetKeyTranslation(sdk::LocalizedText* text, const std::string& key) {
+  if (!text) {
+    engine::Debug::LogWarning("No localised text to show the key {0}", key);
+    return;
+  }
+  text->SetTerm(Term(key));
 }

@@ -10,7 +10,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Json.h"
+#include "platform/engine/Text.h"
 #include "platform/sdk/Localisation.h"
+#include "platform/sdk/LocalizedText.h"
 #include "services/TextLocalizationManager.h"
 
 namespace {
@@ -89,6 +91,54 @@ TEST_F(TextLocalizationManagerTest, ChangeLanguageByNameOrCodeWithRegionsDropped
   EXPECT_EQ(m->GetKeyTranslation("A"), "Ola");
 }
 
+TEST_F(TextLocalizationManagerTest, SetKeyTranslationBindsTheObjectsTextToTheKeysTerm) {
+  Terms("en", R"({"Gromvar/VIC1": "Victory!", "Gromvar/DEF2": "Defeat",
+                  "Gromvar/REMAINING_TIME_SPINS": "Spins in {SPINTIME}"})");
+  Terms("tr", R"({"Gromvar/VIC1": "Zafer!", "Gromvar/DEF2": "Yenilgi",
+                  "Gromvar/REMAINING_TIME_SPINS": "Tur {SPINTIME}"})");
+  auto* m = Create();
+  ASSERT_TRUE(m->ChangeLanguage("en"));
+  auto* banner = engine::GameObject::Create("Banner")->AddComponent<engine::Text>();
+  auto* localized = banner->GetGameObject().AddComponent<sdk::LocalizedText>();
+  m->SetKeyTranslation(&banner->GetTransform(), "VIC1");
+  EXPECT_EQ(localized->GetTerm(), "Gromvar/VIC1");
+  EXPECT_EQ(banner->GetText(), "Victory!");
+  // The component overload, with the term's parameter set afterwards on the same component.
+  m->SetKeyTranslation(localized, "REMAINING_TIME_SPINS");
+  localized->SetParameter("SPINTIME", "3 h 20 m");
+  EXPECT_EQ(banner->GetText(), "Spins in 3 h 20 m");
+  ASSERT_TRUE(m->ChangeLanguage("tr"));
+  EXPECT_EQ(banner->GetText(), "Tur 3 h 20 m");
+  EXPECT_EQ(banner->GetGameObject().GetComponents<sdk::LocalizedText>().size(), 1u);
+}
+
+TEST_F(TextLocalizationManagerTest, SetKeyTranslationOnATextWithoutComponentAddsOne) {
+  Terms("en", R"({"Gromvar/DEF2": "Defeat"})");
+  auto* m = Create();
+  auto* label = engine::GameObject::Create("Label")->AddComponent<engine::Text>();
+  m->SetKeyTranslation(&label->GetTransform(), "DEF2");
+  auto* localized = label->GetGameObject().GetComponent<sdk::LocalizedText>();
+  ASSERT_NE(localized, nullptr);
+  EXPECT_EQ(localized->GetTerm(), "Gromvar/DEF2");
+  EXPECT_EQ(label->GetText(), "Defeat");
+  m->SetKeyTranslation(&label->GetTransform(), "DEF2");
+  EXPECT_EQ(label->GetGameObject().GetComponents<sdk::LocalizedText>().size(), 1u) << "the same component reused";
+}
+
+TEST_F(TextLocalizationManagerTest, SetKeyTranslationWithoutATextIsLoggedAndChangesNothing) {
+  Terms("en", R"({"Gromvar/VIC1": "Victory!"})");
+  auto* m = Create();
+  auto* empty = engine::GameObject::Create("Empty");
+  engine::LogCapture log;
+  m->SetKeyTranslation(&empty->GetTransform(), "VIC1");
+  EXPECT_EQ(empty->GetComponent<sdk::LocalizedText>(), nullptr);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Empty has no text to show the key VIC1"));
+  m->SetKeyTranslation(static_cast<engine::Transform*>(nullptr), "VIC1");
+  m->SetKeyTranslation(static_cast<sdk::LocalizedText*>(nullptr), "VIC1");
+  EXPECT_EQ(log.Count("No text object to show the key VIC1"), 1);
+  EXPECT_EQ(log.Count("No localised text to show the key VIC1"), 1);
+}
+
 // Every localisation key the remote configuration names has a term in every language file.
 TEST(TextLocalizationContentTest, RemoteConfigKeysHaveTerms) {
   auto content = std::filesystem::path(GAME_SOURCE_DIR) / "content";
@@ -109,11 +159,18 @@ TEST(TextLocalizationContentTest, RemoteConfigKeysHaveTerms) {
       for (auto& item : j) walk(item);
     }
   };
-  auto production = read(content / "remote_config" / "production.json");
-  ASSERT_TRUE(production);
-  // Piggy-bank item names are shown as they are, not looked up.
-  (*production)["PiggyBankData"].erase("Items");
-  walk(*production);
+  // Every environment's configuration, the built-in defaults included.
+  int files = 0;
+  for (auto& entry : std::filesystem::directory_iterator(content / "remote_config")) {
+    if (entry.path().extension() != ".json") continue;
+    auto config = read(entry.path());
+    ASSERT_TRUE(config && config->is_object()) << entry.path();
+    // Piggy-bank item names are shown as they are, not looked up.
+    if (config->contains("PiggyBankData")) (*config)["PiggyBankData"].erase("Items");
+    walk(*config);
+    ++files;
+  }
+  ASSERT_GE(files, 1);
   ASSERT_FALSE(keys.empty());
   for (auto& entry : std::filesystem::directory_iterator(content / "i18n")) {
     auto terms = read(entry.path());
