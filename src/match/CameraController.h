@@ -18,8 +18,9 @@ class CameraController : public engine::Component {
   // The rig with its main camera and the hidden player camera, in the active scene.
   static CameraController* CreateDefault();
 
-  engine::Transform* PlayerTransform = nullptr;
-  engine::AudioListener* MainCameraAudioListener = nullptr;
+  // A handle: the hero can be despawned while the camera lives on (leaving a match).
+  engine::Ref<engine::Transform> PlayerTransform;
+  engine::Ref<engine::AudioListener> MainCameraAudioListener;
   float attackRange = 0;
   engine::Vector3 CamPosition{};
   float CamSpeed = 2;
