@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# build.sh run [game args...] | test | bench [filter]
+# build.sh run [game args...] | test | sanitize | bench [filter]
 set -euo pipefail
 cd "$(dirname "$0")"
 BUILD_DIR=${BUILD_DIR:-build}
@@ -24,6 +24,14 @@ case "$cmd" in
     cmake --build "$BUILD_DIR" -j "$JOBS"
     ctest --test-dir "$BUILD_DIR" -j "$JOBS" --output-on-failure --timeout 600
     ;;
+  sanitize)
+    # The tests again with address and undefined-behaviour sanitizers. Leak reports are off: a
+    # test that resets the engine abandons coroutines still waiting on replies.
+    BUILD_DIR=${BUILD_DIR%/}-sanitize
+    BUILD_TYPE=RelWithDebInfo CMAKE_ARGS="-DGAME_SANITIZE=ON -DGAME_BUILD_BENCH=OFF ${CMAKE_ARGS:-}" configure
+    cmake --build "$BUILD_DIR" -j "$JOBS"
+    ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$BUILD_DIR" -j "$JOBS" --output-on-failure --timeout 600
+    ;;
   bench)
     configure
     cmake --build "$BUILD_DIR" -j "$JOBS"
@@ -33,5 +41,5 @@ case "$cmd" in
       "$b" ${1:+--benchmark_filter="$1"}
     done
     ;;
-  *) echo "usage: build.sh run|test|bench" >&2; exit 2 ;;
+  *) echo "usage: build.sh run|test|sanitize|bench" >&2; exit 2 ;;
 esac

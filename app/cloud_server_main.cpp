@@ -14,6 +14,7 @@
 #include "platform/cloud/LocalCloudService.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
+#include "services/server/GameServerFunctions.h"
 
 namespace {
 int Usage() {
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
   cloud::LocalCloudService service(options);
   std::string error;
   if (!service.Open(&error)) return 1;
+  // The game's own functions: saves, claims, bank and dollar changes, refresh timers, server time.
+  GameServerFunctions::Install(service.Functions());
 
   // SIGINT and SIGTERM are taken by a thread of their own, never by a handler that could interrupt
   // a write; every thread started from here on inherits the mask.
