@@ -50,6 +50,7 @@
 #include "services/CloudAuthManager.h"
 #include "services/CloudCodeManager.h"
 #include "services/CloudServicesManager.h"
+#include "services/CloudStartup.h"
 #include "services/GoogleSignInManager.h"
 #include "services/RemoteConfigDataManager.h"
 #include "services/TextLocalizationManager.h"
@@ -189,30 +190,10 @@ bool BootApp(std::string& error) {
     error = "the content pack does not load: " + errors.front().ToString();
     return false;
   }
-  GameServerFunctions::UseWithCloudServices();
-  engine::GameObject* services = engine::GameObject::Create("CloudServices");
-  services->AddComponent<RemoteConfigDataManager>();
-  auto* manager = services->AddComponent<CloudServicesManager>();
-  services->AddComponent<CloudCodeManager>();
-  services->AddComponent<GoogleSignInManager>();
-  services->AddComponent<CloudAuthManager>();
-  services->AddComponent<CloudSaveController>();
-  services->AddComponent<TextLocalizationManager>();
-  services->AddComponent<AttributionController>();
-
-  engine::Task<void> init = manager->InitializeCloudServiceAsync();
-  if (!Pump([&] { return init.IsDone(); }) || !manager->IsCloudServicesInited()) {
-    error = "the cloud services did not start";
+  CloudServicesManager* manager = CloudStartup::CreateServiceObjects();
+  if (!CloudStartup::RunToRecordsLoaded(
+          *manager, [](const std::function<bool()>& done) { return Pump(done); }, error))
     return false;
-  }
-  int loaded = 0;
-  engine::Subscription sub = CloudSaveController::OnCloudSaveDataLoaded.Subscribe([&] { ++loaded; });
-  CloudServicesManager::OnCloudServicesReady.Raise();
-  if (!Pump([&] { return loaded > 0; })) {
-    error = "the player's records did not load";
-    return false;
-  }
-  Pump([] { return CloudSaveController::Instance()->PendingSaveCount() == 0; });
 
   MatchScenes::Register();
   MenuScenes::Register();

@@ -35,6 +35,7 @@
 #include "services/CloudAuthManager.h"
 #include "services/CloudCodeManager.h"
 #include "services/CloudServicesManager.h"
+#include "services/CloudStartup.h"
 #include "services/GoogleSignInManager.h"
 #include "services/RemoteConfigDataManager.h"
 #include "services/TextLocalizationManager.h"
@@ -70,22 +71,11 @@ bool Boot(const std::filesystem::path& dataDir) {
   engine::Random::InitState(1);
   auto* catalogue = engine::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
   if (!ContentLoader::LoadInto(*catalogue, engine::Application::ContentPath()).empty()) return false;
-  GameServerFunctions::UseWithCloudServices();
-  engine::GameObject* services = engine::GameObject::Create("CloudServices");
-  services->AddComponent<RemoteConfigDataManager>();
-  auto* manager = services->AddComponent<CloudServicesManager>();
-  services->AddComponent<CloudCodeManager>();
-  services->AddComponent<GoogleSignInManager>();
-  services->AddComponent<CloudAuthManager>();
-  services->AddComponent<CloudSaveController>();
-  services->AddComponent<TextLocalizationManager>();
-  services->AddComponent<AttributionController>();
-  engine::Task<void> init = manager->InitializeCloudServiceAsync();
-  if (!Pump([&] { return init.IsDone(); })) return false;
-  int loaded = 0;
-  engine::Subscription sub = CloudSaveController::OnCloudSaveDataLoaded.Subscribe([&] { ++loaded; });
-  CloudServicesManager::OnCloudServicesReady.Raise();
-  if (!Pump([&] { return loaded > 0; })) return false;
+  CloudServicesManager* manager = CloudStartup::CreateServiceObjects();
+  std::string error;
+  if (!CloudStartup::RunToRecordsLoaded(
+          *manager, [](const std::function<bool()>& done) { return Pump(done); }, error))
+    return false;
 
   CloudSaveController* hub = CloudSaveController::Instance();
   PlayerTutorialProgressData flags;

@@ -51,6 +51,7 @@
 #include "services/CloudAuthManager.h"
 #include "services/CloudCodeManager.h"
 #include "services/CloudServicesManager.h"
+#include "services/CloudStartup.h"
 #include "services/GoogleSignInManager.h"
 #include "services/RemoteConfigDataManager.h"
 #include "services/TextLocalizationManager.h"
@@ -118,24 +119,11 @@ class MatchFixture : public ::testing::Test {
   // The local cloud service in the data directory, an anonymous sign-in and the load of every record,
   // as the start-up runs them.
   void BootCloud() {
-    GameServerFunctions::UseWithCloudServices();
-    engine::GameObject* services = engine::GameObject::Create("CloudServices");
-    services->AddComponent<RemoteConfigDataManager>();
-    auto* manager = services->AddComponent<CloudServicesManager>();
-    services->AddComponent<CloudCodeManager>();
-    services->AddComponent<GoogleSignInManager>();
-    services->AddComponent<CloudAuthManager>();
-    services->AddComponent<CloudSaveController>();
-    services->AddComponent<TextLocalizationManager>();
-    services->AddComponent<AttributionController>();
-    engine::Task<void> init = manager->InitializeCloudServiceAsync();
-    ASSERT_TRUE(Pump([&] { return init.IsDone(); }));
-    ASSERT_TRUE(manager->IsCloudServicesInited());
-    int loaded = 0;
-    engine::Subscription sub = CloudSaveController::OnCloudSaveDataLoaded.Subscribe([&] { ++loaded; });
-    CloudServicesManager::OnCloudServicesReady.Raise();
-    ASSERT_TRUE(Pump([&] { return loaded > 0; })) << "the records did not load";
-    ASSERT_TRUE(Pump([] { return CloudSaveController::Instance()->PendingSaveCount() == 0; }));
+    CloudServicesManager* manager = CloudStartup::CreateServiceObjects();
+    std::string error;
+    ASSERT_TRUE(CloudStartup::RunToRecordsLoaded(
+        *manager, [](const std::function<bool()>& done) { return Pump(done); }, error))
+        << error;
   }
 
   // The player's records, saved: intro tutorial done or not, matches finished, matches played per mode.

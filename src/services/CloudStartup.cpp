@@ -1,0 +1,48 @@
+#include "services/CloudStartup.h"
+
+#include "platform/engine/Event.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Task.h"
+#include "records/CloudSaveController.h"
+#include "services/AttributionController.h"
+#include "services/CloudAuthManager.h"
+#include "services/CloudCodeManager.h"
+#include "services/CloudServicesManager.h"
+#include "services/GoogleSignInManager.h"
+#include "services/RemoteConfigDataManager.h"
+#include "services/TextLocalizationManager.h"
+#include "services/server/GameServerFunctions.h"
+
+CloudServicesManager* CloudStartup::CreateServiceObjects() {
+  GameServerFunctions::UseWithCloudServices();
+  engine::GameObject* services = engine::GameObject::Create("CloudServices");
+  services->AddComponent<RemoteConfigDataManager>();
+  auto* manager = services->AddComponent<CloudServicesManager>();
+  services->AddComponent<CloudCodeManager>();
+  services->AddComponent<GoogleSignInManager>();
+  services->AddComponent<CloudAuthManager>();
+  services->AddComponent<CloudSaveController>();
+  services->AddComponent<TextLocalizationManager>();
+  services->AddComponent<AttributionController>();
+  return manager;
+}
+
+bool CloudStartup::RunToRecordsLoaded(CloudServicesManager& manager, const Pump& pump, std::string& error) {
+  engine::Task<void> init = manager.InitializeCloudServiceAsync();
+  if (!pump([&] { return init.IsDone(); }) || !manager.IsCloudServicesInited()) {
+    error = "the cloud services did not start";
+    return false;
+  }
+  int loaded = 0;
+  engine::Subscription sub = CloudSaveController::OnCloudSaveDataLoaded.Subscribe([&] { ++loaded; });
+  CloudServicesManager::OnCloudServicesReady.Raise();
+  if (!pump([&] { return loaded > 0; })) {
+    error = "the player's records did not load";
+    return false;
+  }
+  if (!pump([] { return CloudSaveController::Instance()->PendingSaveCount() == 0; })) {
+    error = "the records' first saves did not finish";
+    return false;
+  }
+  return true;
+}
