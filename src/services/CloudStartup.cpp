@@ -9,6 +9,7 @@
 #include "services/CloudCodeManager.h"
 #include "services/CloudServicesManager.h"
 #include "services/GoogleSignInManager.h"
+#include "services/RemoteConfigController.h"
 #include "services/RemoteConfigDataManager.h"
 #include "services/TextLocalizationManager.h"
 #include "services/server/GameServerFunctions.h"
@@ -17,6 +18,7 @@ CloudServicesManager* CloudStartup::CreateServiceObjects() {
   GameServerFunctions::UseWithCloudServices();
   engine::GameObject* services = engine::GameObject::Create("CloudServices");
   services->AddComponent<RemoteConfigDataManager>();
+  services->AddComponent<RemoteConfigController>();
   auto* manager = services->AddComponent<CloudServicesManager>();
   services->AddComponent<CloudCodeManager>();
   services->AddComponent<GoogleSignInManager>();
@@ -31,6 +33,13 @@ bool CloudStartup::RunToRecordsLoaded(CloudServicesManager& manager, const Pump&
   engine::Task<void> init = manager.InitializeCloudServiceAsync();
   if (!pump([&] { return init.IsDone(); }) || !manager.IsCloudServicesInited()) {
     error = "the cloud services did not start";
+    return false;
+  }
+  // The fetch starts when the services are initialised and retries until it succeeds.
+  if (!pump([] {
+        return RemoteConfigDataManager::Instance() && RemoteConfigDataManager::Instance()->AreRemoteDataParsed;
+      })) {
+    error = "the remote configuration did not arrive";
     return false;
   }
   int loaded = 0;

@@ -17,7 +17,8 @@ class CloudStartup {
 
   // The service components on one object; the game's server functions go to the local service.
   static CloudServicesManager* CreateServiceObjects();
-  // Cloud initialisation, sign-in and the load of every record, then the saves that load queued.
+  // Cloud initialisation, the remote configuration fetched and parsed, sign-in and the load of every
+  // record, then the saves that load queued.
   // False with the stage that failed in `error`.
   static bool RunToRecordsLoaded(CloudServicesManager& manager, const Pump& pump, std::string& error);
 };
