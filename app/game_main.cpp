@@ -338,7 +338,8 @@ int main(int argc, char** argv) {
           },
           5);
       if (UIWarningPanel* warnings = UIWarningPanel::Instance())
-        log.Add("end banner \"" + warnings->GameEndWarningPanel()->BannerKey() + "\" shown and closed");
+        log.Add("end banner \"" + warnings->GameEndWarningPanel()->BannerText() + "\" (" +
+                warnings->GameEndWarningPanel()->BannerKey() + ") shown and closed");
     }
   }
 

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Transform.h"
 #include "platform/engine/Tweening.h"
+#include "services/TextLocalizationManager.h"
 
 void UILevelEndWarning::Wire(engine::GameObject* victoryPanel, engine::Text* victoryText) {
   _victoryPanel = victoryPanel;
@@ -20,7 +21,12 @@ void UILevelEndWarning::DisplayLevelEndWarning(GameEndType gameEndType, const st
       _bannerKey = "VIC1";
       break;
   }
-  if (_victoryText) _victoryText->SetText(_bannerKey);
+  if (_victoryText) {
+    if (TextLocalizationManager* texts = TextLocalizationManager::Instance())
+      texts->SetKeyTranslation(&_victoryText->GetTransform(), _bannerKey);
+    else
+      _victoryText->SetText(_bannerKey);
+  }
   StartCoroutine(BannerRoutine());
   isPlayEndWarning = true;
 }

@@ -18,6 +18,8 @@ class UILevelEndWarning : public engine::Component, public IWarningPanel {
   bool IsPlayEndWarning() const { return isPlayEndWarning; }
   // The localisation key of the banner text ("TIM2", "DEF2" or "VIC1").
   const std::string& BannerKey() const { return _bannerKey; }
+  // What the banner shows: the key's translation in the current language.
+  std::string BannerText() const { return _victoryText ? _victoryText->GetText() : std::string(); }
   bool IsBannerShown() const { return _victoryPanel && _victoryPanel->ActiveSelf(); }
 
  private:

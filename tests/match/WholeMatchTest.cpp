@@ -31,6 +31,7 @@ TEST_P(WholeMatchTest, AMatchRunsFromItsStartToItsEndInOrder) {
   if (c.EndsByTime) {
     ASSERT_TRUE(RunUntil([&] { return Ended(); }, c.Seconds + 5.0));
     EXPECT_EQ(UIWarningPanel::Instance()->GameEndWarningPanel()->BannerKey(), "TIM2");
+    EXPECT_EQ(UIWarningPanel::Instance()->GameEndWarningPanel()->BannerText(), "Time's up!");
   } else {
     RunFor(60);
     EXPECT_FALSE(Ended());
