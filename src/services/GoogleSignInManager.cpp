@@ -99,7 +99,8 @@ void GoogleSignInManager::SignInGoogle() {
 
 void GoogleSignInManager::OnGoogleSignInSucceed(const sdk::GoogleUser& user) {
   _signedInUser = user;
-  engine::Debug::Log("Google user signed in: {0} ({1})", user.DisplayName, user.UserId);
+  // Names and ids are personal data: the log says only that it happened.
+  engine::Debug::Log("Google user signed in");
   PlayerPrefsManager::SetPlayerEmail(user.Email);
   PlayerPrefsManager::SetUserNameForSignin(user.DisplayName);
   PlayerPrefsManager::SetGoogleAccessToken(user.IdToken);
