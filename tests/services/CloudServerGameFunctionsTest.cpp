@@ -16,57 +16,14 @@
 #include "records/CloudDataConstants.h"
 #include "records/PlayerStatsData.h"
 #include "records/RecordJson.h"
-
-extern char** environ;
+#include "tests/support/CloudServerProcess.h"
 
 using namespace recordstest;
 using GromvarConstants::CloudDataConstants;
 
 namespace {
 
-// cloud-server started with "--port 0": the port it bound is read from the line it prints first.
-class CloudServerProcess {
- public:
-  CloudServerProcess(const std::filesystem::path& program, const std::filesystem::path& data,
-                     const std::filesystem::path& content) {
-    int out[2];
-    if (::pipe(out) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string exe = program.string(), portFlag = "--port", zero = "0", dataFlag = "--data", dataDir = data.string(),
-                contentFlag = "--content", contentDir = content.string();
-    char* argv[] = {exe.data(),     portFlag.data(),    zero.data(),       dataFlag.data(),
-                    dataDir.data(), contentFlag.data(), contentDir.data(), nullptr};
-    if (posix_spawn(&_pid, exe.c_str(), &actions, nullptr, argv, environ) != 0) _pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    std::string text;
-    char buffer[256];
-    for (ssize_t n; text.find('\n') == std::string::npos && (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-      text.append(buffer, static_cast<size_t>(n));
-    ::close(out[0]);
-    auto colon = text.rfind(':');
-    if (colon != std::string::npos) _port = std::atoi(text.c_str() + colon + 1);
-  }
-  ~CloudServerProcess() { Stop(SIGKILL); }
-  int Port() const { return _port; }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port); }
-  // The exit status, or -1 when it did not exit by itself.
-  int Stop(int signal) {
-    if (_pid <= 0) return -1;
-    ::kill(_pid, signal);
-    int status = 0;
-    ::waitpid(_pid, &status, 0);
-    _pid = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
- private:
-  pid_t _pid = -1;
-  int _port = 0;
-};
+using testsupport::CloudServerProcess;
 
 class CloudServerGameFunctionsTest : public RecordsFixture {
  protected:

@@ -13,6 +13,7 @@
 #include "platform/cloud/Authentication.h"
 #include "platform/cloud/CloudFunctions.h"
 #include "platform/cloud/CloudSave.h"
+#include "tests/support/CloudServerProcess.h"
 
 extern char** environ;
 
@@ -187,47 +188,7 @@ TEST_F(CloudServerKillTest, KilledServerLosesNoCommittedWrite) {
   EXPECT_DOUBLE_EQ(Await(cloud::CloudFunctions::Call("ledgerSum")).Reply["balance"].get<double>(), balance);
 }
 
-// The real cloud-server program, started with its command line; its port is read from what it
-// prints. Absent only when the build made the tests without it.
-class ServerProgram {
- public:
-  ServerProgram(const std::filesystem::path& program, const std::filesystem::path& data) {
-    int out[2];
-    if (::pipe(out) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string exe = program.string(), port = "--port", zero = "0", dataFlag = "--data", dir = data.string();
-    char* argv[] = {exe.data(), port.data(), zero.data(), dataFlag.data(), dir.data(), nullptr};
-    if (posix_spawn(&_pid, exe.c_str(), &actions, nullptr, argv, environ) != 0) _pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    std::string text;
-    char buffer[256];
-    for (ssize_t n; text.find('\n') == std::string::npos && (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-      text.append(buffer, static_cast<size_t>(n));
-    ::close(out[0]);
-    auto colon = text.rfind(':');
-    if (colon != std::string::npos) _port = std::atoi(text.c_str() + colon + 1);
-  }
-  ~ServerProgram() { Signal(SIGKILL); }
-  int Port() const { return _port; }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port); }
-  // The exit status, or -1.
-  int Signal(int signal) {
-    if (_pid <= 0) return -1;
-    ::kill(_pid, signal);
-    int status = 0;
-    ::waitpid(_pid, &status, 0);
-    _pid = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
- private:
-  pid_t _pid = -1;
-  int _port = 0;
-};
+using ServerProgram = testsupport::CloudServerProcess;
 
 TEST_F(CloudServerKillTest, ServerProgramKeepsPlayersAcrossAKillAndStopsCleanly) {
   auto program = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "cloud-server";
@@ -240,7 +201,7 @@ TEST_F(CloudServerKillTest, ServerProgramKeepsPlayersAcrossAKillAndStopsCleanly)
   ASSERT_TRUE(Await(cloud::CloudServices::Initialize({"testing"})).Ok);
   auto player = Await(cloud::Authentication::SignInAnonymously());
   ASSERT_TRUE(player.Ok) << player.Message;
-  first->Signal(SIGKILL);
+  first->Stop(SIGKILL);
 
   ServerProgram second(program, data);
   ASSERT_GT(second.Port(), 0);
@@ -252,7 +213,7 @@ TEST_F(CloudServerKillTest, ServerProgramKeepsPlayersAcrossAKillAndStopsCleanly)
   EXPECT_EQ(resumed.Player.Id, player.Player.Id);
   EXPECT_EQ(Await(cloud::CloudFunctions::Call("echo")).Status, 404)
       << "cloud-server serves only the functions it installs";
-  EXPECT_EQ(second.Signal(SIGTERM), 0);
+  EXPECT_EQ(second.Stop(SIGTERM), 0);
 }
 
 }  // namespace
