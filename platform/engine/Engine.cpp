@@ -134,6 +134,8 @@ bool Engine::RunUntil(const std::function<bool()>& pred, double maxSeconds) {
 }
 
 void Engine::Reset() {
+  // Work of the run that ends here is dropped, never resumed in the next one.
+  detail::BeginNewRun();
   g_stepping = false;
   Routines::StopAll();
   World::Clear();
@@ -147,6 +149,8 @@ void Engine::Reset() {
   PlayerPrefs::Close();
   Screen::Reset();
   for (auto& h : ResetHooks()) h.Fn();
+  // Subsystems end their pending work in their hooks; what that handed to the queue goes as well.
+  Dispatcher::Clear();
   Time::Reset();
   DateTime::ResetUtcStart();
   Application::ClearQuit();

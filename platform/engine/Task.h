@@ -6,7 +6,14 @@
 //
 // A member coroutine that touches `this` after a co_await must await through Guard(this): when the
 // guard is destroyed before the result arrives, the coroutine is dropped instead of resumed.
+//
+// Nothing waits forever on work that is gone: a task whose coroutine is destroyed unfinished, or
+// whose last TaskSource goes away without a result, is abandoned: it completes faulted, except that
+// a task made before an engine reset drops its waiters instead (they never resume in the next run).
+// A waiting coroutine whose continuation is dropped unrun (the reset clears the dispatcher) is
+// destroyed with it.
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -36,6 +43,7 @@ struct TaskState {
   bool Faulted = false;
   std::optional<TaskValue<T>> Value;
   std::vector<std::function<void()>> Continuations;
+  uint64_t Run = CurrentRun();
 
   void Complete() {
     Done = true;
@@ -43,11 +51,75 @@ struct TaskState {
     Continuations.clear();
     for (auto& c : conts) Dispatcher::Post(std::move(c));
   }
+  // Finished without a result: waiters go on with a default value and IsFaulted() set.
+  void Fault() {
+    if constexpr (std::is_default_constructible_v<TaskValue<T>>) {
+      if (Done) return;
+      Faulted = true;
+      if (!Value) Value.emplace();
+      Complete();
+    }
+  }
+  // Its work went away. Waiters from before an engine reset are dropped (their coroutines
+  // destroyed) instead of resumed.
+  void Abandon() {
+    if (Done) return;
+    if (Run == CurrentRun()) {
+      Fault();
+      return;
+    }
+    auto dropped = std::move(Continuations);
+    Continuations.clear();
+  }
 };
+
+// A coroutine suspended on a task, owned by its continuation until resumed: a continuation dropped
+// without running destroys the coroutine rather than leaking it.
+class SuspendedFrame {
+ public:
+  explicit SuspendedFrame(std::coroutine_handle<> h) : _h(h) {}
+  SuspendedFrame(const SuspendedFrame&) = delete;
+  SuspendedFrame& operator=(const SuspendedFrame&) = delete;
+  ~SuspendedFrame() { Destroy(); }
+  void Resume() {
+    if (auto h = std::exchange(_h, {})) h.resume();
+  }
+  void Destroy() {
+    if (auto h = std::exchange(_h, {})) h.destroy();
+  }
+
+ private:
+  std::coroutine_handle<> _h;
+};
+
+inline std::function<void()> ResumeLater(std::coroutine_handle<> h) {
+  return [frame = std::make_shared<SuspendedFrame>(h)] { frame->Resume(); };
+}
+
+// Abandons the task of a source that went away unfinished. The last copy of a source may die on a
+// worker thread, so this is handed to the main thread; it happens when the queued item is run or
+// dropped, whichever comes first.
+template <class T>
+void AbandonOnMainThread(std::shared_ptr<TaskState<T>> state) {
+  struct Abandoned {
+    std::shared_ptr<TaskState<T>> State;
+    ~Abandoned() {
+      if (State) State->Abandon();
+    }
+  };
+  auto abandoned = std::make_shared<Abandoned>();
+  abandoned->State = std::move(state);
+  Dispatcher::Post([abandoned] {});
+}
 
 template <class T>
 struct TaskPromiseBase {
   std::shared_ptr<TaskState<T>> State = std::make_shared<TaskState<T>>();
+  TaskPromiseBase() = default;
+  TaskPromiseBase(const TaskPromiseBase&) = delete;
+  TaskPromiseBase& operator=(const TaskPromiseBase&) = delete;
+  // Destroyed before it returned (dropped while suspended): its task is abandoned.
+  ~TaskPromiseBase() { State->Abandon(); }
   std::suspend_never initial_suspend() noexcept { return {}; }
   std::suspend_never final_suspend() noexcept { return {}; }
   void unhandled_exception() noexcept {
@@ -63,12 +135,7 @@ struct TaskPromiseBase {
     State->Complete();
   }
   // Marks a task whose coroutine was dropped (its guard died) as finished, so nothing waits forever.
-  void Cancel() {
-    if (State->Done) return;
-    State->Faulted = true;
-    if (!State->Value) State->Value.emplace();
-    State->Complete();
-  }
+  void Cancel() { State->Fault(); }
 };
 
 template <class T>
@@ -128,9 +195,7 @@ class Task {
   struct Awaiter {
     std::shared_ptr<detail::TaskState<T>> S;
     bool await_ready() const noexcept { return S->Done; }
-    void await_suspend(std::coroutine_handle<> h) {
-      S->Continuations.push_back([h] { h.resume(); });
-    }
+    void await_suspend(std::coroutine_handle<> h) { S->Continuations.push_back(detail::ResumeLater(h)); }
     Value await_resume() { return S->Value ? *S->Value : Value{}; }
   };
   Awaiter operator co_await() const { return Awaiter{_state}; }
@@ -143,13 +208,13 @@ class Task {
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) {
       auto guard = G;
-      auto resumeOrDrop = [h, guard] {
+      auto resumeOrDrop = [h, guard, frame = std::make_shared<detail::SuspendedFrame>(h)] {
         if (guard) {
-          h.resume();
+          frame->Resume();
           return;
         }
         if constexpr (requires(P & p) { p.Cancel(); }) h.promise().Cancel();
-        h.destroy();
+        frame->Destroy();
       };
       if (S->Done)
         Dispatcher::Post(resumeOrDrop);
@@ -176,27 +241,36 @@ Task<T> detail::TaskPromise<T>::get_return_object() {
 inline Task<void> detail::TaskPromise<void>::get_return_object() { return Task<void>(this->State); }
 
 // Completes a task from outside a coroutine (platform I/O). Call SetResult on the main thread;
-// worker threads post to the dispatcher first.
+// worker threads post to the dispatcher first. Copies share one task; when the last copy goes
+// without a result, the task is abandoned (see the top of this file).
 template <class T>
 class TaskSource {
  public:
-  TaskSource() : _state(std::make_shared<detail::TaskState<T>>()) {}
-  Task<T> GetTask() const { return Task<T>(_state); }
+  TaskSource() : _keeper(std::make_shared<Keeper>()) {}
+  Task<T> GetTask() const { return Task<T>(_keeper->State); }
   void SetResult(detail::TaskValue<T> v) const {
-    if (_state->Done) return;
-    _state->Value.emplace(std::move(v));
-    _state->Complete();
+    auto& state = _keeper->State;
+    if (state->Done) return;
+    state->Value.emplace(std::move(v));
+    state->Complete();
   }
   void SetFaulted(detail::TaskValue<T> v = {}) const {
-    if (_state->Done) return;
-    _state->Faulted = true;
-    _state->Value.emplace(std::move(v));
-    _state->Complete();
+    auto& state = _keeper->State;
+    if (state->Done) return;
+    state->Faulted = true;
+    state->Value.emplace(std::move(v));
+    state->Complete();
   }
-  bool IsDone() const { return _state->Done; }
+  bool IsDone() const { return _keeper->State->Done; }
 
  private:
-  std::shared_ptr<detail::TaskState<T>> _state;
+  struct Keeper {
+    std::shared_ptr<detail::TaskState<T>> State = std::make_shared<detail::TaskState<T>>();
+    ~Keeper() {
+      if (!State->Done) detail::AbandonOnMainThread(std::move(State));
+    }
+  };
+  std::shared_ptr<Keeper> _keeper;
 };
 
 // A task that completes after the given game seconds (on the engine clock).
