@@ -115,7 +115,7 @@ void Authentication::SignOut(bool clearCredentials) {
       }
     }
     // Fire and forget: the session ends on the device whatever the server hears.
-    c.Backend->Send("auth/signout", c.SessionToken, body, CloudClient::TimeoutSeconds());
+    c.Send("auth/signout", c.SessionToken, body);
   }
   c.ForgetSession();
   if (clearCredentials) {

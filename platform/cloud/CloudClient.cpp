@@ -35,6 +35,28 @@ BackendReply CloudClient::NotInitialized() {
   return r;
 }
 
+BackendReply CloudClient::ShutDown() {
+  BackendReply r;
+  r.Error = BackendError::Unreachable;
+  r.ErrorText = "Cloud services were shut down";
+  return r;
+}
+
+engine::Task<BackendReply> CloudClient::Send(const std::string& operation, const std::string& bearerToken,
+                                             engine::Json body) {
+  if (!Backend) return engine::Task<BackendReply>::FromResult(NotInitialized());
+  uint64_t id = ++LastRequestId;
+  engine::TaskSource<BackendReply> source;
+  InFlight.emplace(id, source);
+  auto reply = Backend->Send(operation, bearerToken, std::move(body), TimeoutSeconds());
+  // A reply after Reset finds its request already ended: erase and SetResult do nothing then.
+  reply.Then([this, id, source](const BackendReply& r) {
+    InFlight.erase(id);
+    source.SetResult(r);
+  });
+  return source.GetTask();
+}
+
 bool CloudClient::CreateBackend(std::string& error) {
   auto url = engine::Settings::GetString("cloud.url", "");
   if (!url.empty()) {
@@ -110,7 +132,7 @@ engine::Task<bool> CloudClient::Refresh() {
   if (!credential || !Backend) co_return false;
   uint64_t generation = Generation;
   engine::Json body = {{"environment", Environment}, {"refreshToken", credential->RefreshToken}};
-  auto request = Backend->Send("auth/anonymous", "", std::move(body), TimeoutSeconds());
+  auto request = Send("auth/anonymous", "", std::move(body));
   auto reply = co_await request;
   if (generation != Generation) co_return false;
   co_return reply.Ok() && AcceptSession(reply.Body);
@@ -127,7 +149,7 @@ engine::Task<BackendReply> CloudClient::Request(std::string operation, engine::J
   uint64_t generation = Generation;
   // Calls are made first and awaited by name: g++ 12 destroys the temporaries of a co_await
   // expression twice.
-  auto request = Backend->Send(operation, SessionToken, body, TimeoutSeconds());
+  auto request = Send(operation, SessionToken, body);
   auto reply = co_await request;
   if (generation != Generation) co_return NotInitialized();
   // An expired (or no longer known) session is renewed with the kept credential, once.
@@ -136,7 +158,7 @@ engine::Task<BackendReply> CloudClient::Request(std::string operation, engine::J
     bool refreshed = co_await refresh;
     if (generation != Generation) co_return NotInitialized();
     if (refreshed) {
-      auto again = Backend->Send(operation, SessionToken, body, TimeoutSeconds());
+      auto again = Send(operation, SessionToken, body);
       reply = co_await again;
       if (generation != Generation) co_return NotInitialized();
     } else if (!Expired) {
@@ -149,6 +171,10 @@ engine::Task<BackendReply> CloudClient::Request(std::string operation, engine::J
 
 void CloudClient::Reset() {
   ++Generation;
+  // Waiters get a failure on their next frame (an engine reset drops them instead).
+  auto inFlight = std::move(InFlight);
+  InFlight.clear();
+  for (auto& [id, source] : inFlight) source.SetFaulted(ShutDown());
   if (Embedded) Embedded->ReleaseHeldReplies();
   Backend.reset();
   Embedded.reset();

@@ -45,10 +45,15 @@ class CloudClient {
 
   // Bumped by Reset: replies that belong to an earlier run are ignored.
   uint64_t Generation = 0;
+  // Backend requests on their way, by id; Reset ends them, so nobody waits on a backend that is gone.
+  std::map<uint64_t, engine::TaskSource<BackendReply>> InFlight;
+  uint64_t LastRequestId = 0;
 
   // Setting "cloud.timeoutSeconds" (10 by default).
   static double TimeoutSeconds();
   bool CreateBackend(std::string& error);
+  // Every backend request goes through here (see InFlight).
+  engine::Task<BackendReply> Send(const std::string& operation, const std::string& bearerToken, engine::Json body);
 
   // One request. With needsSession the session goes along; an expired session is refreshed once
   // with the cached credential and the request repeated.
@@ -62,6 +67,7 @@ class CloudClient {
 
   static PlayerInfo ParsePlayerInfo(const engine::Json& j);
   static BackendReply NotInitialized();
+  static BackendReply ShutDown();
 };
 
 }  // namespace cloud

@@ -15,7 +15,7 @@ engine::Task<InitializationResult> CloudServices::Initialize(InitializationOptio
     co_return InitializationResult{false, error};
   }
   engine::Json body = {{"environment", options.EnvironmentName}};
-  auto request = c.Backend->Send("initialize", "", std::move(body), CloudClient::TimeoutSeconds());
+  auto request = c.Send("initialize", "", std::move(body));
   auto reply = co_await request;
   if (generation != c.Generation) co_return InitializationResult{false, "Cloud services were shut down"};
   if (!reply.Ok()) {

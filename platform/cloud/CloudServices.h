@@ -42,7 +42,8 @@ class CloudServices {
   // The embedded service once initialised without "cloud.url"; null otherwise. Tests inject faults here.
   static LocalCloudService* LocalService();
   // Drops the backend, the embedded service and every session held in memory; the engine's reset
-  // does this too. Cached credentials on disk stay.
+  // does this too. Requests still on their way end as failures ("Cloud services were shut down").
+  // Cached credentials on disk stay.
   static void Shutdown();
 };
 
