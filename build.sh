@@ -25,12 +25,11 @@ case "$cmd" in
     ctest --test-dir "$BUILD_DIR" -j "$JOBS" --output-on-failure --timeout 600
     ;;
   sanitize)
-    # The tests again with address and undefined-behaviour sanitizers. Leak reports are off: a
-    # test that resets the engine abandons coroutines still waiting on replies.
+    # The tests again with address and undefined-behaviour sanitizers.
     BUILD_DIR=${BUILD_DIR%/}-sanitize
     BUILD_TYPE=RelWithDebInfo CMAKE_ARGS="-DGAME_SANITIZE=ON -DGAME_BUILD_BENCH=OFF ${CMAKE_ARGS:-}" configure
     cmake --build "$BUILD_DIR" -j "$JOBS"
-    ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$BUILD_DIR" -j "$JOBS" --output-on-failure --timeout 600
+    ctest --test-dir "$BUILD_DIR" -j "$JOBS" --output-on-failure --timeout 600
     ;;
   bench)
     configure
