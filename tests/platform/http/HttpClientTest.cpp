@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include "LoopbackServer.h"
@@ -96,16 +97,17 @@ TEST_F(HttpClientTest, RefusedConnectionIsStatusZeroWithText) {
 }
 
 TEST_F(HttpClientTest, SlowReplyEndsAsTimeout) {
-  std::atomic<bool> release{false};
-  server.Server.Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
-    for (int i = 0; i < 200 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // Shared with the handler: it may still be finishing on the server's thread after the test body.
+  auto release = std::make_shared<std::atomic<bool>>(false);
+  server.Server.Get("/slow", [release](const httplib::Request&, httplib::Response& res) {
+    for (int i = 0; i < 200 && !*release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     res.set_content("late", "text/plain");
   });
   server.Start();
   auto start = std::chrono::steady_clock::now();
   auto r = Await(http::HttpClient::Get(server.Url("/slow"), {}, {1, 0.3}));
   double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  release = true;
+  *release = true;
   EXPECT_EQ(r.Error, http::HttpError::Timeout);
   EXPECT_EQ(r.Status, 0);
   EXPECT_LT(elapsed, 1.5);
