@@ -27,6 +27,7 @@
 #include "match/MapManager.h"
 #include "match/MatchRecords.h"
 #include "match/MatchScenes.h"
+#include "match/MatchStartup.h"
 #include "match/QuestManager.h"
 #include "match/TimeManager.h"
 #include "match_ui/UILevelEndWarning.h"
@@ -195,15 +196,7 @@ bool BootApp(std::string& error) {
           *manager, [](const std::function<bool()>& done) { return Pump(done); }, error))
     return false;
 
-  MatchScenes::Register();
-  MenuScenes::Register();
-  QuestManager::CreateDefault();
-  JoinSessionPanel::CreateDefault();
-  SimulatedLoadingBar::CreateDefault();
-  RandomNameManager::CreateDefault();
-  MainApp::CreateDefault();
-  engine::SceneManager::LoadScene("MainMenu");
-  engine::Engine::Step();
+  MatchStartup::CreateAppObjects();
   return true;
 }
 

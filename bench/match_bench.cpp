@@ -18,6 +18,7 @@
 #include "match/MainApp.h"
 #include "match/MatchRecords.h"
 #include "match/MatchScenes.h"
+#include "match/MatchStartup.h"
 #include "match/QuestManager.h"
 #include "match/TimeManager.h"
 #include "platform/cloud/CloudServices.h"
@@ -84,15 +85,7 @@ bool Boot(const std::filesystem::path& dataDir) {
   hub->PlayerBasicDataController->BasicData.Data.TotalPlayedMatch = 5;
   hub->PlayerStatsController->GetModeData(MatchRecords::StatsModeIndex(Enums::GameMode::Hunt)).Play = 5;
 
-  MatchScenes::Register();
-  MenuScenes::Register();
-  QuestManager::CreateDefault();
-  JoinSessionPanel::CreateDefault();
-  SimulatedLoadingBar::CreateDefault();
-  RandomNameManager::CreateDefault();
-  MainApp::CreateDefault();
-  engine::SceneManager::LoadScene("MainMenu");
-  engine::Engine::Step();
+  MatchStartup::CreateAppObjects();
   return true;
 }
 

@@ -30,6 +30,7 @@
 #include "match/Map.h"
 #include "match/MatchRecords.h"
 #include "match/MatchScenes.h"
+#include "match/MatchStartup.h"
 #include "match/QuestManager.h"
 #include "match/TimeManager.h"
 #include "platform/cloud/CloudServices.h"
@@ -81,15 +82,7 @@ class MatchFixture : public ::testing::Test {
     ASSERT_TRUE(errors.empty()) << "content pack does not load";
     BootCloud();
 
-    MatchScenes::Register();
-    MenuScenes::Register();
-    QuestManager::CreateDefault();
-    JoinSessionPanel::CreateDefault();
-    SimulatedLoadingBar::CreateDefault();
-    RandomNameManager::CreateDefault();
-    MainApp::CreateDefault();
-    engine::SceneManager::LoadScene("MainMenu");
-    engine::Engine::Step();
+    MatchStartup::CreateAppObjects();
     Listen();
   }
   void TearDown() override {

@@ -1,0 +1,23 @@
+#include "match/MatchStartup.h"
+
+#include "frontend/JoinSessionPanel.h"
+#include "frontend/MenuScenes.h"
+#include "frontend/RandomNameManager.h"
+#include "frontend/SimulatedLoadingBar.h"
+#include "match/MainApp.h"
+#include "match/MatchScenes.h"
+#include "match/QuestManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneManager.h"
+
+void MatchStartup::CreateAppObjects() {
+  MatchScenes::Register();
+  MenuScenes::Register();
+  QuestManager::CreateDefault();
+  JoinSessionPanel::CreateDefault();
+  SimulatedLoadingBar::CreateDefault();
+  RandomNameManager::CreateDefault();
+  MainApp::CreateDefault();
+  engine::SceneManager::LoadScene("MainMenu");
+  engine::Engine::Step();
+}
