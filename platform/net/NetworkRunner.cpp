@@ -225,23 +225,13 @@ void NetworkRunner::RunTick() {
   ++_tick;
   PollInput();
   _keyEdges.Clear();
-  // Objects spawned during the pass join from the next tick.
-  const size_t count = _objects.size();
-  for (size_t i = 0; i < count && IsRunning(); ++i) {
-    NetworkObject* obj = _objects[i].Get();
-    if (!obj || !obj->_spawned) continue;
-    const uint64_t spawn = obj->_spawnSequence;
-    for (size_t b = 0; b < obj->_behaviours.size(); ++b) {
-      NetworkBehaviour* nb = obj->_behaviours[b].Get();
-      if (nb && nb->IsActiveAndEnabled()) nb->FixedUpdateNetwork();
-      // Despawned (or despawned and spawned again) by what just ran.
-      if (!obj->_spawned || obj->_spawnSequence != spawn) break;
-    }
-  }
-  Compact();
+  ForEachSpawnedBehaviour(&NetworkBehaviour::FixedUpdateNetwork);
 }
 
-void NetworkRunner::RenderPass() {
+void NetworkRunner::RenderPass() { ForEachSpawnedBehaviour(&NetworkBehaviour::Render); }
+
+void NetworkRunner::ForEachSpawnedBehaviour(void (NetworkBehaviour::*step)()) {
+  // Objects spawned during the pass join from the next one.
   const size_t count = _objects.size();
   for (size_t i = 0; i < count && IsRunning(); ++i) {
     NetworkObject* obj = _objects[i].Get();
@@ -249,7 +239,8 @@ void NetworkRunner::RenderPass() {
     const uint64_t spawn = obj->_spawnSequence;
     for (size_t b = 0; b < obj->_behaviours.size(); ++b) {
       NetworkBehaviour* nb = obj->_behaviours[b].Get();
-      if (nb && nb->IsActiveAndEnabled()) nb->Render();
+      if (nb && nb->IsActiveAndEnabled()) (nb->*step)();
+      // Despawned (or despawned and spawned again) by what just ran.
       if (!obj->_spawned || obj->_spawnSequence != spawn) break;
     }
   }

@@ -41,6 +41,7 @@
 namespace net {
 
 class NetworkObject;
+class NetworkBehaviour;
 
 class NetworkRunner : public engine::Component {
  public:
@@ -145,6 +146,7 @@ class NetworkRunner : public engine::Component {
   void OnFrame();
   void RunTick();
   void RenderPass();
+  void ForEachSpawnedBehaviour(void (NetworkBehaviour::*step)());
   void PollInput();
   void Attach(NetworkObject* obj, PlayerRef inputAuthority, bool sceneObject);
   void InvokeSpawned(NetworkObject* obj);
