@@ -37,6 +37,24 @@ Tween Prop(C& c, const T& end, float duration, G get, S set) {
       &c);
 }
 
+// One axis (0 x, 1 y, 2 z) of a transform's vector property.
+using VectorGet = Vector3 (Transform::*)() const;
+using VectorSet = void (Transform::*)(const Vector3&);
+float& AxisOf(Vector3& v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
+Tween AxisProp(Transform& t, float to, float d, int axis, VectorGet get, VectorSet set) {
+  return Prop(
+      t, to, d,
+      [get, axis](Transform& x) {
+        Vector3 v = (x.*get)();
+        return AxisOf(v, axis);
+      },
+      [get, set, axis](Transform& x, float v) {
+        Vector3 p = (x.*get)();
+        AxisOf(p, axis) = v;
+        (x.*set)(p);
+      });
+}
+
 Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
   if (t >= 0.0f && t <= 1.0f) return Quaternion::Slerp(a, b, t);
   // Overshooting eases carry on past the end along the same arc.
@@ -153,31 +171,13 @@ Tween Move(Transform& t, const Vector3& to, float d) {
       t, to, d, [](Transform& x) { return x.GetPosition(); }, [](Transform& x, Vector3 v) { x.SetPosition(v); });
 }
 Tween MoveX(Transform& t, float to, float d) {
-  return Prop(
-      t, to, d, [](Transform& x) { return x.GetPosition().x; },
-      [](Transform& x, float v) {
-        Vector3 p = x.GetPosition();
-        p.x = v;
-        x.SetPosition(p);
-      });
+  return AxisProp(t, to, d, 0, &Transform::GetPosition, &Transform::SetPosition);
 }
 Tween MoveY(Transform& t, float to, float d) {
-  return Prop(
-      t, to, d, [](Transform& x) { return x.GetPosition().y; },
-      [](Transform& x, float v) {
-        Vector3 p = x.GetPosition();
-        p.y = v;
-        x.SetPosition(p);
-      });
+  return AxisProp(t, to, d, 1, &Transform::GetPosition, &Transform::SetPosition);
 }
 Tween MoveZ(Transform& t, float to, float d) {
-  return Prop(
-      t, to, d, [](Transform& x) { return x.GetPosition().z; },
-      [](Transform& x, float v) {
-        Vector3 p = x.GetPosition();
-        p.z = v;
-        x.SetPosition(p);
-      });
+  return AxisProp(t, to, d, 2, &Transform::GetPosition, &Transform::SetPosition);
 }
 Tween LocalMove(Transform& t, const Vector3& to, float d) {
   return Prop(
@@ -185,31 +185,13 @@ Tween LocalMove(Transform& t, const Vector3& to, float d) {
       [](Transform& x, Vector3 v) { x.SetLocalPosition(v); });
 }
 Tween LocalMoveX(Transform& t, float to, float d) {
-  return Prop(
-      t, to, d, [](Transform& x) { return x.GetLocalPosition().x; },
-      [](Transform& x, float v) {
-        Vector3 p = x.GetLocalPosition();
-        p.x = v;
-        x.SetLocalPosition(p);
-      });
+  return AxisProp(t, to, d, 0, &Transform::GetLocalPosition, &Transform::SetLocalPosition);
 }
 Tween LocalMoveY(Transform& t, float to, float d) {
-  return Prop(
-      t, to, d, [](Transform& x) { return x.GetLocalPosition().y; },
-      [](Transform& x, float v) {
-        Vector3 p = x.GetLocalPosition();
-        p.y = v;
-        x.SetLocalPosition(p);
-      });
+  return AxisProp(t, to, d, 1, &Transform::GetLocalPosition, &Transform::SetLocalPosition);
 }
 Tween LocalMoveZ(Transform& t, float to, float d) {
-  return Prop(
-      t, to, d, [](Transform& x) { return x.GetLocalPosition().z; },
-      [](Transform& x, float v) {
-        Vector3 p = x.GetLocalPosition();
-        p.z = v;
-        x.SetLocalPosition(p);
-      });
+  return AxisProp(t, to, d, 2, &Transform::GetLocalPosition, &Transform::SetLocalPosition);
 }
 
 Tween Scale(Transform& t, float uniform, float d) { return Scale(t, Vector3{uniform, uniform, uniform}, d); }
@@ -218,31 +200,13 @@ Tween Scale(Transform& t, const Vector3& to, float d) {
       t, to, d, [](Transform& x) { return x.GetLocalScale(); }, [](Transform& x, Vector3 v) { x.SetLocalScale(v); });
 }
 Tween ScaleX(Transform& t, float to, float d) {
-  return Prop(
-      t, to, d, [](Transform& x) { return x.GetLocalScale().x; },
-      [](Transform& x, float v) {
-        Vector3 s = x.GetLocalScale();
-        s.x = v;
-        x.SetLocalScale(s);
-      });
+  return AxisProp(t, to, d, 0, &Transform::GetLocalScale, &Transform::SetLocalScale);
 }
 Tween ScaleY(Transform& t, float to, float d) {
-  return Prop(
-      t, to, d, [](Transform& x) { return x.GetLocalScale().y; },
-      [](Transform& x, float v) {
-        Vector3 s = x.GetLocalScale();
-        s.y = v;
-        x.SetLocalScale(s);
-      });
+  return AxisProp(t, to, d, 1, &Transform::GetLocalScale, &Transform::SetLocalScale);
 }
 Tween ScaleZ(Transform& t, float to, float d) {
-  return Prop(
-      t, to, d, [](Transform& x) { return x.GetLocalScale().z; },
-      [](Transform& x, float v) {
-        Vector3 s = x.GetLocalScale();
-        s.z = v;
-        x.SetLocalScale(s);
-      });
+  return AxisProp(t, to, d, 2, &Transform::GetLocalScale, &Transform::SetLocalScale);
 }
 
 Tween Rotate(Transform& t, const Vector3& euler, float d, RotateMode mode) {
