@@ -117,39 +117,35 @@ engine::Task<HttpResponse> HttpClient::Send(HttpRequest request) {
   return source.GetTask();
 }
 
-engine::Task<HttpResponse> HttpClient::Get(const std::string& url, Headers headers, Timeouts timeouts) {
+namespace {
+HttpRequest MakeRequest(HttpMethod method, const std::string& url, Headers headers, const Timeouts& timeouts) {
   HttpRequest r;
-  r.Method = HttpMethod::Get;
+  r.Method = method;
   r.Url = url;
   r.RequestHeaders = std::move(headers);
   r.ConnectTimeoutSeconds = timeouts.ConnectSeconds;
   r.ReadTimeoutSeconds = timeouts.ReadSeconds;
-  return Send(std::move(r));
+  return r;
+}
+}  // namespace
+
+engine::Task<HttpResponse> HttpClient::Get(const std::string& url, Headers headers, Timeouts timeouts) {
+  return Send(MakeRequest(HttpMethod::Get, url, std::move(headers), timeouts));
 }
 
 engine::Task<HttpResponse> HttpClient::PostForm(const std::string& url, const FormFields& fields, Headers headers,
                                                 Timeouts timeouts) {
-  HttpRequest r;
-  r.Method = HttpMethod::Post;
-  r.Url = url;
-  r.RequestHeaders = std::move(headers);
+  HttpRequest r = MakeRequest(HttpMethod::Post, url, std::move(headers), timeouts);
   r.Body = FormEncoding::Encode(fields);
   r.ContentType = "application/x-www-form-urlencoded";
-  r.ConnectTimeoutSeconds = timeouts.ConnectSeconds;
-  r.ReadTimeoutSeconds = timeouts.ReadSeconds;
   return Send(std::move(r));
 }
 
 engine::Task<HttpResponse> HttpClient::PostJson(const std::string& url, std::string jsonText, Headers headers,
                                                 Timeouts timeouts) {
-  HttpRequest r;
-  r.Method = HttpMethod::Post;
-  r.Url = url;
-  r.RequestHeaders = std::move(headers);
+  HttpRequest r = MakeRequest(HttpMethod::Post, url, std::move(headers), timeouts);
   r.Body = std::move(jsonText);
   r.ContentType = "application/json";
-  r.ConnectTimeoutSeconds = timeouts.ConnectSeconds;
-  r.ReadTimeoutSeconds = timeouts.ReadSeconds;
   return Send(std::move(r));
 }
 
