@@ -1,0 +1,18 @@
+#pragma once
+// What every game subcommand shares: the data directory, the log level, the first scene's
+// long-lived objects with the cloud start-up to "records loaded", and pumping frames while the
+// cloud's worker threads answer.
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace GameApp {
+// Data directory (default ./data or GAME_DATA_DIR), log level, random seed.
+void Prepare(const std::optional<std::string>& dataDir, bool verbose, uint64_t seed);
+// Content, cloud start-up to records loaded, the app objects; false with the reason otherwise.
+bool Boot(std::string& error);
+// Frames stepped in real time until `done` (cloud calls complete on worker threads).
+bool Pump(const std::function<bool()>& done, double wallSeconds = 30);
+// Cloud services down at the end of a command.
+void Shutdown();
+}  // namespace GameApp

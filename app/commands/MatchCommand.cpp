@@ -1,0 +1,322 @@
+// `game match` plays one match with the local cloud service and the content
+// pack: the player comes from the data directory's records, which the options set up first (a
+// returning player unless told otherwise); it prints the participants, their heroes and spawn
+// points, the match's events in order and how the match ended. No arguments: a returning player's
+// hunt match.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GameApp.h"
+#include "GameCommand.h"
+#include "common/GameDataManager.h"
+#include "frontend/JoinSessionPanel.h"
+#include "frontend/MenuScenes.h"
+#include "frontend/RandomNameManager.h"
+#include "frontend/SimulatedLoadingBar.h"
+#include "heroes/Player.h"
+#include "heroes/PlayerNetworkObject.h"
+#include "match/AIManager.h"
+#include "match/GameManager.h"
+#include "match/MainApp.h"
+#include "match/Map.h"
+#include "match/MapManager.h"
+#include "match/MatchRecords.h"
+#include "match/MatchScenes.h"
+#include "match/MatchStartup.h"
+#include "match/QuestManager.h"
+#include "match/TimeManager.h"
+#include "match_ui/UILevelEndWarning.h"
+#include "match_ui/UITimeWarning.h"
+#include "match_ui/UIWarningPanel.h"
+#include "platform/cloud/CloudServices.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Json.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/World.h"
+#include "records/BasicCloudSaveDataController.h"
+#include "records/CloudSaveController.h"
+#include "records/PlayerPrefsManager.h"
+#include "records/PlayerStatsCloudDataController.h"
+#include "services/AttributionController.h"
+#include "services/CloudAuthManager.h"
+#include "services/CloudCodeManager.h"
+#include "services/CloudServicesManager.h"
+#include "services/CloudStartup.h"
+#include "services/GoogleSignInManager.h"
+#include "services/RemoteConfigDataManager.h"
+#include "services/TextLocalizationManager.h"
+#include "services/server/GameServerFunctions.h"
+
+namespace {
+
+struct Options {
+  Enums::GameMode Mode = Enums::GameMode::Hunt;
+  bool AsStored = false;  // play as the records hold the player
+  bool IntroCompleted = true;
+  int Played = 5;  // matches finished
+  std::optional<int> ModePlayed;
+  std::optional<int> Hero;
+  std::optional<int> Level;
+  std::optional<std::string> DataDir;
+  uint64_t Seed = 1;
+  double MaxSeconds = 60;  // match seconds to run when the clock does not end the match
+  bool PlayAgain = false;  // leave through play again instead of the home button
+  bool Verbose = false;
+};
+
+const char* const kUsage =
+    "  --mode NAME          Hunt (default), Coop, SurvivorIO, BounterHunter, Try, AdvancedTry,\n"
+    "                       IntroTutorial, HardcoreHunt\n"
+    "  --played N           matches the player has finished (default 5)\n"
+    "  --mode-played N      matches played in the mode's statistics (default: --played)\n"
+    "  --new-player         the intro tutorial is not done (the match then lasts 10000 s)\n"
+    "  --as-stored          play as the data directory's records hold the player (no changes)\n"
+    "  --hero N             the selected hero's index; --level N its upgrade level\n"
+    "  --data-dir PATH      the player's data directory (default ./data or GAME_DATA_DIR)\n"
+    "  --seed N             random seed (default 1)\n"
+    "  --max-seconds S      match seconds to run when the mode's clock does not end it (default 60)\n"
+    "  --play-again         leave through play again (to \"Transition\") instead of the home button\n"
+    "  --verbose            show the game's log\n";
+
+std::optional<Options> Parse(const std::vector<std::string>& argv) {
+  Options o;
+  CommandArgs args("match", argv);
+  auto fail = [&](const std::string& what = "") {
+    args.Fail(what);
+    return std::nullopt;
+  };
+  while (!args.Done()) {
+    const std::string a = args.Next();
+    if (a == "--mode") {
+      auto v = args.Value(a);
+      if (!v) return fail();
+      auto mode = engine::EnumFromString<Enums::GameMode>(*v);
+      if (!mode) return fail("unknown mode \"" + *v + "\"");
+      o.Mode = *mode;
+    } else if (a == "--played" || a == "--mode-played" || a == "--hero" || a == "--level" || a == "--seed" ||
+               a == "--max-seconds") {
+      auto n = args.Int(a);
+      if (!n) return fail();
+      if (a == "--played") o.Played = *n;
+      if (a == "--mode-played") o.ModePlayed = *n;
+      if (a == "--hero") o.Hero = *n;
+      if (a == "--level") o.Level = *n;
+      if (a == "--seed") o.Seed = static_cast<uint64_t>(*n);
+      if (a == "--max-seconds") o.MaxSeconds = *n;
+    } else if (a == "--data-dir") {
+      auto v = args.Value(a);
+      if (!v) return fail();
+      o.DataDir = *v;
+    } else if (a == "--new-player") {
+      o.IntroCompleted = false;
+    } else if (a == "--as-stored") {
+      o.AsStored = true;
+    } else if (a == "--play-again") {
+      o.PlayAgain = true;
+    } else if (a == "--verbose") {
+      o.Verbose = true;
+    } else {
+      return fail("unknown option \"" + a + "\"");
+    }
+  }
+  return o;
+}
+
+std::string Vec(const engine::Vector3& v) { return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z); }
+
+class MatchLog {
+ public:
+  void Add(const std::string& text) {
+    _lines.push_back(fmt::format("  [{:8.2f} s] {}", engine::Time::GameTime(), text));
+  }
+  void Print() const {
+    for (const auto& l : _lines) std::printf("%s\n", l.c_str());
+  }
+
+ private:
+  std::vector<std::string> _lines;
+};
+
+// The options written into the player's records (and local preferences), saved.
+void SetUpPlayer(const Options& o) {
+  if (o.Hero) PlayerPrefsManager::SetSelectedPlayer(*o.Hero);
+  if (o.Level) PlayerPrefsManager::SetSelectedPlayerLevel(*o.Level);
+  if (o.AsStored) return;
+  CloudSaveController* hub = CloudSaveController::Instance();
+  BasicCloudSaveDataController* basic = hub->PlayerBasicDataController;
+  PlayerTutorialProgressData flags = basic->BasicData.Data.TutorialProgressData.value_or(PlayerTutorialProgressData{});
+  flags.IsGamePlayCompleted = o.IntroCompleted;
+  basic->BasicData.Data.TutorialProgressData = flags;
+  basic->BasicData.Data.TotalPlayedMatch = o.Played;
+  const int modePlayed = o.ModePlayed.value_or(o.Played);
+  hub->PlayerStatsController->GetModeData(MatchRecords::StatsModeIndex(o.Mode)).Play = modePlayed;
+  basic->SavePlayerBasicData();
+  hub->PlayerStatsController->SavePlayerStatsData();
+  GameApp::Pump([hub] { return hub->PendingSaveCount() == 0; });
+}
+
+int RunMatch(const std::vector<std::string>& args) {
+  std::optional<Options> parsed = Parse(args);
+  if (!parsed) return 2;
+  const Options o = *parsed;
+  GameApp::Prepare(o.DataDir, o.Verbose, o.Seed);
+
+  std::string error;
+  if (!GameApp::Boot(error)) {
+    std::fprintf(stderr, "game: %s\n", error.c_str());
+    return 1;
+  }
+  SetUpPlayer(o);
+
+  MainApp* app = MainApp::Instance();
+  const std::string modeName = engine::EnumToString(o.Mode);
+  std::printf("Match: %s, data directory %s\n", modeName.c_str(), engine::Application::DataPath().string().c_str());
+  std::printf("Player: \"%s\", intro tutorial %s, %d matches finished, %d played in this mode; hero %d level %d\n",
+              MatchRecords::PlayerName().c_str(), MatchRecords::IsGamePlayCompleted() ? "done" : "not done",
+              MatchRecords::TotalPlayedMatchCount(), MatchRecords::ModePlayCount(o.Mode),
+              PlayerPrefsManager::SelectedPlayer(), PlayerPrefsManager::SelectedPlayerLevel());
+
+  MatchLog log;
+  bool started = false, ended = false;
+  int steps = 0;
+  engine::Subscriptions subs;
+  subs += engine::SceneManager::ActiveSceneChanged.Subscribe(
+      [&](engine::Scene, engine::Scene next) { log.Add("scene \"" + next.Name + "\""); });
+  subs += MainApp::OnNewPlayerJoined.Subscribe(
+      [&](net::PlayerRef p) { log.Add(fmt::format("participant {} joined the session", p.Index)); });
+  subs += GameManager::OnMapSpawned.Subscribe([&](Map* map) {
+    log.Add(fmt::format("map \"{}\" spawned, {} spawn positions", map->MapName, map->SpawnPosCount()));
+  });
+  subs += AIManager::OnAISpawned.Subscribe(
+      [&](Player* bot) { log.Add(fmt::format("bot hero {} spawned", engine::EnumToString(bot->CharacterType()))); });
+  subs += JoinSessionPanel::OnPanelClosed.Subscribe([&] { log.Add("matchmaking wait panel closed"); });
+  subs += GameManager::OnGameStarted.Subscribe([&] {
+    started = true;
+    log.Add("OnGameStarted");
+  });
+  subs +=
+      GameManager::OnGamePaused.Subscribe([&](bool p) { log.Add(p ? "OnGamePaused(true)" : "OnGamePaused(false)"); });
+  subs += TimeManager::OnRemainingTimeUpdate.Subscribe([&](int s) {
+    ++steps;
+    if (s % 30 == 0 || s <= 3) log.Add(fmt::format("clock: {} s left", s));
+  });
+  subs += GameManager::OnGameEnded.Subscribe([&] {
+    ended = true;
+    log.Add("OnGameEnded");
+  });
+
+  app->SetCurrentGameMode(o.Mode);
+  app->StartCreateGame();
+
+  // Until the start; the wait panel starts the match two seconds after the heroes spawn.
+  engine::Engine::RunUntil([&] { return started || !app->NetworkRunner(); }, 30);
+  GameManager* gm = GameManager::Instance();
+  std::printf("Scene: %s, session %s\n", engine::SceneManager::GetActiveScene().Name.c_str(), app->SessionID().c_str());
+  if (gm) {
+    const Map* map = MapManager::Instance() ? MapManager::Instance()->SpawnedMap() : nullptr;
+    std::printf("Map: %s\n", map ? map->MapName.c_str() : "none");
+    std::printf("Participants:\n");
+    int n = 0;
+    for (const auto& [participant, ref] : gm->PlayerDictionary) {
+      if (!participant) continue;
+      Player* hero = participant->GetPlayer();
+      const CharacterData* character = hero ? hero->GetCharacterData() : nullptr;
+      std::string spawn = "no spawn position";
+      if (hero && map)
+        for (size_t k = 0; k < map->SpawnPositions().size(); ++k)
+          if (engine::Vector3::Distance(map->SpawnPositions()[k]->GetPosition(),
+                                        hero->PlayerTransform().GetPosition()) < 0.001f)
+            spawn = fmt::format("spawn position {}", k);
+      std::printf("  %d. %-5s \"%s\" hero %s (id %d) level %d at %s, %s\n", ++n, ref.IsNone() ? "bot" : "local",
+                  participant->PlayerName().c_str(), character ? character->CharacterName.c_str() : "none",
+                  participant->SelectedHero(), participant->HeroLevel(),
+                  hero ? Vec(hero->PlayerTransform().GetPosition()).c_str() : "-", spawn.c_str());
+    }
+  }
+  if (started) {
+    TimeManager* clock = TimeManager::Instance();
+    std::printf("Clock: %d s%s\n", clock ? clock->TotalGameTime() : 0,
+                gm && gm->CurrentGameModeData() && gm->CurrentGameModeData()->IsTimerActive() ? "" : " (not counting)");
+    // The time warning and the end banner are watched frame by frame.
+    bool warningSeen = false, bannerSeen = false;
+    const double limit =
+        clock && gm->CurrentGameModeData()->IsTimerActive() ? clock->TotalGameTime() + 10.0 : o.MaxSeconds;
+    engine::Engine::RunUntil(
+        [&] {
+          UIWarningPanel* warnings = UIWarningPanel::Instance();
+          if (warnings && !warningSeen && warnings->TimeWarningPanel()->IsShown()) {
+            warningSeen = true;
+            log.Add("time warning: \"" + warnings->TimeWarningPanel()->RemainingTimeText()->GetText() + "\"");
+          }
+          return ended;
+        },
+        limit);
+    if (ended) {
+      engine::Engine::RunUntil(
+          [&] {
+            UIWarningPanel* warnings = UIWarningPanel::Instance();
+            if (warnings && warnings->GameEndWarningPanel()->IsBannerShown()) bannerSeen = true;
+            return bannerSeen && !warnings->GameEndWarningPanel()->IsBannerShown();
+          },
+          5);
+      if (UIWarningPanel* warnings = UIWarningPanel::Instance())
+        log.Add("end banner \"" + warnings->GameEndWarningPanel()->BannerText() + "\" (" +
+                warnings->GameEndWarningPanel()->BannerKey() + ") shown and closed");
+    }
+  }
+
+  const std::string banner =
+      UIWarningPanel::Instance() ? UIWarningPanel::Instance()->GameEndWarningPanel()->BannerKey() : "";
+  const int remaining = TimeManager::Instance() && TimeManager::Instance()->IsSpawned()
+                            ? TimeManager::Instance()->RemainingGameTime()
+                            : -1;
+  if (!gm) {
+    app->Disconnect();
+  } else {
+    if (o.PlayAgain) {
+      log.Add("play again");
+      gm->PlayAgain();
+    } else {
+      log.Add("home button");
+      gm->DisconnectPlayer();
+    }
+  }
+  engine::Engine::StepSeconds(1);
+
+  std::printf("Events:\n");
+  log.Print();
+  std::string how;
+  if (!gm)
+    how = "the mode loads no match scene, so no match was played";
+  else if (!started)
+    how = "the match did not start: a tutorial match hands its start to the in-match tutorial";
+  else if (!ended)
+    how = fmt::format("no end within {} s: the mode's clock does not end it; left the match", o.MaxSeconds);
+  else if (banner == "TIM2")
+    how = fmt::format("time is up ({} clock steps, {} s left)", steps, remaining);
+  else if (banner == "VIC1")
+    how = "victory";
+  else if (banner == "DEF2")
+    how = "defeat";
+  else
+    how = "ended";
+  std::printf("Ended: %s; now in \"%s\"\n", how.c_str(), engine::SceneManager::GetActiveScene().Name.c_str());
+  std::fflush(stdout);
+  GameApp::Shutdown();
+  return started ? 0 : 1;
+}
+
+}  // namespace
+
+GAME_COMMAND("match", kUsage, RunMatch);
