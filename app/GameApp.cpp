@@ -9,7 +9,7 @@
 #include "GameCommand.h"
 #include "common/ContentLoader.h"
 #include "common/GameDataManager.h"
-#include "match/MatchStartup.h"
+#include "frontend/MatchStartup.h"
 #include "platform/cloud/CloudServices.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"

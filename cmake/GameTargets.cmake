@@ -15,7 +15,9 @@ function(game_library name)
   endif()
 endfunction()
 
-# game_test(<name> DIR <folder> DEPS ...): one GoogleTest binary per test folder.
+# game_test(<name> DIR <folder> DEPS ...): one GoogleTest binary per test folder, with the shared
+# main of tests/support (game_test_support: it fails a test whose log holds an assertion failure).
+# ctest names are the GoogleTest names ("Suite.Test/RowName"), without the parameter's printed value.
 function(game_test name)
   cmake_parse_arguments(GT "" "DIR" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${GT_DIR}/*.cpp)
@@ -23,8 +25,8 @@ function(game_test name)
     return()
   endif()
   add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${GT_DEPS} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${GT_DEPS} game_test_support)
   target_compile_definitions(${name} PRIVATE ${GAME_SOURCE_DIR_DEFINITION})
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <nlohmann/json.hpp> <string> <vector>)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
 endfunction()

@@ -5,6 +5,7 @@
 
 #include "match/GameManager.h"
 #include "match/MainApp.h"
+#include "match/SessionPlayersManager.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -42,9 +43,12 @@ void JoinSessionPanel::Wire(engine::GameObject* panelContent, engine::GameObject
 
 void JoinSessionPanel::Awake() {
   if (!ClaimInstance(this, true)) return;
-  _sceneLoaded = engine::SceneManager::SceneLoaded.Subscribe(this, [this](const engine::Scene& scene) {
+  _subscriptions += engine::SceneManager::SceneLoaded.Subscribe(this, [this](const engine::Scene& scene) {
     if (scene.Name == "MainMenu") SetCounterText(0);
   });
+  _subscriptions += MainApp::OnWaitForPlayersStarted.Subscribe(this, [this] { EnablePanel(); });
+  _subscriptions += SessionPlayersManager::OnJoinedCountUpdate.Subscribe(this, [this](int n) { UpdateInfo(n); });
+  _subscriptions += GameManager::OnMatchStarting.Subscribe(this, [this] { DisablePanel(); });
 }
 
 void JoinSessionPanel::Start() {

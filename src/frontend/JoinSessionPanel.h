@@ -56,5 +56,5 @@ class JoinSessionPanel : public engine::Component, public engine::Singleton<Join
   bool _isCanceled = false;
   bool _isPanelActive = false;
   double _enabledTime = 0;
-  engine::Subscription _sceneLoaded;
+  engine::Subscriptions _subscriptions;
 };

@@ -5,7 +5,6 @@
 #include "match/GameManager.h"
 #include "match/MainApp.h"
 #include "match/MatchRecords.h"
-#include "match_ui/GameplayTutorialStateMachine.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -147,7 +146,7 @@ void CameraController::RPC_CheckGameState() {
 
 engine::Routine CameraController::TutorialHandOver() {
   co_await engine::WaitForSeconds(0.2f);
-  GameplayTutorialStateMachine::OnSceneReadyForTutorial.Raise();
+  OnSceneReadyForTutorial.Raise();
 }
 
 void CameraController::RPC_ZoomOut() {

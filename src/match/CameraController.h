@@ -17,6 +17,8 @@ class CameraController : public engine::Component {
   static CameraController* Instance() { return _instance.Get(); }
   // The rig with its main camera and the hidden player camera, in the active scene.
   static CameraController* CreateDefault();
+  // Raised when the opening move hands the match start to the in-match tutorial.
+  static inline engine::Event<> OnSceneReadyForTutorial;
 
   // A handle: the hero can be despawned while the camera lives on (leaving a match).
   engine::Ref<engine::Transform> PlayerTransform;

@@ -4,7 +4,6 @@
 #include "common/GameDataManager.h"
 #include "common/QuestsConstants.h"
 #include "common/Utilities.h"
-#include "frontend/JoinSessionPanel.h"
 #include "heroes/Player.h"
 #include "heroes/PlayerNetworkObject.h"
 #include "match/AIManager.h"
@@ -14,8 +13,6 @@
 #include "match/MapManager.h"
 #include "match/MatchRecords.h"
 #include "match/QuestManager.h"
-#include "match_ui/UILevelCompletedPanel.h"
-#include "match_ui/UIWarningPanel.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Templates.h"
@@ -174,7 +171,7 @@ void GameManager::SpawnPlayer(PlayerNetworkObject* playerNetworkObject, net::Pla
 void GameManager::RPC_StartGame() {
   if (NET_RPC(net::RpcSources::StateAuthority, net::RpcTargets::All, RPC_StartGame)) return;
   if (HasStateAuthority()) Runner()->SessionInfo().IsOpen = false;
-  if (JoinSessionPanel* panel = JoinSessionPanel::Instance()) panel->DisablePanel();
+  OnMatchStarting.Raise();
   if (CameraController* camera = CameraController::Instance()) camera->RPC_CheckGameState();
 }
 
@@ -227,14 +224,14 @@ void GameManager::CheckGameEnd(int playerLeft, Player* livingPlayer) {
   if (playerLeft != 1 || !IsGameActive || !livingPlayer) return;
   net::NetworkRunner* runner = Runner();
   if (!runner || livingPlayer->PlayerNetworkRef() != runner->LocalPlayer()) return;
-  if (UILevelCompletedPanel* panel = UILevelCompletedPanel::Instance()) panel->ActivateEndOrContinuePanel();
+  OnLastHeroStanding.Raise();
 }
 
 void GameManager::EndMatch(GameEndType type, const std::string& info, bool force) {
   if (!IsGameActive) return;
   GameFinishQuestsCompleted();
   OnGameEnded.Raise();
-  if (UIWarningPanel* warnings = UIWarningPanel::Instance()) warnings->DisplayGameEndWarning(type, info, force);
+  OnGameEndWarning.Raise(type, info, force);
 }
 
 void GameManager::RPC_AllPlayersDead() {

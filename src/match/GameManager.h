@@ -27,6 +27,12 @@ class GameManager : public net::NetworkBehaviour, public engine::Singleton<GameM
   static inline engine::Event<> OnGameEnded;
   static inline engine::Event<bool> OnGamePaused;
   static inline engine::Event<Map*> OnMapSpawned;
+  // The match leaves the wait for players (every peer).
+  static inline engine::Event<> OnMatchStarting;
+  // The local hero is the last one standing in a match that goes on (continue or take the victory).
+  static inline engine::Event<> OnLastHeroStanding;
+  // The end-of-match banner: how it ended, its text, shown even over the death warning when forced.
+  static inline engine::Event<GameEndType, const std::string&, bool> OnGameEndWarning;
 
   std::vector<::GameModeData> GameModeData;
   bool IsGameActive = false;

@@ -3,7 +3,6 @@
 #include "common/AppConstants.h"
 #include "common/GameContext.h"
 #include "common/GameDataManager.h"
-#include "frontend/JoinSessionPanel.h"
 #include "heroes/Player.h"
 #include "heroes/PlayerNetworkObject.h"
 #include "match/BasicNetworkPooler.h"
@@ -87,7 +86,7 @@ void MainApp::LoadTransitionScene() {
 
 void MainApp::StartCreateGame() {
   if (_currentGameMode != Enums::GameMode::Try && _currentGameMode != Enums::GameMode::IntroTutorial)
-    if (JoinSessionPanel* panel = JoinSessionPanel::Instance()) panel->EnablePanel();
+    OnWaitForPlayersStarted.Raise();
   HostOrJoinSession();
 }
 

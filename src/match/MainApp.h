@@ -33,6 +33,8 @@ class MainApp : public engine::Component, public net::INetworkRunnerCallbacks, p
   static inline engine::Event<const std::vector<net::SessionInfo>&> onSessionListUpdated;
   static inline engine::Event<net::PlayerRef> OnNewPlayerJoined;
   static inline engine::Event<> OnCurrentModeChanged;
+  // A match with other participants is being created or joined: the wait for players begins.
+  static inline engine::Event<> OnWaitForPlayersStarted;
 
   // Null between matches.
   net::NetworkRunner* NetworkRunner() const { return _networkRunner.Get(); }

@@ -3,7 +3,6 @@
 #include <map>
 #include <memory>
 
-#include "common/AppConstants.h"
 #include "match/GameManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Light.h"
@@ -12,10 +11,7 @@
 #include "platform/navigation/Navigation.h"
 #include "platform/net/NetworkObject.h"
 #include "platform/net/NetworkPrefabTable.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/LayerMask.h"
-
-using GromvarConstants::AppConstants;
+#include "platform/physics/MapColliders.h"
 
 namespace {
 engine::Transform* Point(const std::string& name, const engine::Vector3& local, engine::Transform* parent) {
@@ -44,15 +40,7 @@ bool Map::RegisterTemplate(const std::string& mapName) {
     for (size_t i = 0; i < geometry->TacticalPoints.size(); ++i)
       tactical.push_back(Point("TachticalPoint" + std::to_string(i), geometry->TacticalPoints[i], tacticalParent));
 
-    engine::Transform* walls = Point("Walls", {}, &root->GetTransform());
-    const int wallLayer = physics::LayerMask::NameToLayer(AppConstants::Wall);
-    for (size_t i = 0; i < geometry->Walls.size(); ++i) {
-      const auto& box = geometry->Walls[i];
-      engine::Transform* wall = Point("Wall" + std::to_string(i), box.Center, walls);
-      wall->SetLocalEulerAngles({0, box.Yaw, 0});
-      wall->GetGameObject().SetLayer(wallLayer);
-      wall->GetGameObject().AddComponent<physics::BoxCollider>()->SetSize(box.Size);
-    }
+    physics::MapColliders::SpawnWalls(*geometry, root->GetTransform());
 
     engine::GameObject* light = engine::GameObject::Create("DirectionalLight", &root->GetTransform());
     auto* sun = light->AddComponent<engine::Light>();

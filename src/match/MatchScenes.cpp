@@ -15,8 +15,6 @@
 #include "match/Session.h"
 #include "match/SessionPlayersManager.h"
 #include "match/TimeManager.h"
-#include "match_ui/MatchHudTemplates.h"
-#include "match_ui/UIRPCController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/net/NetworkObject.h"
@@ -31,7 +29,7 @@ T* SceneObject(const std::string& name) {
 }  // namespace
 
 void MatchScenes::BuildMatchScene() {
-  SceneObject<UIRPCController>("UIRPCController");
+  if (InterfaceBuilder) InterfaceBuilder();
   SceneObject<TimeManager>("TimeManager");
   SceneObject<MapManager>("MapManager");
   SceneObject<AIManager>("AIManager");
@@ -52,7 +50,6 @@ void MatchScenes::Register() {
   Session::RegisterTemplate();
   PlayerNetworkObject::RegisterTemplate();
   HeroTemplates::RegisterAll();
-  MatchHudTemplates::RegisterAll();
   if (GameDataManager* data = GameDataManager::Instance()) {
     std::set<std::string> maps;
     for (const GameModeData& mode : data->GameModeDatas()) maps.insert(mode.Maps.begin(), mode.Maps.end());

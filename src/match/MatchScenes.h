@@ -1,8 +1,14 @@
 #pragma once
 // The match scenes ("GameScene", "TryScene", "EnemyTestScene") and the hand-over scene "Transition",
-// and the networked templates a match spawns (session, participant, heroes, maps, match interface).
+// and the networked templates a match spawns (session, participant, heroes, maps; the interface adds its own).
+#include <functional>
+
 class MatchScenes {
  public:
+  // Builds the networked interface objects every match scene starts with (the HUD relay); the
+  // interface fills it in at start-up. Empty: the scene has none.
+  static inline std::function<void()> InterfaceBuilder;
+
   // Registers the scenes and the templates; the content catalogue must be loaded.
   static void Register();
   // The match scene's objects, networked ones in the order they are spawned: the HUD relay before

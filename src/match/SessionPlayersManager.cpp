@@ -1,6 +1,5 @@
 #include "match/SessionPlayersManager.h"
 
-#include "frontend/JoinSessionPanel.h"
 #include "match/GameManager.h"
 
 void SessionPlayersManager::Spawned() {
@@ -17,7 +16,6 @@ void SessionPlayersManager::ResetState() {
 
 void SessionPlayersManager::FixedUpdateNetwork() {
   if (!_isStarted) return;
-  GameManager* gm = GameManager::Instance();
-  JoinSessionPanel* panel = JoinSessionPanel::Instance();
-  if (gm && panel) panel->UpdateInfo(static_cast<int>(gm->PlayerDictionary.size()));
+  if (GameManager* gm = GameManager::Instance())
+    OnJoinedCountUpdate.Raise(static_cast<int>(gm->PlayerDictionary.size()));
 }

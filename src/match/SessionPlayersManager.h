@@ -2,12 +2,15 @@
 // Feeds the matchmaking wait panel with the participant count on every tick once the local hero
 // exists.
 #include "platform/engine/Camera.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Singleton.h"
 #include "platform/net/NetworkBehaviour.h"
 
 class SessionPlayersManager : public net::NetworkBehaviour, public engine::Singleton<SessionPlayersManager> {
  public:
   static SessionPlayersManager* Instance() { return engine::Singleton<SessionPlayersManager>::Instance(); }
+  // Every tick of the wait for players: how many participants have joined.
+  static inline engine::Event<int> OnJoinedCountUpdate;
 
   void DebugCompleteJoinSessionPanel() { _isStarted = true; }
   void GameStarted() { _isGameStarted = true; }

@@ -5,7 +5,6 @@
 #include "match/GameManager.h"
 #include "match/MainApp.h"
 #include "match/MatchRecords.h"
-#include "match_ui/UIRPCController.h"
 #include "platform/engine/Time.h"
 #include "records/CloudSaveController.h"
 
@@ -88,22 +87,19 @@ void TimeManager::CheckRemainingTime() {
     return;
   }
   CheckTutorialStepByTime();
-  if (_remainingGameTime == 30)
-    if (UIRPCController* ui = UIRPCController::Instance()) ui->RPC_DisplayTimeWarning(30);
+  if (_remainingGameTime == 30) OnTimeWarning.Raise(30);
   _remainingTimeTickTicker = net::TickTimer::CreateFromSeconds(Runner(), 1.0f);
   UpdateTime();
 }
 
 void TimeManager::UpdateTime() {
-  UIRPCController* ui = UIRPCController::Instance();
-  if (!ui) return;
   switch (CurrentMode()) {
     case Enums::GameMode::Hunt:
     case Enums::GameMode::BounterHunter:
-      ui->RPC_UpdateRemainingTimeText(_remainingGameTime);
+      OnRemainingTimeShown.Raise(_remainingGameTime);
       break;
     case Enums::GameMode::SurvivorIO:
-      ui->RPC_UpdateElapsedTimeText(ElapsedTime());
+      OnElapsedTimeShown.Raise(ElapsedTime());
       break;
     default:
       break;

@@ -18,6 +18,11 @@ class TimeManager : public net::NetworkBehaviour, public engine::Singleton<TimeM
 
   // Raised on the host after every countdown step, with the seconds left.
   static inline engine::Event<int> OnRemainingTimeUpdate;
+  // Host only: the clock text every peer's HUD shows (seconds left, or seconds played in survival
+  // modes) and the seconds-left warning.
+  static inline engine::Event<int> OnRemainingTimeShown;
+  static inline engine::Event<int> OnElapsedTimeShown;
+  static inline engine::Event<int> OnTimeWarning;
 
   // The match length for a mode, by the player's records.
   static int MatchLength(Enums::GameMode mode, bool introCompleted, int finishedMatches);

@@ -7,6 +7,11 @@
 #include "match/TimeManager.h"
 #include "services/TextLocalizationManager.h"
 
+void UILevelCompletedPanel::Awake() {
+  if (!ClaimInstance(this)) return;
+  _subscriptions += GameManager::OnLastHeroStanding.Subscribe(this, [this] { ActivateEndOrContinuePanel(); });
+}
+
 using GromvarConstants::AppConstants;
 
 namespace {

@@ -2,6 +2,7 @@
 // The end of a hunt match as the local player sees it. Built so far: the continue-or-victory choice
 // offered when the local hero is the last one standing.
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Singleton.h"
 #include "platform/engine/Text.h"
@@ -24,10 +25,11 @@ class UILevelCompletedPanel : public engine::Component, public engine::Singleton
   const engine::Text* RemainingTimeText() const { return _remTimeText.Get(); }
 
  protected:
-  void Awake() override { ClaimInstance(this); }
+  void Awake() override;
   void OnDestroy() override { ReleaseInstance(this); }
 
  private:
+  engine::Subscriptions _subscriptions;
   engine::Ref<engine::GameObject> _endOrContinuePanel;
   engine::Ref<engine::GameObject> _adIconOnContinueButton;
   engine::Ref<engine::GameObject> _continueButton;

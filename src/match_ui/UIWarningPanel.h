@@ -5,6 +5,7 @@
 
 #include "match/GameEndType.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Singleton.h"
 
 class UITimeWarning;
@@ -24,10 +25,11 @@ class UIWarningPanel : public engine::Component, public engine::Singleton<UIWarn
   void DisplayGameEndWarning(GameEndType gameEndType, const std::string& info, bool isForceOpen);
 
  protected:
-  void Awake() override { ClaimInstance(this); }
+  void Awake() override;
   void OnDestroy() override { ReleaseInstance(this); }
 
  private:
+  engine::Subscriptions _subscriptions;
   engine::Ref<UITimeWarning> _timeWarningPanel;
   engine::Ref<UILevelEndWarning> _gameEndWarningPanel;
 };

@@ -3,6 +3,7 @@
 #include "platform/net/NetworkLinkedList.h"
 #include "platform/net/NetworkString.h"
 #include "platform/net/WireFormat.h"
+#include "tests/support/ExpectedAssertions.h"
 
 namespace nettest {
 namespace {
@@ -152,6 +153,7 @@ TEST_F(NetworkedPropertyTest, ReadingBeforeSpawnIsAnErrorOfTheCaller) {
   go->AddComponent<net::NetworkObject>();
   Probe* p = go->AddComponent<Probe>();
 #ifdef NDEBUG
+  testsupport::ExpectedAssertions expected;
   engine::LogCapture log;
   EXPECT_EQ(p->Counter.Get(), 7);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "was read while its object is not spawned"));

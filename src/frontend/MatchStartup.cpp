@@ -1,4 +1,4 @@
-#include "match/MatchStartup.h"
+#include "frontend/MatchStartup.h"
 
 #include "frontend/JoinSessionPanel.h"
 #include "frontend/MenuScenes.h"
@@ -7,11 +7,15 @@
 #include "match/MainApp.h"
 #include "match/MatchScenes.h"
 #include "match/QuestManager.h"
+#include "match_ui/MatchHudTemplates.h"
+#include "match_ui/UIRPCController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 
 void MatchStartup::CreateAppObjects() {
   MatchScenes::Register();
+  MatchHudTemplates::RegisterAll();
+  UIRPCController::AddToMatchScenes();
   MenuScenes::Register();
   QuestManager::CreateDefault();
   JoinSessionPanel::CreateDefault();

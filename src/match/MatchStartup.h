@@ -1,8 +1,0 @@
-#pragma once
-// The long-lived objects a match needs once the records are loaded, as the app, the match fixture
-// and the benchmark create them: the scenes, the quest, wait-panel, loading-bar, name and runner
-// singletons; then "MainMenu" is loaded.
-class MatchStartup {
- public:
-  static void CreateAppObjects();
-};
