@@ -15,6 +15,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/PrivateFiles.h"
 #include "platform/engine/Random.h"
 #include "services/CloudServicesManager.h"
 #include "services/CloudStartup.h"
@@ -23,17 +24,23 @@ namespace GameApp {
 
 void Prepare(const std::optional<std::string>& dataDir, bool verbose, uint64_t seed) {
   if (dataDir) engine::Application::SetDataPath(*dataDir);
-  std::filesystem::create_directories(engine::Application::DataPath());
+  engine::PrivateFiles::CreateDirectory(engine::Application::DataPath());
   if (!verbose && !std::getenv("GAME_LOG_LEVEL")) engine::Debug::SetConsoleLevel(engine::LogLevel::Error);
   engine::Random::InitState(seed);
 }
 
 bool Pump(const std::function<bool()>& done, double wallSeconds) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::duration<double>(wallSeconds);
+  auto last = Clock::now();
   while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    engine::Engine::Step();
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
+    if (Clock::now() > end) return false;
+    // These frames wait on real input and output: each covers the wall time since the last one, so
+    // waits and retries written in seconds last those seconds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto now = Clock::now();
+    engine::Engine::Step(std::chrono::duration<float>(now - last).count());
+    last = now;
   }
   return true;
 }

@@ -11,7 +11,8 @@ namespace GameApp {
 void Prepare(const std::optional<std::string>& dataDir, bool verbose, uint64_t seed);
 // Content, cloud start-up to records loaded, the app objects; false with the reason otherwise.
 bool Boot(std::string& error);
-// Frames stepped in real time until `done` (cloud calls complete on worker threads).
+// Frames stepped until `done` (cloud calls complete on worker threads), the virtual clock kept at
+// the wall clock's pace; false after `wallSeconds`.
 bool Pump(const std::function<bool()>& done, double wallSeconds = 30);
 // Cloud services down at the end of a command.
 void Shutdown();

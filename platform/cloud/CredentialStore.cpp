@@ -11,6 +11,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Guid.h"
 #include "platform/engine/Json.h"
+#include "platform/engine/PrivateFiles.h"
 
 namespace cloud {
 namespace {
@@ -30,8 +31,7 @@ engine::Json ReadFile() {
 
 void WriteFile(const engine::Json& j) {
   auto path = FilePath();
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
+  engine::PrivateFiles::CreateDirectory(path.parent_path());
   auto temp = path;
   temp += ".tmp";
   std::string text = j.dump();

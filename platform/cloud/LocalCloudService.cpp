@@ -6,11 +6,13 @@
 #include <chrono>
 #include <cstdio>
 #include <set>
+#include <stdexcept>
 
 #include "platform/cloud/GoogleTokenVerifier.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Guid.h"
+#include "platform/engine/PrivateFiles.h"
 #include "platform/http/Sha256.h"
 
 namespace cloud {
@@ -80,7 +82,9 @@ bool LocalCloudService::IsOpen() const { return _db.IsOpen(); }
 bool LocalCloudService::Open(std::string* error) {
   std::lock_guard lock(_mutex);
   try {
-    std::filesystem::create_directories(_options.DataDirectory);
+    if (!engine::PrivateFiles::CreateDirectory(_options.DataDirectory))
+      throw std::runtime_error("the data directory cannot be created");
+    engine::PrivateFiles::Restrict(_options.DataDirectory / DatabaseFileName);
     _db.Open(_options.DataDirectory / DatabaseFileName);
     CreateSchema();
     _functions.PrepareConnection(_db);
@@ -491,6 +495,7 @@ ServiceResponse LocalCloudService::RecordEvent(const std::string& bearerToken, c
     }
   }
   if (!_analytics.is_open()) {
+    engine::PrivateFiles::Restrict(_options.DataDirectory / AnalyticsFileName);
     _analytics.open(_options.DataDirectory / AnalyticsFileName, std::ios::app | std::ios::binary);
     if (!_analytics) return Error(503, "Unavailable", "The analytics sink cannot be written");
   }

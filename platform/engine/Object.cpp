@@ -3,13 +3,15 @@
 namespace engine {
 namespace detail {
 
+// Never destroyed: objects held by other statics may be destroyed after main returns, in any order
+// relative to this table, and each one releases its slot then.
 std::vector<HandleTable::Slot>& HandleTable::Slots() {
-  static std::vector<Slot> slots(1);  // index 0 is "none"
-  return slots;
+  static auto* slots = new std::vector<Slot>(1);  // index 0 is "none"
+  return *slots;
 }
 std::vector<uint32_t>& HandleTable::Free() {
-  static std::vector<uint32_t> free;
-  return free;
+  static auto* free = new std::vector<uint32_t>();
+  return *free;
 }
 
 uint32_t HandleTable::Allocate(Object* obj) {

@@ -8,6 +8,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/PrivateFiles.h"
 
 namespace engine {
 namespace {
@@ -26,8 +27,8 @@ class Store {
     _opened = true;
     _path = path;
     _values.clear();
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
+    PrivateFiles::CreateDirectory(path.parent_path());
+    PrivateFiles::Restrict(path);
     if (sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
       Fail("open");
       return;

@@ -16,5 +16,8 @@ struct ContentFiles {
   static constexpr const char* EndGameRewards = "design/end_game_rewards.json";
   static constexpr const char* Shop = "design/shop.json";
   static constexpr const char* TemplatesDir = "templates";
+  // Read at start-up outside the catalogue, and the only source of what they hold.
+  static constexpr const char* LocalisationTerms = "i18n/en.json";
+  static constexpr const char* RemoteConfigDefaults = "remote_config/defaults.json";
   static constexpr const char* MapsDir = "maps";
 };

@@ -38,7 +38,9 @@ class FileReader {
       : _file(std::move(relative)), _errors(errors) {
     std::ifstream in(root / _file, std::ios::binary);
     if (!in) {
-      _errors.push_back({_file, "", "file is missing"});
+      std::error_code ec;
+      _errors.push_back(
+          {_file, "", std::filesystem::exists(root / _file, ec) ? "file cannot be read" : "file is missing"});
       return;
     }
     std::stringstream buffer;
@@ -57,6 +59,7 @@ class FileReader {
   }
 
   bool Ok() const { return _ok; }
+  const Json& Root() const { return _root; }
 
   template <class T>
   void List(const char* member, std::vector<T>& out) {
@@ -183,6 +186,16 @@ ContentLoadResult ContentLoader::Load(const std::filesystem::path& root, Content
     r.One("OfferUIDatas", pack.OfferUI);
     r.List("ClaimableRewards", pack.ClaimableRewards);
   });
+
+  // The localisation terms and the remote-configuration defaults have no other source: a file that
+  // does not read would leave term keys on screen or empty tables, so it is refused like the rest.
+  {
+    FileReader terms(root, ContentFiles::LocalisationTerms, errors);
+    if (terms.Ok())
+      for (auto it = terms.Root().begin(); it != terms.Root().end(); ++it)
+        if (!it.value().is_string()) errors.push_back({ContentFiles::LocalisationTerms, it.key(), "must be a text"});
+    FileReader defaults(root, ContentFiles::RemoteConfigDefaults, errors);
+  }
 
   // Every templates/*.json, in name order.
   std::vector<std::filesystem::path> templateFiles;

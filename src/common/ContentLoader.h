@@ -19,6 +19,8 @@
 //   design/end_game_rewards.json  EndGameRewardsData, GameChestRewards
 //   design/shop.json              ShopContents, ShopContentUIDatas, OfferUIDatas, ClaimableRewards
 //   templates/*.json              Templates (merged, files in name order)
+//   i18n/en.json                  term -> text (every value a text)
+//   remote_config/defaults.json   the authored remote configuration (a JSON object)
 // Map names of the mode records refer to maps/<name>.json.
 #include <filesystem>
 #include <string>

@@ -103,9 +103,9 @@ engine::Transform* Utilities::GetClosesTransformInHits(const engine::Transform& 
   engine::Transform* result = nullptr;
   const engine::Vector3 from = targetTransform.GetPosition();
   for (const auto& hit : hits) {
-    if (!hit.GameObject) continue;
+    // A handle resolves until the end of the frame; an object destroyed this tick is not a target.
+    if (!engine::IsAlive(hit.GameObject) || !engine::IsAlive(hit.Transform)) continue;
     engine::Transform* t = hit.Transform.Get();
-    if (!t) continue;
     const float d = engine::Vector3::Distance(from, t->GetPosition());
     if (d < best) {
       best = d;
@@ -125,9 +125,9 @@ engine::Transform* ClosestVisible(const engine::Transform& center, const Utiliti
   engine::Transform* result = nullptr;
   const engine::Vector3 from = center.GetPosition();
   for (const auto& hit : hits) {
-    if (!hit.GameObject) continue;
+    if (!engine::IsAlive(hit.GameObject) || !engine::IsAlive(hit.Transform)) continue;
     engine::Transform* t = hit.Transform.Get();
-    if (!t || isExcluded(t)) continue;
+    if (isExcluded(t)) continue;
     const float d = engine::Vector3::Distance(from, t->GetPosition());
     // The sight ray is cast only for a candidate that beats the current best.
     if (d < best && Utilities::CheckIfEnemyVisibleToPlayer(center, *t)) {

@@ -7,6 +7,7 @@
 #include "heroes/PlayerNetworkObject.h"
 #include "match/BasicNetworkPooler.h"
 #include "match/GameManager.h"
+#include "match/NavMeshPathGraph.h"
 #include "match/Session.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
@@ -15,6 +16,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/World.h"
 #include "platform/net/NetworkInputData.h"
+#include "platform/physics/LayerMask.h"
 #include "progression/GromWheel.h"
 #include "records/PlayerPrefsManager.h"
 
@@ -42,6 +44,8 @@ void MainApp::Awake() {
     net::NetworkRunner* runner = app ? app->NetworkRunner() : nullptr;
     return runner ? runner->LocalPlayer() : net::PlayerRef::None();
   };
+  GameContext::LayerFromNameReader = [](const std::string& name) { return physics::LayerMask::NameToLayer(name); };
+  GameContext::PathGraph = &NavMeshPathGraph::Shared();
 }
 
 void MainApp::OnDestroy() {
@@ -49,6 +53,8 @@ void MainApp::OnDestroy() {
   ReleaseInstance(this);
   GameContext::CurrentGameModeReader = nullptr;
   GameContext::LocalPlayerAuthorityReader = nullptr;
+  GameContext::LayerFromNameReader = nullptr;
+  GameContext::PathGraph = nullptr;
 }
 
 void MainApp::SetCurrentGameMode(Enums::GameMode mode) {
@@ -84,13 +90,22 @@ void MainApp::LoadTransitionScene() {
   engine::SceneManager::LoadScene("Transition");
 }
 
+bool MainApp::IsMatchUnderWay() const {
+  if (!_networkRunner || !(_networkRunner->IsRunning() || _networkRunner->IsStarting())) return false;
+  // A double tap, or the hand-over and a wheel both starting: the running match goes on untouched.
+  engine::Debug::LogWarning("A match is already running (session {0}); the new start is ignored", _sessionID);
+  return true;
+}
+
 void MainApp::StartCreateGame() {
+  if (IsMatchUnderWay()) return;
   if (_currentGameMode != Enums::GameMode::Try && _currentGameMode != Enums::GameMode::IntroTutorial)
     OnWaitForPlayersStarted.Raise();
   HostOrJoinSession();
 }
 
 void MainApp::HostOrJoinSession() {
+  if (IsMatchUnderWay()) return;
   Connect();
   engine::Debug::Log("Starting game with random session, player limit {0} with usd multiplier: {1}",
                      AppConstants::StandartMatchPlayerLimit, PlayerPrefsManager::USDMultiply());
@@ -128,8 +143,10 @@ engine::Task<void> MainApp::JoinSession(net::StartGameArgs args) {
     co_return;
   }
 
-  // A failed start never leaves its runner behind for the next one.
-  if (runner && runner.Get() == _networkRunner.Get()) DestroyRunnerHolder();
+  // A failed start never leaves its runner behind for the next one; a runner that is already
+  // running is another start's and stays.
+  if (result.ShutdownReason != net::ShutdownReason::AlreadyRunning && runner && runner.Get() == _networkRunner.Get())
+    DestroyRunnerHolder();
   switch (result.ShutdownReason) {
     case net::ShutdownReason::Error:
     case net::ShutdownReason::DisconnectedByServerLogic:
@@ -254,9 +271,9 @@ void MainApp::OnDisconnectedFromServer(net::NetworkRunner*) {
   Disconnect();
 }
 
-// Every match is simulated by this one peer; nobody else may join it.
+// Single-peer play has no transport, so no request arrives; one that did would be accepted.
 void MainApp::OnConnectRequest(net::NetworkRunner*, net::ConnectRequest& request, const std::vector<uint8_t>&) {
-  request.Refuse();
+  request.Accept();
 }
 
 void MainApp::OnConnectFailed(net::NetworkRunner*, net::NetAddress, net::ConnectFailedReason reason) {

@@ -85,6 +85,8 @@ class MainApp : public engine::Component, public net::INetworkRunnerCallbacks, p
 
  private:
   engine::Routine CancelRoutine();
+  // True, with a log line, while a runner is starting or running.
+  bool IsMatchUnderWay() const;
   BasicNetworkPooler* FindPooler() const;
   void DestroyRunnerHolder();
 

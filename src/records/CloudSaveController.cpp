@@ -166,9 +166,10 @@ engine::Task<void> CloudSaveController::RunLoadAll(uint64_t generation) {
     else
       engine::Debug::Log("Key: {0}, Value: {1}", key, text);
   }
+  // Loaded from here on: a listener woken by a controller's Init must see it.
+  IsLoadedData = true;
   InitialiseControllers();
   _loadedPlayerId = CloudAuthManager::CurrentPlayerId();
-  IsLoadedData = true;
   OnCloudSaveDataLoaded.Raise();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/PrivateFiles.h"
 
 namespace {
 
@@ -21,8 +22,7 @@ class Store {
     if (_db && path == _path) return true;
     Close();
     _path = path;
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
+    engine::PrivateFiles::CreateDirectory(path.parent_path());
     // Created owner-only before SQLite touches it; the journal inherits the file's permissions.
     mode_t old = ::umask(077);
     int rc = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

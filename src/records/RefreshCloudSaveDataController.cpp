@@ -47,8 +47,17 @@ CS_RefreshData RefreshCloudSaveDataController::ControlRecurrence(const std::vect
 engine::Task<bool> RefreshCloudSaveDataController::SavePlayerRefreshData(Enums::Recurrence /*recurrenceType*/,
                                                                          bool IsSetRefreshTime) {
   bool saved = co_await SaveRecord().Guard(this);
-  if (!saved) co_return false;
-  if (IsSetRefreshTime) co_await UpdateData().Guard(this);
+  if (!saved) {
+    engine::Debug::LogError("{0} was not saved; no refresh update is announced", Key());
+    co_return false;
+  }
+  if (IsSetRefreshTime) {
+    RecordReadOutcome read = co_await UpdateData().Guard(this);
+    if (read != RecordReadOutcome::Fresh) {
+      engine::Debug::LogError("{0} was saved but could not be read back; no refresh update is announced", Key());
+      co_return false;
+    }
+  }
   CloudSaveController::OnRefreshDataUpdated.Raise();
   co_return true;
 }

@@ -22,7 +22,8 @@ class RefreshCloudSaveDataController : public CloudRecordController<PlayerRefres
   CS_RefreshData ControlRecurrence(const std::vector<CS_RefreshData>& list, Enums::Recurrence recurrence) const;
 
   // Saves the whole record; after a successful write re-reads it when IsSetRefreshTime, then raises
-  // OnRefreshDataUpdated. recurrenceType is not used.
+  // OnRefreshDataUpdated. False, with a log line and no event, when the write or the re-read failed.
+  // recurrenceType is not used.
   engine::Task<bool> SavePlayerRefreshData(Enums::Recurrence recurrenceType, bool IsSetRefreshTime);
   // Re-read (awaited after every "SetRefreshTime"); raises no event.
   engine::Task<RecordReadOutcome> UpdateData();

@@ -311,7 +311,11 @@ engine::Task<bool> CloudCodeManager::SetRefreshData(CS_RefreshData refreshData, 
     ReadReply("SetRefreshTime", r, reply);
     engine::Debug::Log("Status Notification = {0}", reply.statusNotification);
     CloudSaveController* hub = Hub();
-    if (hub && hub->RefreshDataController) co_await hub->RefreshDataController->UpdateData().Guard(this);
+    RecordReadOutcome read = RecordReadOutcome::Failed;
+    if (hub && hub->RefreshDataController) read = co_await hub->RefreshDataController->UpdateData().Guard(this);
+    // The caller relies on the stored record holding the new entry: only a fresh re-read shows it.
+    ok = read == RecordReadOutcome::Fresh;
+    if (!ok) engine::Debug::LogError("SetRefreshTime was called but the refresh record could not be read back");
   } else {
     engine::Debug::LogError("SetRefreshTime failed: {0}", r.Error);
   }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/GameContext.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Debug.h"
@@ -49,6 +50,11 @@ void RemoteConfigDataManager::Awake() {
   // Number and date texts are read and written with '.' and invariant forms everywhere (engine/Numbers),
   // whatever the device's language, so there is no process locale to set here.
   LoadDefaults();
+  // The season catalogue and the shared rules read the season of the remote calendar.
+  GameContext::ActiveSeasonIdReader = [] {
+    RemoteConfigDataManager* remote = RemoteConfigDataManager::Instance();
+    return remote ? remote->GetActiveSeasonId() : 0;
+  };
 }
 
 void RemoteConfigDataManager::OnEnable() {
@@ -58,7 +64,10 @@ void RemoteConfigDataManager::OnEnable() {
 
 void RemoteConfigDataManager::OnDisable() { _subscriptions.Clear(); }
 
-void RemoteConfigDataManager::OnDestroy() { ReleaseInstance(this); }
+void RemoteConfigDataManager::OnDestroy() {
+  if (Instance() == this) GameContext::ActiveSeasonIdReader = nullptr;
+  ReleaseInstance(this);
+}
 
 std::string RemoteConfigDataManager::DefaultsPath() {
   return (engine::Application::ContentPath() / "remote_config" / "defaults.json").string();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "common/AIStyleData.h"
 #include "common/ClipboardExtension.h"
@@ -229,6 +230,29 @@ TEST_F(UtilitiesFixture, DestroyedHitsAreSkipped) {
   engine::World::FlushDestroys();
   EXPECT_EQ(Utilities::GetClosesTransformInHits(center->GetTransform(), hits), &other->GetTransform());
   EXPECT_EQ(Utilities::GetClosestVisibleEnemy(center->GetTransform(), hits), &other->GetTransform());
+}
+
+// Killed earlier in the same tick: the handles still resolve until the end of the frame, but the
+// objects are gone for the game.
+TEST_F(UtilitiesFixture, HitsDestroyedDuringTheTickAreSkipped) {
+  using Search = std::function<engine::Transform*(const engine::Transform&, const Utilities::HitList&)>;
+  const std::vector<std::pair<const char*, Search>> searches = {
+      {"nearest", [](auto& c, auto& h) { return Utilities::GetClosesTransformInHits(c, h); }},
+      {"nearest visible", [](auto& c, auto& h) { return Utilities::GetClosestVisibleEnemy(c, h); }},
+      {"nearest visible, list", [](auto& c, auto& h) { return Utilities::GetClosestVisibleEnemyList(c, h, {}); }},
+  };
+  for (const auto& [name, search] : searches) {
+    auto* dead = Place("Dead", {1, 0, 0});
+    auto* child = engine::GameObject::Create("DeadChild", &dead->GetTransform());
+    child->GetTransform().SetPosition({1.5f, 0, 0});
+    auto* alive = Place("Alive", {4, 0, 0});
+    const Utilities::HitList hits = {HitOf(dead), HitOf(child), HitOf(alive)};
+    engine::Destroy(dead);
+    ASSERT_NE(hits[0].GameObject.Get(), nullptr) << "the handle should still resolve this frame";
+    EXPECT_EQ(search(center->GetTransform(), hits), &alive->GetTransform()) << name;
+    world.Spheres.clear();
+    engine::World::FlushDestroys();
+  }
 }
 
 TEST_F(UtilitiesFixture, VisibleSearchSkipsWalledAndExcludedTargets) {

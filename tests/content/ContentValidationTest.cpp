@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "common/ContentLoader.h"
 #include "platform/engine/Engine.h"
@@ -206,6 +207,40 @@ TEST_F(BrokenPack, MalformedAndMissingFiles) {
   EXPECT_TRUE(Has(result, "templates", "", "no template files")) << result.Report();
   // A pack that did not read is not checked further: no flood of unresolved references.
   for (const auto& e : result.Errors) EXPECT_EQ(e.Message.find("does not exist"), std::string::npos) << e.ToString();
+}
+
+// The localisation terms and the remote-configuration defaults are the only source of what they hold.
+TEST_F(BrokenPack, UnreadableTermsOrRemoteDefaultsAreRefusedWithFileAndReason) {
+  struct Case {
+    const char* File;
+    std::function<void(const fs::path&)> Break;
+    const char* Field;
+    const char* Reason;
+  };
+  auto write = [](const char* text) {
+    return [text](const fs::path& p) { std::ofstream(p, std::ios::trunc) << text; };
+  };
+  auto directory = [](const fs::path& p) {
+    fs::remove(p);
+    fs::create_directories(p);
+  };
+  const Case cases[] = {
+      {"i18n/en.json", [](const fs::path& p) { fs::remove(p); }, "", "file is missing"},
+      {"i18n/en.json", write("{\"Gromvar/VIC1\": \"Victory\""), "", "not valid JSON"},
+      {"i18n/en.json", write("[\"Victory\"]"), "", "must hold a JSON object"},
+      {"i18n/en.json", write("{\"Gromvar/VIC1\": 3}"), "Gromvar/VIC1", "must be a text"},
+      {"i18n/en.json", directory, "", "not valid JSON"},
+      {"remote_config/defaults.json", [](const fs::path& p) { fs::remove(p); }, "", "file is missing"},
+      {"remote_config/defaults.json", write("{\"GameConfig\": "), "", "not valid JSON"},
+      {"remote_config/defaults.json", write("7"), "", "must hold a JSON object"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(root);
+    fs::copy(kMinimal, root, fs::copy_options::recursive);
+    c.Break(root / c.File);
+    auto result = Load();
+    EXPECT_TRUE(Has(result, c.File, c.Field, c.Reason)) << c.File << " / " << c.Reason << "\n" << result.Report();
+  }
 }
 
 TEST_F(BrokenPack, TooManyStatsForTheNetworkedList) {

@@ -238,6 +238,55 @@ TEST_F(MainAppTest, LeavingThroughTheHomeButtonLoadsTheMenuOnce) {
   EXPECT_EQ(menuLoads, 1);
 }
 
+// A second start (a double tap, the hand-over and a wheel both starting) while the first is still
+// starting or already playing: the running match keeps its runner, session, participants and multiplier.
+struct SecondStart {
+  const char* When;
+  bool AfterGameStarted;
+};
+
+class SecondStartTest : public MainAppTest, public ::testing::WithParamInterface<SecondStart> {};
+
+TEST_P(SecondStartTest, LeavesTheRunningMatchUntouched) {
+  PlayerPrefsManager::SetUSDMultiply(3);
+  StartMatch(Enums::GameMode::Hunt);
+  if (GetParam().AfterGameStarted) ASSERT_TRUE(RunUntil([&] { return Started(); }, 10));
+  net::NetworkRunner* runner = App()->NetworkRunner();
+  ASSERT_NE(runner, nullptr);
+  const std::string session = App()->SessionID();
+  const std::vector<net::PlayerRef> players = App()->Players;
+  const bool panelOpen = JoinSessionPanel::Instance()->IsPanelActive();
+
+  engine::LogCapture log;
+  StartMatch(Enums::GameMode::Coop);
+  EXPECT_TRUE(log.Contains("already running"));
+  EXPECT_EQ(App()->NetworkRunner(), runner);
+  EXPECT_EQ(App()->SessionID(), session);
+  EXPECT_EQ(App()->Players, players);
+  EXPECT_EQ(PlayerPrefsManager::USDMultiply(), 3);
+  EXPECT_EQ(JoinSessionPanel::Instance()->IsPanelActive(), panelOpen);
+
+  RunFor(2);
+  EXPECT_EQ(App()->NetworkRunner(), runner);
+  EXPECT_TRUE(runner->IsRunning());
+  EXPECT_EQ(Active(), "GameScene");
+  EXPECT_EQ(App()->Players, std::vector<net::PlayerRef>{net::PlayerRef(1)});
+  EXPECT_NE(App()->GetPlayer(net::PlayerRef::None()), nullptr);
+  EXPECT_EQ(CountEvents("Scene MainMenu"), 0) << ::testing::PrintToString(EventTexts());
+}
+
+INSTANTIATE_TEST_SUITE_P(MainApp, SecondStartTest,
+                         ::testing::Values(SecondStart{"WhileStarting", false}, SecondStart{"WhilePlaying", true}),
+                         [](const auto& info) { return std::string(info.param.When); });
+
+TEST_F(MainAppTest, ConnectionRequestsAreAccepted) {
+  StartMatch(Enums::GameMode::Hunt);
+  RunFor(0.2);
+  net::ConnectRequest request;
+  App()->OnConnectRequest(App()->NetworkRunner(), request, {});
+  EXPECT_TRUE(request.IsAccepted());
+}
+
 }  // namespace
 }  // namespace matchtest
 

@@ -117,6 +117,17 @@ TEST_F(CloudSaveControllerTest, ControllersInitialiseInTheirFixedOrder) {
   EXPECT_EQ(recorder.Calls, expected);
 }
 
+// The impact record announces itself from its Init; whoever wakes then checks the hub's state.
+TEST_F(CloudSaveControllerTest, ListenersWokenDuringTheInitsSeeTheRecordsLoaded) {
+  BuildServices();
+  std::vector<bool> seen;
+  auto sub = CloudSaveController::OnImpactDataUpdated.Subscribe(
+      [&] { seen.push_back(CloudSaveController::Instance()->IsLoadedData); });
+  ASSERT_TRUE(StartUpToRecordsLoaded());
+  ASSERT_FALSE(seen.empty());
+  EXPECT_TRUE(seen.front());
+}
+
 TEST_F(CloudSaveControllerTest, ReturningPlayerLoadsWhatWasStoredAndCountsTheAppStart) {
   BuildServices();
   ASSERT_TRUE(StartUpToRecordsLoaded());

@@ -140,6 +140,36 @@ TEST_F(RecordControllersTest, SavingTheRefreshRecordRereadsItOnlyWhenATimerWasSe
   EXPECT_EQ(events, 2);
 }
 
+// The event and a true answer promise that the stored record holds what was saved.
+TEST_F(RecordControllersTest, ARefreshSaveThatFailsAnswersFalseAndAnnouncesNothing) {
+  ASSERT_TRUE(StartUpToRecordsLoaded());
+  ASSERT_TRUE(DrainSaves());
+  struct Case {
+    const char* Name;
+    int SaveStatus;         // what "SaveObjectData" answers, without running
+    bool StoredUnreadable;  // the stored text cannot be read back
+    bool IsSetRefreshTime;
+    const char* Log;
+  };
+  const Case cases[] = {
+      {"write refused", 500, false, false, "was not saved"},
+      {"write refused, timer set", 500, false, true, "was not saved"},
+      {"re-read unreadable", 200, true, true, "could not be read back"},
+  };
+  auto* refresh = Hub().RefreshDataController;
+  for (const Case& c : cases) {
+    if (c.StoredUnreadable) WriteRaw("Player_Refresh_Data", "{\"ShopRefreshData\": 3");
+    Service().Faults().SetStatus("SaveObjectData", c.SaveStatus);
+    int events = 0;
+    auto sub = CloudSaveController::OnRefreshDataUpdated.Subscribe([&] { ++events; });
+    engine::LogCapture log;
+    EXPECT_FALSE(Await(refresh->SavePlayerRefreshData(Enums::Recurrence::General, c.IsSetRefreshTime))) << c.Name;
+    EXPECT_EQ(events, 0) << c.Name;
+    EXPECT_TRUE(log.Contains(c.Log)) << c.Name;
+    Service().Faults().Clear();
+  }
+}
+
 TEST_F(RecordControllersTest, HeroOwnershipAndTheSelectedHeroFallback) {
   auto* heroes = Hub().HeroProgressDataController;
   heroes->SetFirstHeroAtStart();

@@ -215,6 +215,21 @@ TEST_F(CloudCodeManagerTest, RefreshTimersRunToTheEndOfTheirPeriodAndExpire) {
   EXPECT_EQ(expired.TimeRemaining, 0);
 }
 
+TEST_F(CloudCodeManagerTest, ARefreshWriteWhoseRereadFailsAnswersFalse) {
+  // The server answers the write but the record it holds cannot be read back.
+  WriteRaw("Player_Refresh_Data", "not a record");
+  Service().Faults().SetStatus("SetRefreshTime", 200);
+  engine::LogCapture log;
+  CS_RefreshData entry{std::string("[\"gold_s\"]"), std::string(), Enums::Recurrence::Daily, 0};
+  EXPECT_FALSE(Await(Code().SetRefreshData(entry, Enums::RefreshTypes::Shop)));
+  EXPECT_TRUE(log.Contains("the refresh record could not be read back"));
+  EXPECT_FALSE(Code().IsRefreshWriteInFlight());
+  // The next write is not held back and, with a readable record, succeeds.
+  Service().Faults().Clear();
+  WriteRaw("Player_Refresh_Data", RecordJson::ToText(PlayerRefreshData{}));
+  EXPECT_TRUE(Await(Code().SetRefreshData(entry, Enums::RefreshTypes::Shop)));
+}
+
 TEST_F(CloudCodeManagerTest, ATimerQueryWithoutAnswerSaysSo) {
   engine::LogCapture log;
   Service().Faults().SetStatus("GetRefreshTime", 200, engine::Json("soon"));

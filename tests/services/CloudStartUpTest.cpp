@@ -3,7 +3,11 @@
 // against the embedded local service and once against cloud-server on loopback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../records/RecordsTestFixture.h"
+#include "platform/cloud/Analytics.h"
+#include "platform/cloud/CredentialStore.h"
 #include "records/BasicCloudSaveDataController.h"
 #include "records/HeroesProgressCloudSaveDataController.h"
 #include "records/PlayerBankCloudSaveController.h"
@@ -59,6 +63,37 @@ TEST_P(CloudStartUpTest, FromLaunchToRecordsLoaded) {
   EXPECT_EQ(Hub().CloudDataResults.size(), 20u);
   EXPECT_EQ(Hub().PlayerBasicDataController->BasicData.Data.TotalSessionCount, 2);
   EXPECT_TRUE(Hub().HeroProgressDataController->IsHaveCharacter(0));
+}
+
+// The records hold the player's e-mail and Google id: nobody but the owner reads the data folders.
+TEST_P(CloudStartUpTest, TheDataFoldersAndEveryFileInThemAreTheOwnersOnly) {
+  ASSERT_TRUE(RunStartUpChain());
+  ASSERT_TRUE(DrainSaves());
+  cloud::Analytics::RecordEvent("permissions_check");
+  ASSERT_TRUE(PumpUntil([&] {
+    for (const char* dir : {"client", "server"})
+      if (std::filesystem::exists(_root / dir / cloud::LocalCloudService::AnalyticsFileName)) return true;
+    return false;
+  }));
+  namespace fs = std::filesystem;
+  std::vector<fs::path> dirs = {_root / "client"};
+  if (GetParam() == Backend::CloudServer) dirs.push_back(_root / "server");
+  for (const fs::path& dir : dirs) {
+    EXPECT_EQ(fs::status(dir).permissions(), fs::perms::owner_all) << dir;
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      files.push_back(entry.path().filename().string());
+      EXPECT_EQ(entry.status().permissions(), fs::perms::owner_read | fs::perms::owner_write) << entry.path();
+    }
+    // What the data folder holds: the client's preferences and credential, or the cloud's database.
+    auto has = [&](const std::string& name) { return std::find(files.begin(), files.end(), name) != files.end(); };
+    if (dir.filename() == "client") {
+      EXPECT_TRUE(has("prefs.db")) << ::testing::PrintToString(files);
+      EXPECT_TRUE(has(cloud::CredentialStore::FileName)) << ::testing::PrintToString(files);
+    }
+    if (dir.filename() == "server" || GetParam() == Backend::Local)
+      EXPECT_TRUE(has("cloud.db-wal")) << ::testing::PrintToString(files);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CloudStartUpTest, ::testing::Values(Backend::Local, Backend::CloudServer),

@@ -1,3 +1,5 @@
+#include <memory>
+
 #include "EngineTest.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
@@ -86,6 +88,25 @@ TEST_F(RefTestF, DelayedDestroyWaitsGameSecondsAndAPlainDestroyWins) {
   EXPECT_TRUE(rl);
   Engine::Step(0.8f);  // 1.0 game seconds
   EXPECT_FALSE(rl);
+}
+
+}  // namespace
+
+namespace {
+
+// An object held by a static whose clean-up was registered before the handle table existed: it is
+// destroyed after the table would be, at process exit, and still releases its slot.
+TEST(HandleTableAtExit, AnObjectOutlivingTheTableReleasesItsSlotSafely) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: no object made before
+  EXPECT_EXIT(
+      {
+        static std::unique_ptr<engine::Object> heldByAStatic;
+        heldByAStatic = std::make_unique<engine::Object>();
+        Ref<engine::Object> handle(heldByAStatic.get());
+        if (!handle) std::_Exit(3);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
