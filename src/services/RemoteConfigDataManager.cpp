@@ -46,6 +46,7 @@ void LogRefused(std::string_view key, std::string_view why) {
 
 void RemoteConfigDataManager::Awake() {
   if (!ClaimInstance(this, true)) return;
+  RecordServices::RemoteTables = this;
   // Number and date texts are read and written with '.' and invariant forms everywhere (engine/Numbers),
   // whatever the device's language, so there is no process locale to set here.
   LoadDefaults();
@@ -58,7 +59,10 @@ void RemoteConfigDataManager::OnEnable() {
 
 void RemoteConfigDataManager::OnDisable() { _subscriptions.Clear(); }
 
-void RemoteConfigDataManager::OnDestroy() { ReleaseInstance(this); }
+void RemoteConfigDataManager::OnDestroy() {
+  if (RecordServices::RemoteTables == this) RecordServices::RemoteTables = nullptr;
+  ReleaseInstance(this);
+}
 
 std::string RemoteConfigDataManager::DefaultsPath() {
   return (engine::Application::ContentPath() / "remote_config" / "defaults.json").string();
