@@ -3,7 +3,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Random.h"
 #include "records/CloudDataConstants.h"
-#include "services/CloudAuthManager.h"
+#include "records/RecordServices.h"
 
 using GromvarConstants::CloudDataConstants;
 
@@ -74,7 +74,7 @@ int BasicCloudSaveDataController::GetTutorialState() const {
 }
 
 void BasicCloudSaveDataController::ApplyBasicDataRules() {
-  CloudAuthManager* auth = CloudAuthManager::Instance();
+  IRecordSignIn* auth = RecordServices::SignIn;
   if (!auth || auth->SignedInGoogleId().empty()) return;
   if (_held.Data.TotalPlayedMatch <= 0) _held.Data.TotalPlayedMatch = 1;
   Flags().IsGamePlayCompleted = true;

@@ -1,7 +1,8 @@
 #include "records/BestiaryCloudSaveDataController.h"
 
+#include "platform/engine/Numbers.h"
 #include "records/CloudDataConstants.h"
-#include "services/CloudCodeManager.h"
+#include "records/RecordServices.h"
 
 using GromvarConstants::CloudDataConstants;
 
@@ -24,7 +25,7 @@ engine::Task<bool> BestiaryCloudSaveDataController::SavePlayerBestiaryData(Enums
   if (!CanSave() || !hub) co_return false;
   PlayerBestiaryData copy = GetRawCloudData();
   std::function<engine::Task<bool>()> send = [copy, recurrenceType, IsSetRefreshTime]() -> engine::Task<bool> {
-    CloudCodeManager* code = CloudCodeManager::Instance();
+    IRecordServerCalls* code = RecordServices::ServerCalls;
     if (!code) return engine::Task<bool>::FromResult(false);
     return code->SetBestiaryRefreshData(copy, recurrenceType, IsSetRefreshTime);
   };
@@ -55,6 +56,40 @@ void BestiaryCloudSaveDataController::SetPlayerBestiaryHuntValue(int huntValue, 
     if (index < 0)
       list->push_back({huntValue, 0, enemyType});
     else
-      (*list)[index].HuntCount += huntValue;
+      (*list)[index].HuntCount = engine::SaturatingToInt(static_cast<double>((*list)[index].HuntCount) + huntValue);
   }
+}
+
+const std::vector<CS_BestiaryData>* BestiaryCloudSaveDataController::GetPlayerBestiaryData(
+    Enums::Recurrence recurrence) const {
+  switch (recurrence) {
+    case Enums::Recurrence::General:
+      return &_held.Data.BestiaryGeneralData;
+    case Enums::Recurrence::Daily:
+      return &_held.Data.BestiaryDailyData;
+    case Enums::Recurrence::Weekly:
+      return &_held.Data.BestiaryWeeklyData;
+    default:
+      return nullptr;
+  }
+}
+
+CS_BestiaryData BestiaryCloudSaveDataController::GetPlayerBestiaryData(Enums::Recurrence recurrence,
+                                                                       Enums::EnemyName enemyType) const {
+  const std::vector<CS_BestiaryData>* list = GetPlayerBestiaryData(recurrence);
+  int index = list ? FindBestiaryDataIndex(*list, enemyType) : -1;
+  if (index < 0) return CS_BestiaryData{0, 0, static_cast<Enums::EnemyName>(0)};
+  return (*list)[static_cast<size_t>(index)];
+}
+
+void BestiaryCloudSaveDataController::SetPlayerBestiaryClaimValue(Enums::Recurrence recurrence,
+                                                                  Enums::EnemyName enemyType, int claimValue) {
+  PlayerBestiaryData& d = _held.Data;
+  std::vector<CS_BestiaryData>* list = recurrence == Enums::Recurrence::General  ? &d.BestiaryGeneralData
+                                       : recurrence == Enums::Recurrence::Daily  ? &d.BestiaryDailyData
+                                       : recurrence == Enums::Recurrence::Weekly ? &d.BestiaryWeeklyData
+                                                                                 : nullptr;
+  int index = list ? FindBestiaryDataIndex(*list, enemyType) : -1;
+  if (index < 0) return;
+  (*list)[static_cast<size_t>(index)] = CS_BestiaryData{0, claimValue, enemyType};
 }

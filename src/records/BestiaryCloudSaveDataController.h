@@ -21,6 +21,13 @@ class BestiaryCloudSaveDataController : public CloudRecordController<PlayerBesti
   // Adds the kills of an enemy kind to the general, daily and weekly lists, appending an entry where
   // the kind has none. No save.
   void SetPlayerBestiaryHuntValue(int huntValue, Enums::EnemyName enemyType);
+  // A claimed milestone: the enemy's entry in that period's list becomes {0, claimValue}; other
+  // periods and enemies without an entry change nothing. No save.
+  void SetPlayerBestiaryClaimValue(Enums::Recurrence recurrence, Enums::EnemyName enemyType, int claimValue);
+  // The list of a period (General, Daily, Weekly); null for any other.
+  const std::vector<CS_BestiaryData>* GetPlayerBestiaryData(Enums::Recurrence recurrence) const;
+  // The enemy's entry in that list; an all-zero entry when there is none.
+  CS_BestiaryData GetPlayerBestiaryData(Enums::Recurrence recurrence, Enums::EnemyName enemyType) const;
   // Index of the first entry of that enemy kind; -1 when none.
   static int FindBestiaryDataIndex(const std::vector<CS_BestiaryData>& list, Enums::EnemyName enemyType);
 };

@@ -45,3 +45,10 @@ bool CashRallyCloudSaveDataController::IsCashRallyTaskClaimed(int taskId) const 
   const auto& list = _held.Data.Progress;
   return list && std::find(list->begin(), list->end(), taskId) != list->end();
 }
+
+engine::Task<bool> CashRallyCloudSaveDataController::ResetNext(int taskIndex) {
+  auto& list = _held.Data.Progress;
+  if (!list) list = std::vector<int>{};
+  if (std::find(list->begin(), list->end(), taskIndex) == list->end()) list->push_back(taskIndex);
+  return SaveCashRallyData();
+}

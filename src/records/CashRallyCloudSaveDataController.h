@@ -15,4 +15,7 @@ class CashRallyCloudSaveDataController : public CloudRecordController<CashRallyP
   // Re-read; raises OnCashRallyDataUpdated unless the read failed, so a waiting card is released.
   engine::Task<RecordReadOutcome> UpdateData();
   bool IsCashRallyTaskClaimed(int taskId) const;
+  const std::optional<std::vector<int>>& GetPlayerProgressData() const { return _held.Data.Progress; }
+  // Appends the task id when it is not listed yet, then saves.
+  engine::Task<bool> ResetNext(int taskIndex);
 };

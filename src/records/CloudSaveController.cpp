@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/GameContext.h"
+#include "platform/cloud/Authentication.h"
 #include "platform/cloud/CloudSave.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -20,6 +21,7 @@
 #include "records/PlayerProgressCloudSaveDataController.h"
 #include "records/PlayerStatsCloudDataController.h"
 #include "records/QuestsCloudSaveDataController.h"
+#include "records/RecordServices.h"
 #include "records/RefreshCloudSaveDataController.h"
 #include "records/RewardsCloudSaveDataController.h"
 #include "records/SeasonPassProgressDataController.h"
@@ -28,9 +30,6 @@
 #include "records/TrophyRoadProgressDataController.h"
 #include "records/USDCloudSaveController.h"
 #include "records/WelcomeOfferCloudSaveDataController.h"
-#include "services/CloudAuthManager.h"
-#include "services/CloudCodeManager.h"
-#include "services/PlayerAuthCloudSaveController.h"
 
 using GromvarConstants::CloudDataConstants;
 
@@ -66,13 +65,6 @@ bool IsPersonal(const std::string& key) { return key == CloudDataConstants::CS_P
 CloudSaveController::CloudSaveController() = default;
 CloudSaveController::~CloudSaveController() = default;
 
-template <class C>
-C* CloudSaveController::AddController() {
-  C* c = GetGameObject().AddComponent<C>();
-  _controllers.push_back(c);
-  return c;
-}
-
 void CloudSaveController::Awake() {
   if (!ClaimInstance(this, true)) return;
   // Creation order: shop, quests, basic, heroes, bank, authentication, progress, transaction history,
@@ -83,7 +75,8 @@ void CloudSaveController::Awake() {
   PlayerBasicDataController = AddController<BasicCloudSaveDataController>();
   HeroProgressDataController = AddController<HeroesProgressCloudSaveDataController>();
   BankDataController = AddController<PlayerBankCloudSaveController>();
-  PlayerAuthDataController = AddController<PlayerAuthCloudSaveController>();
+  // The authentication record is kept with the sign-in, which adds its controller here.
+  if (RecordServices::SignIn) RecordServices::SignIn->AddAuthenticationController(*this);
   PlayerProgressDataController = AddController<PlayerProgressCloudSaveDataController>();
   TransactionHistoryDataController = AddController<TransectionHistoryCloudSaveController>();
   RewardsDataController = AddController<RewardsCloudSaveDataController>();
@@ -105,7 +98,7 @@ void CloudSaveController::Awake() {
 }
 
 void CloudSaveController::OnEnable() {
-  _signInSubscription = CloudAuthManager::OnCloudAuthenticated.Subscribe(
+  _signInSubscription = RecordServices::OnCloudAuthenticated.Subscribe(
       this, [this](const cloud::PlayerInfo& info) { OnPlayerSignIn(info); });
 }
 
@@ -135,7 +128,7 @@ void CloudSaveController::ReportCorrupted(const std::string& key) {
 
 void CloudSaveController::OnPlayerSignIn(const cloud::PlayerInfo& playerInfo) {
   // Another player's records must not be saved into this player's cloud save before they load.
-  std::string playerId = CloudAuthManager::PlayerIdOf(playerInfo);
+  const std::string& playerId = playerInfo.Id;
   if (!_loadedPlayerId.empty() && playerId != _loadedPlayerId)
     for (auto* c : _controllers) c->MarkNotLoaded();
   LoadAllRecords();
@@ -169,22 +162,34 @@ engine::Task<void> CloudSaveController::RunLoadAll(uint64_t generation) {
   // Loaded from here on: a listener woken by a controller's Init must see it.
   IsLoadedData = true;
   InitialiseControllers();
-  _loadedPlayerId = CloudAuthManager::CurrentPlayerId();
+  _loadedPlayerId = cloud::Authentication::IsSignedIn() ? cloud::Authentication::PlayerId() : std::string();
   OnCloudSaveDataLoaded.Raise();
 }
 
 void CloudSaveController::InitialiseControllers() {
-  // Initialisation order; the behaviour record is never initialised.
-  CloudSaveDataBaseController* order[] = {ShopDataController,           HeroProgressDataController,
-                                          QuestsDataController,         BestiaryDataController,
-                                          RewardsDataController,        BankDataController,
-                                          PlayerProgressDataController, SeasonPassProgressController,
-                                          PlayerBasicDataController,    TransactionHistoryDataController,
-                                          PlayerAuthDataController,     WelcomeOfferDataController,
-                                          ImpactDataController,         USDDataController,
-                                          RefreshDataController,        LastSessionDataController,
-                                          TrophyRoadProgressController, CashRallyProgressController,
-                                          PlayerStatsController,        PiggyBankController};
+  // Initialisation order; the behaviour record is never initialised. The authentication record's
+  // controller is the sign-in's class, known here by its key.
+  CloudSaveDataBaseController* authentication = FindController(CloudDataConstants::CS_PlayerAuthenticationData);
+  CloudSaveDataBaseController* order[] = {ShopDataController,
+                                          HeroProgressDataController,
+                                          QuestsDataController,
+                                          BestiaryDataController,
+                                          RewardsDataController,
+                                          BankDataController,
+                                          PlayerProgressDataController,
+                                          SeasonPassProgressController,
+                                          PlayerBasicDataController,
+                                          TransactionHistoryDataController,
+                                          authentication,
+                                          WelcomeOfferDataController,
+                                          ImpactDataController,
+                                          USDDataController,
+                                          RefreshDataController,
+                                          LastSessionDataController,
+                                          TrophyRoadProgressController,
+                                          CashRallyProgressController,
+                                          PlayerStatsController,
+                                          PiggyBankController};
   for (CloudSaveDataBaseController* c : order) {
     if (!c) continue;
     // One controller that fails must not keep the others from loading.
@@ -212,7 +217,7 @@ engine::Task<CloudLoadResult> CloudSaveController::LoadKeyFromService(std::strin
 
 engine::Task<bool> CloudSaveController::SaveObjectData(const std::string& key, engine::Json record) {
   return QueueSave(key, [key, record = std::move(record)]() -> engine::Task<bool> {
-    CloudCodeManager* code = CloudCodeManager::Instance();
+    IRecordServerCalls* code = RecordServices::ServerCalls;
     if (!code) {
       engine::Debug::LogError("{0} not saved: the server-side function client is missing", key);
       return engine::Task<bool>::FromResult(false);

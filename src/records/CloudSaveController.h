@@ -18,6 +18,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Json.h"
 #include "platform/engine/Singleton.h"
 #include "platform/engine/Task.h"
@@ -132,7 +133,7 @@ class CloudSaveController : public engine::Component, public engine::Singleton<C
   // Whether the device is online (the start-up's connectivity watcher); online when unset.
   static inline std::function<bool()> InternetAvailable;
 
-  // Handler of CloudAuthManager::OnCloudAuthenticated: starts the load-all, awaited by nobody.
+  // Handler of the sign-in's OnCloudAuthenticated: starts the load-all, awaited by nobody.
   void OnPlayerSignIn(const cloud::PlayerInfo& playerInfo);
   // The load-all itself (tests and the benchmark await it).
   engine::Task<void> LoadAllRecords();
@@ -153,6 +154,14 @@ class CloudSaveController : public engine::Component, public engine::Singleton<C
   template <class T>
   engine::Task<CloudRecordRead<T>> GetCloudData(std::string key, std::string recordName);
 
+  // Adds a record controller to the hub's object, after those added so far.
+  template <class C>
+  C* AddController() {
+    C* c = GetGameObject().AddComponent<C>();
+    _controllers.push_back(c);
+    return c;
+  }
+
   // Controllers in creation order (for lookups by key).
   const std::vector<CloudSaveDataBaseController*>& Controllers() const { return _controllers; }
   CloudSaveDataBaseController* FindController(const std::string& key) const;
@@ -168,8 +177,6 @@ class CloudSaveController : public engine::Component, public engine::Singleton<C
 
  private:
   struct KeyQueue;
-  template <class C>
-  C* AddController();
   engine::Task<void> RunLoadAll(uint64_t generation);
   engine::Task<CloudLoadResult> LoadAllFromService();
   engine::Task<CloudLoadResult> LoadKeyFromService(std::string key);

@@ -1,7 +1,9 @@
 #include "records/HeroesProgressCloudSaveDataController.h"
 
+#include "platform/engine/Numbers.h"
 #include "records/CloudDataConstants.h"
 #include "records/PlayerPrefsManager.h"
+#include "records/RecordServices.h"
 
 using GromvarConstants::CloudDataConstants;
 
@@ -40,6 +42,27 @@ HeroProgress HeroesProgressCloudSaveDataController::GetPlayerCharacterData(const
   for (const HeroProgress& h : _held.Data.CharacterProgressDatas)
     if (h.ID == characterID) return h;
   return HeroProgress{"null", 0, 0};
+}
+
+void HeroesProgressCloudSaveDataController::SetPlayerCharacterData(const std::string& characterID, int token,
+                                                                   int level) {
+  bool found = false;
+  for (HeroProgress& h : _held.Data.CharacterProgressDatas) {
+    if (h.ID != characterID) continue;
+    found = true;
+    h.Token = engine::SaturatingToInt(static_cast<double>(h.Token) + token);
+    if (level != -1) h.Level = level;
+  }
+  if (!found) _held.Data.CharacterProgressDatas.push_back(HeroProgress{characterID, 0, token});
+  CloudSaveController::OnHeroesProgressCloudDataUpdated.Raise();
+}
+
+int HeroesProgressCloudSaveDataController::GetCharacterTokenReqValue(int characterId) const {
+  HeroProgress hero = GetPlayerCharacterData(std::to_string(characterId));
+  if (hero.ID == "null") return 2;
+  const LevelUpRequirement* row = nullptr;
+  if (auto* remote = RecordServices::RemoteTables) row = remote->GetLevelUpRequirementData().GetRequirement(hero.Level);
+  return row ? row->CharacterToken : 10000;
 }
 
 void HeroesProgressCloudSaveDataController::SetFirstHeroAtStart() {

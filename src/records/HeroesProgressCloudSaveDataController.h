@@ -24,6 +24,13 @@ class HeroesProgressCloudSaveDataController : public CloudRecordController<Heroe
   // The first entry with that id; an entry with ID "null" when the hero is not owned.
   HeroProgress GetPlayerCharacterData(const std::string& characterID) const;
   std::vector<HeroProgress>& GetPlayerCharacterDatas() { return _held.Data.CharacterProgressDatas; }
+  // Adds tokens to every entry with the id and sets its level (-1 keeps it); a hero without an
+  // entry is appended at level 0 whatever level is passed. Raises OnHeroesProgressCloudDataUpdated;
+  // does not save.
+  void SetPlayerCharacterData(const std::string& characterID, int token, int level);
+  // Tokens the hero needs for its next level: 2 when not owned, the level-up table's entry at its
+  // level, 10000 at or past the end of the table.
+  int GetCharacterTokenReqValue(int characterId) const;
   // Replaces the list by the single new-player entry {"0", 0, 1}.
   void SetFirstHeroAtStart();
   // Resets the selected-hero preference to 0 when it names a hero the player does not own.

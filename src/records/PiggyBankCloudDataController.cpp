@@ -1,14 +1,19 @@
 #include "records/PiggyBankCloudDataController.h"
 
+#include <cmath>
+#include <optional>
+
 #include "platform/engine/DateTime.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Numbers.h"
 #include "records/CloudDataConstants.h"
-#include "services/RemoteConfigDataManager.h"
+#include "records/RecordServices.h"
 
 using GromvarConstants::CloudDataConstants;
 
 namespace {
 PiggyBankRemoteData RemoteSettings() {
-  if (auto* remote = RemoteConfigDataManager::Instance()) return remote->PiggyBankData;
+  if (auto* remote = RecordServices::RemoteTables) return remote->GetPiggyBankRemoteData();
   return PiggyBankRemoteData{};
 }
 bool IsEmpty(const std::optional<std::string>& text) { return !text || text->empty(); }
@@ -66,4 +71,94 @@ engine::Task<RecordReadOutcome> PiggyBankCloudDataController::UpdateData() {
   auto outcome = co_await ReRead().Guard(this);
   if (outcome != RecordReadOutcome::Failed) OnPiggyBankDataUpdated.Raise();
   co_return outcome;
+}
+
+void PiggyBankCloudDataController::SavingGained(float amount) {
+  if (!std::isfinite(amount)) {
+    engine::Debug::LogError("Piggy bank saving not changed: the amount is not a number");
+    return;
+  }
+  _held.Data.TotalSaving += amount;
+  SavePiggyBankData();
+}
+
+PiggyBankInventoryItem& PiggyBankCloudDataController::GetInventoryItemData(PiggyBankInventoryType type) {
+  auto& items = _held.Data.InventoryItems;
+  if (!items) items = std::vector<PiggyBankInventoryItem>{};
+  for (PiggyBankInventoryItem& item : *items)
+    if (item.Id == type) return item;
+  items->push_back(PiggyBankInventoryItem{type, 0});
+  return items->back();
+}
+
+void PiggyBankCloudDataController::InventoryGained(PiggyBankInventoryType type, int amount) {
+  PiggyBankInventoryItem& item = GetInventoryItemData(type);
+  item.Amount = engine::SaturatingToInt(static_cast<double>(item.Amount) + amount);
+  SavePiggyBankData();
+}
+
+engine::Task<bool> PiggyBankCloudDataController::InventoryUsed(PiggyBankInventoryType type, int amount) {
+  if (GetInventoryItemData(type).Amount < amount) {
+    engine::Debug::Log("Cannot use inventory Item. Not enough item");
+    co_return false;
+  }
+  bool applied = co_await ActivateUsedInventoryItem(type).Guard(this);
+  if (!applied) co_return false;
+  // Looked up again: the list may have changed while the Hammer's credit was on its way.
+  PiggyBankInventoryItem& item = GetInventoryItemData(type);
+  item.Amount = engine::SaturatingToInt(static_cast<double>(item.Amount) - amount);
+  SavePiggyBankData();
+  co_return true;
+}
+
+engine::Task<bool> PiggyBankCloudDataController::ActivateUsedInventoryItem(PiggyBankInventoryType type) {
+  const PiggyBankRemoteData settings = RemoteSettings();
+  ::PiggyBankData& d = _held.Data;
+  switch (type) {
+    case PiggyBankInventoryType::Hammer:
+      return BreakWithHammer();
+    case PiggyBankInventoryType::Beefy:
+      d.BankSize += settings.BeefyEffect;
+      break;
+    case PiggyBankInventoryType::Nerdy:
+      d.RewardMultiplier += settings.NerdyEffect;
+      break;
+    case PiggyBankInventoryType::Flash: {
+      std::optional<engine::DateTime> expiry =
+          d.BankExpireTime ? engine::DateTime::Parse(*d.BankExpireTime) : std::nullopt;
+      if (!expiry) {
+        engine::Debug::LogWarning("Piggy bank expiry \"{0}\" is not a time; the Flash counts from now",
+                                  d.BankExpireTime.value_or(""));
+        expiry = engine::DateTime::UtcNow();
+      }
+      d.BankExpireTime = expiry->AddSeconds(settings.FlashEffect).ToString();
+      break;
+    }
+  }
+  return engine::Task<bool>::FromResult(true);
+}
+
+engine::Task<bool> PiggyBankCloudDataController::BreakWithHammer() {
+  // One break at a time: a second Hammer while the first credit is on its way would pay twice.
+  if (_hammerInFlight) {
+    engine::Debug::LogWarning("The piggy bank is already being broken; this Hammer is not used");
+    co_return false;
+  }
+  IRecordServerCalls* code = RecordServices::ServerCalls;
+  if (!code) {
+    engine::Debug::LogError("The piggy bank was not broken: the server-side function client is missing");
+    co_return false;
+  }
+  const float payout = _held.Data.TotalSaving * _held.Data.RewardMultiplier;
+  _hammerInFlight = true;
+  bool credited = co_await code->CloudCodeIncreaseUSD(payout).Guard(this);
+  _hammerInFlight = false;
+  if (!credited) {
+    engine::Debug::LogError(
+        "The piggy bank was not broken: the credit of {0} USD failed; the saving and the Hammer stay",
+        engine::ShortestText(payout));
+    co_return false;
+  }
+  ResetPiggyBank();
+  co_return true;
 }

@@ -26,6 +26,23 @@ class PiggyBankCloudDataController : public CloudRecordController<::PiggyBankDat
   // Re-read; raises OnPiggyBankDataUpdated unless the read failed.
   engine::Task<RecordReadOutcome> UpdateData();
 
+  // Adds dollars to the saving (no cap at the bank's size) and saves.
+  void SavingGained(float amount);
+  // The entry of an item kind; a missing one is appended with Amount 0 (not saved). Callers change
+  // the returned entry in place.
+  PiggyBankInventoryItem& GetInventoryItemData(PiggyBankInventoryType type);
+  void InventoryGained(PiggyBankInventoryType type, int amount);
+  // Spends `amount` items and applies the item's effect once, then saves; false (logged) when fewer
+  // are held. A Hammer is spent only once its dollar credit succeeded: otherwise the saving and the
+  // item stay and the result is false.
+  engine::Task<bool> InventoryUsed(PiggyBankInventoryType type, int amount);
+  // One item's effect, without saving. The Hammer waits for the credit of the saving times the
+  // multiplier and resets the bank only when it succeeded; false when it did not.
+  engine::Task<bool> ActivateUsedInventoryItem(PiggyBankInventoryType type);
+
  private:
   void FillMissingTimes(::PiggyBankData& d) const;
+  engine::Task<bool> BreakWithHammer();
+
+  bool _hammerInFlight = false;
 };

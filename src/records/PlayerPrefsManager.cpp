@@ -1,10 +1,10 @@
 #include "records/PlayerPrefsManager.h"
 
+#include "platform/engine/DateTime.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "records/BasicCloudSaveDataController.h"
 #include "records/CloudSaveController.h"
 #include "records/ProtectedPrefsStore.h"
-#include "services/CloudCodeManager.h"
 
 bool PlayerPrefsManager::IsProtectedKey(const std::string& key) {
   return key == "OrbelfabServerToken" || key == "OrbelfabUserToken" || key == "GoogleAccessToken";
@@ -56,7 +56,7 @@ void PlayerPrefsManager::DeleteAll() {
 }
 
 std::string PlayerPrefsManager::TimeOrNow(const std::string& key) {
-  if (!HasKey(key)) SetStringPlayerData(key, CloudCodeManager::LocalUtcNowText());
+  if (!HasKey(key)) SetStringPlayerData(key, engine::DateTime::UtcNow().ToGeneralString());
   return GetStringPlayerData(key);
 }
 

@@ -2,7 +2,7 @@
 
 #include "records/CloudDataConstants.h"
 #include "records/PlayerPrefsManager.h"
-#include "services/RemoteConfigDataManager.h"
+#include "records/RecordServices.h"
 
 using GromvarConstants::CloudDataConstants;
 
@@ -16,7 +16,7 @@ void PlayerProgressCloudSaveDataController::Init(bool isExist) {
     return;
   }
   PlayerProgressData fresh;
-  if (auto* remote = RemoteConfigDataManager::Instance()) fresh.ActiveSeasonID = remote->GetActiveSeasonId();
+  if (auto* remote = RecordServices::RemoteTables) fresh.ActiveSeasonID = remote->GetActiveSeasonId();
   SetNewRecord(fresh);
   SavePlayerProgressData();
 }

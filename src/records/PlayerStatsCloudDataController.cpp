@@ -1,5 +1,6 @@
 #include "records/PlayerStatsCloudDataController.h"
 
+#include "platform/engine/Numbers.h"
 #include "records/CloudDataConstants.h"
 
 using GromvarConstants::CloudDataConstants;
@@ -38,6 +39,68 @@ engine::Task<RecordReadOutcome> PlayerStatsCloudDataController::UpdateData() {
   auto outcome = co_await ReRead().Guard(this);
   if (outcome != RecordReadOutcome::Failed) CloudSaveController::OnPlayerStatsUpdated.Raise();
   co_return outcome;
+}
+
+namespace {
+int Add(int a, int b) { return engine::SaturatingToInt(static_cast<double>(a) + b); }
+}  // namespace
+
+int PlayerStatsCloudDataController::ConverModeToInt(Enums::GameMode gameMode) {
+  switch (gameMode) {
+    case Enums::GameMode::Coop:
+      return static_cast<int>(CashRally::CashRallyTaskMode::Coop);
+    case Enums::GameMode::SurvivorIO:
+      return static_cast<int>(CashRally::CashRallyTaskMode::Survive);
+    case Enums::GameMode::BounterHunter:
+      return static_cast<int>(CashRally::CashRallyTaskMode::BountyHunt);
+    default:
+      return static_cast<int>(CashRally::CashRallyTaskMode::Hunt);
+  }
+}
+
+void PlayerStatsCloudDataController::TrophyGained(Enums::GameMode gameMode, int amount, bool saveData) {
+  PlayerStatsSingleModeData& entry = GetModeData(gameMode);
+  entry.TotalTrophy = Add(entry.TotalTrophy, amount);
+  if (entry.MaxTrophy < amount) entry.MaxTrophy = amount;
+  if (saveData) SavePlayerStatsData();
+}
+
+void PlayerStatsCloudDataController::GameWon(Enums::GameMode gameMode, int amount) {
+  PlayerStatsSingleModeData& entry = GetModeData(gameMode);
+  entry.Win = Add(entry.Win, amount);
+  SavePlayerStatsData();
+}
+
+void PlayerStatsCloudDataController::GameCompleted(Enums::GameMode gameMode, bool isWon, int amount) {
+  PlayerStatsSingleModeData& entry = GetModeData(gameMode);
+  if (isWon) entry.Win = Add(entry.Win, amount);
+  entry.Play = Add(entry.Play, amount);
+  SavePlayerStatsData();
+}
+
+void PlayerStatsCloudDataController::HeroUnlocked() {
+  _held.Data.UnlockedHero = Add(_held.Data.UnlockedHero, 1);
+  SavePlayerStatsData();
+}
+
+void PlayerStatsCloudDataController::ResetPreDataAfterTaskClaimed() {
+  ::PlayerStatsData& d = _held.Data;
+  // A record without a baseline array gets one, so the unlock baseline has its element 0.
+  if (!d.InitialData || d.InitialData->empty())
+    d.InitialData = std::vector<int>{d.UnlockedHero};
+  else
+    d.InitialData->front() = d.UnlockedHero;
+  if (d.PlayerStats)
+    for (PlayerStatsSingleModeData& e : *d.PlayerStats)
+      e.PrevData = std::vector<int>{e.Play, e.Win, e.TotalTrophy, e.MaxTrophy};
+  SavePlayerStatsData();
+}
+
+void PlayerStatsCloudDataController::ResetData() {
+  ::PlayerStatsData fresh;
+  fresh.PlayerStats = std::vector<PlayerStatsSingleModeData>{};
+  _held.Data = std::move(fresh);
+  SavePlayerStatsData();
 }
 
 namespace {

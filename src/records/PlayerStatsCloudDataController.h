@@ -1,5 +1,6 @@
 #pragma once
 // "Player_Stats_Data": matches played and won and trophies gained per stats mode.
+#include "common/Enums.h"
 #include "platform/engine/Task.h"
 #include "records/CloudRecordController.h"
 #include "records/PlayerStatsData.h"
@@ -18,6 +19,20 @@ class PlayerStatsCloudDataController : public CloudRecordController<::PlayerStat
 
   // The entry of a stats mode; a missing one is appended with a zero baseline (not saved).
   PlayerStatsSingleModeData& GetModeData(int currentMode) { return ModeEntry(_held.Data, currentMode); }
+  PlayerStatsSingleModeData& GetModeData(Enums::GameMode gameMode) { return GetModeData(ConverModeToInt(gameMode)); }
+  // The stats mode a game mode counts under: HardcoreHunt, Try and every mode without a family of
+  // its own count as Hunt.
+  static int ConverModeToInt(Enums::GameMode gameMode);
+
+  // The counting operations of the end-of-match panels.
+  void TrophyGained(Enums::GameMode gameMode, int amount, bool saveData);
+  void GameWon(Enums::GameMode gameMode, int amount);
+  void GameCompleted(Enums::GameMode gameMode, bool isWon, int amount);
+  void HeroUnlocked();
+  // A claimed cash-rally task: every counter becomes the new baseline; saves.
+  void ResetPreDataAfterTaskClaimed();
+  // An empty record (no baseline of unlocked heroes, no modes); saves.
+  void ResetData();
   // A cash-rally task's baseline and its progress since the baseline.
   int GetStartingData(CashRally::CashRallyTaskMode modeType, CashRallyTaskTypes taskType) {
     return StartingData(_held.Data, modeType, taskType);

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "platform/engine/Json.h"
-#include "records/CashRallyTaskMode.h"
 #include "records/CloudData.h"
+#include "services/remote/CashRallyTaskMode.h"
 
 // Counters of one stats mode; PrevData is the cash-rally baseline [Play, Win, TotalTrophy, MaxTrophy].
 struct PlayerStatsSingleModeData {

@@ -1,5 +1,6 @@
 #include "records/QuestsCloudSaveDataController.h"
 
+#include "platform/engine/Debug.h"
 #include "records/CloudDataConstants.h"
 
 using GromvarConstants::CloudDataConstants;
@@ -50,4 +51,30 @@ void QuestsCloudSaveDataController::SetPlayerQuestsData(Enums::QuestType questTy
   SingleQuestData& entry = list[index];
   entry = {isAdd ? entry.CurrentAmount + amount : amount, isClaim || entry.IsClaim, questType, questConditionals,
            questSaveType};
+}
+
+std::vector<SingleQuestData> QuestsCloudSaveDataController::GetPlayerQuestData(
+    Enums::QuestSaveType questSaveType) const {
+  std::vector<SingleQuestData> out;
+  for (const SingleQuestData& q : _held.Data.QuestsDatas)
+    if (q.QuestSaveType == questSaveType) out.push_back(q);
+  return out;
+}
+
+SingleQuestData QuestsCloudSaveDataController::GetPlayerQuestData(int index) const {
+  const auto& list = _held.Data.QuestsDatas;
+  if (index < 0 || static_cast<size_t>(index) >= list.size()) {
+    engine::Debug::LogWarning("Quest entry {0} does not exist ({1} entries)", index, list.size());
+    return SingleQuestData{};
+  }
+  return list[static_cast<size_t>(index)];
+}
+
+void QuestsCloudSaveDataController::RemoveRecurrenceQuestData(Enums::Recurrence recurrence) {
+  Enums::QuestSaveType saveType = recurrence == Enums::Recurrence::Daily    ? Enums::QuestSaveType::SP_Daily
+                                  : recurrence == Enums::Recurrence::Weekly ? Enums::QuestSaveType::SP_Weekly
+                                                                            : Enums::QuestSaveType::General;
+  auto& list = _held.Data.QuestsDatas;
+  for (size_t i = list.size(); i-- > 0;)
+    if (list[i].QuestSaveType == saveType) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
 }

@@ -24,4 +24,11 @@ class QuestsCloudSaveDataController : public CloudRecordController<PlayerQuestsD
   // entry when missing; a claim sets the flag, which no call clears. No save, no event.
   void SetPlayerQuestsData(Enums::QuestType questType, Enums::QuestSaveType questSaveType,
                            const std::string& questConditionals, int amount, bool isClaim, bool isAdd);
+  // Copies of the entries of one save type, in record order.
+  std::vector<SingleQuestData> GetPlayerQuestData(Enums::QuestSaveType questSaveType) const;
+  // A copy of the entry at `index`; an empty entry (logged) when there is none.
+  SingleQuestData GetPlayerQuestData(int index) const;
+  // Drops the entries of a period's save type: SP_Daily for Daily, SP_Weekly for Weekly, General for
+  // every other recurrence. No save, no event.
+  void RemoveRecurrenceQuestData(Enums::Recurrence recurrence);
 };

@@ -3,8 +3,7 @@
 #include "platform/engine/Debug.h"
 #include "records/CloudDataConstants.h"
 #include "records/PlayerProgressCloudSaveDataController.h"
-#include "services/CloudCodeManager.h"
-#include "services/RemoteConfigDataManager.h"
+#include "records/RecordServices.h"
 
 using GromvarConstants::CloudDataConstants;
 
@@ -15,7 +14,7 @@ SeasonPassProgressData EmptyRecord() {
   return d;
 }
 int RemoteActiveSeason() {
-  auto* remote = RemoteConfigDataManager::Instance();
+  auto* remote = RecordServices::RemoteTables;
   return remote ? remote->GetActiveSeasonId() : 0;
 }
 }  // namespace
@@ -42,7 +41,7 @@ void SeasonPassProgressDataController::Init(bool isExist) {
 void SeasonPassProgressDataController::SetNewSeason() {
   std::string season = std::to_string(RemoteActiveSeason());
   engine::Debug::Log("New season: {0}", season);
-  if (auto* code = CloudCodeManager::Instance()) code->CloudCodeNewSeason(season);
+  if (auto* code = RecordServices::ServerCalls) code->CloudCodeNewSeason(season);
 }
 
 engine::Task<bool> SeasonPassProgressDataController::SaveSeasonPassProgressData() { return SaveRecord(); }
@@ -65,4 +64,30 @@ SingleSeasonData* SeasonPassProgressDataController::GetPlayerProgressData(int se
   for (SingleSeasonData& s : *list)
     if (s.seasonId == season) return &s;
   return nullptr;
+}
+
+SingleSeasonTrackData* SeasonPassProgressDataController::GetTrackProgress(SingleSeasonData& season, int trackIndex) {
+  if (!season.SeasonData) return nullptr;
+  for (SingleSeasonTrackData& track : *season.SeasonData)
+    if (track.TrackId == trackIndex) return &track;
+  return nullptr;
+}
+
+SingleSeasonTrackData* SeasonPassProgressDataController::GetRelatedTrackData(int trackIndex) {
+  auto& list = _held.Data.Progress;
+  if (!list) return nullptr;
+  const int active = ActiveSeasonId();
+  for (SingleSeasonData& season : *list)
+    if (season.seasonId == active)
+      if (SingleSeasonTrackData* track = GetTrackProgress(season, trackIndex)) return track;
+  return nullptr;
+}
+
+bool SeasonPassProgressDataController::IsRewardClaimed(int trackIndex, int rewardIndex) {
+  SingleSeasonData* season = GetPlayerProgressData(-1);
+  if (!season) return false;
+  SingleSeasonTrackData* track = GetTrackProgress(*season, trackIndex);
+  if (!track || !track->Progress || rewardIndex < 0 || static_cast<size_t>(rewardIndex) >= track->Progress->size())
+    return false;
+  return (*track->Progress)[static_cast<size_t>(rewardIndex)];
 }

@@ -26,5 +26,11 @@ class SeasonPassProgressDataController : public CloudRecordController<SeasonPass
 
   // The entry of that season (-1: the active season of the progress record); null when none.
   SingleSeasonData* GetPlayerProgressData(int season);
+  // The first track entry with that id among the active season's entries; null when none.
+  SingleSeasonTrackData* GetRelatedTrackData(int trackIndex);
+  // The first track entry with that id inside one season entry; null when none.
+  static SingleSeasonTrackData* GetTrackProgress(SingleSeasonData& season, int trackIndex);
+  // The claimed flag of a step of the active season; false outside the stored flags.
+  bool IsRewardClaimed(int trackIndex, int rewardIndex);
   int ActiveSeasonId() const;
 };

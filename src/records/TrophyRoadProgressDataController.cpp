@@ -1,7 +1,7 @@
 #include "records/TrophyRoadProgressDataController.h"
 
 #include "records/CloudDataConstants.h"
-#include "services/RemoteConfigDataManager.h"
+#include "records/RecordServices.h"
 
 using GromvarConstants::CloudDataConstants;
 
@@ -14,7 +14,7 @@ void TrophyRoadProgressDataController::Init(bool isExist) {
     return;
   }
   int steps = 0;
-  if (auto* remote = RemoteConfigDataManager::Instance()) steps = remote->TrophyPathData.GetStepCount();
+  if (auto* remote = RecordServices::RemoteTables) steps = remote->GetTrophyPathData().GetStepCount();
   TrophyRoadProgressData fresh;
   fresh.Progress = std::vector<bool>(static_cast<size_t>(steps), false);
   SetNewRecord(std::move(fresh));

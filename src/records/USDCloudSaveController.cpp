@@ -3,7 +3,7 @@
 #include "records/CloudDataConstants.h"
 #include "records/CloudSaveController.h"
 #include "records/RecordJson.h"
-#include "services/CloudCodeManager.h"
+#include "records/RecordServices.h"
 
 using GromvarConstants::CloudDataConstants;
 
@@ -44,7 +44,7 @@ engine::Task<RecordReadOutcome> USDCloudSaveController::UpdateData() {
 }
 
 engine::Task<void> USDCloudSaveController::IncreaseUSD(float increaseAmount) {
-  CloudCodeManager* code = CloudCodeManager::Instance();
+  IRecordServerCalls* code = RecordServices::ServerCalls;
   if (!code) co_return;
   bool increased = co_await code->CloudCodeIncreaseUSD(increaseAmount).Guard(this);
   if (increased) CloudSaveController::OnUSDDataUpdated.Raise();

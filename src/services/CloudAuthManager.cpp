@@ -3,12 +3,15 @@
 #include "common/GameContext.h"
 #include "platform/cloud/Authentication.h"
 #include "platform/engine/Debug.h"
+#include "records/CloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
 #include "services/CloudServicesManager.h"
 #include "services/GoogleSignInManager.h"
+#include "services/PlayerAuthCloudSaveController.h"
 
 void CloudAuthManager::Awake() {
   if (!ClaimInstance(this, true)) return;
+  RecordServices::SignIn = this;
   // The account-age checks read the signed-in player's creation time.
   GameContext::AccountReader = [] {
     AccountInfo account;
@@ -22,6 +25,7 @@ void CloudAuthManager::Awake() {
 
 void CloudAuthManager::OnDestroy() {
   if (Instance() == this) GameContext::AccountReader = nullptr;
+  if (RecordServices::SignIn == this) RecordServices::SignIn = nullptr;
   ReleaseInstance(this);
 }
 
@@ -35,6 +39,10 @@ void CloudAuthManager::OnDisable() { _subscriptions.Clear(); }
 
 std::string CloudAuthManager::CurrentPlayerId() {
   return cloud::Authentication::IsSignedIn() ? cloud::Authentication::PlayerId() : std::string();
+}
+
+void CloudAuthManager::AddAuthenticationController(CloudSaveController& hub) {
+  hub.PlayerAuthDataController = hub.AddController<PlayerAuthCloudSaveController>();
 }
 
 std::string CloudAuthManager::SignedInGoogleId() const {

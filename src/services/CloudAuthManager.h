@@ -11,14 +11,16 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Singleton.h"
 #include "platform/engine/Task.h"
+#include "records/RecordServices.h"
 
 namespace sdk {
 struct GoogleUser;
 }
 
-class CloudAuthManager : public engine::Component, public engine::Singleton<CloudAuthManager> {
+class CloudAuthManager : public engine::Component, public engine::Singleton<CloudAuthManager>, public IRecordSignIn {
  public:
-  static inline engine::Event<const cloud::PlayerInfo&> OnCloudAuthenticated;
+  // The event itself is the records layer's, so the cloud-save hub below can hear it.
+  static inline engine::Event<const cloud::PlayerInfo&>& OnCloudAuthenticated = RecordServices::OnCloudAuthenticated;
   // After a successful link and after a successful Google sign-in; nothing listens to it.
   static inline engine::Event<const cloud::PlayerInfo&> OnCloudLinkedWithGoogle;
 
@@ -45,7 +47,9 @@ class CloudAuthManager : public engine::Component, public engine::Singleton<Clou
   bool IsGoogleAuthenticated(bool checkFromPlayerPrefs) const;
 
   // The Google user id of the stored player information; empty without one.
-  std::string SignedInGoogleId() const;
+  std::string SignedInGoogleId() const override;
+  // The authentication record's controller, added to the hub in its place among the records.
+  void AddAuthenticationController(CloudSaveController& hub) override;
   static std::string PlayerIdOf(const cloud::PlayerInfo& info) { return info.Id; }
   // The signed-in player's id ("" when nobody is).
   static std::string CurrentPlayerId();

@@ -49,6 +49,7 @@ const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
 void CloudCodeManager::Awake() {
   if (!ClaimInstance(this, true)) return;
+  RecordServices::ServerCalls = this;
   // The shared time rules ask the server's clock.
   GameContext::ServerTimeReader = [] {
     CloudCodeManager* code = CloudCodeManager::Instance();
@@ -58,6 +59,7 @@ void CloudCodeManager::Awake() {
 
 void CloudCodeManager::OnDestroy() {
   if (Instance() == this) GameContext::ServerTimeReader = nullptr;
+  if (RecordServices::ServerCalls == this) RecordServices::ServerCalls = nullptr;
   ReleaseInstance(this);
 }
 
@@ -186,10 +188,11 @@ engine::Task<bool> CloudCodeManager::CloudCodeIncreaseUSD(float increaseAmount) 
   CloudCodeResponse reply;
   ReadReply("increaseUSDBalance", r, reply);
   engine::Debug::Log("USd Icreased {0}", reply.statusNotification);
+  // Credited: the caller may act on it (the piggy bank's Hammer resets the bank) even when the
+  // balance could not be read back now.
   CloudSaveController* hub = Hub();
-  if (!hub || !hub->USDDataController) co_return false;
-  RecordReadOutcome reread = co_await hub->USDDataController->UpdateData().Guard(this);
-  co_return reread == RecordReadOutcome::Fresh;
+  if (hub && hub->USDDataController) co_await hub->USDDataController->UpdateData().Guard(this);
+  co_return true;
 }
 
 // ---- Claims -----------------------------------------------------------------------------------

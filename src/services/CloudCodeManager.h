@@ -19,22 +19,21 @@
 #include "records/PlayerBestiaryData.h"
 #include "records/PlayerRefreshData.h"
 #include "records/PlayerShopData.h"
+#include "records/RecordServices.h"
 #include "records/WelcomeOfferData.h"
 
 // Every coroutine here takes its arguments by value: a reference parameter would dangle once the
 // caller's temporaries are gone at the first suspension.
-class CloudCodeManager : public engine::Component, public engine::Singleton<CloudCodeManager> {
+class CloudCodeManager : public engine::Component,
+                         public engine::Singleton<CloudCodeManager>,
+                         public IRecordServerCalls {
  public:
   // Reply records, filled by field name; missing fields keep their defaults.
   struct CloudCodeResponse {
     std::string statusNotification;
     GAME_JSON_RECORD(CloudCodeResponse, statusNotification)
   };
-  struct UpdateBatchDataResponse {
-    bool status = false;
-    std::string message;
-    GAME_JSON_RECORD(UpdateBatchDataResponse, status, message)
-  };
+  using UpdateBatchDataResponse = ::UpdateBatchDataResponse;
   struct CashRallyClaimResponse {
     int status = 0;
     std::string message;
@@ -92,16 +91,17 @@ class CloudCodeManager : public engine::Component, public engine::Singleton<Clou
 
   // "SaveObjectData": the record travels as a nested JSON value (a bare number for the balance).
   // False when the call failed; the hub's save hands that on.
-  engine::Task<bool> CloudCodeCloudSave(std::string key, engine::Json value);
+  engine::Task<bool> CloudCodeCloudSave(std::string key, engine::Json value) override;
 
   // "startNewSeason", then the season-pass reload and the battle-token reset, whatever the status.
-  engine::Task<void> CloudCodeNewSeason(std::string seasonId);
+  engine::Task<void> CloudCodeNewSeason(std::string seasonId) override;
 
   // "updateBankData": true re-reads the bank, false undoes the local change, a failure re-reads.
-  engine::Task<void> CloudCodeUpdateBankData(Enums::RewardType rewardType, int amount);
+  engine::Task<void> CloudCodeUpdateBankData(Enums::RewardType rewardType, int amount) override;
 
-  // "increaseUSDBalance", then the balance re-read (awaited). False when the call or re-read failed.
-  engine::Task<bool> CloudCodeIncreaseUSD(float increaseAmount);
+  // "increaseUSDBalance", then the balance re-read (awaited). True when the server credited the
+  // amount, whether or not the re-read then reached it; false when the call failed or timed out.
+  engine::Task<bool> CloudCodeIncreaseUSD(float increaseAmount) override;
 
   // "claimTrophyRoad"; a time-out counts as granted (666).
   engine::Task<void> CloudCodeClaimTrophyRoad(std::string level);
@@ -118,7 +118,7 @@ class CloudCodeManager : public engine::Component, public engine::Singleton<Clou
   engine::Task<RefreshTime> GetWelcomeOfferRemainingTime();
   engine::Task<bool> SetWelcomeOfferRemainingTime(const WelcomeOfferData& welcomeOfferData);
   engine::Task<bool> SetBestiaryRefreshData(const PlayerBestiaryData& shopData, Enums::Recurrence recurrenceType,
-                                            bool IsSetRefreshTime);
+                                            bool IsSetRefreshTime) override;
   engine::Task<RefreshTime> GetBestiaryRefreshData(Enums::Recurrence recurrence);
   engine::Task<RefreshTime> GetShopRefreshData(Enums::ShopContentType contentType);
   engine::Task<bool> SetShopRefreshData(const PlayerShopData& shopData);

@@ -47,6 +47,7 @@ void LogRefused(std::string_view key, std::string_view why) {
 
 void RemoteConfigDataManager::Awake() {
   if (!ClaimInstance(this, true)) return;
+  RecordServices::RemoteTables = this;
   // Number and date texts are read and written with '.' and invariant forms everywhere (engine/Numbers),
   // whatever the device's language, so there is no process locale to set here.
   LoadDefaults();
@@ -66,6 +67,7 @@ void RemoteConfigDataManager::OnDisable() { _subscriptions.Clear(); }
 
 void RemoteConfigDataManager::OnDestroy() {
   if (Instance() == this) GameContext::ActiveSeasonIdReader = nullptr;
+  if (RecordServices::RemoteTables == this) RecordServices::RemoteTables = nullptr;
   ReleaseInstance(this);
 }
 

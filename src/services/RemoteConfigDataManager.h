@@ -14,6 +14,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Singleton.h"
+#include "records/RecordServices.h"
 #include "services/RemoteConfigTexts.h"
 #include "services/remote/AdvertisementTimeRemoteData.h"
 #include "services/remote/BestiaryRewardData.h"
@@ -37,7 +38,9 @@
 #include "services/remote/SeasonPassData.h"
 #include "services/remote/WheelData.h"
 
-class RemoteConfigDataManager : public engine::Component, public engine::Singleton<RemoteConfigDataManager> {
+class RemoteConfigDataManager : public engine::Component,
+                                public engine::Singleton<RemoteConfigDataManager>,
+                                public IRecordRemoteTables {
  public:
   static inline engine::Event<> OnRemoteDatasParsedAndReadyToUse;
 
@@ -83,8 +86,12 @@ class RemoteConfigDataManager : public engine::Component, public engine::Singlet
   int GetFirstMode() const;
   int GetFirstEventMode() const;
   ::RemoteGameModeInfo GetModeData(Enums::GameMode gameMode) const;
-  ::RewardPath GetSeasonPassData(int seasonId, int trackIndex) const;
-  int GetActiveSeasonId() const;
+  ::RewardPath GetSeasonPassData(int seasonId, int trackIndex) const override;
+  int GetActiveSeasonId() const override;
+  // The tables the player records read.
+  const ::RewardPath& GetTrophyPathData() const override { return TrophyPathData; }
+  const ::PiggyBankRemoteData& GetPiggyBankRemoteData() const override { return PiggyBankData; }
+  const ::LevelUpRequirementData& GetLevelUpRequirementData() const override { return LevelUpRequirementData; }
   ::SeasonDate GetCurrentActiveSeasonDate(int seasonId) const;
   // The offer of the current mode at the player's play count of that mode (both passed by the caller).
   ::HeroOfferInfo GetActiveHeroOffer(Enums::GameMode currentMode, int playCount) const;

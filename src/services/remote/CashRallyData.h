@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Json.h"
-#include "records/CashRallyTaskMode.h"
+#include "services/remote/CashRallyTaskMode.h"
 
 enum class CashRallyTaskTypes { Unlock = 0, Play = 1, Win = 2, TotalTrophy = 3, MaxTrophy = 4, UnlockHero = 5 };
 

@@ -6,7 +6,7 @@
 
 #include "common/Enums.h"
 #include "platform/engine/Json.h"
-#include "records/PiggyBankInventoryType.h"
+#include "services/remote/PiggyBankInventoryType.h"
 
 enum class PiggyBankEarnRewardType { Survive = 0, Order = 1, Wave = 2, DamageBoss = 3 };
 

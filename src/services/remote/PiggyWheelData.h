@@ -1,7 +1,7 @@
 #pragma once
 // Record of the remote key "PiggyWheelData": the piggy wheel, one item kind per slice.
 #include "platform/engine/Json.h"
-#include "records/PiggyBankInventoryType.h"
+#include "services/remote/PiggyBankInventoryType.h"
 #include "services/remote/WheelSettings.h"
 
 struct PiggyWheelData : WheelSettings<PiggyBankInventoryType> {

@@ -1,0 +1,26 @@
+#pragma once
+// The batch of bank changes the reward path hands over in one call, and the batch function's reply.
+#include <string>
+#include <vector>
+
+#include "platform/engine/Json.h"
+
+// One change: Field is the numeric value of a reward type (any integer reads), Amount is signed.
+struct SingleBankDataUpdate {
+  int Field = 0;
+  int Amount = 0;
+  GAME_JSON_RECORD(SingleBankDataUpdate, Field, Amount)
+};
+
+struct BatchUpdateData {
+  int Count = 0;
+  std::vector<SingleBankDataUpdate> Data;
+  GAME_JSON_RECORD(BatchUpdateData, Count, Data)
+};
+
+// Reply of "updateBankDataBatch": on a refusal `message` is the JSON text of the entries to undo.
+struct UpdateBatchDataResponse {
+  bool status = false;
+  std::string message;
+  GAME_JSON_RECORD(UpdateBatchDataResponse, status, message)
+};

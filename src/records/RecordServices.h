@@ -1,0 +1,72 @@
+#pragma once
+// What the records need from the services above them: the server-side functions they call, the
+// remote tables they read and the sign-in facts. The services install themselves when they are
+// created (CloudCodeManager, RemoteConfigDataManager, CloudAuthManager) and step down when
+// destroyed; while a slot is empty the records behave as without that service: no call is made and
+// the remote tables read as empty.
+#include <string>
+
+#include "common/Enums.h"
+#include "platform/cloud/PlayerInfo.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Json.h"
+#include "platform/engine/Task.h"
+#include "records/BankBatchData.h"
+#include "records/PlayerBestiaryData.h"
+#include "services/remote/LevelUpRequirementData.h"
+#include "services/remote/PiggyBankRemoteData.h"
+#include "services/remote/RewardPath.h"
+
+class CloudSaveController;
+
+// The server-side functions the records call.
+class IRecordServerCalls {
+ public:
+  virtual ~IRecordServerCalls() = default;
+  // "SaveObjectData"; false when the call failed.
+  virtual engine::Task<bool> CloudCodeCloudSave(std::string key, engine::Json value) = 0;
+  // "startNewSeason", then the season-pass reload and the battle-token reset.
+  virtual engine::Task<void> CloudCodeNewSeason(std::string seasonId) = 0;
+  // "updateBankData" and its reply (re-read, or undo of the local change).
+  virtual engine::Task<void> CloudCodeUpdateBankData(Enums::RewardType rewardType, int amount) = 0;
+  // "updateBankDataBatch" and its reply. Until a client of the function overrides this, the batch
+  // is handled as a failed call: logged, and the bank re-read, so no change shows that the server
+  // never applied.
+  virtual engine::Task<void> CloudCodeUpdateBankDataBatch(BatchUpdateData batchedUpdateData);
+  // "increaseUSDBalance" and the balance re-read; true when the server credited the amount.
+  virtual engine::Task<bool> CloudCodeIncreaseUSD(float increaseAmount) = 0;
+  // "SetBestiaryData" with the whole record.
+  virtual engine::Task<bool> SetBestiaryRefreshData(const PlayerBestiaryData& shopData,
+                                                    Enums::Recurrence recurrenceType, bool IsSetRefreshTime) = 0;
+};
+
+// The remote-configuration tables the records read.
+class IRecordRemoteTables {
+ public:
+  virtual ~IRecordRemoteTables() = default;
+  virtual int GetActiveSeasonId() const = 0;
+  virtual ::RewardPath GetSeasonPassData(int seasonId, int trackIndex) const = 0;
+  virtual const ::RewardPath& GetTrophyPathData() const = 0;
+  virtual const ::PiggyBankRemoteData& GetPiggyBankRemoteData() const = 0;
+  virtual const ::LevelUpRequirementData& GetLevelUpRequirementData() const = 0;
+};
+
+// What the records know of the sign-in.
+class IRecordSignIn {
+ public:
+  virtual ~IRecordSignIn() = default;
+  // The Google user id of the signed-in account; empty without one.
+  virtual std::string SignedInGoogleId() const = 0;
+  // Adds the authentication record's controller (kept with the sign-in) to the hub, in its place.
+  virtual void AddAuthenticationController(CloudSaveController& hub) = 0;
+};
+
+class RecordServices {
+ public:
+  static inline IRecordServerCalls* ServerCalls = nullptr;
+  static inline IRecordRemoteTables* RemoteTables = nullptr;
+  static inline IRecordSignIn* SignIn = nullptr;
+  // Raised by the sign-in at the end of the frame in which a sign-in completed (it can come more
+  // than once per run); the hub loads every record on it.
+  static inline engine::Event<const cloud::PlayerInfo&> OnCloudAuthenticated;
+};

@@ -1,0 +1,79 @@
+#pragma once
+// Stands in for the server-side function client below the records: every call is written down and
+// answered at once (saves and dollar credits with the answer the test sets). The real client is
+// put back when the spy goes.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "records/RecordServices.h"
+
+namespace recordstest {
+
+class RecordsServerCallsSpy : public IRecordServerCalls {
+ public:
+  struct BankCall {
+    Enums::RewardType Type;
+    int Amount;
+    bool operator==(const BankCall&) const = default;
+  };
+
+  RecordsServerCallsSpy() : _previous(RecordServices::ServerCalls) { RecordServices::ServerCalls = this; }
+  ~RecordsServerCallsSpy() override { RecordServices::ServerCalls = _previous; }
+  RecordsServerCallsSpy(const RecordsServerCallsSpy&) = delete;
+  RecordsServerCallsSpy& operator=(const RecordsServerCallsSpy&) = delete;
+
+  engine::Task<bool> CloudCodeCloudSave(std::string key, engine::Json value) override {
+    Saves.push_back({std::move(key), std::move(value)});
+    return engine::Task<bool>::FromResult(SaveSucceeds);
+  }
+  engine::Task<void> CloudCodeNewSeason(std::string seasonId) override {
+    NewSeasons.push_back(std::move(seasonId));
+    return engine::Task<void>::Completed();
+  }
+  engine::Task<void> CloudCodeUpdateBankData(Enums::RewardType rewardType, int amount) override {
+    BankCalls.push_back({rewardType, amount});
+    return engine::Task<void>::Completed();
+  }
+  engine::Task<void> CloudCodeUpdateBankDataBatch(BatchUpdateData batchedUpdateData) override {
+    Batches.push_back(std::move(batchedUpdateData));
+    return engine::Task<void>::Completed();
+  }
+  engine::Task<bool> CloudCodeIncreaseUSD(float increaseAmount) override {
+    DollarCredits.push_back(increaseAmount);
+    return engine::Task<bool>::FromResult(CreditSucceeds);
+  }
+  engine::Task<bool> SetBestiaryRefreshData(const PlayerBestiaryData& data, Enums::Recurrence recurrenceType,
+                                            bool IsSetRefreshTime) override {
+    BestiarySaves.push_back({data, recurrenceType, IsSetRefreshTime});
+    return engine::Task<bool>::FromResult(SaveSucceeds);
+  }
+
+  // Saves of one key, oldest first.
+  std::vector<engine::Json> SavesOf(const std::string& key) const {
+    std::vector<engine::Json> out;
+    for (const auto& [k, v] : Saves)
+      if (k == key) out.push_back(v);
+    return out;
+  }
+
+  struct BestiarySave {
+    PlayerBestiaryData Data;
+    Enums::Recurrence Recurrence;
+    bool IsSetRefreshTime;
+  };
+
+  bool SaveSucceeds = true;
+  bool CreditSucceeds = true;
+  std::vector<std::pair<std::string, engine::Json>> Saves;
+  std::vector<std::string> NewSeasons;
+  std::vector<BankCall> BankCalls;
+  std::vector<BatchUpdateData> Batches;
+  std::vector<float> DollarCredits;
+  std::vector<BestiarySave> BestiarySaves;
+
+ private:
+  IRecordServerCalls* _previous;
+};
+
+}  // namespace recordstest
