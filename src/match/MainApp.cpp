@@ -18,6 +18,8 @@
 #include "platform/net/NetworkInputData.h"
 #include "progression/GromWheel.h"
 #include "records/PlayerPrefsManager.h"
+#include "services/CloudAnalyticsController.h"
+#include "services/GromvarAnalyticsController.h"
 
 using GromvarConstants::AppConstants;
 
@@ -43,6 +45,7 @@ void MainApp::Awake() {
     net::NetworkRunner* runner = app ? app->NetworkRunner() : nullptr;
     return runner ? runner->LocalPlayer() : net::PlayerRef::None();
   };
+  CloudAnalyticsController::CurrentMatchIdReader = [] { return Instance() ? Instance()->SessionID() : ""; };
 }
 
 void MainApp::OnDestroy() {
@@ -50,6 +53,7 @@ void MainApp::OnDestroy() {
   ReleaseInstance(this);
   GameContext::CurrentGameModeReader = nullptr;
   GameContext::LocalPlayerAuthorityReader = nullptr;
+  CloudAnalyticsController::CurrentMatchIdReader = nullptr;
 }
 
 void MainApp::SetCurrentGameMode(Enums::GameMode mode) {
@@ -92,6 +96,7 @@ void MainApp::StartCreateGame() {
 }
 
 void MainApp::HostOrJoinSession() {
+  if (auto* analytics = CloudAnalyticsController::Product()) analytics->AfterGromWheelSteps(3);
   Connect();
   engine::Debug::Log("Starting game with random session, player limit {0} with usd multiplier: {1}",
                      AppConstants::StandartMatchPlayerLimit, PlayerPrefsManager::USDMultiply());
@@ -125,6 +130,7 @@ engine::Task<void> MainApp::JoinSession(net::StartGameArgs args) {
   _isStarting = false;
 
   if (result.Ok) {
+    if (auto* analytics = CloudAnalyticsController::Product()) analytics->AfterGromWheelSteps(4);
     if (BasicNetworkPooler* pooler = FindPooler()) pooler->CreateObjectPoolsAtStartup();
     co_return;
   }

@@ -96,6 +96,7 @@ void PlayerBankCloudSaveController::AddRewardBankData(Enums::RewardType rewardTy
     *field = SaturatingAdd(*field, n);
     if (rewardType == Enums::RewardType::BattleToken) MirrorBattleTokens();
   } else if (rewardType == Enums::RewardType::USD) {
+    OnUSDIncreaseRequested.Raise(amount);
     if (CloudSaveController* hub = Hub(); hub && hub->USDDataController) hub->USDDataController->IncreaseUSD(amount);
   }
   CloudSaveController::OnPlayerBankCloudDataUpdated.Raise();

@@ -4,6 +4,7 @@
 // client writes the record whole only when it is first created (and in the tutorial and developer
 // paths).
 #include "common/Enums.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Task.h"
 #include "records/CloudRecordController.h"
 #include "records/PlayerBankData.h"
@@ -12,6 +13,8 @@ class PlayerBankCloudSaveController : public CloudRecordController<PlayerBankDat
  public:
   PlayerBankCloudSaveController();
   CloudPlayerBankData& BankData = _held;
+  // Dollars added through the bank (the amount), raised before the server is asked for them.
+  static inline engine::Event<float> OnUSDIncreaseRequested;
 
   // A new player's bank: every balance 0 except TokenBoost 200; saved.
   void Init(bool isExist) override;
