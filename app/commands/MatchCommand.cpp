@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,7 +35,10 @@
 #include "match_ui/UILevelEndWarning.h"
 #include "match_ui/UITimeWarning.h"
 #include "match_ui/UIWarningPanel.h"
+#include "platform/cloud/Analytics.h"
+#include "platform/cloud/AnalyticsSink.h"
 #include "platform/cloud/CloudServices.h"
+#include "platform/cloud/LocalCloudService.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -148,6 +152,17 @@ class MatchLog {
   std::vector<std::string> _lines;
 };
 
+// The analytics events this run added to the sink, in order, once the last one is written.
+void PrintRunAnalytics(const std::filesystem::path& sink, uint64_t from) {
+  GameApp::Pump([] { return !cloud::Analytics::IsSending(); }, 5);
+  if (const std::string url = engine::Settings::GetString("cloud.url", ""); !url.empty())
+    return (void)std::printf("Analytics: recorded by the cloud server at %s, in its data directory\n", url.c_str());
+  const cloud::AnalyticsSinkContents run = cloud::AnalyticsSink::Read(sink, from);
+  std::printf("Analytics: %zu events, in %s\n", run.Lines.size(), sink.string().c_str());
+  for (const engine::Json& line : run.Lines)
+    std::printf("  %s (%zu keys)\n", line.value("name", std::string()).c_str(), line.value("params", engine::Json::object()).size());
+}
+
 // The options written into the player's records (and local preferences), saved.
 void SetUpPlayer(const Options& o) {
   if (o.Hero) PlayerPrefsManager::SetSelectedPlayer(*o.Hero);
@@ -171,6 +186,8 @@ int RunMatch(const std::vector<std::string>& args) {
   if (!parsed) return 2;
   const Options o = *parsed;
   GameApp::Prepare(o.DataDir, o.Verbose, o.Seed);
+  const auto analyticsSink = engine::Application::DataPath() / cloud::LocalCloudService::AnalyticsFileName;
+  const uint64_t analyticsFrom = cloud::AnalyticsSink::SizeOf(analyticsSink);
 
   std::string error;
   if (!GameApp::Boot(error)) {
@@ -312,6 +329,7 @@ int RunMatch(const std::vector<std::string>& args) {
   else
     how = "ended";
   std::printf("Ended: %s; now in \"%s\"\n", how.c_str(), engine::SceneManager::GetActiveScene().Name.c_str());
+  PrintRunAnalytics(analyticsSink, analyticsFrom);
   std::fflush(stdout);
   GameApp::Shutdown();
   return started ? 0 : 1;

@@ -28,10 +28,43 @@ engine::Task<ConsentResult> Analytics::CheckForRequiredConsents() {
     for (auto& c : *it)
       if (c.is_string()) result.Consents.push_back(c.get<std::string>());
   result.Ok = true;
+  ReleaseHeld();
   co_return result;
 }
 
 void Analytics::RecordEvent(const std::string& name, const engine::Json& parameters) {
+  auto& c = CloudClient::Get();
+  if (!c.AnalyticsConsented) {
+    if (c.AnalyticsHeld.size() >= CloudClient::AnalyticsHeldLimit) {
+      c.AnalyticsHeld.pop_front();
+      ++c.AnalyticsHeldDropped;
+    }
+    c.AnalyticsHeld.push_back({name, parameters});
+    return;
+  }
+  Deliver(name, parameters);
+}
+
+bool Analytics::IsConsented() { return CloudClient::Get().AnalyticsConsented; }
+
+size_t Analytics::HeldCount() { return CloudClient::Get().AnalyticsHeld.size(); }
+
+bool Analytics::IsSending() { return !CloudClient::Get().AnalyticsChain.IsDone(); }
+
+void Analytics::ReleaseHeld() {
+  auto& c = CloudClient::Get();
+  if (c.AnalyticsConsented) return;
+  c.AnalyticsConsented = true;
+  if (c.AnalyticsHeldDropped > 0)
+    engine::Debug::LogWarning("{0} analytics events sent before the consent check were dropped: only the last {1} are kept",
+                              c.AnalyticsHeldDropped, CloudClient::AnalyticsHeldLimit);
+  c.AnalyticsHeldDropped = 0;
+  auto held = std::move(c.AnalyticsHeld);
+  c.AnalyticsHeld.clear();
+  for (auto& e : held) Deliver(e.Name, e.Parameters);
+}
+
+void Analytics::Deliver(const std::string& name, const engine::Json& parameters) {
   auto& c = CloudClient::Get();
   if (c.State != ServicesState::Initialized) {
     engine::Debug::LogWarning("Analytics event {0} dropped: cloud services are not initialised", name);

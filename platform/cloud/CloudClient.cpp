@@ -190,6 +190,12 @@ void CloudClient::Reset() {
   Configs.clear();
   HasFetchedConfigs = false;
   AnalyticsChain = engine::Task<void>::Completed();
+  if (!AnalyticsHeld.empty() || AnalyticsHeldDropped > 0)
+    engine::Debug::Log("{0} analytics events were not recorded: the consent check never succeeded in this run",
+                       AnalyticsHeld.size() + AnalyticsHeldDropped);
+  AnalyticsConsented = false;
+  AnalyticsHeld.clear();
+  AnalyticsHeldDropped = 0;
   InstallationId.clear();
 }
 

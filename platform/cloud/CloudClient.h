@@ -2,6 +2,7 @@
 // State shared by the parts of the client API. Internal to platform/cloud: game code uses
 // CloudServices, Authentication, CloudSave, CloudFunctions, RemoteConfig and Analytics.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -42,6 +43,16 @@ class CloudClient {
   std::string InstallationId;  // read once per run
   // The last analytics event on its way: events go out one after another, in the order recorded.
   engine::Task<void> AnalyticsChain = engine::Task<void>::Completed();
+  // Nothing is recorded before this run's consent check has succeeded: events wait here, in order,
+  // the newest AnalyticsHeldLimit of them; the older ones are counted and dropped.
+  struct HeldEvent {
+    std::string Name;
+    engine::Json Parameters;
+  };
+  static constexpr size_t AnalyticsHeldLimit = 1000;
+  bool AnalyticsConsented = false;
+  std::deque<HeldEvent> AnalyticsHeld;
+  uint64_t AnalyticsHeldDropped = 0;
 
   // Bumped by Reset: replies that belong to an earlier run are ignored.
   uint64_t Generation = 0;

@@ -63,7 +63,8 @@ std::string TextMember(const engine::Json& body, const char* name) {
 bool IsScalar(const engine::Json& v) { return v.is_string() || v.is_number() || v.is_boolean(); }
 }  // namespace
 
-LocalCloudService::LocalCloudService(LocalServiceOptions options) : _options(std::move(options)) {
+LocalCloudService::LocalCloudService(LocalServiceOptions options)
+    : _options(std::move(options)), _analytics(_options.DataDirectory / AnalyticsFileName) {
   // The game's balances: every change of one of these writes a ledger row.
   _functions.DeclareBalance("Player_USD_Balance", "", BalanceKind::Decimal);
   for (const char* field : {"PlayerGold", "PlayerDiamond", "PlayerKey", "PlayerTrophies", "BattleTokens", "TokenBoost",
@@ -494,21 +495,15 @@ ServiceResponse LocalCloudService::RecordEvent(const std::string& bearerToken, c
       environment = s.Environment;
     }
   }
-  if (!_analytics.is_open()) {
-    engine::PrivateFiles::Restrict(_options.DataDirectory / AnalyticsFileName);
-    _analytics.open(_options.DataDirectory / AnalyticsFileName, std::ios::app | std::ios::binary);
-    if (!_analytics) return Error(503, "Unavailable", "The analytics sink cannot be written");
-  }
   engine::Json line = {{"time", Now().ToString()},
                        {"environment", environment},
                        {"playerId", player},
                        {"userId", TextMember(body, "userId")},
                        {"name", name},
                        {"params", params}};
-  _analytics << line.dump() << '\n';
-  _analytics.flush();
-  if (!_analytics) {
-    _analytics.close();
+  std::string error;
+  if (!_analytics.Append(line, &error)) {
+    engine::Debug::LogWarning("The analytics sink cannot be written: {0}", error);
     return Error(503, "Unavailable", "The analytics sink cannot be written");
   }
   return Reply(engine::Json::object());

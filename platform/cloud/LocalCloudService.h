@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/cloud/AnalyticsSink.h"
 #include "platform/cloud/CloudDatabase.h"
 #include "platform/cloud/FaultInjection.h"
 #include "platform/cloud/FunctionRegistry.h"
@@ -96,7 +97,7 @@ class LocalCloudService {
   FunctionRegistry _functions;
   FaultInjection _faults;
   std::mutex _mutex;
-  std::ofstream _analytics;
+  AnalyticsSink _analytics;  // after _options, which names its folder
 
   std::mutex _holdMutex;
   std::condition_variable _holdWake;

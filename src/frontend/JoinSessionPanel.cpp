@@ -12,6 +12,8 @@
 #include "platform/engine/Tweening.h"
 #include "platform/engine/World.h"
 #include "records/PlayerPrefsManager.h"
+#include "services/CloudAnalyticsController.h"
+#include "services/GromvarAnalyticsController.h"
 #include "services/RemoteConfigDataManager.h"
 
 JoinSessionPanel* JoinSessionPanel::CreateDefault() {
@@ -88,6 +90,7 @@ void JoinSessionPanel::EnablePanel() {
   _playerCount = 0;
   if (_panelContent) _panelContent->SetActive(true);
   SetCounterText(0);
+  if (auto* analytics = CloudAnalyticsController::ProductOnceInited()) analytics->MatchMakingStart();
 }
 
 void JoinSessionPanel::UpdateInfo(int playerCount) {
@@ -132,6 +135,10 @@ void JoinSessionPanel::CancelButtonPressed() {
 void JoinSessionPanel::DisablePanel() {
   if (!_isPanelActive) return;
   OnPanelClosed.Raise();
+  if (auto* analytics = CloudAnalyticsController::ProductOnceInited()) {
+    analytics->MatchMakingEnd(static_cast<float>(engine::Time::GameTime() - _enabledTime));
+    analytics->AfterGromWheelSteps(6);
+  }
   _isPanelActive = false;
   _playerCount = 0;
   if (_panelContent) _panelContent->SetActive(false);

@@ -11,6 +11,8 @@
 #include "platform/engine/Tweening.h"
 #include "services/AttributionConstants.h"
 #include "services/AttributionController.h"
+#include "services/CloudAnalyticsController.h"
+#include "services/GromvarAnalyticsController.h"
 #include "services/RemoteConfigDataManager.h"
 
 namespace {
@@ -185,5 +187,7 @@ engine::Routine CameraController::OpeningMove() {
   if (!introCompleted && MatchRecords::TotalPlayedMatchCount() == 0)
     if (AttributionController* attribution = AttributionController::Instance())
       attribution->SendAttributionEvent(AttributionConstants::tutorialgame1_start);
+  if (!introCompleted && MatchRecords::TotalPlayedMatchCount() == 0)
+    if (auto* analytics = CloudAnalyticsController::Product()) analytics->TutorialGameStart(0, CloudAnalyticsController::CurrentMatchId());
   GameManager::OnGameStarted.Raise();
 }

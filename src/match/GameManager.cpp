@@ -21,6 +21,8 @@
 #include "records/CloudSaveController.h"
 #include "records/LastSessionCloudSaveDataController.h"
 #include "records/PlayerPrefsManager.h"
+#include "services/CloudAnalyticsController.h"
+#include "services/GromvarAnalyticsController.h"
 #include "services/RemoteConfigDataManager.h"
 
 using GromvarConstants::AppConstants;
@@ -170,6 +172,7 @@ void GameManager::SpawnPlayer(PlayerNetworkObject* playerNetworkObject, net::Pla
 
 void GameManager::RPC_StartGame() {
   if (NET_RPC(net::RpcSources::StateAuthority, net::RpcTargets::All, RPC_StartGame)) return;
+  if (auto* analytics = CloudAnalyticsController::Product()) analytics->AfterGromWheelSteps(5);
   if (HasStateAuthority()) Runner()->SessionInfo().IsOpen = false;
   OnMatchStarting.Raise();
   if (CameraController* camera = CameraController::Instance()) camera->RPC_CheckGameState();

@@ -19,6 +19,8 @@
 #include "platform/physics/LayerMask.h"
 #include "progression/GromWheel.h"
 #include "records/PlayerPrefsManager.h"
+#include "services/CloudAnalyticsController.h"
+#include "services/GromvarAnalyticsController.h"
 
 using GromvarConstants::AppConstants;
 
@@ -46,6 +48,7 @@ void MainApp::Awake() {
   };
   GameContext::LayerFromNameReader = [](const std::string& name) { return physics::LayerMask::NameToLayer(name); };
   GameContext::PathGraph = &NavMeshPathGraph::Shared();
+  CloudAnalyticsController::CurrentMatchIdReader = [] { return Instance() ? Instance()->SessionID() : ""; };
 }
 
 void MainApp::OnDestroy() {
@@ -55,6 +58,7 @@ void MainApp::OnDestroy() {
   GameContext::LocalPlayerAuthorityReader = nullptr;
   GameContext::LayerFromNameReader = nullptr;
   GameContext::PathGraph = nullptr;
+  CloudAnalyticsController::CurrentMatchIdReader = nullptr;
 }
 
 void MainApp::SetCurrentGameMode(Enums::GameMode mode) {
@@ -106,6 +110,7 @@ void MainApp::StartCreateGame() {
 
 void MainApp::HostOrJoinSession() {
   if (IsMatchUnderWay()) return;
+  if (auto* analytics = CloudAnalyticsController::Product()) analytics->AfterGromWheelSteps(3);
   Connect();
   engine::Debug::Log("Starting game with random session, player limit {0} with usd multiplier: {1}",
                      AppConstants::StandartMatchPlayerLimit, PlayerPrefsManager::USDMultiply());
@@ -139,6 +144,7 @@ engine::Task<void> MainApp::JoinSession(net::StartGameArgs args) {
   _isStarting = false;
 
   if (result.Ok) {
+    if (auto* analytics = CloudAnalyticsController::Product()) analytics->AfterGromWheelSteps(4);
     if (BasicNetworkPooler* pooler = FindPooler()) pooler->CreateObjectPoolsAtStartup();
     co_return;
   }

@@ -7,6 +7,8 @@
 #include "match/MatchRecords.h"
 #include "platform/engine/Time.h"
 #include "records/CloudSaveController.h"
+#include "services/CloudAnalyticsController.h"
+#include "services/GromvarAnalyticsController.h"
 
 int TimeManager::MatchLength(Enums::GameMode mode, bool introCompleted, int finishedMatches) {
   if (!introCompleted) return 10000;
@@ -109,6 +111,13 @@ void TimeManager::UpdateTime() {
 void TimeManager::CheckTutorialStepByTime() {
   if (!MatchRecords::IsGamePlayCompleted() || CurrentMode() == Enums::GameMode::IntroTutorial) return;
   if (ElapsedTime() != _tutorialCurrentStep * 20) return;
+  if (auto* analytics = CloudAnalyticsController::Product()) {
+    if (auto id = GromvarAnalyticsController::TutorialGameIdForPlayedMatches(MatchRecords::TotalPlayedMatchCount()))
+      analytics->TutorialGameStep(*id, CloudAnalyticsController::CurrentMatchId(), _tutorialCurrentStep - 1.0f);
+    // The hero's kill, wave, in-match level and XP counters are not kept yet: they go out as 0.
+    analytics->StageStep(0, 0, 0, _localPlayer ? _localPlayer->HeroLevel() : 0, 0, 0, 0, _tutorialCurrentStep,
+                         static_cast<int>(CurrentMode()));
+  }
   _tutorialCurrentStep += 1;
 }
 

@@ -14,7 +14,6 @@ class PlayerBankCloudSaveController : public CloudRecordController<PlayerBankDat
  public:
   PlayerBankCloudSaveController();
   CloudPlayerBankData& BankData = _held;
-
   // A dollar credit passed through the bank (the untruncated amount); the analytics layer sends its
   // "increase_usd_balance" event on it.
   static inline engine::Event<float> OnPlayerUSDIncrease;

@@ -5,10 +5,13 @@
 #include "platform/engine/Task.h"
 #include "records/CloudSaveController.h"
 #include "services/AttributionController.h"
+#include "services/CloudAnalyticsController.h"
 #include "services/CloudAuthManager.h"
 #include "services/CloudCodeManager.h"
 #include "services/CloudServicesManager.h"
 #include "services/GoogleSignInManager.h"
+#include "services/GromvarAnalyticsController.h"
+#include "services/PlayerSessionAnalyticsData.h"
 #include "services/RemoteConfigController.h"
 #include "services/RemoteConfigDataManager.h"
 #include "services/TextLocalizationManager.h"
@@ -26,6 +29,9 @@ CloudServicesManager* CloudStartup::CreateServiceObjects() {
   services->AddComponent<CloudSaveController>();
   services->AddComponent<TextLocalizationManager>();
   services->AddComponent<AttributionController>();
+  services->AddComponent<GromvarAnalyticsController>();
+  services->AddComponent<PlayerSessionAnalyticsData>();
+  services->AddComponent<CloudAnalyticsController>();
   return manager;
 }
 

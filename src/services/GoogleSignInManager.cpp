@@ -5,6 +5,8 @@
 #include "records/PlayerPrefsManager.h"
 #include "services/AttributionConstants.h"
 #include "services/AttributionController.h"
+#include "services/CloudAnalyticsController.h"
+#include "services/GromvarAnalyticsController.h"
 #include "services/CloudAuthManager.h"
 
 void GoogleSignInManager::Awake() {
@@ -109,6 +111,7 @@ void GoogleSignInManager::OnGoogleSignInSucceed(const sdk::GoogleUser& user) {
   Resulted(SignedInUser());
   if (auto* attribution = AttributionController::Instance())
     attribution->SendAttributionEvent(AttributionConstants::google_sign_in_achieved);
+  if (auto* analytics = CloudAnalyticsController::Product()) analytics->GoogleSignInDone(user.Email);
 }
 
 void GoogleSignInManager::SignOutGoogleSignInSDK() {

@@ -69,6 +69,9 @@ TEST_P(CloudStartUpTest, FromLaunchToRecordsLoaded) {
 TEST_P(CloudStartUpTest, TheDataFoldersAndEveryFileInThemAreTheOwnersOnly) {
   ASSERT_TRUE(RunStartUpChain());
   ASSERT_TRUE(DrainSaves());
+  // Analytics records only after this run's consent check.
+  engine::Task<cloud::ConsentResult> consent = cloud::Analytics::CheckForRequiredConsents();
+  ASSERT_TRUE(PumpUntil([&] { return consent.IsDone(); }));
   cloud::Analytics::RecordEvent("permissions_check");
   ASSERT_TRUE(PumpUntil([&] {
     for (const char* dir : {"client", "server"})

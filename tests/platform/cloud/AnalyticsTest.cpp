@@ -1,7 +1,10 @@
+#include <sys/stat.h>
+
 #include <sstream>
 
 #include "CloudTestSupport.h"
 #include "platform/cloud/Analytics.h"
+#include "platform/cloud/AnalyticsSink.h"
 #include "platform/cloud/Authentication.h"
 #include "platform/engine/Debug.h"
 
@@ -24,6 +27,14 @@ class AnalyticsTest : public CloudClientTest {
   bool WaitForLines(size_t n) {
     return PumpUntil([&] { return Lines().size() >= n; }, 5);
   }
+  // Everything recorded so far is in the sink.
+  void Drain() { ASSERT_TRUE(PumpUntil([] { return !Analytics::IsSending(); }, 5)); }
+  void Consent() { ASSERT_TRUE(Await(Analytics::CheckForRequiredConsents()).Ok); }
+  std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (auto& l : Lines()) names.push_back(l["name"]);
+    return names;
+  }
 };
 
 TEST_P(AnalyticsTest, ConsentCheckAnswersAndCanBeMadeToFail) {
@@ -37,6 +48,7 @@ TEST_P(AnalyticsTest, ConsentCheckAnswersAndCanBeMadeToFail) {
 }
 
 TEST_P(AnalyticsTest, EventsAreWrittenAsJsonLinesWithTheirParametersInOrder) {
+  Consent();
   auto player = Await(cloud::Authentication::SignInAnonymously()).Player.Id;
   Json params;
   params["cloudPlayerID"] = player;
@@ -58,6 +70,7 @@ TEST_P(AnalyticsTest, EventsAreWrittenAsJsonLinesWithTheirParametersInOrder) {
 }
 
 TEST_P(AnalyticsTest, EventsWithNestedParametersAreRefusedAndLogged) {
+  Consent();
   engine::LogCapture log;
   Analytics::RecordEvent("bad_event", {{"nested", {{"a", 1}}}});
   Analytics::RecordEvent("good_event", {{"a", 1}});
@@ -68,8 +81,102 @@ TEST_P(AnalyticsTest, EventsWithNestedParametersAreRefusedAndLogged) {
   EXPECT_EQ(lines[0]["name"], "good_event");
 }
 
+TEST_P(AnalyticsTest, NothingIsRecordedBeforeConsentThenTheHeldEventsGoOutInOrder) {
+  Analytics::RecordEvent("a", {{"n", 1}});
+  Analytics::RecordEvent("b");
+  // A failed check records nothing and keeps holding.
+  Service().Faults().SetConsentFailure(true);
+  EXPECT_FALSE(Await(Analytics::CheckForRequiredConsents()).Ok);
+  Analytics::RecordEvent("c");
+  Drain();
+  EXPECT_TRUE(Lines().empty());
+  EXPECT_EQ(Analytics::HeldCount(), 3u);
+
+  Service().Faults().SetConsentFailure(false);
+  Consent();
+  Analytics::RecordEvent("d");
+  Drain();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(Lines()[0]["params"]["n"], 1);
+  EXPECT_EQ(Analytics::HeldCount(), 0u);
+}
+
+TEST_P(AnalyticsTest, AtMostAThousandEventsAreHeldAndTheDroppedOnesAreCountedInOneLine) {
+  engine::LogCapture log;
+  for (int i = 0; i < 1005; ++i) Analytics::RecordEvent("held", {{"i", i}});
+  EXPECT_EQ(Analytics::HeldCount(), 1000u);
+  Consent();
+  Drain();
+  auto lines = Lines();
+  ASSERT_EQ(lines.size(), 1000u);
+  EXPECT_EQ(lines.front()["params"]["i"], 5) << "the oldest five were dropped";
+  EXPECT_EQ(lines.back()["params"]["i"], 1004);
+  EXPECT_EQ(log.Count("5 analytics events sent before the consent check were dropped"), 1);
+}
+
+TEST_P(AnalyticsTest, ARunThatEndsWithoutConsentRecordsNoneOfItsEvents) {
+  engine::LogCapture log;
+  Analytics::RecordEvent("never");
+  RestartClient();
+  EXPECT_TRUE(log.Contains("1 analytics events were not recorded"));
+  Consent();
+  Analytics::RecordEvent("after_restart");
+  Drain();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"after_restart"}));
+}
+
+TEST_P(AnalyticsTest, TheSinkIsOwnerOnlyAndFloatsKeepTheirKind) {
+  Consent();
+  Analytics::RecordEvent("kinds", {{"f", 20.0}, {"i", 20}, {"b", false}, {"t", "20"}});
+  Drain();
+  struct stat st {};
+  ASSERT_EQ(::stat((ServiceDataDir() / cloud::LocalCloudService::AnalyticsFileName).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  auto params = Lines().at(0)["params"];
+  EXPECT_TRUE(params["f"].is_number_float());
+  EXPECT_TRUE(params["i"].is_number_integer());
+  EXPECT_TRUE(params["b"].is_boolean());
+  EXPECT_TRUE(params["t"].is_string());
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, AnalyticsTest, ::testing::Values(BackendKind::Local, BackendKind::Http),
                          BackendName);
+
+// The file itself, without a service: what a kill or a full disk can leave behind.
+TEST(AnalyticsSinkTest, ATornLastLineIsSkippedAndTheNextLineStartsFresh) {
+  auto dir = NewTempDir("sink");
+  auto path = dir / "analytics.jsonl";
+  WriteFile(path, "{\"name\":\"whole\"}\n{\"name\":\"to");
+  ::chmod(path.c_str(), 0644);
+
+  auto before = cloud::AnalyticsSink::Read(path);
+  ASSERT_EQ(before.Lines.size(), 1u);
+  EXPECT_EQ(before.Lines[0]["name"], "whole");
+  EXPECT_EQ(before.SkippedLines, 1);
+
+  {
+    cloud::AnalyticsSink sink(path);
+    ASSERT_TRUE(sink.Append({{"name", "next"}}));
+  }
+  auto after = cloud::AnalyticsSink::Read(path);
+  ASSERT_EQ(after.Lines.size(), 2u);
+  EXPECT_EQ(after.Lines[1]["name"], "next");
+  EXPECT_EQ(after.SkippedLines, 1) << "the torn line stays unreadable on a line of its own";
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u) << "an older, wider file is made owner-only";
+
+  // A read from an offset sees only what came after it.
+  const uint64_t end = cloud::AnalyticsSink::SizeOf(path);
+  {
+    cloud::AnalyticsSink sink(path);
+    ASSERT_TRUE(sink.Append({{"name", "later"}}));
+  }
+  auto later = cloud::AnalyticsSink::Read(path, end);
+  ASSERT_EQ(later.Lines.size(), 1u);
+  EXPECT_EQ(later.Lines[0]["name"], "later");
+  std::filesystem::remove_all(dir);
+}
 
 }  // namespace
 }  // namespace cloudtest
