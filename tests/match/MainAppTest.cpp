@@ -6,6 +6,7 @@
 #include "platform/net/NetworkPrefabTable.h"
 #include "platform/net/NetworkRunner.h"
 #include "records/PlayerPrefsManager.h"
+#include "tests/support/TestNames.h"
 
 namespace matchtest {
 namespace {
@@ -241,7 +242,7 @@ TEST_F(MainAppTest, LeavingThroughTheHomeButtonLoadsTheMenuOnce) {
 // A second start (a double tap, the hand-over and a wheel both starting) while the first is still
 // starting or already playing: the running match keeps its runner, session, participants and multiplier.
 struct SecondStart {
-  const char* When;
+  const char* Name;  // when the second start comes
   bool AfterGameStarted;
 };
 
@@ -277,7 +278,7 @@ TEST_P(SecondStartTest, LeavesTheRunningMatchUntouched) {
 
 INSTANTIATE_TEST_SUITE_P(MainApp, SecondStartTest,
                          ::testing::Values(SecondStart{"WhileStarting", false}, SecondStart{"WhilePlaying", true}),
-                         [](const auto& info) { return std::string(info.param.When); });
+                         testsupport::RowName());
 
 TEST_F(MainAppTest, ConnectionRequestsAreAccepted) {
   StartMatch(Enums::GameMode::Hunt);
