@@ -1,13 +1,18 @@
 // The load-all of a player who has every record, filled as after some weeks of play: one request
 // for all keys, then every controller initialised in its order, until OnCloudSaveDataLoaded.
-// In-process against the embedded local service, and over loopback against cloud-server.
+// The optimistic bank change end to end: the local change, "updateBankData", the re-read. A whole
+// save of a 500-entry quests record and its read-back. Each in-process against the embedded local
+// service, and over loopback against cloud-server; the changes report their median and p99.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/cloud/Authentication.h"
 #include "platform/cloud/CloudHttpServer.h"
@@ -20,6 +25,7 @@
 #include "records/BestiaryCloudSaveDataController.h"
 #include "records/CloudSaveController.h"
 #include "records/HeroesProgressCloudSaveDataController.h"
+#include "records/PlayerBankCloudSaveController.h"
 #include "records/PlayerStatsCloudDataController.h"
 #include "records/QuestsCloudSaveDataController.h"
 #include "records/ShopCloudSaveController.h"
@@ -150,7 +156,68 @@ void LoadAll(benchmark::State& state, bool overLoopback) {
 void BM_LoadAllInProcess(benchmark::State& state) { LoadAll(state, false); }
 void BM_LoadAllOverLoopback(benchmark::State& state) { LoadAll(state, true); }
 
+// Times each iteration of `step` and reports the median and the 99th percentile in milliseconds.
+template <class Step>
+void TimedIterations(benchmark::State& state, Step step) {
+  std::vector<double> ms;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    if (!step()) {
+      state.SkipWithError("the step did not complete");
+      break;
+    }
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+}
+
+void OptimisticBankChange(benchmark::State& state, bool overLoopback) {
+  PlayerWithEveryRecord player(overLoopback);
+  PlayerBankCloudSaveController* bank = player.Hub()->BankDataController;
+  int events = 0;
+  auto sub = CloudSaveController::OnPlayerBankCloudDataUpdated.Subscribe([&] { ++events; });
+  TimedIterations(state, [&] {
+    const int before = events;
+    bank->AddRewardBankData(Enums::RewardType::Gold, 1, true);
+    // The change's own event, then the one of the re-read after the server's true.
+    return Pump([&] { return events >= before + 2; });
+  });
+  state.counters["gold"] = bank->BankData.Data.PlayerGold;
+}
+
+void QuestsSaveAndReadBack(benchmark::State& state, bool overLoopback) {
+  PlayerWithEveryRecord player(overLoopback);
+  QuestsCloudSaveDataController* quests = player.Hub()->QuestsDataController;
+  auto& list = quests->QuestsData.Data.QuestsDatas;
+  list.clear();
+  for (int i = 0; i < 500; ++i)
+    list.push_back({i, i % 3 == 0, static_cast<Enums::QuestType>(i % 2), "Quest condition " + std::to_string(i),
+                    static_cast<Enums::QuestSaveType>(i % 5)});
+  int progress = 0;
+  TimedIterations(state, [&] {
+    quests->SetPlayerQuestsData(Enums::QuestType::EnemyKill, Enums::QuestSaveType::General, "Quest condition 0",
+                                ++progress, false, false);
+    auto save = quests->SavePlayerQuestData();
+    if (!Pump([&] { return save.IsDone(); }) || !save.Result()) return false;
+    auto read = quests->UpdateData();
+    return Pump([&] { return read.IsDone(); }) && read.Result() == RecordReadOutcome::Fresh;
+  });
+  state.counters["entries"] = static_cast<double>(list.size());
+}
+
+void BM_BankChangeInProcess(benchmark::State& state) { OptimisticBankChange(state, false); }
+void BM_BankChangeOverLoopback(benchmark::State& state) { OptimisticBankChange(state, true); }
+void BM_QuestsSave500InProcess(benchmark::State& state) { QuestsSaveAndReadBack(state, false); }
+void BM_QuestsSave500OverLoopback(benchmark::State& state) { QuestsSaveAndReadBack(state, true); }
+
 }  // namespace
 
 BENCHMARK(BM_LoadAllInProcess)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LoadAllOverLoopback)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BankChangeInProcess)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BankChangeOverLoopback)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_QuestsSave500InProcess)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_QuestsSave500OverLoopback)->Unit(benchmark::kMillisecond)->MinTime(2.0);

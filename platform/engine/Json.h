@@ -221,6 +221,7 @@ Json WriteValue(const T& v) {
     return v ? WriteValue(*v) : Json(nullptr);
   } else if constexpr (IsVector<T>::value) {
     Json a = Json::array();
+    a.get_ref<Json::array_t&>().reserve(v.size());
     for (auto& item : v) a.push_back(WriteValue(item));
     return a;
   } else if constexpr (IsMap<T>::value) {
@@ -324,6 +325,14 @@ inline std::optional<Json> Parse(const std::string& text) {
 
 #define GAME_JSON_READ_MEMBER(f) ::engine::json::ReadField(j, #f, v.f);
 #define GAME_JSON_WRITE_MEMBER(f) j[#f] = ::engine::json::WriteValue(v.f);
+#define GAME_JSON_COUNT_MEMBER(f) +1
+// The object's members are reserved first: an ordered object grows a vector of key/value pairs whose
+// keys are copied, not moved, on every reallocation.
 #define GAME_JSON_RECORD(Type, ...)                                                                                   \
   friend void ReadRecord(const ::engine::Json& j, Type& v) { GAME_JSON_FOR_EACH(GAME_JSON_READ_MEMBER, __VA_ARGS__) } \
-  friend void WriteRecord(::engine::Json& j, const Type& v) { GAME_JSON_FOR_EACH(GAME_JSON_WRITE_MEMBER, __VA_ARGS__) }
+  friend void WriteRecord(::engine::Json& j, const Type& v) {                                                         \
+    if (j.is_object())                                                                                                \
+      j.get_ref<::engine::Json::object_t&>().reserve(                                                                 \
+          j.size() + static_cast<size_t>(0 GAME_JSON_FOR_EACH(GAME_JSON_COUNT_MEMBER, __VA_ARGS__)));                 \
+    GAME_JSON_FOR_EACH(GAME_JSON_WRITE_MEMBER, __VA_ARGS__)                                                           \
+  }

@@ -216,13 +216,14 @@ engine::Task<CloudLoadResult> CloudSaveController::LoadKeyFromService(std::strin
 // ---- Saves ------------------------------------------------------------------------------------
 
 engine::Task<bool> CloudSaveController::SaveObjectData(const std::string& key, engine::Json record) {
-  return QueueSave(key, [key, record = std::move(record)]() -> engine::Task<bool> {
+  // Sent once: the record moves into the call instead of being copied again.
+  return QueueSave(key, [key, record = std::move(record)]() mutable -> engine::Task<bool> {
     IRecordServerCalls* code = RecordServices::ServerCalls;
     if (!code) {
       engine::Debug::LogError("{0} not saved: the server-side function client is missing", key);
       return engine::Task<bool>::FromResult(false);
     }
-    return code->CloudCodeCloudSave(key, record);
+    return code->CloudCodeCloudSave(key, std::move(record));
   });
 }
 

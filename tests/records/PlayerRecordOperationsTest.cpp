@@ -308,6 +308,31 @@ TEST_F(PlayerRecordOperationsTest, SeasonClaimFlagsAreFalseOutsideTheStoredOnes)
   EXPECT_FALSE(pass->IsRewardClaimed(0, 0));  // the season has no track list
 }
 
+TEST_F(PlayerRecordOperationsTest, AMissingSeasonRecordIsSavedEmptyOnlyWhenTheProgressRecordWasLoaded) {
+  LoadNewPlayer();
+  ASSERT_NE(RemoteConfigDataManager::Instance()->GetActiveSeasonId(), 0);
+  auto* pass = Hub().SeasonPassProgressController;
+  {
+    // A returning player: the progress record was loaded, a season is active.
+    RecordsServerCallsSpy spy;
+    Hub().CloudDataResults["Player_Progress_Data"] = RecordJson::ToText(PlayerProgressData{});
+    pass->Init(false);
+    EXPECT_TRUE(spy.NewSeasons.empty());
+    auto saves = spy.SavesOf("Player_Season_Pass_Data");
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_TRUE(saves[0]["Progress"].empty());
+  }
+  {
+    // Without the progress record: the server is asked to start the calendar's season.
+    RecordsServerCallsSpy spy;
+    Hub().CloudDataResults.erase("Player_Progress_Data");
+    pass->Init(false);
+    EXPECT_EQ(spy.NewSeasons,
+              std::vector<std::string>{std::to_string(RemoteConfigDataManager::Instance()->GetActiveSeasonId())});
+    EXPECT_TRUE(spy.SavesOf("Player_Season_Pass_Data").empty());
+  }
+}
+
 TEST_F(PlayerRecordOperationsTest, PiggyItemsAndAHammerWhoseCreditFails) {
   LoadNewPlayer();
   RecordsServerCallsSpy spy;
