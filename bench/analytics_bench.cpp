@@ -53,7 +53,8 @@ void Drain() {
 class BenchApp {
  public:
   // The first scene up to records loaded with analytics started, for a returning player.
-  explicit BenchApp(bool matchObjects) : _dir(std::filesystem::temp_directory_path() / ("analytics-bench-" + engine::NewGuid())) {
+  explicit BenchApp(bool matchObjects)
+      : _dir(std::filesystem::temp_directory_path() / ("analytics-bench-" + engine::NewGuid())) {
     std::filesystem::create_directories(_dir);
     engine::Engine::Reset();
     engine::Debug::SetConsoleLevel(engine::LogLevel::None);
@@ -63,7 +64,8 @@ class BenchApp {
     if (!ContentLoader::LoadInto(*catalogue, engine::Application::ContentPath()).empty()) return;
     CloudServicesManager* manager = CloudStartup::CreateServiceObjects();
     std::string error;
-    if (!CloudStartup::RunToRecordsLoaded(*manager, [](const std::function<bool()>& done) { return Pump(done); }, error))
+    if (!CloudStartup::RunToRecordsLoaded(
+            *manager, [](const std::function<bool()>& done) { return Pump(done); }, error))
       return;
     if (!Pump([] { return CloudAnalyticsController::Instance()->IsInited(); })) return;
     CloudSaveController* hub = CloudSaveController::Instance();

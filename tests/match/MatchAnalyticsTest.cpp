@@ -14,7 +14,8 @@ class MatchAnalytics : public MatchFixture {
  protected:
   void SetUp() override {
     MatchFixture::SetUp();
-    ASSERT_TRUE(Pump([] { return CloudAnalyticsController::Instance() && CloudAnalyticsController::Instance()->IsInited(); }));
+    ASSERT_TRUE(
+        Pump([] { return CloudAnalyticsController::Instance() && CloudAnalyticsController::Instance()->IsInited(); }));
     MarkSink();
   }
   std::filesystem::path Sink() const { return DataDir / "analytics.jsonl"; }
@@ -79,21 +80,23 @@ std::vector<std::string> WithSteps(std::vector<std::string> start, int steps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, MatchAnalyticsPerMode,
-    ::testing::Values(
-        ModeCase{Enums::GameMode::Hunt, true, WithSteps(kWaitedStart, 2)},
-        ModeCase{Enums::GameMode::Coop, true, WithSteps(kWaitedStart, 2)},
-        ModeCase{Enums::GameMode::SurvivorIO, true, WithSteps(kWaitedStart, 2)},
-        ModeCase{Enums::GameMode::BounterHunter, true, WithSteps(kWaitedStart, 2)},
-        // No wait panel and no counting clock.
-        ModeCase{Enums::GameMode::Try, true, {"after_grom_wheel_step 3", "after_grom_wheel_step 4", "after_grom_wheel_step 5"}},
-        ModeCase{Enums::GameMode::AdvancedTry, true, kWaitedStart},
-        // No match scene: the session starts, the match never does.
-        ModeCase{Enums::GameMode::HardcoreHunt, true,
-                 {"matchmaking_start", "after_grom_wheel_step 3", "after_grom_wheel_step 4"}},
-        // The in-match tutorial takes the start over; the clock's steps wait for the tutorial's end.
-        ModeCase{Enums::GameMode::IntroTutorial,
-                 false,
-                 {"after_grom_wheel_step 3", "after_grom_wheel_step 4", "after_grom_wheel_step 5"}}),
+    ::testing::Values(ModeCase{Enums::GameMode::Hunt, true, WithSteps(kWaitedStart, 2)},
+                      ModeCase{Enums::GameMode::Coop, true, WithSteps(kWaitedStart, 2)},
+                      ModeCase{Enums::GameMode::SurvivorIO, true, WithSteps(kWaitedStart, 2)},
+                      ModeCase{Enums::GameMode::BounterHunter, true, WithSteps(kWaitedStart, 2)},
+                      // No wait panel and no counting clock.
+                      ModeCase{Enums::GameMode::Try,
+                               true,
+                               {"after_grom_wheel_step 3", "after_grom_wheel_step 4", "after_grom_wheel_step 5"}},
+                      ModeCase{Enums::GameMode::AdvancedTry, true, kWaitedStart},
+                      // No match scene: the session starts, the match never does.
+                      ModeCase{Enums::GameMode::HardcoreHunt,
+                               true,
+                               {"matchmaking_start", "after_grom_wheel_step 3", "after_grom_wheel_step 4"}},
+                      // The in-match tutorial takes the start over; the clock's steps wait for the tutorial's end.
+                      ModeCase{Enums::GameMode::IntroTutorial,
+                               false,
+                               {"after_grom_wheel_step 3", "after_grom_wheel_step 4", "after_grom_wheel_step 5"}}),
     [](const ::testing::TestParamInfo<ModeCase>& info) { return engine::EnumToString(info.param.Mode); });
 
 // One match per case: the fixture's start flag belongs to the first match of a test.

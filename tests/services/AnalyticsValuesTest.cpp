@@ -1,19 +1,20 @@
 // The values the analytics events carry and the start-up that lets them through.
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "AnalyticsFixture.h"
 #include "common/SingleRewardContent.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "records/CloudDataConstants.h"
-#include "services/AnalyticsParameters.h"
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
 #include "records/PlayerProgressCloudSaveDataController.h"
 #include "records/PlayerStatsCloudDataController.h"
 #include "records/TrophyRoadProgressDataController.h"
 #include "records/USDCloudSaveController.h"
+#include "services/AnalyticsParameters.h"
 #include "services/PlayerAuthCloudSaveController.h"
 
 namespace recordstest {
@@ -64,7 +65,8 @@ TEST(AnalyticsNameTablesTest, WalletRepliesMapToTheirEventNames) {
 }
 
 TEST(AnalyticsTutorialIdsTest, TheTutorialGameIdFollowsThePlayedMatches) {
-  const std::vector<std::pair<int, std::optional<int>>> byPlayed = {{0, 1}, {1, 2}, {2, std::nullopt}, {7, std::nullopt}};
+  const std::vector<std::pair<int, std::optional<int>>> byPlayed = {
+      {0, 1}, {1, 2}, {2, std::nullopt}, {7, std::nullopt}};
   for (auto [played, id] : byPlayed)
     EXPECT_EQ(GromvarAnalyticsController::TutorialGameIdForPlayedMatches(played), id) << played;
   struct Case {
@@ -163,15 +165,14 @@ TEST_F(AnalyticsValuesTest, ThePlayerStateBlockIsReadFromTheRecordsAtTheMomentOf
   Product().EventsOpen();
   auto lines = Lines();
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0]["params"].dump(),
-            engine::Json({{"cloudPlayerID", PlayerPrefsManager::PlayerCloudID()},
-                          {"player_battle_token", 12},
-                          {"player_trophy", 340},
-                          {"player_cash", 0.15},
-                          {"player_gems", 5},
-                          {"player_gold", 1000},
-                          {"premium_wheel_active", 1}})
-                .dump())
+  EXPECT_EQ(lines[0]["params"].dump(), engine::Json({{"cloudPlayerID", PlayerPrefsManager::PlayerCloudID()},
+                                                     {"player_battle_token", 12},
+                                                     {"player_trophy", 340},
+                                                     {"player_cash", 0.15},
+                                                     {"player_gems", 5},
+                                                     {"player_gold", 1000},
+                                                     {"premium_wheel_active", 1}})
+                                           .dump())
       << "0.15 in its float's shortest form";
   EXPECT_EQ(lines[1]["params"]["player_gold"], 1);
 }
@@ -291,7 +292,8 @@ TEST_F(AnalyticsValuesTest, AValueThatCannotBeSentDropsItsEventWithoutDisturbing
 TEST_F(AnalyticsValuesTest, NoLogLineCarriesTheEmailTheWalletIdOrThePlayerId) {
   StartAll();
   engine::LogCapture log;
-  const std::string mail = "alice.tester@example.com", wallet = "CV-99112233", player = PlayerPrefsManager::PlayerCloudID();
+  const std::string mail = "alice.tester@example.com", wallet = "CV-99112233",
+                    player = PlayerPrefsManager::PlayerCloudID();
   Hub().PlayerAuthDataController->AuthData.Data.PlayerEmail = mail;
   Hub().PlayerAuthDataController->SetCorvaniIDData(wallet);
   Product().GoogleSignInDone(mail);
@@ -311,6 +313,28 @@ TEST_F(AnalyticsValuesTest, NoLogLineCarriesTheEmailTheWalletIdOrThePlayerId) {
     EXPECT_EQ(e.Text.find(player), std::string::npos) << e.Text;
   }
 }
+
+#if GAME_DEVELOPER_BUILD
+TEST_F(AnalyticsValuesTest, TheTestSendersSendNothingOutsideTheTestingEnvironment) {
+  StartAll();
+  Product().TestSendAnalytics();
+  Session().SendTestAnalytics();
+  EXPECT_TRUE(Lines().empty());
+}
+
+TEST_F(AnalyticsValuesTest, TheTestSendersSendTheEventsNoGameFlowSends) {
+  CloudServicesManager::EnvironmentNameSource = [] { return std::string("testing"); };
+  StartAll();
+  Product().TestSendAnalytics();
+  Session().SendTestAnalytics();
+  CloudServicesManager::EnvironmentNameSource = nullptr;
+  std::set<std::string> names;
+  for (const auto& n : Names()) names.insert(n);
+  for (const char* n : {"quest_open", "quest_claim", "corvani_sign_up_link", "first_trade_link", "first_trade_claim",
+                        "quests_tutorial_click", "coopmode_tutorialgame_end", "quests_click"})
+    EXPECT_TRUE(names.count(n)) << n;
+}
+#endif
 
 }  // namespace
 }  // namespace recordstest
