@@ -166,7 +166,8 @@ void PrintRunAnalytics(const std::filesystem::path& sink, uint64_t from) {
   const cloud::AnalyticsSinkContents run = cloud::AnalyticsSink::Read(sink, from);
   std::printf("Analytics: %zu events, in %s\n", run.Lines.size(), sink.string().c_str());
   for (const engine::Json& line : run.Lines)
-    std::printf("  %s (%zu keys)\n", line.value("name", std::string()).c_str(), line.value("params", engine::Json::object()).size());
+    std::printf("  %s (%zu keys)\n", line.value("name", std::string()).c_str(),
+                line.value("params", engine::Json::object()).size());
 }
 
 // The options written into the player's records (and local preferences), saved.

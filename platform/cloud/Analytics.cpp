@@ -56,8 +56,9 @@ void Analytics::ReleaseHeld() {
   if (c.AnalyticsConsented) return;
   c.AnalyticsConsented = true;
   if (c.AnalyticsHeldDropped > 0)
-    engine::Debug::LogWarning("{0} analytics events sent before the consent check were dropped: only the last {1} are kept",
-                              c.AnalyticsHeldDropped, CloudClient::AnalyticsHeldLimit);
+    engine::Debug::LogWarning(
+        "{0} analytics events sent before the consent check were dropped: only the last {1} are kept",
+        c.AnalyticsHeldDropped, CloudClient::AnalyticsHeldLimit);
   c.AnalyticsHeldDropped = 0;
   auto held = std::move(c.AnalyticsHeld);
   c.AnalyticsHeld.clear();

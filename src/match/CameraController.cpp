@@ -188,6 +188,7 @@ engine::Routine CameraController::OpeningMove() {
     if (AttributionController* attribution = AttributionController::Instance())
       attribution->SendAttributionEvent(AttributionConstants::tutorialgame1_start);
   if (!introCompleted && MatchRecords::TotalPlayedMatchCount() == 0)
-    if (auto* analytics = CloudAnalyticsController::Product()) analytics->TutorialGameStart(0, CloudAnalyticsController::CurrentMatchId());
+    if (auto* analytics = CloudAnalyticsController::Product())
+      analytics->TutorialGameStart(0, CloudAnalyticsController::CurrentMatchId());
   GameManager::OnGameStarted.Raise();
 }

@@ -70,7 +70,9 @@ AnalyticsParameters& AnalyticsParameters::CashMultiplier() {
   return Int("cash_multiplier", PlayerPrefsManager::USDMultiply());
 }
 
-AnalyticsParameters& AnalyticsParameters::MatchId() { return Text("match_id", CloudAnalyticsController::CurrentMatchId()); }
+AnalyticsParameters& AnalyticsParameters::MatchId() {
+  return Text("match_id", CloudAnalyticsController::CurrentMatchId());
+}
 
 AnalyticsParameters& AnalyticsParameters::PlayerMail() { return Text("player_mail", Auth().PlayerEmail); }
 

@@ -6,8 +6,8 @@
 #include "services/AttributionConstants.h"
 #include "services/AttributionController.h"
 #include "services/CloudAnalyticsController.h"
-#include "services/GromvarAnalyticsController.h"
 #include "services/CloudAuthManager.h"
+#include "services/GromvarAnalyticsController.h"
 
 void GoogleSignInManager::Awake() {
   if (!ClaimInstance(this, true)) return;

@@ -289,8 +289,9 @@ void GromvarAnalyticsController::RewardCollect(const SingleRewardContent& bundle
     }
   }
   CloudSaveController* hub = CloudSaveController::Instance();
-  const int season =
-      hub && hub->PlayerProgressDataController ? hub->PlayerProgressDataController->ProgressData.Data.ActiveSeasonID : 0;
+  const int season = hub && hub->PlayerProgressDataController
+                         ? hub->PlayerProgressDataController->ProgressData.Data.ActiveSeasonID
+                         : 0;
   auto clamp = [](int64_t v) { return engine::SaturatingToInt(static_cast<double>(v)); };
   RewardCollect(season, heroId, clamp(gems), clamp(tokens), clamp(gold), clamp(battleTokens), featureId, cash,
                 seasonPassTrackIndex);
@@ -304,15 +305,13 @@ void GromvarAnalyticsController::TrophyRoadOpen(bool hasClaimableReward, int tro
 }
 
 void GromvarAnalyticsController::TrophyRoadClaim(int trophyRoadLevel) {
-  Send("trophy_road_claim", [&](P& p) {
-    p.CloudPlayerId().PlayerState().Int("trophy_road_lvl", trophyRoadLevel).PremiumWheelActive();
-  });
+  Send("trophy_road_claim",
+       [&](P& p) { p.CloudPlayerId().PlayerState().Int("trophy_road_lvl", trophyRoadLevel).PremiumWheelActive(); });
 }
 
 void GromvarAnalyticsController::TrophyRoadEnd(int trophyRoadLevel) {
-  Send("trophy_road_end", [&](P& p) {
-    p.CloudPlayerId().PlayerState().Int("trophy_road_lvl", trophyRoadLevel).PremiumWheelActive();
-  });
+  Send("trophy_road_end",
+       [&](P& p) { p.CloudPlayerId().PlayerState().Int("trophy_road_lvl", trophyRoadLevel).PremiumWheelActive(); });
 }
 
 void GromvarAnalyticsController::MonsbookOpen(bool hasClaimableReward) {

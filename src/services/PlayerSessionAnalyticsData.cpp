@@ -24,8 +24,7 @@ void PlayerSessionAnalyticsData::OnEnable() {
 
 void PlayerSessionAnalyticsData::OnDisable() { _subscriptions.Clear(); }
 
-void PlayerSessionAnalyticsData::Send(const std::string& name,
-                                      const std::function<void(AnalyticsParameters&)>& fill) {
+void PlayerSessionAnalyticsData::Send(const std::string& name, const std::function<void(AnalyticsParameters&)>& fill) {
   try {
     engine::Debug::Write(engine::LogLevel::Info, "Sending analytics data: " + name);
     AnalyticsParameters p;
@@ -116,8 +115,7 @@ void PlayerSessionAnalyticsData::CoopModeStageEnd(const std::string& analyticsCo
 
 void PlayerSessionAnalyticsData::SendMiniBossAnalyticsData(const std::string& analyticsCode, const std::string&,
                                                            const std::string& miniBossData) {
-  Send(analyticsCode,
-       [&](P& p) { p.CloudPlayerId().CloudPlayerId("playerId").Text("miniBossData", miniBossData); });
+  Send(analyticsCode, [&](P& p) { p.CloudPlayerId().CloudPlayerId("playerId").Text("miniBossData", miniBossData); });
 }
 
 // ---- Tutorials
@@ -157,9 +155,8 @@ void PlayerSessionAnalyticsData::CoopModeTutorialGameEnd(const std::string& anal
 void PlayerSessionAnalyticsData::QuestsClicked(const std::string& analyticsCode,
                                                const std::string& currentQuestAchieved,
                                                const std::string& currentQuestType) {
-  Send(analyticsCode, [&](P& p) {
-    p.Text("currentQuestAchieved", currentQuestAchieved).Text("currentQuestType", currentQuestType);
-  });
+  Send(analyticsCode,
+       [&](P& p) { p.Text("currentQuestAchieved", currentQuestAchieved).Text("currentQuestType", currentQuestType); });
 }
 
 // ---- Progression

@@ -27,12 +27,10 @@ class PlayerSessionAnalyticsData : public engine::Component {
   static constexpr const char* TransferTimeoutMessage = "Response Fail catched on 'try/catch'. Possible timeout  ";
 
   // Match.
-  void HuntModeStageStart(const std::string& analyticsCode, int stageID, int mapID, int playerLevel,
-                          int characterType);
+  void HuntModeStageStart(const std::string& analyticsCode, int stageID, int mapID, int playerLevel, int characterType);
   void HuntModeStageEnd(const std::string& analyticsCode, int stageID, int mapID, int playerRank,
                         const std::string& endType, int playerLevel);
-  void CoopModeStageStart(const std::string& analyticsCode, int stageID, int mapID, int playerLevel,
-                          int characterType);
+  void CoopModeStageStart(const std::string& analyticsCode, int stageID, int mapID, int playerLevel, int characterType);
   void CoopModeStageEnd(const std::string& analyticsCode, int stageID, int mapID, int playerRank,
                         const std::string& endType, int waveAchieved, int earnedTrophy);
   void SendMiniBossAnalyticsData(const std::string& analyticsCode, const std::string& playerID,

@@ -256,6 +256,8 @@ struct SecondStart {
   bool AfterGameStarted;
 };
 
+std::string CaseName(const SecondStart& c) { return c.When; }
+
 class SecondStartTest : public MainAppTest, public ::testing::WithParamInterface<SecondStart> {};
 
 TEST_P(SecondStartTest, LeavesTheRunningMatchUntouched) {
@@ -288,7 +290,7 @@ TEST_P(SecondStartTest, LeavesTheRunningMatchUntouched) {
 
 INSTANTIATE_TEST_SUITE_P(MainApp, SecondStartTest,
                          ::testing::Values(SecondStart{"WhileStarting", false}, SecondStart{"WhilePlaying", true}),
-                         [](const auto& info) { return std::string(info.param.When); });
+                         testsupport::RowName());
 
 TEST_F(MainAppTest, ConnectionRequestsAreAccepted) {
   StartMatch(Enums::GameMode::Hunt);

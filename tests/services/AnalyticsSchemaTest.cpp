@@ -51,7 +51,9 @@ const std::vector<SchemaRow>& Catalogue() {
       // Match.
       {"after_grom_wheel_step", "CID step_id:i match_id:t CM PW", [](G g, S) { g.AfterGromWheelSteps(2); }},
       {"after_mega_wheel_step", "CID step_id:i match_id:t multiplier_jackpot:i multiplier_mini:i CM MW",
-       [](G g, S) { g.AfterMegaWheelSteps(1, {3, 5}); }},
+       [](G g, S) {
+         g.AfterMegaWheelSteps(1, {3, 5});
+       }},
       {"matchmaking_start", "CID", [](G g, S) { g.MatchMakingStart(); }},
       {"matchmaking_end", "CID duration:f", [](G g, S) { g.MatchMakingEnd(2.5f); }},
       {"stage_start", "CID CM PS hero_lvl:i hero_id:i match_id:t mode_id:i PW",
@@ -133,12 +135,10 @@ const std::vector<SchemaRow>& Catalogue() {
       {"trophy_road_end", "CID PS trophy_road_lvl:i PW", [](G g, S) { g.TrophyRoadEnd(2); }},
       {"trophyroad_level_achieved", "levelAchieved:i CID", [](G, S s) { s.OnTrophyRoadRewardClaimed(2); }},
       {"monsbook_open", "CID PS claimable_button:b PW", [](G g, S) { g.MonsbookOpen(false); }},
-      {"monsbook_hunttask_claim",
-       "CID PS hunttask_monster:i hunttask_lvl:i hunttask_environment:i hunttask_id:i PW",
+      {"monsbook_hunttask_claim", "CID PS hunttask_monster:i hunttask_lvl:i hunttask_environment:i hunttask_id:i PW",
        [](G g, S) { g.MonsbookClaim(5, 1, 2, 3); }},
       {"beastiary_click", "levelAchieved:i bestiaryContentType:i", [](G, S s) { s.OnBeastiaryRewardClaimed(5, 3); }},
-      {"seasonpass_open", "CID PS claimable_button:b active_passes:i PW",
-       [](G g, S) { g.SeasonPassOpen(true, 1); }},
+      {"seasonpass_open", "CID PS claimable_button:b active_passes:i PW", [](G g, S) { g.SeasonPassOpen(true, 1); }},
       {"seasonpass_claim", "CID PS seasonpass_lvl:i seasonpass_id:i PW", [](G g, S) { g.SeasonPassClaim(1, 4); }},
       {"battlepass_level_achieved", "levelAchieved:i CID", [](G, S s) { s.OnSeasonPassRewardClaimed(4); }},
       {"free_rewards_open", "CID PS claimable_button:b PW", [](G g, S) { g.FreeRewardsOpen(true); }},
@@ -161,11 +161,17 @@ const std::vector<SchemaRow>& Catalogue() {
       {"multiplier_wheel_click", "CID PS deal_play:i MAIL PW CM", [](G g, S) { g.MultiplierWheelClick(1); }},
       {"multiplier_collect", "CID PS MAIL PW CM duration:f", [](G g, S) { g.MultiplierWheelCollect(4.5f); }},
       {"mega_wheel_open", "CID PS MAIL MW multiplier_jackpot:i multiplier_mini:i CM",
-       [](G g, S) { g.MegaWheelOpen({0, 0}); }},
+       [](G g, S) {
+         g.MegaWheelOpen({0, 0});
+       }},
       {"mega_wheel_click", "CID PS deal_play:i MAIL MW multiplier_jackpot:i multiplier_mini:i CM",
-       [](G g, S) { g.MegaWheelClick(1, {5, 0}); }},
+       [](G g, S) {
+         g.MegaWheelClick(1, {5, 0});
+       }},
       {"mega_wheel_collect", "CID PS MAIL MW multiplier_jackpot:i multiplier_mini:i CM duration:f",
-       [](G g, S) { g.MegaWheelCollect(9, {5, 2}); }},
+       [](G g, S) {
+         g.MegaWheelCollect(9, {5, 2});
+       }},
       {"offer_open", "CID offer_id:i PW", [](G g, S) { g.OfferOpen(3); }},
       {"offer_claim", "CID offer_id:i offer_key:t CM PW", [](G g, S) { g.OfferClaim(3, "hero_offer"); }},
       // Wallet, exchange, account and records.
@@ -182,8 +188,7 @@ const std::vector<SchemaRow>& Catalogue() {
       {"coin_request_result",
        "CID PS MAIL wallet_id:t PW requested_cash:f transaction_status:i result_code:i transaction_id:t",
        [](G g, S) { g.CoinRequestResulted("W1", 423, 0, "t-1"); }},
-      {"cash_rally_claim", "CID PS reward_lvl:i reward_id:i earned_cash:f",
-       [](G g, S) { g.CashRallyClaim(1, 12, 3); }},
+      {"cash_rally_claim", "CID PS reward_lvl:i reward_id:i earned_cash:f", [](G g, S) { g.CashRallyClaim(1, 12, 3); }},
       {"corvani_tasks", "CID PS MAIL wallet_id:t step_number:i earned_cash:f", [](G g, S) { g.CorvaniTask(2, 0.5f); }},
       {"corvani_sign_up_link", "CID MAIL PW", [](G g, S) { g.CorvaniSignupLink(); }},
       {"first_trade_link", "CID wallet_id:t PW", [](G g, S) { g.FirstTradeLink("W1"); }},

@@ -28,7 +28,9 @@ class AnalyticsTest : public CloudClientTest {
     return PumpUntil([&] { return Lines().size() >= n; }, 5);
   }
   // Everything recorded so far is in the sink.
-  void Drain() { ASSERT_TRUE(PumpUntil([] { return !Analytics::IsSending(); }, 5)); }
+  void Drain() {
+    ASSERT_TRUE(PumpUntil([] { return !Analytics::IsSending(); }, 5));
+  }
   void Consent() { ASSERT_TRUE(Await(Analytics::CheckForRequiredConsents()).Ok); }
   std::vector<std::string> Names() {
     std::vector<std::string> names;
