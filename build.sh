@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# build.sh run [game args...] | test | sanitize | bench [filter]
+# build.sh run [game args...] | test | sanitize | bench [filter] | check [format|layers|tidy]
 set -euo pipefail
 cd "$(dirname "$0")"
 BUILD_DIR=${BUILD_DIR:-build}
@@ -40,5 +40,22 @@ case "$cmd" in
       "$b" ${1:+--benchmark_filter="$1"}
     done
     ;;
-  *) echo "usage: build.sh run|test|sanitize|bench" >&2; exit 2 ;;
+  check)
+    # The gates CI runs besides the tests: formatting, the folder order, clang-tidy (all three by
+    # default; CHANGED_SINCE=main limits clang-tidy to what changed since main).
+    what=${1:-all}
+    if [ "$what" = all ] || [ "$what" = format ]; then
+      git ls-files -z -- '*.h' '*.cpp' | xargs -0 -P "$JOBS" -n 40 clang-format-14 --dry-run -Werror
+      echo "format: clean"
+    fi
+    if [ "$what" = all ] || [ "$what" = layers ]; then
+      ./scripts/check_layers
+    fi
+    if [ "$what" = all ] || [ "$what" = tidy ]; then
+      configure
+      cmake --build "$BUILD_DIR" -j "$JOBS"
+      ./scripts/check_tidy -p "$BUILD_DIR" -j "$JOBS" ${CHANGED_SINCE:+--since "$CHANGED_SINCE"}
+    fi
+    ;;
+  *) echo "usage: build.sh run|test|sanitize|bench|check" >&2; exit 2 ;;
 esac

@@ -13,7 +13,6 @@
 #include "platform/cloud/CloudHttpServer.h"
 #include "platform/cloud/LocalCloudService.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/Debug.h"
 #include "services/server/GameServerFunctions.h"
 
 namespace {
@@ -76,7 +75,8 @@ int main(int argc, char** argv) {
   std::printf("cloud-server listening on %s\n", server.Url().c_str());
   std::fflush(stdout);
   server.Listen();
-  pthread_kill(stopper.native_handle(), SIGTERM);  // wakes the stopper if the server ended by itself
+  // Wakes the stopper (it waits in sigwait for this signal) if the server ended by itself.
+  pthread_kill(stopper.native_handle(), SIGTERM);  // NOLINT(bugprone-bad-signal-to-kill-thread)
   stopper.join();
   return 0;
 }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "GameApp.h"
@@ -77,6 +78,7 @@ struct Options {
   double MaxSeconds = 60;  // match seconds to run when the clock does not end the match
   bool PlayAgain = false;  // leave through play again instead of the home button
   bool Verbose = false;
+  bool StateHash = false;  // print the match state digest at tick 3600
 };
 
 const char* const kUsage =
@@ -91,7 +93,9 @@ const char* const kUsage =
     "  --seed N             random seed (default 1)\n"
     "  --max-seconds S      match seconds to run when the mode's clock does not end it (default 60)\n"
     "  --play-again         leave through play again (to \"Transition\") instead of the home button\n"
-    "  --verbose            show the game's log\n";
+    "  --verbose            show the game's log\n"
+    "  --state-hash         print the match state digest at tick 3600 (a minute in; the same seed gives\n"
+    "                       the same digest), or at the last tick when the match ends earlier\n";
 
 std::optional<Options> Parse(const std::vector<std::string>& argv) {
   Options o;
@@ -130,6 +134,8 @@ std::optional<Options> Parse(const std::vector<std::string>& argv) {
       o.PlayAgain = true;
     } else if (a == "--verbose") {
       o.Verbose = true;
+    } else if (a == "--state-hash") {
+      o.StateHash = true;
     } else {
       return fail("unknown option \"" + a + "\"");
     }
@@ -218,6 +224,10 @@ int RunMatch(const std::vector<std::string>& args) {
   });
   subs += AIManager::OnAISpawned.Subscribe(
       [&](Player* bot) { log.Add(fmt::format("bot hero {} spawned", engine::EnumToString(bot->CharacterType()))); });
+  subs += GameManager::OnHeroSpawned.Subscribe([&](Player* hero) {
+    if (!hero->PlayerNetworkRef().IsNone())
+      log.Add(fmt::format("local hero {} spawned", engine::EnumToString(hero->CharacterType())));
+  });
   subs += JoinSessionPanel::OnPanelClosed.Subscribe([&] { log.Add("matchmaking wait panel closed"); });
   subs += GameManager::OnGameStarted.Subscribe([&] {
     started = true;
@@ -236,6 +246,13 @@ int RunMatch(const std::vector<std::string>& args) {
 
   app->SetCurrentGameMode(o.Mode);
   app->StartCreateGame();
+  constexpr int kHashTick = 3600;
+  std::optional<std::pair<int, uint64_t>> stateHash;
+  engine::Subscription hashAtTick;
+  if (net::NetworkRunner* runner = app->NetworkRunner(); runner && o.StateHash)
+    hashAtTick = runner->TickSimulated.Subscribe([runner, &stateHash](int tick) {
+      if (tick <= kHashTick) stateHash = {tick, runner->StateHash()};
+    });
 
   // Until the start; the wait panel starts the match two seconds after the heroes spawn.
   engine::Engine::RunUntil([&] { return started || !app->NetworkRunner(); }, 30);
@@ -299,6 +316,17 @@ int RunMatch(const std::vector<std::string>& args) {
   const int remaining = TimeManager::Instance() && TimeManager::Instance()->IsSpawned()
                             ? TimeManager::Instance()->RemainingGameTime()
                             : -1;
+  if (o.StateHash) {
+    // Before leaving: the match still holds its objects.
+    if (net::NetworkRunner* runner = app->NetworkRunner(); runner && !stateHash)
+      stateHash = {runner->Tick(), runner->StateHash()};
+    if (stateHash)
+      std::printf("State hash: tick %d %016llx\n", stateHash->first,
+                  static_cast<unsigned long long>(stateHash->second));
+    else
+      std::printf("State hash: none (no match was simulated)\n");
+    hashAtTick.Reset();
+  }
   if (!gm) {
     app->Disconnect();
   } else {

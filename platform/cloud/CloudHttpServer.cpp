@@ -9,7 +9,7 @@
 
 namespace cloud {
 namespace {
-constexpr size_t kMaxRequestBytes = 8 * 1024 * 1024;
+constexpr size_t kMaxRequestBytes = size_t{8} * 1024 * 1024;
 
 std::string BearerToken(const httplib::Request& req) {
   auto value = req.get_header_value("Authorization");

@@ -148,7 +148,7 @@ std::optional<DateTime> DateTime::Parse(const std::string& text) {
   if (std::sscanf(t, "%2d/%2d/%4d %2d:%2d:%2d %2s%n", &mo, &d, &y, &h, &mi, &s, ampm, &n) == 7) {
     if (h < 1 || h > 12) return std::nullopt;
     bool pm = !std::strcmp(ampm, "PM");
-    if (!pm && std::strcmp(ampm, "AM")) return std::nullopt;
+    if (!pm && std::strcmp(ampm, "AM") != 0) return std::nullopt;
     h = h % 12 + (pm ? 12 : 0);
     if (!ValidParts(y, mo, d, h, mi, s)) return std::nullopt;
     return FromParts(y, mo, d, h, mi, s);

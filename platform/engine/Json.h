@@ -204,18 +204,14 @@ void ReadField(const Json& j, const char* name, T& field) {
 
 template <class T>
 Json WriteValue(const T& v) {
-  if constexpr (std::is_same_v<T, bool>) {
-    return Json(v);
-  } else if constexpr (std::is_enum_v<T>) {
+  if constexpr (std::is_enum_v<T>) {
     return Json(static_cast<long long>(v));
   } else if constexpr (std::is_same_v<T, float>) {
     // Shortest text that reads back as the same float, so 0.1f is written 0.1.
     double d = 0;
     TryParseDouble(ShortestText(v), d);
     return Json(d);
-  } else if constexpr (std::is_arithmetic_v<T>) {
-    return Json(v);
-  } else if constexpr (std::is_same_v<T, std::string>) {
+  } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
     return Json(v);
   } else if constexpr (IsOptional<T>::value) {
     return v ? WriteValue(*v) : Json(nullptr);

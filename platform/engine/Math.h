@@ -39,7 +39,7 @@ inline float PingPong(float t, float length) {
 struct Vector2 {
   float x = 0, y = 0;
   constexpr Vector2() = default;
-  constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
+  constexpr Vector2(float x, float y) : x(x), y(y) {}
   Vector2 operator+(Vector2 o) const { return {x + o.x, y + o.y}; }
   Vector2 operator-(Vector2 o) const { return {x - o.x, y - o.y}; }
   Vector2 operator*(float s) const { return {x * s, y * s}; }
@@ -65,7 +65,7 @@ struct Vector2 {
 struct Vector3 {
   float x = 0, y = 0, z = 0;
   constexpr Vector3() = default;
-  constexpr Vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
+  constexpr Vector3(float x, float y, float z) : x(x), y(y), z(z) {}
   Vector3 operator+(const Vector3& o) const { return {x + o.x, y + o.y, z + o.z}; }
   Vector3 operator-(const Vector3& o) const { return {x - o.x, y - o.y, z - o.z}; }
   Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
@@ -115,7 +115,7 @@ inline Vector3 operator*(float s, const Vector3& v) { return v * s; }
 struct Quaternion {
   float x = 0, y = 0, z = 0, w = 1;
   constexpr Quaternion() = default;
-  constexpr Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+  constexpr Quaternion(float x, float y, float z, float w) : x(x), y(y), z(z), w(w) {}
   static constexpr Quaternion Identity() { return {0, 0, 0, 1}; }
   bool operator==(const Quaternion&) const = default;
 
@@ -230,7 +230,7 @@ inline Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& bIn, 
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
   constexpr Color() = default;
-  constexpr Color(float r_, float g_, float b_, float a_ = 1.0f) : r(r_), g(g_), b(b_), a(a_) {}
+  constexpr Color(float r, float g, float b, float a = 1.0f) : r(r), g(g), b(b), a(a) {}
   bool operator==(const Color&) const = default;
   static Color Lerp(const Color& x, const Color& y, float t) {
     t = Mathf::Clamp01(t);

@@ -12,7 +12,7 @@
 
 namespace engine {
 namespace {
-enum Kind { kInt = 0, kFloat = 1, kString = 2 };
+enum Kind { IntValue = 0, FloatValue = 1, StringValue = 2 };
 using Value = std::variant<int, float, std::string>;
 
 class Store {
@@ -54,13 +54,13 @@ class Store {
     while (sqlite3_step(all) == SQLITE_ROW) {
       std::string key(reinterpret_cast<const char*>(sqlite3_column_text(all, 0)));
       switch (sqlite3_column_int(all, 1)) {
-        case kInt:
+        case IntValue:
           _values[key] = sqlite3_column_int(all, 2);
           break;
-        case kFloat:
+        case FloatValue:
           _values[key] = static_cast<float>(sqlite3_column_double(all, 2));
           break;
-        case kString: {
+        case StringValue: {
           const unsigned char* t = sqlite3_column_text(all, 2);
           _values[key] = std::string(t ? reinterpret_cast<const char*>(t) : "");
           break;
@@ -86,14 +86,14 @@ class Store {
     sqlite3_clear_bindings(_upsert);
     sqlite3_bind_text(_upsert, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (auto* i = std::get_if<int>(&v)) {
-      sqlite3_bind_int(_upsert, 2, kInt);
+      sqlite3_bind_int(_upsert, 2, IntValue);
       sqlite3_bind_int(_upsert, 3, *i);
     } else if (auto* f = std::get_if<float>(&v)) {
-      sqlite3_bind_int(_upsert, 2, kFloat);
+      sqlite3_bind_int(_upsert, 2, FloatValue);
       sqlite3_bind_double(_upsert, 3, static_cast<double>(*f));
     } else {
       const std::string& s = std::get<std::string>(v);
-      sqlite3_bind_int(_upsert, 2, kString);
+      sqlite3_bind_int(_upsert, 2, StringValue);
       sqlite3_bind_text(_upsert, 3, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
     }
     if (sqlite3_step(_upsert) != SQLITE_DONE) Debug::LogError("Preferences: saving '{0}' failed: {1}", key, Error());

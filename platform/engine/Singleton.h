@@ -1,6 +1,7 @@
 #pragma once
 // Scene singletons: the first instance becomes Instance when it wakes; a later duplicate destroys its
-// own object. Persistent ones also survive scene loads.
+// own object. Persistent ones also survive scene loads. `T::Instance()` is this one, inherited: a
+// singleton class declares no Instance() of its own.
 #include "platform/engine/Component.h"
 #include "platform/engine/World.h"
 

@@ -254,11 +254,9 @@ void World::FlushDestroys() {
     double now = Time::GameTime();
     for (auto& p : pending) {
       if (!Live(p)) continue;
-      if (p.At < 0)
+      if (p.At < 0 || p.At <= now + 1e-5)
         due.push_back(p);
-      else if (p.At <= now + 1e-5) {
-        due.push_back(p);
-      } else
+      else
         later.push_back(p);
     }
     pending = std::move(later);

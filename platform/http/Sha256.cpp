@@ -21,7 +21,7 @@ Sha256::Sha256() : _h{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f
 
 void Sha256::Block(const uint8_t* p) {
   uint32_t w[64];
-  for (int i = 0; i < 16; ++i)
+  for (size_t i = 0; i < 16; ++i)
     w[i] = (uint32_t(p[4 * i]) << 24) | (uint32_t(p[4 * i + 1]) << 16) | (uint32_t(p[4 * i + 2]) << 8) |
            uint32_t(p[4 * i + 3]);
   for (int i = 16; i < 64; ++i) {
@@ -90,7 +90,7 @@ Sha256::Digest Sha256::Final() {
   Update(std::string_view(reinterpret_cast<const char*>(pad), padLength + 8));
   _totalBytes = keep;
   Digest out{};
-  for (int i = 0; i < 8; ++i) {
+  for (size_t i = 0; i < 8; ++i) {
     out[4 * i] = static_cast<uint8_t>(_h[i] >> 24);
     out[4 * i + 1] = static_cast<uint8_t>(_h[i] >> 16);
     out[4 * i + 2] = static_cast<uint8_t>(_h[i] >> 8);

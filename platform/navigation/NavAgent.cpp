@@ -126,7 +126,7 @@ float NavAgent::RemainingDistance() const {
   const float* from = ag->npos;
   bool ended = false;
   for (int i = 0; i < ag->ncorners; ++i) {
-    const float* corner = &ag->cornerVerts[i * 3];
+    const float* corner = &ag->cornerVerts[static_cast<ptrdiff_t>(i) * 3];
     sum += Horizontal(from, corner);
     from = corner;
     if (ag->cornerFlags[i] & DT_STRAIGHTPATH_END) ended = true;

@@ -194,7 +194,7 @@ bool NavMesh::FindPath(const engine::Vector3& start, const engine::Vector3& end,
   if (dtStatusFailed(
           _query->findStraightPath(spos, epos, path, npath, straight, nullptr, nullptr, &nstraight, kMaxPathPolys)))
     return false;
-  for (int i = 0; i < nstraight; ++i) corners.push_back(FromArray(straight + i * 3));
+  for (int i = 0; i < nstraight; ++i) corners.push_back(FromArray(straight + static_cast<ptrdiff_t>(i) * 3));
   return !corners.empty();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/net/NetworkBehaviour.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/net/NetworkedBase.h"
 
 namespace net {
 
@@ -8,6 +9,11 @@ NetworkObject* NetworkBehaviour::Object() const {
   if (NetworkObject* o = _object.Get()) return o;
   _object = GetComponentInParent<NetworkObject>();
   return _object.Get();
+}
+
+void NetworkBehaviour::HashState(StateHash& hash) const {
+  hash.AddInteger(static_cast<int64_t>(_networked.size()));
+  for (const NetworkedBase* property : _networked) property->HashInto(hash);
 }
 
 bool NetworkBehaviour::HasStateAuthority() const {

@@ -12,6 +12,7 @@
 #include "platform/engine/Object.h"
 #include "platform/net/NetworkObject.h"
 #include "platform/net/NetworkRunner.h"
+#include "platform/net/StateHash.h"
 
 namespace net {
 
@@ -40,6 +41,9 @@ class NetworkBehaviour : public engine::Component {
   virtual void FixedUpdateNetwork() {}
   virtual void Render() {}
   virtual void ResetState() {}
+  // Adds this behaviour's networked state to the match digest: by default every networked property,
+  // in declaration order. A behaviour with state kept outside its properties adds that too.
+  virtual void HashState(StateHash& hash) const;
 
  private:
   friend class NetworkRunner;

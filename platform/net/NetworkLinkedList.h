@@ -20,6 +20,10 @@ class NetworkLinkedList : public NetworkedBase {
   explicit NetworkLinkedList(NetworkBehaviour* owner) : NetworkedBase(owner) { _items.reserve(N); }
 
   static constexpr int Capacity() { return N; }
+  void HashInto(StateHash& hash) const override {
+    hash.AddInteger(static_cast<int64_t>(_items.size()));
+    for (const T& item : _items) hash.Add(item);
+  }
   int Count() const {
     CheckRead();
     return static_cast<int>(_items.size());

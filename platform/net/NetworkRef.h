@@ -51,6 +51,10 @@ class NetworkRef {
   explicit operator bool() const { return Get() != nullptr; }
   // The id the reference was made with (kept after the target is gone).
   NetworkId Id() const { return _id; }
+  template <class H>
+  void HashState(H& hash) const {
+    hash.AddInteger(_id.Raw).AddInteger(_behaviour);
+  }
 
   bool operator==(const NetworkRef& o) const {
     return _id == o._id && _behaviour == o._behaviour && _runner == o._runner;

@@ -226,6 +226,7 @@ void NetworkRunner::RunTick() {
   PollInput();
   _keyEdges.Clear();
   ForEachSpawnedBehaviour(&NetworkBehaviour::FixedUpdateNetwork);
+  if (IsRunning()) TickSimulated.Raise(_tick);
 }
 
 void NetworkRunner::RenderPass() { ForEachSpawnedBehaviour(&NetworkBehaviour::Render); }
@@ -388,6 +389,18 @@ NetworkObject* NetworkRunner::FindObject(NetworkId id) const {
   if (it == _byId.end()) return nullptr;
   NetworkObject* obj = it->second.Get();
   return obj && obj->_spawned && obj->_id == id ? obj : nullptr;
+}
+
+uint64_t NetworkRunner::StateHash() const {
+  net::StateHash hash;
+  hash.AddInteger(_tick);
+  for (NetworkObject* obj : SpawnedObjects()) {
+    hash.AddInteger(obj->Id().Raw).AddText(obj->Prefab().Name()).Add(obj->InputAuthority());
+    hash.Add(obj->GetTransform().GetPosition());
+    for (const auto& ref : obj->NetworkedBehaviours())
+      if (NetworkBehaviour* nb = ref.Get()) nb->HashState(hash);
+  }
+  return hash.Value();
 }
 
 std::vector<NetworkObject*> NetworkRunner::SpawnedObjects() const {

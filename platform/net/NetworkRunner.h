@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneManager.h"
@@ -100,6 +101,12 @@ class NetworkRunner : public engine::Component {
   NetworkObject* FindObject(NetworkId id) const;
   // Live objects in spawn order.
   std::vector<NetworkObject*> SpawnedObjects() const;
+  // A digest of the match state: the tick, then every spawned object in spawn order (its id,
+  // template, input authority and position as the wire carries it, then each networked behaviour's
+  // `HashState`, in object order). Two runs of the same seed agree tick for tick.
+  uint64_t StateHash() const;
+  // Raised after every tick's pass over the spawned behaviours, with the tick just simulated.
+  engine::Event<int> TickSimulated;
   size_t SpawnedCount() const { return _byId.size(); }
 
   // Networked scene change: OnSceneLoadStart, the scene manager's load, then the new scene's

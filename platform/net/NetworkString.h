@@ -21,6 +21,10 @@ class NetworkString {
   NetworkString(const std::string& text) : NetworkString(std::string_view(text)) {}
 
   const std::string& Value() const { return _value; }
+  template <class H>
+  void HashState(H& hash) const {
+    hash.AddText(_value);
+  }
   operator const std::string&() const { return _value; }
   // In characters, not bytes.
   int Length() const { return CountCodePoints(_value); }

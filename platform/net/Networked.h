@@ -30,6 +30,7 @@ class Networked : public NetworkedBase {
     _value = WireValue(value);
   }
   const T& Default() const { return _default; }
+  void HashInto(StateHash& hash) const override { hash.Add(_value); }
 
   operator const T&() const { return Get(); }
   const T* operator->() const { return &Get(); }

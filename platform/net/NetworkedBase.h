@@ -2,6 +2,8 @@
 // The common part of networked properties: registration with the owning behaviour (in declaration
 // order) and the spawned-lifetime check. A property holds its value only while its object is
 // spawned; every spawn puts it back to its declared default.
+#include "platform/net/StateHash.h"
+
 namespace net {
 
 class NetworkBehaviour;
@@ -12,6 +14,9 @@ class NetworkedBase {
   NetworkedBase(const NetworkedBase&) = delete;
   NetworkedBase& operator=(const NetworkedBase&) = delete;
   virtual ~NetworkedBase() = default;
+
+  // Adds the value held (read without the spawned-lifetime check: the runner hashes spawned objects only).
+  virtual void HashInto(StateHash& hash) const = 0;
 
  protected:
   explicit NetworkedBase(NetworkBehaviour* owner);

@@ -20,6 +20,11 @@ struct PlayerRef {
   // The zero-based player id (index minus one); -1 for none.
   constexpr int32_t PlayerId() const { return Index - 1; }
 
+  template <class H>
+  void HashState(H& hash) const {
+    hash.AddInteger(Index);
+  }
+
   constexpr bool operator==(const PlayerRef&) const = default;
   constexpr auto operator<=>(const PlayerRef&) const = default;
 };

@@ -84,6 +84,6 @@ bool RpcCall(Self* self, RpcSources sources, RpcTargets targets, const char* nam
 
 }  // namespace net
 
-#define NET_RPC(sources, targets, method, ...)                                          \
-  ::net::RpcCall<&std::remove_cvref_t<decltype(*this)>::method>(this, sources, targets, \
-                                                                #method __VA_OPT__(, ) __VA_ARGS__)
+#define NET_RPC(sources, targets, method, ...)                                           \
+  (::net::RpcCall<&std::remove_cvref_t<decltype(*this)>::method>(this, sources, targets, \
+                                                                 #method __VA_OPT__(, ) __VA_ARGS__))

@@ -24,6 +24,10 @@ class TickTimer {
   std::optional<float> RemainingTime(const NetworkRunner* runner) const;
   std::optional<int> RemainingTicks(const NetworkRunner* runner) const;
   std::optional<int> TargetTick() const { return _running ? std::optional<int>(_targetTick) : std::nullopt; }
+  template <class H>
+  void HashState(H& hash) const {
+    hash.AddInteger(_running ? 1 : 0).AddInteger(_running ? _targetTick : 0);
+  }
 
   constexpr bool operator==(const TickTimer&) const = default;
 

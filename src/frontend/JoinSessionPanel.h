@@ -13,7 +13,6 @@
 
 class JoinSessionPanel : public engine::Component, public engine::Singleton<JoinSessionPanel> {
  public:
-  static JoinSessionPanel* Instance() { return engine::Singleton<JoinSessionPanel>::Instance(); }
   // The panel with its content, cancel button, counter and four icons, kept across scene loads.
   static JoinSessionPanel* CreateDefault();
 

@@ -39,22 +39,22 @@ void RandomNameManager::OnDestroy() { ReleaseInstance(this); }
 
 void RandomNameManager::ReadNames() {
   // Split at every line separator, empty pieces included.
-  names.clear();
+  _names.clear();
   std::string piece;
   for (char c : _namesTextAsset) {
     if (c == '\n') {
       if (!piece.empty() && piece.back() == '\r') piece.pop_back();
-      names.push_back(piece);
+      _names.push_back(piece);
       piece.clear();
     } else {
       piece += c;
     }
   }
-  names.push_back(piece);
-  _nameCount = static_cast<int>(names.size());
+  _names.push_back(piece);
+  _nameCount = static_cast<int>(_names.size());
 }
 
 std::string RandomNameManager::GetRandomName() const {
   if (_nameCount == 0) return "";
-  return names[engine::Random::Range(0, _nameCount)];
+  return _names[engine::Random::Range(0, _nameCount)];
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Display names for the bot heroes of a match, one per line of the names text.
+// Display _names for the bot heroes of a match, one per line of the _names text.
 #include <string>
 #include <vector>
 
@@ -8,17 +8,16 @@
 
 class RandomNameManager : public engine::Component, public engine::Singleton<RandomNameManager> {
  public:
-  static RandomNameManager* Instance() { return engine::Singleton<RandomNameManager>::Instance(); }
-  // A persistent instance reading the names text of the content folder.
+  // A persistent instance reading the _names text of the content folder.
   static RandomNameManager* CreateDefault();
-  // The names text of the content folder ("" when it cannot be read, logged).
+  // The _names text of the content folder ("" when it cannot be read, logged).
   static std::string ReadContentNames();
 
-  // The names text; read when the component wakes.
+  // The _names text; read when the component wakes.
   void SetNamesText(std::string text) { _namesTextAsset = std::move(text); }
   // One entry of the list, uniformly at random; "" for an empty list.
   std::string GetRandomName() const;
-  const std::vector<std::string>& Names() const { return names; }
+  const std::vector<std::string>& Names() const { return _names; }
 
  protected:
   void Awake() override;
@@ -28,6 +27,6 @@ class RandomNameManager : public engine::Component, public engine::Singleton<Ran
   void ReadNames();
 
   std::string _namesTextAsset;
-  std::vector<std::string> names;
+  std::vector<std::string> _names;
   int _nameCount = 0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/World.h"
 #include "services/TextLocalizationManager.h"
 
@@ -30,8 +31,8 @@ SimulatedLoadingBar* SimulatedLoadingBar::CreateDefault() {
 }
 
 void SimulatedLoadingBar::Wire(engine::GameObject* background, engine::Image* bar, engine::Text* loadingText) {
-  bgTransform = background;
-  simProgressImage = bar;
+  _bgTransform = background;
+  _simProgressImage = bar;
   _loadingText = loadingText;
   _fillMaxValue = 0;
   if (bar)
@@ -43,40 +44,40 @@ void SimulatedLoadingBar::Awake() { ClaimInstance(this, true); }
 void SimulatedLoadingBar::OnDestroy() { ReleaseInstance(this); }
 
 void SimulatedLoadingBar::ResetBar() {
-  currentProgress = 0.1f;
+  _currentProgress = 0.1f;
   UpdateBarWidth();
 }
 
 void SimulatedLoadingBar::UpdateBarWidth() {
-  if (!simProgressImage) return;
-  auto* rect = simProgressImage->GetGameObject().GetComponent<engine::RectTransform>();
+  if (!_simProgressImage) return;
+  auto* rect = _simProgressImage->GetGameObject().GetComponent<engine::RectTransform>();
   if (!rect) return;
   engine::Vector2 size = rect->GetSizeDelta();
-  size.x = std::clamp(_fillMaxValue * currentProgress, 0.0f, _fillMaxValue);
+  size.x = std::clamp(_fillMaxValue * _currentProgress, 0.0f, _fillMaxValue);
   rect->SetSizeDelta(size);
 }
 
 void SimulatedLoadingBar::StartSimulatedProgress() {
-  if (isStarted) return;
-  isCompleted = false;
-  isStarted = true;
-  isSimulatedProgressActive = true;
+  if (_isStarted) return;
+  _isCompleted = false;
+  _isStarted = true;
+  _isSimulatedProgressActive = true;
   ResetBar();
-  if (bgTransform) bgTransform->SetActive(true);
-  StopCoroutine(progressBarUpdate);
-  StopCoroutine(progressLoadingTextUpdate);
-  progressBarUpdate = StartCoroutine(ProgressStep());
-  progressLoadingTextUpdate = StartCoroutine(TextStep());
+  if (_bgTransform) _bgTransform->SetActive(true);
+  StopCoroutine(_progressBarUpdate);
+  StopCoroutine(_progressLoadingTextUpdate);
+  _progressBarUpdate = StartCoroutine(ProgressStep());
+  _progressLoadingTextUpdate = StartCoroutine(TextStep());
 }
 
-void SimulatedLoadingBar::CompleteProgress(float) { isCompleted = true; }
+void SimulatedLoadingBar::CompleteProgress(float) { _isCompleted = true; }
 
 void SimulatedLoadingBar::StopProgress() {
-  if (isSimulatedProgressActive) isPaused = true;
+  if (_isSimulatedProgressActive) _isPaused = true;
 }
 
 void SimulatedLoadingBar::ContinueProgress() {
-  if (isSimulatedProgressActive) isPaused = false;
+  if (_isSimulatedProgressActive) _isPaused = false;
 }
 
 void SimulatedLoadingBar::ContinueButtonPressed() { StartCoroutine(Closing()); }
@@ -84,19 +85,19 @@ void SimulatedLoadingBar::ContinueButtonPressed() { StartCoroutine(Closing()); }
 engine::Routine SimulatedLoadingBar::ProgressStep() {
   while (true) {
     co_await engine::WaitForSecondsRealtime(0.02f);
-    if (!isSimulatedProgressActive || isPaused) continue;
-    if (isCompleted)
-      currentProgress += 0.2f;
-    else if (currentProgress < 0.6f)
-      currentProgress += 0.075f / totalTime;
-    else if (currentProgress < 0.85f)
-      currentProgress += 0.02f / totalTime;
+    if (!_isSimulatedProgressActive || _isPaused) continue;
+    if (_isCompleted)
+      _currentProgress += 0.2f;
+    else if (_currentProgress < 0.6f)
+      _currentProgress += 0.075f / _totalTime;
+    else if (_currentProgress < 0.85f)
+      _currentProgress += 0.02f / _totalTime;
     UpdateBarWidth();
-    if (currentProgress >= 1) {
-      isSimulatedProgressActive = false;
-      currentProgress = 0;
-      isStarted = false;
-      StopCoroutine(progressLoadingTextUpdate);
+    if (_currentProgress >= 1) {
+      _isSimulatedProgressActive = false;
+      _currentProgress = 0;
+      _isStarted = false;
+      StopCoroutine(_progressLoadingTextUpdate);
       StartCoroutine(Closing());
       co_return;
     }
@@ -105,7 +106,7 @@ engine::Routine SimulatedLoadingBar::ProgressStep() {
 
 engine::Routine SimulatedLoadingBar::TextStep() {
   int dots = 0;
-  while (isStarted) {
+  while (_isStarted) {
     dots = dots % 3 + 1;
     if (_loadingText) _loadingText->SetText(Translation("LOA1") + std::string(dots, '.'));
     co_await engine::WaitForSecondsRealtime(0.35f);
@@ -116,5 +117,5 @@ engine::Routine SimulatedLoadingBar::Closing() {
   co_await engine::WaitForSeconds(0.5f);
   OnLoadingBarCompleted.Raise();
   ResetBar();
-  if (bgTransform) bgTransform->SetActive(false);
+  if (_bgTransform) _bgTransform->SetActive(false);
 }

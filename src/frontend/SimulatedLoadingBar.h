@@ -6,14 +6,12 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
-#include "platform/engine/RectTransform.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Singleton.h"
 #include "platform/engine/Text.h"
 
 class SimulatedLoadingBar : public engine::Component, public engine::Singleton<SimulatedLoadingBar> {
  public:
-  static SimulatedLoadingBar* Instance() { return engine::Singleton<SimulatedLoadingBar>::Instance(); }
   // The loading screen with its bar and text, kept across scene loads.
   static SimulatedLoadingBar* CreateDefault();
 
@@ -27,11 +25,11 @@ class SimulatedLoadingBar : public engine::Component, public engine::Singleton<S
   void ContinueButtonPressed();
   void ResetBar();
 
-  float CurrentProgress() const { return currentProgress; }
-  bool IsStarted() const { return isStarted; }
-  bool IsCompleted() const { return isCompleted; }
-  bool IsPaused() const { return isPaused; }
-  bool IsScreenShown() const { return bgTransform && bgTransform->ActiveSelf(); }
+  float CurrentProgress() const { return _currentProgress; }
+  bool IsStarted() const { return _isStarted; }
+  bool IsCompleted() const { return _isCompleted; }
+  bool IsPaused() const { return _isPaused; }
+  bool IsScreenShown() const { return _bgTransform && _bgTransform->ActiveSelf(); }
   const engine::Text* LoadingText() const { return _loadingText.Get(); }
 
   void Wire(engine::GameObject* background, engine::Image* bar, engine::Text* loadingText);
@@ -46,16 +44,16 @@ class SimulatedLoadingBar : public engine::Component, public engine::Singleton<S
   engine::Routine Closing();
   void UpdateBarWidth();
 
-  engine::Ref<engine::GameObject> bgTransform;
-  engine::Ref<engine::Image> simProgressImage;
+  engine::Ref<engine::GameObject> _bgTransform;
+  engine::Ref<engine::Image> _simProgressImage;
   float _fillMaxValue = 0;
   engine::Ref<engine::Text> _loadingText;
-  float currentProgress = 0;
-  float totalTime = 10;
-  bool isStarted = false;
-  bool isSimulatedProgressActive = false;
-  bool isPaused = false;
-  bool isCompleted = false;
-  engine::RoutineHandle progressBarUpdate;
-  engine::RoutineHandle progressLoadingTextUpdate;
+  float _currentProgress = 0;
+  float _totalTime = 10;
+  bool _isStarted = false;
+  bool _isSimulatedProgressActive = false;
+  bool _isPaused = false;
+  bool _isCompleted = false;
+  engine::RoutineHandle _progressBarUpdate;
+  engine::RoutineHandle _progressLoadingTextUpdate;
 };

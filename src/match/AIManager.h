@@ -15,8 +15,6 @@ class Player;
 
 class AIManager : public net::NetworkBehaviour, public engine::Singleton<AIManager> {
  public:
-  static AIManager* Instance() { return engine::Singleton<AIManager>::Instance(); }
-
   static inline engine::Event<Player*> OnAISpawned;
   static inline engine::Event<Player*> OnAIDead;
 

@@ -17,8 +17,6 @@ class BasicNetworkPooler : public engine::Component,
                            public net::INetworkObjectPool,
                            public engine::Singleton<BasicNetworkPooler> {
  public:
-  static BasicNetworkPooler* Instance() { return engine::Singleton<BasicNetworkPooler>::Instance(); }
-
   void SetPoolObjectsData(ScenePoolObjectsData data) { _poolObjectsData = std::move(data); }
   const ScenePoolObjectsData& PoolObjectsData() const { return _poolObjectsData; }
   int DefaultPoolSize() const { return _defaultPoolSize; }

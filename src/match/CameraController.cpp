@@ -67,11 +67,11 @@ void CameraController::Start() {
 
   engine::Camera* cam = _mainCamTransform.Get();
   if (!cam) return;
-  if (CurrentMode() == Enums::GameMode::Try) {
-    cam->SetOrthographicSize(3.75f);
-  } else if (!MatchRecords::IsGamePlayCompleted()) {
+  // The try-out keeps the plain view; a first match looks closer.
+  const bool tryOut = CurrentMode() == Enums::GameMode::Try;
+  if (!tryOut && !MatchRecords::IsGamePlayCompleted()) {
     cam->SetOrthographicSize(1);
-  } else if (IsPerspective()) {
+  } else if (!tryOut && IsPerspective()) {
     cam->SetOrthographic(false);
     cam->SetFieldOfView(40);
     cam->SetOrthographicSize(3.75f);

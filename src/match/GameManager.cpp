@@ -168,6 +168,7 @@ void GameManager::SpawnPlayer(PlayerNetworkObject* playerNetworkObject, net::Pla
   hero->RPC_SetPlayerNetworkData(playerNetworkObject, selectedIndex);
   if (isBot) AIManager::OnAISpawned.Raise(hero);
   hero->PlayerTransform().SetPosition(position);
+  OnHeroSpawned.Raise(hero);
 }
 
 void GameManager::RPC_StartGame() {

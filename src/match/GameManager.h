@@ -21,12 +21,12 @@ class PlayerNetworkObject;
 
 class GameManager : public net::NetworkBehaviour, public engine::Singleton<GameManager> {
  public:
-  static GameManager* Instance() { return engine::Singleton<GameManager>::Instance(); }
-
   static inline engine::Event<> OnGameStarted;
   static inline engine::Event<> OnGameEnded;
   static inline engine::Event<bool> OnGamePaused;
   static inline engine::Event<Map*> OnMapSpawned;
+  // Host: a participant's hero (a bot's or a player's) spawned and placed at its spawn position.
+  static inline engine::Event<Player*> OnHeroSpawned;
   // The match leaves the wait for players (every peer).
   static inline engine::Event<> OnMatchStarting;
   // The local hero is the last one standing in a match that goes on (continue or take the victory).

@@ -9,8 +9,6 @@
 
 class InGamePlayersProgress : public net::NetworkBehaviour, public engine::Singleton<InGamePlayersProgress> {
  public:
-  static InGamePlayersProgress* Instance() { return engine::Singleton<InGamePlayersProgress>::Instance(); }
-
   net::NetworkLinkedList<NetworkedPlayerProgressData, 9> PlayersProgressList{this};
 
   void RPC_SetPlayer(net::PlayerRef playerRef, std::string name);

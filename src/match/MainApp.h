@@ -26,7 +26,6 @@ class BasicNetworkPooler;
 
 class MainApp : public engine::Component, public net::INetworkRunnerCallbacks, public engine::Singleton<MainApp> {
  public:
-  static MainApp* Instance() { return engine::Singleton<MainApp>::Instance(); }
   // The runner object with its pool child, kept across scene loads (the first scene's set-up).
   static MainApp* CreateDefault();
 

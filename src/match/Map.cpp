@@ -59,7 +59,7 @@ void Map::Wire(engine::Transform* spawnPosParent, std::vector<engine::Transform*
   _spawnPosParent = spawnPosParent;
   TachticalPoints = std::move(tacticalPoints);
   _mapDirectionalLight = directionalLight;
-  graph = std::move(geometry);
+  _graph = std::move(geometry);
   _spawnPositions.clear();
   if (_spawnPosParent) _spawnPositions = _spawnPosParent->Children();
   _spawnPosCount = static_cast<int>(_spawnPositions.size());
@@ -81,7 +81,7 @@ void Map::DeactiveDirectionalLight() {
 
 void Map::ScanMapNavigation() {
   nav::MapPlacement placement{GetTransform().GetPosition(), GetTransform().GetYaw()};
-  if (!nav::Navigation::Scan(graph, placement))
+  if (!nav::Navigation::Scan(_graph, placement))
     engine::Debug::LogError("Map {0}: its path graph could not be built", MapName);
 }
 

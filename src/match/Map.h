@@ -32,7 +32,7 @@ class Map : public net::NetworkBehaviour {
   int SpawnPosCount() const { return _spawnPosCount; }
   int CurrentSpawnPosIndex() const { return _currentSpawnPosIndex; }
   const std::vector<engine::Transform*>& SpawnPositions() const { return _spawnPositions; }
-  const nav::MapGeometry& Graph() const { return graph; }
+  const nav::MapGeometry& Graph() const { return _graph; }
 
   void Spawned() override;
   void ResetState() override { _currentSpawnPosIndex = 0; }
@@ -43,5 +43,5 @@ class Map : public net::NetworkBehaviour {
   int _spawnPosCount = 0;
   int _currentSpawnPosIndex = 0;
   engine::Ref<engine::GameObject> _mapDirectionalLight;
-  nav::MapGeometry graph;
+  nav::MapGeometry _graph;
 };

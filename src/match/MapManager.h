@@ -3,15 +3,12 @@
 // maps in a fixed order), remembers the choice and spawns it.
 #include "platform/engine/Singleton.h"
 #include "platform/net/NetworkBehaviour.h"
-#include "platform/net/NetworkRef.h"
 #include "platform/net/Networked.h"
 
 class Map;
 
 class MapManager : public net::NetworkBehaviour, public engine::Singleton<MapManager> {
  public:
-  static MapManager* Instance() { return engine::Singleton<MapManager>::Instance(); }
-
   int SelectedMapIndex() const { return _selectedMapIndex; }
   void SpawnMap();
   // The map this manager spawned; null before the spawn or once it is gone.

@@ -8,6 +8,11 @@ struct NetworkedPlayerProgressData {
   bool IsRealPlayer = false;
   net::NetworkString<32> PlayerName;
 
+  template <class H>
+  void HashState(H& hash) const {
+    hash.Add(PlayerRef).Add(IsRealPlayer).Add(PlayerName);
+  }
+
   bool operator==(const NetworkedPlayerProgressData& o) const {
     return PlayerRef == o.PlayerRef && IsRealPlayer == o.IsRealPlayer && PlayerName == o.PlayerName;
   }

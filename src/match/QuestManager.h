@@ -11,7 +11,6 @@
 
 class QuestManager : public engine::Component, public engine::Singleton<QuestManager> {
  public:
-  static QuestManager* Instance() { return engine::Singleton<QuestManager>::Instance(); }
   // A persistent instance over the content's quest lists.
   static QuestManager* CreateDefault();
 

@@ -8,7 +8,6 @@
 
 class SessionPlayersManager : public net::NetworkBehaviour, public engine::Singleton<SessionPlayersManager> {
  public:
-  static SessionPlayersManager* Instance() { return engine::Singleton<SessionPlayersManager>::Instance(); }
   // Every tick of the wait for players: how many participants have joined.
   static inline engine::Event<int> OnJoinedCountUpdate;
 

@@ -6,7 +6,6 @@
 #include "match/MainApp.h"
 #include "match/MatchRecords.h"
 #include "platform/engine/Time.h"
-#include "records/CloudSaveController.h"
 #include "services/CloudAnalyticsController.h"
 #include "services/GromvarAnalyticsController.h"
 

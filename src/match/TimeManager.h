@@ -14,8 +14,6 @@ class PlayerNetworkObject;
 
 class TimeManager : public net::NetworkBehaviour, public engine::Singleton<TimeManager> {
  public:
-  static TimeManager* Instance() { return engine::Singleton<TimeManager>::Instance(); }
-
   // Raised on the host after every countdown step, with the seconds left.
   static inline engine::Event<int> OnRemainingTimeUpdate;
   // Host only: the clock text every peer's HUD shows (seconds left, or seconds played in survival

@@ -9,8 +9,6 @@
 
 class UILevelCompletedPanel : public engine::Component, public engine::Singleton<UILevelCompletedPanel> {
  public:
-  static UILevelCompletedPanel* Instance() { return engine::Singleton<UILevelCompletedPanel>::Instance(); }
-
   void Wire(engine::GameObject* endOrContinuePanel, engine::GameObject* adIconOnContinueButton,
             engine::GameObject* continueButton, engine::Text* victoryOrContinueDesc, engine::Text* remTimeText);
 

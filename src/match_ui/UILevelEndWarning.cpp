@@ -28,7 +28,7 @@ void UILevelEndWarning::DisplayLevelEndWarning(GameEndType gameEndType, const st
       _victoryText->SetText(_bannerKey);
   }
   StartCoroutine(BannerRoutine());
-  isPlayEndWarning = true;
+  _isPlayEndWarning = true;
 }
 
 engine::Routine UILevelEndWarning::BannerRoutine() {

@@ -15,7 +15,7 @@ class UILevelEndWarning : public engine::Component, public IWarningPanel {
   void DisplayLevelEndWarning(GameEndType gameEndType, const std::string& info);
   void DisplayPanel(const std::string&) override {}
 
-  bool IsPlayEndWarning() const { return isPlayEndWarning; }
+  bool IsPlayEndWarning() const { return _isPlayEndWarning; }
   // The localisation key of the banner text ("TIM2", "DEF2" or "VIC1").
   const std::string& BannerKey() const { return _bannerKey; }
   // What the banner shows: the key's translation in the current language.
@@ -27,6 +27,6 @@ class UILevelEndWarning : public engine::Component, public IWarningPanel {
 
   engine::Ref<engine::GameObject> _victoryPanel;
   engine::Ref<engine::Text> _victoryText;
-  bool isPlayEndWarning = false;
+  bool _isPlayEndWarning = false;
   std::string _bannerKey;
 };

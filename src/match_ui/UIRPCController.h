@@ -8,7 +8,6 @@
 
 class UIRPCController : public net::NetworkBehaviour, public engine::Singleton<UIRPCController> {
  public:
-  static UIRPCController* Instance() { return engine::Singleton<UIRPCController>::Instance(); }
   // Makes every match scene start with the relay (its first networked object).
   static void AddToMatchScenes();
 

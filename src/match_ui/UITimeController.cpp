@@ -23,8 +23,8 @@ void UITimeController::OnEnable() {
 }
 
 void UITimeController::Initialize() {
-  if (isInited) return;
-  isInited = true;
+  if (_isInited) return;
+  _isInited = true;
   MainApp* app = MainApp::Instance();
   const Enums::GameMode mode = app ? app->CurrentGameMode() : Enums::GameMode::None;
   if (mode == Enums::GameMode::Coop) return;
@@ -38,7 +38,7 @@ void UITimeController::Initialize() {
 void UITimeController::GameEnded() {
   GameManager* gm = GameManager::Instance();
   if (!gm || !gm->Object()) return;
-  isInited = false;
+  _isInited = false;
   if (_remTimePanel) _remTimePanel->SetActive(false);
 }
 

@@ -8,8 +8,6 @@
 
 class UITimeController : public engine::Component, public engine::Singleton<UITimeController> {
  public:
-  static UITimeController* Instance() { return engine::Singleton<UITimeController>::Instance(); }
-
   void Wire(engine::GameObject* remTimePanel, engine::Text* remainingTimeText);
   engine::GameObject* RemTimePanel() const { return _remTimePanel.Get(); }
   const engine::Text* RemainingTimeText() const { return _remainingTimeText.Get(); }
@@ -29,6 +27,6 @@ class UITimeController : public engine::Component, public engine::Singleton<UITi
  private:
   engine::Ref<engine::GameObject> _remTimePanel;
   engine::Ref<engine::Text> _remainingTimeText;
-  bool isInited = false;
+  bool _isInited = false;
   engine::Subscriptions _subscriptions;
 };

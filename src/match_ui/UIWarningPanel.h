@@ -13,8 +13,6 @@ class UILevelEndWarning;
 
 class UIWarningPanel : public engine::Component, public engine::Singleton<UIWarningPanel> {
  public:
-  static UIWarningPanel* Instance() { return engine::Singleton<UIWarningPanel>::Instance(); }
-
   void Wire(UITimeWarning* timeWarning, UILevelEndWarning* gameEndWarning);
   UITimeWarning* TimeWarningPanel() const { return _timeWarningPanel.Get(); }
   UILevelEndWarning* GameEndWarningPanel() const { return _gameEndWarningPanel.Get(); }

@@ -6,8 +6,6 @@
 
 class GromWheel : public engine::Component, public engine::Singleton<GromWheel> {
  public:
-  static GromWheel* Instance() { return engine::Singleton<GromWheel>::Instance(); }
-
   // "USDMultiply" := 1.
   static void ResetUSDMultiplyData();
 

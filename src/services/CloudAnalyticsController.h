@@ -16,7 +16,6 @@ class PlayerSessionAnalyticsData;
 
 class CloudAnalyticsController : public engine::Component, public engine::Singleton<CloudAnalyticsController> {
  public:
-  static CloudAnalyticsController* Instance() { return engine::Singleton<CloudAnalyticsController>::Instance(); }
   static inline engine::Event<> OnAnalyticsInited;
   // The current match id ("" before the first match of the run, the last match's id after it); the
   // match runner fills it in.

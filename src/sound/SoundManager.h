@@ -8,8 +8,6 @@
 
 class SoundManager : public engine::Component, public engine::Singleton<SoundManager> {
  public:
-  static SoundManager* Instance() { return engine::Singleton<SoundManager>::Instance(); }
-
   void UISoundPlay(Enums::MainMenuSoundTypes type);
   void GameplaySoundPlay(Enums::GameplaySoundTypes type);
   // Called by the enemy sound component, on the enemy's own source.

@@ -25,7 +25,7 @@ bool MapsAuthored() {
   return false;
 }
 
-class ContentPack_ : public ::testing::Test {
+class ContentPackLoad : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     ContentLoadOptions options;
@@ -39,19 +39,19 @@ class ContentPack_ : public ::testing::Test {
   const ContentPack& Pack() const { return result->Pack; }
   static ContentLoadResult* result;
 };
-ContentLoadResult* ContentPack_::result = nullptr;
+ContentLoadResult* ContentPackLoad::result = nullptr;
 
 }  // namespace
 
-TEST_F(ContentPack_, LoadsAndValidates) { EXPECT_TRUE(result->Ok()) << result->Report(); }
+TEST_F(ContentPackLoad, LoadsAndValidates) { EXPECT_TRUE(result->Ok()) << result->Report(); }
 
-TEST_F(ContentPack_, EveryModeMapHasItsFile) {
+TEST_F(ContentPackLoad, EveryModeMapHasItsFile) {
   if (!MapsAuthored()) GTEST_SKIP() << "no map files under content/maps yet";
   auto full = ContentLoader::Load(kContent);
   EXPECT_TRUE(full.Ok()) << full.Report();
 }
 
-TEST_F(ContentPack_, HoldsEveryHeroAndEnemyKind) {
+TEST_F(ContentPackLoad, HoldsEveryHeroAndEnemyKind) {
   const auto& heroes = Pack().CharacterDatas;
   ASSERT_EQ(heroes.size(), engine::EnumNames<Enums::CharacterType>::Table().size());
   for (size_t i = 0; i < heroes.size(); ++i) {
@@ -63,7 +63,7 @@ TEST_F(ContentPack_, HoldsEveryHeroAndEnemyKind) {
   EXPECT_EQ(kinds.size(), engine::EnumNames<Enums::EnemyName>::Table().size());
 }
 
-TEST_F(ContentPack_, EveryAttackIsCarriedByAHero) {
+TEST_F(ContentPackLoad, EveryAttackIsCarriedByAHero) {
   // The hero -> attack table lives in the hero templates; every attack setup has a hero.
   std::set<std::string> carried;
   for (const auto& hero : Pack().CharacterDatas) {
@@ -99,7 +99,7 @@ TEST_F(ContentPack_, EveryAttackIsCarriedByAHero) {
   EXPECT_EQ(carried, expected);
 }
 
-TEST_F(ContentPack_, AMatchCanBeWonAndLost) {
+TEST_F(ContentPackLoad, AMatchCanBeWonAndLost) {
   // Heroes can kill enemies and enemies can kill heroes.
   for (const auto& hero : Pack().CharacterDatas) {
     const auto* damage = hero.CharacterSkillStatsData.FindStat(Enums::StatTypes::Damage);
@@ -126,7 +126,7 @@ TEST_F(ContentPack_, AMatchCanBeWonAndLost) {
   }
 }
 
-TEST_F(ContentPack_, ModesUseTheAgreedMaps) {
+TEST_F(ContentPackLoad, ModesUseTheAgreedMaps) {
   std::map<Enums::GameMode, std::vector<std::string>> maps;
   for (const auto& m : Pack().GameModeDatas) maps[m.GameMode] = m.Maps;
   EXPECT_EQ(maps[Enums::GameMode::Hunt], (std::vector<std::string>{"Meadow", "Canyon", "Ruins"}));
@@ -137,7 +137,7 @@ TEST_F(ContentPack_, ModesUseTheAgreedMaps) {
   EXPECT_EQ(maps[Enums::GameMode::IntroTutorial], std::vector<std::string>{"Training"});
 }
 
-TEST_F(ContentPack_, BossAndTreasureSourcesHoldTheirKinds) {
+TEST_F(ContentPackLoad, BossAndTreasureSourcesHoldTheirKinds) {
   struct Case {
     const char* waves;
     Enums::EnemyType role;
@@ -156,7 +156,7 @@ TEST_F(ContentPack_, BossAndTreasureSourcesHoldTheirKinds) {
   }
 }
 
-TEST_F(ContentPack_, CatalogueAnswersFromThePack) {
+TEST_F(ContentPackLoad, CatalogueAnswersFromThePack) {
   engine::Engine::Reset();
   auto* catalogue = engine::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
   ContentLoadOptions options;

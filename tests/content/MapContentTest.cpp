@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/navigation/MapGeometry.h"
 #include "platform/navigation/NavMeshBuilder.h"
+#include "tests/support/TestNames.h"
 
 namespace {
 
@@ -131,7 +132,6 @@ TEST_P(MapContentTest, LoadsAndEveryPointIsReachableFromTheFirstSpawnPoint) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Maps, MapContentTest, ::testing::ValuesIn(kMaps),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Maps, MapContentTest, ::testing::ValuesIn(kMaps), testsupport::RowName());
 
 }  // namespace

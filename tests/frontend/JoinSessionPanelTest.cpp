@@ -12,6 +12,10 @@ struct RequiredCase {
   int Icons;
 };
 
+std::string CaseName(const RequiredCase& c) {
+  return testsupport::JoinName(c.Mode, "after", c.Previous, c.Finished, "finished");
+}
+
 class RequiredCountTest : public MatchFixture, public ::testing::WithParamInterface<RequiredCase> {};
 
 TEST_P(RequiredCountTest, ThePanelShowsTheParticipantsTheMatchNeeds) {
@@ -34,13 +38,18 @@ INSTANTIATE_TEST_SUITE_P(
                       RequiredCase{Enums::GameMode::Hunt, Enums::GameMode::HardcoreHunt, 3, "0/4", 4},
                       RequiredCase{Enums::GameMode::Hunt, Enums::GameMode::Coop, 3, "0/2", 2},
                       RequiredCase{Enums::GameMode::Coop, Enums::GameMode::SurvivorIO, 3, "0/2", 2},
-                      RequiredCase{Enums::GameMode::Hunt, Enums::GameMode::BounterHunter, 3, "0/4", 4}));
+                      RequiredCase{Enums::GameMode::Hunt, Enums::GameMode::BounterHunter, 3, "0/4", 4}),
+    testsupport::RowName());
 
 struct CancelCase {
   int DisableCancelTillLevel;
   int Finished;
   bool Shown;
 };
+
+std::string CaseName(const CancelCase& c) {
+  return testsupport::JoinName("from", c.DisableCancelTillLevel, c.Finished, "finished");
+}
 
 class CancelButtonTest : public MatchFixture, public ::testing::WithParamInterface<CancelCase> {};
 
@@ -55,7 +64,8 @@ TEST_P(CancelButtonTest, TheCancelButtonShowsFromTheRemoteMatchCountOn) {
 
 INSTANTIATE_TEST_SUITE_P(Table, CancelButtonTest,
                          ::testing::Values(CancelCase{3, 0, false}, CancelCase{3, 2, false}, CancelCase{3, 3, true},
-                                           CancelCase{3, 7, true}, CancelCase{0, 0, true}));
+                                           CancelCase{3, 7, true}, CancelCase{0, 0, true}),
+                         testsupport::RowName());
 
 TEST_F(MatchFixture, ParticipantsFillTheirIconsAndTheCounterOnceEach) {
   SetPlayer(true, 4, 4);

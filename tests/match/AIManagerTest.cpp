@@ -11,6 +11,10 @@ struct BotCountCase {
   int Bots;
 };
 
+std::string CaseName(const BotCountCase& c) {
+  return testsupport::JoinName(c.Mode, c.IntroCompleted ? "" : "IntroNotDone", c.Finished, "finished");
+}
+
 class BotCountTest : public MatchFixture, public ::testing::WithParamInterface<BotCountCase> {};
 
 TEST_P(BotCountTest, TheBotCountFollowsTheModeAndTheMatchesFinished) {
@@ -28,13 +32,16 @@ INSTANTIATE_TEST_SUITE_P(
                       BotCountCase{Enums::GameMode::SurvivorIO, true, 3, 0},
                       BotCountCase{Enums::GameMode::BounterHunter, true, 3, 0},
                       BotCountCase{Enums::GameMode::Try, true, 3, 0},
-                      BotCountCase{Enums::GameMode::HardcoreHunt, true, 3, 0}));
+                      BotCountCase{Enums::GameMode::HardcoreHunt, true, 3, 0}),
+    testsupport::RowName());
 
 struct BotHeroCase {
   Enums::GameMode Mode;
   std::vector<int> Predefined;
   std::vector<int> Expected;  // -1: any allowed hero
 };
+
+std::string CaseName(const BotHeroCase& c) { return testsupport::JoinName(c.Mode, "Remote", c.Predefined); }
 
 class BotHeroChoiceTest : public MatchFixture, public ::testing::WithParamInterface<BotHeroCase> {};
 
@@ -68,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BotHeroChoiceTest,
                                            BotHeroCase{Enums::GameMode::Hunt, {7, 8, 9, 10}, {7, 8, 9}},
                                            BotHeroCase{Enums::GameMode::Hunt, {}, {-1, -1, -1}},
                                            BotHeroCase{Enums::GameMode::Coop, {6, 9}, {6}},
-                                           BotHeroCase{Enums::GameMode::Coop, {}, {-1}}));
+                                           BotHeroCase{Enums::GameMode::Coop, {}, {-1}}),
+                         testsupport::RowName());
 
 TEST_F(MatchFixture, RandomBotHeroesAvoidTheBannedOnesAndNoneIsLeftWhenAllAre) {
   SetPlayer(true, 5, 5);

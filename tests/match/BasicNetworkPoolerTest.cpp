@@ -11,6 +11,7 @@
 #include "platform/net/NetworkPrefabTable.h"
 #include "platform/net/NetworkRunner.h"
 #include "platform/net/Networked.h"
+#include "tests/support/TestNames.h"
 
 namespace {
 
@@ -99,6 +100,8 @@ struct GrowthCase {
   bool Pooled;  // spawned instances sit under the pool and survive their release
 };
 
+std::string CaseName(const GrowthCase& c) { return testsupport::JoinName(c.Template, c.Spawned, "spawned"); }
+
 class PoolGrowthTest : public BasicNetworkPoolerTest, public ::testing::WithParamInterface<GrowthCase> {};
 
 TEST_P(PoolGrowthTest, SpawnsTakeFromTheQueueGrowItWhenEmptyAndReleaseUnlistedTemplatesByDestroying) {
@@ -125,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PoolGrowthTest,
                                            GrowthCase{"PooledProbe", 10, 0, 10, true},
                                            GrowthCase{"PooledProbe", 11, 0, 11, true},
                                            GrowthCase{"OtherPooledProbe", 12, 0, 12, true},
-                                           GrowthCase{"UnlistedProbe", 3, 0, 0, false}));
+                                           GrowthCase{"UnlistedProbe", 3, 0, 0, false}),
+                         testsupport::RowName());
 
 TEST_F(BasicNetworkPoolerTest, AReusedInstanceComesBackAsItWasMade) {
   pooler->DestroyPoolObjects();

@@ -85,6 +85,8 @@ struct BotHeroCase {
   std::vector<int> Banned;
 };
 
+std::string CaseName(const BotHeroCase& c) { return testsupport::JoinName("Remote", c.Predefined, "Banned", c.Banned); }
+
 class BotHeroTest : public GameManagerTest, public ::testing::WithParamInterface<BotHeroCase> {};
 
 // A bot's hero id that names no hero (every hero banned, or a remote id the catalogue lacks) is
@@ -110,7 +112,8 @@ TEST_P(BotHeroTest, EveryBotPlaysAHeroOfTheCatalogue) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BotHeroTest,
                          ::testing::Values(BotHeroCase{{}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
-                                           BotHeroCase{{3, 99, -4}, {}}));
+                                           BotHeroCase{{3, 99, -4}, {}}),
+                         testsupport::RowName());
 
 TEST_F(GameManagerTest, TheMatchEndsOnceAndLaterEndsAreIgnored) {
   StartReturningHunt();
@@ -128,6 +131,11 @@ struct EndCase {
   const char* Banner;
   bool ShownOverDeathWarning;
 };
+
+std::string CaseName(const EndCase& c) {
+  static const char* const kEnds[] = {"TimeUp", "AllDead", "KingDead"};
+  return kEnds[c.Which];
+}
 
 class EndPathTest : public GameManagerTest, public ::testing::WithParamInterface<EndCase> {};
 
@@ -148,7 +156,8 @@ TEST_P(EndPathTest, EachEndShowsItsBannerAndOnlyForcedOnesShowOverTheDeathWarnin
 
 INSTANTIATE_TEST_SUITE_P(Ends, EndPathTest,
                          ::testing::Values(EndCase{0, "TIM2", false}, EndCase{1, "DEF2", true},
-                                           EndCase{2, "VIC1", true}));
+                                           EndCase{2, "VIC1", true}),
+                         testsupport::RowName());
 
 TEST_F(GameManagerTest, TheStartIsRaisedOnceAndCopiesTheSessionId) {
   StartReturningHunt();
@@ -185,6 +194,8 @@ struct TutorialCase {
   bool Tutorial;
 };
 
+std::string CaseName(const TutorialCase& c) { return testsupport::JoinName(c.Mode, c.ModePlays, "plays"); }
+
 class TutorialGameTest : public GameManagerTest, public ::testing::WithParamInterface<TutorialCase> {};
 
 TEST_P(TutorialGameTest, AMatchIsATutorialMatchInTheIntroAndInTheFirstMatchOfAMode) {
@@ -206,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(Table, TutorialGameTest,
                                            TutorialCase{Enums::GameMode::BounterHunter, 0, true},
                                            TutorialCase{Enums::GameMode::BounterHunter, 2, false},
                                            TutorialCase{Enums::GameMode::Try, 0, false},
-                                           TutorialCase{Enums::GameMode::HardcoreHunt, 0, false}));
+                                           TutorialCase{Enums::GameMode::HardcoreHunt, 0, false}),
+                         testsupport::RowName());
 
 TEST_F(GameManagerTest, AFirstMatchOfAModeHandsTheStartToTheTutorialInsteadOfTheCamera) {
   SetPlayer(true, 5, 0);
@@ -230,6 +242,8 @@ struct DeathCase {
   bool ChoiceOpens;
   bool Ends;  // the co-op defeat
 };
+
+std::string CaseName(const DeathCase& c) { return testsupport::JoinName(c.Mode, "dead", c.Deaths); }
 
 class DeathTest : public GameManagerTest, public ::testing::WithParamInterface<DeathCase> {};
 
@@ -261,7 +275,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, DeathTest,
                                            DeathCase{Enums::GameMode::Hunt, {3, 0, 1}, false, false},
                                            DeathCase{Enums::GameMode::Coop, {0}, false, false},
                                            DeathCase{Enums::GameMode::Coop, {1}, false, false},
-                                           DeathCase{Enums::GameMode::Coop, {0, 1}, false, true}));
+                                           DeathCase{Enums::GameMode::Coop, {0, 1}, false, true}),
+                         testsupport::RowName());
 
 TEST_F(GameManagerTest, ClaimingTheVictoryEndsThePausedMatchWithAWin) {
   StartReturningHunt();

@@ -34,6 +34,8 @@ struct ModeScene {
   const char* Scene;  // "" for no scene change
 };
 
+std::string CaseName(const ModeScene& c) { return testsupport::NameOf(c.Mode); }
+
 class ModeSceneTest : public MainAppTest, public ::testing::WithParamInterface<ModeScene> {};
 
 TEST_P(ModeSceneTest, TheSessionSwitchesToTheSceneOfTheMode) {
@@ -58,13 +60,16 @@ INSTANTIATE_TEST_SUITE_P(Modes, ModeSceneTest,
                                            ModeScene{Enums::GameMode::Try, "TryScene"},
                                            ModeScene{Enums::GameMode::AdvancedTry, "EnemyTestScene"},
                                            ModeScene{Enums::GameMode::HardcoreHunt, ""},
-                                           ModeScene{Enums::GameMode::None, ""}));
+                                           ModeScene{Enums::GameMode::None, ""}),
+                         testsupport::RowName());
 
 struct StartFailure {
   net::ShutdownReason Reason;
   bool ToMainMenu;
   bool LogsFailure;
 };
+
+std::string CaseName(const StartFailure& c) { return testsupport::NameOf(c.Reason); }
 
 class StartFailureTest : public MainAppTest, public ::testing::WithParamInterface<StartFailure> {};
 
@@ -107,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Reasons, StartFailureTest,
                                            StartFailure{net::ShutdownReason::AlreadyRunning, false, false},
                                            StartFailure{net::ShutdownReason::InvalidArguments, false, false},
                                            StartFailure{net::ShutdownReason::HostMigration, false, false},
-                                           StartFailure{net::ShutdownReason::ConnectionRefused, false, false}));
+                                           StartFailure{net::ShutdownReason::ConnectionRefused, false, false}),
+                         testsupport::RowName());
 
 TEST_F(MainAppTest, PoolsAreFilledBeforeTheLocalJoinIsHandled) {
   engine::Templates::Register("JoinProbe", [](engine::Transform* parent) {
@@ -138,6 +144,10 @@ struct ShutdownCase {
   const char* Expected;
 };
 
+std::string CaseName(const ShutdownCase& c) {
+  return testsupport::JoinName(c.Reason, c.PlayAgain ? "PlayAgain" : "", c.Quitting ? "Quitting" : "");
+}
+
 class ShutdownTest : public MainAppTest, public ::testing::WithParamInterface<ShutdownCase> {};
 
 TEST_P(ShutdownTest, TheShutdownLoadsTransitionAfterPlayAgainElseTheMenu) {
@@ -160,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShutdownTest,
                                            ShutdownCase{false, net::ShutdownReason::Ok, false, "MainMenu"},
                                            ShutdownCase{false, net::ShutdownReason::Error, false, "MainMenu"},
                                            ShutdownCase{true, net::ShutdownReason::Error, true, "GameScene"},
-                                           ShutdownCase{false, net::ShutdownReason::Error, true, "GameScene"}));
+                                           ShutdownCase{false, net::ShutdownReason::Error, true, "GameScene"}),
+                         testsupport::RowName());
 
 TEST_F(MainAppTest, CancelInTheMenuDoesNotMarkCancelledButStillShutsDownAtTheEndOfTheFrame) {
   StartMatch(Enums::GameMode::Hunt);
@@ -245,6 +256,8 @@ struct SecondStart {
   const char* Name;  // when the second start comes
   bool AfterGameStarted;
 };
+
+std::string CaseName(const SecondStart& c) { return c.When; }
 
 class SecondStartTest : public MainAppTest, public ::testing::WithParamInterface<SecondStart> {};
 

@@ -11,6 +11,8 @@ struct HuntMapCase {
   std::set<int> Allowed;
 };
 
+std::string CaseName(const HuntMapCase& c) { return testsupport::JoinName("Play", c.Play); }
+
 class HuntMapOrderTest : public ::testing::TestWithParam<HuntMapCase> {};
 
 TEST_P(HuntMapOrderTest, NewPlayersMeetTheMapsInAFixedOrder) {
@@ -25,13 +27,16 @@ INSTANTIATE_TEST_SUITE_P(Table, HuntMapOrderTest,
                          ::testing::Values(HuntMapCase{0, {0}}, HuntMapCase{1, {0}}, HuntMapCase{2, {0}},
                                            HuntMapCase{3, {1}}, HuntMapCase{4, {0, 1}}, HuntMapCase{5, {0, 1}},
                                            HuntMapCase{6, {0, 1}}, HuntMapCase{7, {2}}, HuntMapCase{8, {0, 1, 2}},
-                                           HuntMapCase{40, {0, 1, 2}}));
+                                           HuntMapCase{40, {0, 1, 2}}),
+                         testsupport::RowName());
 
 struct ModeMapCase {
   Enums::GameMode Mode;
   int Play;
   const char* Map;  // the map spawned
 };
+
+std::string CaseName(const ModeMapCase& c) { return testsupport::JoinName(c.Mode, "play", c.Play); }
 
 class ModeMapTest : public MatchFixture, public ::testing::WithParamInterface<ModeMapCase> {};
 
@@ -56,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ModeMapTest,
                                            ModeMapCase{Enums::GameMode::Coop, 5, "Fortress"},
                                            ModeMapCase{Enums::GameMode::SurvivorIO, 5, "Arena"},
                                            ModeMapCase{Enums::GameMode::BounterHunter, 5, "Arena"},
-                                           ModeMapCase{Enums::GameMode::Try, 5, "Training"}));
+                                           ModeMapCase{Enums::GameMode::Try, 5, "Training"}),
+                         testsupport::RowName());
 
 TEST_F(MatchFixture, SpawnPositionsAreHandedOutRoundRobin) {
   SetPlayer(true, 5, 5);

@@ -57,6 +57,7 @@
 #include "services/RemoteConfigDataManager.h"
 #include "services/TextLocalizationManager.h"
 #include "services/server/GameServerFunctions.h"
+#include "tests/support/TestNames.h"
 
 namespace matchtest {
 

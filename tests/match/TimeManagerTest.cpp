@@ -13,6 +13,10 @@ struct LengthCase {
   int Seconds;
 };
 
+std::string CaseName(const LengthCase& c) {
+  return testsupport::JoinName(c.Mode, c.IntroCompleted ? "" : "IntroNotDone", c.Finished, "finished");
+}
+
 class MatchLengthTest : public ::testing::TestWithParam<LengthCase> {};
 
 TEST_P(MatchLengthTest, TheLengthFollowsTheModeAndTheMatchesFinished) {
@@ -32,13 +36,16 @@ INSTANTIATE_TEST_SUITE_P(
         LengthCase{Enums::GameMode::Hunt, true, 1, 150}, LengthCase{Enums::GameMode::Hunt, true, 2, 180},
         LengthCase{Enums::GameMode::Hunt, true, 30, 180}, LengthCase{Enums::GameMode::HardcoreHunt, true, 1, 150},
         LengthCase{Enums::GameMode::Coop, true, 0, 90}, LengthCase{Enums::GameMode::Coop, true, 4, 180},
-        LengthCase{Enums::GameMode::None, true, 1, 150}));
+        LengthCase{Enums::GameMode::None, true, 1, 150}),
+    testsupport::RowName());
 
 struct RunCase {
   Enums::GameMode Mode;
   int Finished;
   int Seconds;
 };
+
+std::string CaseName(const RunCase& c) { return testsupport::JoinName(c.Mode, c.Finished, "finished"); }
 
 class ClockRunTest : public MatchFixture, public ::testing::WithParamInterface<RunCase> {};
 
@@ -78,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Timed, ClockRunTest,
                          ::testing::Values(RunCase{Enums::GameMode::Hunt, 0, 90},
                                            RunCase{Enums::GameMode::Hunt, 1, 150},
                                            RunCase{Enums::GameMode::Hunt, 2, 180},
-                                           RunCase{Enums::GameMode::BounterHunter, 4, 210}));
+                                           RunCase{Enums::GameMode::BounterHunter, 4, 210}),
+                         testsupport::RowName());
 
 TEST_F(MatchFixture, PausingStopsTheClockAndResumingContinuesFromTheSameSecond) {
   SetPlayer(true, 3, 3);

@@ -15,6 +15,8 @@ struct WholeMatch {
   const char* Map;  // "" for none
 };
 
+std::string CaseName(const WholeMatch& c) { return testsupport::NameOf(c.Mode); }
+
 class WholeMatchTest : public MatchFixture, public ::testing::WithParamInterface<WholeMatch> {};
 
 // One whole headless match per mode with a match scene, from the menu's start to its end (by time
@@ -79,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WholeMatch{Enums::GameMode::BounterHunter, "GameScene", 1, 210, true, "Arena"},
                       WholeMatch{Enums::GameMode::SurvivorIO, "GameScene", 1, 100000, false, "Arena"},
                       WholeMatch{Enums::GameMode::Try, "TryScene", 1, 100000, false, "Training"},
-                      WholeMatch{Enums::GameMode::AdvancedTry, "EnemyTestScene", 1, 100000, false, ""}));
+                      WholeMatch{Enums::GameMode::AdvancedTry, "EnemyTestScene", 1, 100000, false, ""}),
+    testsupport::RowName());
 
 }  // namespace
 }  // namespace matchtest

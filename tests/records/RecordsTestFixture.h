@@ -35,6 +35,8 @@
 namespace recordstest {
 
 enum class Backend { Local, CloudServer };
+// The table-test name of a backend (testsupport::RowName).
+inline std::string CaseName(Backend backend) { return backend == Backend::Local ? "LocalService" : "CloudServer"; }
 
 inline std::filesystem::path NewTempDir(const std::string& tag) {
   static std::mt19937_64 rng(std::random_device{}());

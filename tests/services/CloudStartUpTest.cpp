@@ -13,6 +13,7 @@
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/PlayerProgressCloudSaveDataController.h"
 #include "services/RemoteConfigController.h"
+#include "tests/support/TestNames.h"
 
 using namespace recordstest;
 
@@ -100,9 +101,6 @@ TEST_P(CloudStartUpTest, TheDataFoldersAndEveryFileInThemAreTheOwnersOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CloudStartUpTest, ::testing::Values(Backend::Local, Backend::CloudServer),
-                         [](const ::testing::TestParamInfo<Backend>& info) {
-                           return info.param == Backend::Local ? std::string("LocalService")
-                                                               : std::string("CloudServer");
-                         });
+                         testsupport::RowName());
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Json.h"
 #include "tests/services/RemoteConfigTestScene.h"
+#include "tests/support/TestNames.h"
 
 namespace {
 
@@ -303,7 +304,7 @@ TEST_F(RemoteConfigDataManagerTest, DefaultsAgreeWithTheDesignData) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RemoteConfigContentTest,
-                         ::testing::Values("production.json", "testing.json", "defaults.json"));
+                         ::testing::Values("production.json", "testing.json", "defaults.json"), testsupport::RowName());
 
 // ---- queries ----
 

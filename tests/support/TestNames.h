@@ -2,7 +2,7 @@
 // Names of table (parameterised) tests: readable, stable, and the same in every run. Pass
 // `testsupport::RowName()` as the name generator of each INSTANTIATE_TEST_SUITE_P. A row is named by
 // its `Name` field when it has one, else by a `CaseName(row)` next to the row type (found by
-// argument-dependent lookup), an enum by its name table, texts and numbers by themselves.
+// argument-dependent lookup), an enum by its name table, texts, numbers and lists by themselves.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,9 +31,14 @@ std::string NameOf(const T& value) {
   } else if constexpr (std::is_same_v<T, bool>) {
     return value ? "Yes" : "No";
   } else if constexpr (std::is_arithmetic_v<T>) {
-    return std::to_string(value);
+    return value < 0 ? "minus" + std::to_string(-static_cast<long long>(value)) : std::to_string(value);
+  } else if constexpr (std::is_convertible_v<T, std::string_view>) {
+    return std::string(std::string_view(value));
   } else {
-    return std::string(value);
+    // A list: its elements in order, "none" when empty.
+    std::string out;
+    for (const auto& element : value) out += (out.empty() ? "" : "_") + NameOf(element);
+    return out.empty() ? "none" : out;
   }
 }
 

@@ -142,7 +142,7 @@ TEST_P(AnalyticsTest, TheSinkIsOwnerOnlyAndFloatsKeepTheirKind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AnalyticsTest, ::testing::Values(BackendKind::Local, BackendKind::Http),
-                         BackendName);
+                         testsupport::RowName());
 
 // The file itself, without a service: what a kill or a full disk can leave behind.
 TEST(AnalyticsSinkTest, ATornLastLineIsSkippedAndTheNextLineStartsFresh) {

@@ -187,7 +187,7 @@ TEST_P(AuthenticationTest, OfflineSignInIsARequestFailure) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AuthenticationTest, ::testing::Values(BackendKind::Local, BackendKind::Http),
-                         BackendName);
+                         testsupport::RowName());
 
 }  // namespace
 }  // namespace cloudtest

@@ -202,7 +202,7 @@ TEST_P(CloudFunctionsTest, OfflineCallFailsWithoutAnAnswer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CloudFunctionsTest, ::testing::Values(BackendKind::Local, BackendKind::Http),
-                         BackendName);
+                         testsupport::RowName());
 
 }  // namespace
 }  // namespace cloudtest

@@ -87,7 +87,7 @@ TEST_P(CloudSaveTest, KeysAndValuesNeverBecomeSql) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CloudSaveTest, ::testing::Values(BackendKind::Local, BackendKind::Http),
-                         BackendName);
+                         testsupport::RowName());
 
 }  // namespace
 }  // namespace cloudtest

@@ -69,7 +69,7 @@ TEST_P(CloudShutdownTest, AnEngineResetDropsTheCallersStillWaiting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CloudShutdownTest, ::testing::Values(BackendKind::Local, BackendKind::Http),
-                         BackendName);
+                         testsupport::RowName());
 
 }  // namespace
 }  // namespace cloudtest

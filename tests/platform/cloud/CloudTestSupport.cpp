@@ -116,9 +116,7 @@ void InstallTestFunctions(cloud::FunctionRegistry& registry) {
   });
 }
 
-std::string BackendName(const ::testing::TestParamInfo<BackendKind>& info) {
-  return info.param == BackendKind::Local ? "Local" : "CloudServer";
-}
+std::string CaseName(BackendKind kind) { return kind == BackendKind::Local ? "Local" : "CloudServer"; }
 
 void CloudClientTest::SetUp() {
   engine::Engine::Reset();

@@ -16,6 +16,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Task.h"
+#include "tests/support/TestNames.h"
 
 namespace cloudtest {
 
@@ -75,6 +76,7 @@ class CloudClientTest : public ::testing::TestWithParam<BackendKind> {
   std::unique_ptr<cloud::CloudHttpServer> _server;
 };
 
-std::string BackendName(const ::testing::TestParamInfo<BackendKind>& info);
+// The table-test name of a backend (testsupport::RowName).
+std::string CaseName(BackendKind kind);
 
 }  // namespace cloudtest

@@ -92,7 +92,7 @@ TEST_P(RemoteConfigTest, MalformedFileIsAFailedFetchWithALogLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RemoteConfigTest, ::testing::Values(BackendKind::Local, BackendKind::Http),
-                         BackendName);
+                         testsupport::RowName());
 
 }  // namespace
 }  // namespace cloudtest

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -29,7 +30,7 @@ class EngineTest : public ::testing::Test {
   }
   // Frames of exactly `dt` seconds until `seconds` have passed.
   static void Run(double seconds, float dt = 1.0f / 60.0f) {
-    int frames = static_cast<int>(seconds / dt + 0.5);
+    int frames = static_cast<int>(std::lround(seconds / dt));
     for (int i = 0; i < frames; ++i) engine::Engine::Step(dt);
   }
   std::filesystem::path _dataDir;

@@ -12,6 +12,10 @@ struct Progress {
   int Player = 0;
   int Kills = 0;
   bool operator==(const Progress&) const = default;
+  template <class H>
+  void HashState(H& hash) const {
+    hash.Add(Player).Add(Kills);
+  }
 };
 
 class Board : public net::NetworkBehaviour {
