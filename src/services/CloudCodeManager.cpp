@@ -4,6 +4,7 @@
 #include "platform/cloud/CloudFunctions.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Guid.h"
 #include "platform/engine/Numbers.h"
 #include "records/CashRallyCloudSaveDataController.h"
 #include "records/CloudDataConstants.h"
@@ -108,20 +109,38 @@ engine::Task<std::string> CloudCodeManager::GetTime() {
 
 // ---- Record save ----------------------------------------------------------------------------
 
-engine::Task<bool> CloudCodeManager::CloudCodeCloudSave(std::string key, engine::Json value) {
+engine::Task<RecordSaveOutcome> CloudCodeManager::CloudCodeCloudSave(std::string key, engine::Json value,
+                                                                                 int64_t version) {
   engine::Json args = engine::Json::object();
   args["SaveDataKey"] = key;
   args["SaveDataValue"] = std::move(value);
-  auto call = CallFunction("SaveObjectData", std::move(args));
+  args["SaveDataVersion"] = version;
+  // A refusal carries its status in the reply; the write lock's conflict is one of them.
+  auto call = CallFunction("SaveObjectData", std::move(args), true);
   CallResult r = co_await call.Guard(this);
+  RecordSaveOutcome out;
+  auto versionOf = [](const engine::Json& reply) -> int64_t {
+    auto it = reply.find("version");
+    return it != reply.end() && it->is_number_integer() ? it->get<int64_t>() : 0;
+  };
+  if (r.Ok() && r.Reply.is_object() && r.Reply.contains("status")) {
+    int status = r.Reply["status"].is_number_integer() ? r.Reply["status"].get<int>() : 0;
+    out.Conflict = status == 409;
+    out.Version = versionOf(r.Reply);
+    std::string message = r.Reply.value("message", std::string());
+    if (!out.Conflict) engine::Debug::LogError("{0} could not be saved: status {1} {2}", key, status, message);
+    co_return out;
+  }
   if (!r.Ok()) {
     engine::Debug::LogError("{0} could not be saved: {1}", key, r.Error);
-    co_return false;
+    co_return out;
   }
   CloudCodeResponse reply;
   ReadReply("SaveObjectData", r, reply);
   engine::Debug::Log("cloudsave set {0}", reply.statusNotification);
-  co_return true;
+  out.Saved = true;
+  out.Version = versionOf(r.Reply);
+  co_return out;
 }
 
 // ---- Season -----------------------------------------------------------------------------------
@@ -150,6 +169,7 @@ engine::Task<void> CloudCodeManager::CloudCodeUpdateBankData(Enums::RewardType r
   engine::Json args = engine::Json::object();
   args["amount"] = amount;
   args["field"] = static_cast<int>(rewardType);
+  args["requestId"] = engine::NewGuid();
   auto call = CallFunction("updateBankData", std::move(args));
   CallResult r = co_await call.Guard(this);
   CloudSaveController* hub = Hub();
@@ -179,6 +199,7 @@ engine::Task<void> CloudCodeManager::CloudCodeUpdateBankData(Enums::RewardType r
 engine::Task<bool> CloudCodeManager::CloudCodeIncreaseUSD(float increaseAmount) {
   engine::Json args = engine::Json::object();
   args["amount"] = engine::json::WriteValue(increaseAmount);
+  args["requestId"] = engine::NewGuid();
   auto call = CallFunction("increaseUSDBalance", std::move(args));
   CallResult r = co_await call.Guard(this);
   if (!r.Ok()) {
