@@ -21,7 +21,8 @@
 
 namespace {
 int Usage() {
-  std::fprintf(stderr, "usage: cloud-server --port N --data DIR [--content DIR] [--hold-at inside|committed:FUNCTION]\n");
+  std::fprintf(stderr,
+               "usage: cloud-server --port N --data DIR [--content DIR] [--hold-at inside|committed:FUNCTION]\n");
   return 2;
 }
 

@@ -113,7 +113,8 @@ double FunctionContext::ChangeBalance(const std::string& balance, double delta, 
     _creditedMicros[decl->Name()] = call;
     _db.Prepare(
            "INSERT INTO daily_credit (player_id, balance, day, credited_micros) VALUES (?1, ?2, ?3, ?4) "
-           "ON CONFLICT (player_id, balance, day) DO UPDATE SET credited_micros = credited_micros + excluded.credited_micros")
+           "ON CONFLICT (player_id, balance, day) DO UPDATE SET credited_micros = credited_micros + "
+           "excluded.credited_micros")
         .Bind(1, _playerId)
         .Bind(2, decl->Name())
         .Bind(3, day)

@@ -193,8 +193,8 @@ FunctionOutcome FunctionRegistry::Invoke(CloudDatabase& db, const std::string& p
     out.Answered = true;
     out.Status = 400;
     out.Reply = FunctionReply::StatusMessage(400, "argument '" + options.IdempotencyArgument + "' " +
-                                               (malformedKey ? "must be text of 1 to 128 bytes or a whole number"
-                                                             : "is missing: a money call carries its key"))
+                                                      (malformedKey ? "must be text of 1 to 128 bytes or a whole number"
+                                                                    : "is missing: a money call carries its key"))
                     .Reply;
     return out;
   }

@@ -281,8 +281,7 @@ engine::Task<bool> CloudSaveController::SendVersioned(std::string key, engine::J
     }
     // The pending change on top of the newest copy the hub knows (a re-read may have brought one).
     ServerCopy known = _serverCopies[key];
-    engine::Json merged =
-        Reapply(base ? &*base : nullptr, record, known.Value ? &*known.Value : nullptr);
+    engine::Json merged = Reapply(base ? &*base : nullptr, record, known.Value ? &*known.Value : nullptr);
     auto saving = code->CloudCodeCloudSave(key, merged, known.Version);
     RecordSaveOutcome out = co_await saving.Guard(this);
     if (out.Saved) {
@@ -295,8 +294,8 @@ engine::Task<bool> CloudSaveController::SendVersioned(std::string key, engine::J
       co_return true;
     }
     if (!out.Conflict) co_return false;
-    engine::Debug::LogWarning("{0} changed on the server since version {1}; re-reading it to apply the save again",
-                              key, known.Version);
+    engine::Debug::LogWarning("{0} changed on the server since version {1}; re-reading it to apply the save again", key,
+                              known.Version);
     auto reading = LoadKeyFromService(key);
     CloudLoadResult fresh = co_await reading.Guard(this);
     if (!fresh.Ok) co_return false;

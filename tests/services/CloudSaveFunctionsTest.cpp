@@ -90,7 +90,8 @@ TEST_F(CloudSaveFunctionsTest, ASaveAgainstAVersionThatMovedOnIsAConflict) {
   ASSERT_TRUE(Save(key, engine::Json{{"UnlockedHero", 1}}).IsSuccess());
   int64_t read = Version(key);
   WriteRaw(key, R"({"UnlockedHero":2})");  // a server function changes the record
-  auto stale = Call("SaveObjectData", {{"SaveDataKey", key}, {"SaveDataValue", {{"UnlockedHero", 5}}}, {"SaveDataVersion", read}});
+  auto stale = Call("SaveObjectData",
+                    {{"SaveDataKey", key}, {"SaveDataValue", {{"UnlockedHero", 5}}}, {"SaveDataVersion", read}});
   EXPECT_EQ(stale.Status, 409);
   EXPECT_EQ(stale.Reply["version"], read + 1);
   EXPECT_EQ((*Stored(key))["UnlockedHero"], 2);

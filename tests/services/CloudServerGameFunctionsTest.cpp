@@ -6,19 +6,19 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <functional>
-#include <thread>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include "../records/RecordsTestFixture.h"
 #include "platform/cloud/CloudClient.h"
@@ -93,7 +93,9 @@ int Exchange(int port, const std::string& request, double seconds = 5) {
   return status;
 }
 
-bool Answers(int port) { return Exchange(port, "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n") == 200; }
+bool Answers(int port) {
+  return Exchange(port, "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n") == 200;
+}
 
 // {"<member>": [[[...]]]} nested `depth` levels below the member.
 std::string Nested(const std::string& member, size_t depth) {
@@ -127,8 +129,9 @@ class CloudServerGameFunctionsTest : public RecordsFixture {
     return read.Versions.count(key) ? read.Versions[key] : 0;
   }
   cloud::FunctionResult Save(const std::string& key, const engine::Json& value, std::optional<int64_t> version = {}) {
-    return Call("SaveObjectData",
-                {{"SaveDataKey", key}, {"SaveDataValue", value}, {"SaveDataVersion", version ? *version : Version(key)}});
+    return Call(
+        "SaveObjectData",
+        {{"SaveDataKey", key}, {"SaveDataValue", value}, {"SaveDataVersion", version ? *version : Version(key)}});
   }
 
   std::unique_ptr<CloudServerProcess> _process;
@@ -325,13 +328,17 @@ TEST_F(CloudServerAttackTest, NoAttackChangesWhatItMustNot) {
          std::string big = R"({"name":"big","params":{"blob":")" + std::string(64 * 1024, 'x') + "\"}}";
          EXPECT_EQ(Exchange(Port(), PostText("analytics/event", big, Token())), 413);
        },
-       [&] { EXPECT_FALSE(std::filesystem::exists(AnalyticsFile()) && std::filesystem::file_size(AnalyticsFile()) > 0); }},
+       [&] {
+         EXPECT_FALSE(std::filesystem::exists(AnalyticsFile()) && std::filesystem::file_size(AnalyticsFile()) > 0);
+       }},
       {"a chunked body past the 8 MiB limit",
        [&] {
          int fd = ConnectTo(Port());
          ASSERT_GE(fd, 0);
-         std::string head = "POST /v1/functions/call HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n"
-                            "Authorization: Bearer " + Token() + "\r\n\r\n";
+         std::string head =
+             "POST /v1/functions/call HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n"
+             "Authorization: Bearer " +
+             Token() + "\r\n\r\n";
          std::string chunk = "10000\r\n" + std::string(0x10000, ' ') + "\r\n";
          bool taken = SendAll(fd, head);
          size_t sent = 0;
@@ -371,9 +378,9 @@ TEST_F(CloudServerAttackTest, NoAttackChangesWhatItMustNot) {
 
 TEST_F(CloudServerAttackTest, NestingDeeperThanTheLimitIsRefusedAtEveryRoute) {
   const std::string deep = Nested("x", 75000);
-  const char* routes[] = {"initialize", "auth/anonymous", "auth/google", "auth/signout",   "auth/link",
-                          "auth/unlink", "auth/player",   "save/load",   "functions/call", "config/fetch",
-                          "analytics/event", "analytics/consents"};
+  const char* routes[] = {"initialize",     "auth/anonymous", "auth/google",     "auth/signout",
+                          "auth/link",      "auth/unlink",    "auth/player",     "save/load",
+                          "functions/call", "config/fetch",   "analytics/event", "analytics/consents"};
   for (const char* route : routes) EXPECT_EQ(Exchange(Port(), PostText(route, deep, Token())), 400) << route;
   // In a function's arguments, and in a record carried as text inside them.
   std::string args = R"({"name":"SaveObjectData","args":)" + Nested("SaveDataValue", 75000) + "}";

@@ -44,7 +44,8 @@ cloud::FunctionReply ClaimTrophyRoad(cloud::FunctionContext& ctx, const engine::
     return FunctionReply::StatusMessage(423, "the stored trophy-road record cannot be read");
   if (!road.Progress) road.Progress = std::vector<bool>{};
   auto index = static_cast<size_t>(step);
-  if (index < road.Progress->size() && (*road.Progress)[index]) return FunctionReply::StatusMessage(409, "step already claimed");
+  if (index < road.Progress->size() && (*road.Progress)[index])
+    return FunctionReply::StatusMessage(409, "step already claimed");
   if (road.Progress->size() <= index) road.Progress->resize(index + 1, false);
   (*road.Progress)[index] = true;
   ctx.Save(CloudDataConstants::CS_TrophyRoadData, RecordJson::ToJson(road));

@@ -48,14 +48,16 @@ cloud::FunctionReply CloudSaveFunctions::SaveObjectData(cloud::FunctionContext& 
   engine::Json value = in.Value("SaveDataValue", CloudSaveFunctions::MaxRecordBytes);
   int64_t basedOn = in.Int("SaveDataVersion", 0, INT64_MAX);
   if (!in) return in.Refusal();
-  if (!CloudDataConstants::IsRecordKey(key)) return FunctionReply::StatusMessage(403, "'" + key + "' is not a player record");
+  if (!CloudDataConstants::IsRecordKey(key))
+    return FunctionReply::StatusMessage(403, "'" + key + "' is not a player record");
 
   // The write lock: a save names the version it was read at; one that a server function (or
   // another save) has moved on since is refused, and the client re-reads and re-applies.
   int64_t version = ctx.Version(key);
   if (basedOn != version) {
     engine::Debug::LogWarning("SaveObjectData refused {0}: based on version {1}, stored {2}", key, basedOn, version);
-    FunctionReply conflict = FunctionReply::StatusMessage(409, key + " changed since version " + std::to_string(basedOn));
+    FunctionReply conflict =
+        FunctionReply::StatusMessage(409, key + " changed since version " + std::to_string(basedOn));
     conflict.Reply["version"] = version;
     return conflict;
   }

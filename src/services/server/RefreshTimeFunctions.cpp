@@ -188,10 +188,10 @@ cloud::FunctionReply GetRemainingTime(cloud::FunctionContext& ctx, const engine:
   cloud::FunctionArgs in(args);
   std::string key = in.Text("Key", 1, 255);
   if (!in) return in.Refusal();
-  if (key != CloudDataConstants::CS_PlayerWelcomeOfferData) return FunctionReply::StatusMessage(400, "unknown timer key");
+  if (key != CloudDataConstants::CS_PlayerWelcomeOfferData)
+    return FunctionReply::StatusMessage(400, "unknown timer key");
   auto stored = ctx.Read(key);
-  std::optional<WelcomeOfferData> record =
-      stored ? RecordJson::FromJson<WelcomeOfferData>(*stored, key) : std::nullopt;
+  std::optional<WelcomeOfferData> record = stored ? RecordJson::FromJson<WelcomeOfferData>(*stored, key) : std::nullopt;
   if (!record || !record->EndTime || record->EndTime->empty())
     return TimeReply(RefreshTimeFunctions::NoTimerSeconds, false);
   auto end = engine::DateTime::Parse(*record->EndTime);
@@ -214,7 +214,8 @@ cloud::FunctionReply RefreshTimeFunctions::SetBestiaryData(cloud::FunctionContex
   ctx.Save(CloudDataConstants::CS_PlayerBestiaryData, RecordJson::ToJson(*record));
   if (setTimer) {
     PlayerRefreshData refresh;
-    if (!ReadRefresh(ctx, refresh)) return FunctionReply::StatusMessage(409, "the stored refresh record cannot be read");
+    if (!ReadRefresh(ctx, refresh))
+      return FunctionReply::StatusMessage(409, "the stored refresh record cannot be read");
     StampEntry(refresh.BestiaryRefreshData, static_cast<Enums::Recurrence>(recurrence), std::nullopt, ctx.Now());
     ctx.Save(CloudDataConstants::CS_PlayerRefreshData, RecordJson::ToJson(refresh));
   }

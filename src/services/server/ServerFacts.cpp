@@ -65,8 +65,7 @@ int ServerFacts::Progress(cloud::FunctionContext& ctx, CashRally::CashRallyTaskM
     }
     case CashRallyTaskTypes::TotalTrophy:
     case CashRallyTaskTypes::MaxTrophy:
-      return static_cast<int>(
-          ctx.Balance(ServerRewards::BankBalanceName(static_cast<int>(Enums::RewardType::Trophy))));
+      return static_cast<int>(ctx.Balance(ServerRewards::BankBalanceName(static_cast<int>(Enums::RewardType::Trophy))));
     case CashRallyTaskTypes::UnlockHero:
       return 0;
   }

@@ -39,9 +39,8 @@ class CloudServerKillTest : public ::testing::Test {
     std::filesystem::remove_all(_dir, ec);
   }
   std::unique_ptr<CloudServerProcess> Start(std::vector<std::string> args = {}) {
-    auto server = std::make_unique<CloudServerProcess>(testsupport::CloudServerProgram(), _data,
-                                                       std::filesystem::path(GAME_SOURCE_DIR) / "content",
-                                                       std::move(args));
+    auto server = std::make_unique<CloudServerProcess>(
+        testsupport::CloudServerProgram(), _data, std::filesystem::path(GAME_SOURCE_DIR) / "content", std::move(args));
     EXPECT_GT(server->Port(), 0) << "cloud-server did not start";
     cloud::CloudServices::Shutdown();
     engine::Settings::Set("cloud.url", server->Url());
