@@ -62,8 +62,9 @@ void Analytics::SendHeld() {
   auto& c = CloudClient::Get();
   if (!c.AnalyticsConsented || c.SessionToken.empty()) return;
   if (c.AnalyticsHeldDropped > 0)
-    engine::Debug::LogWarning("{0} analytics events sent before the consent check were dropped: only the last {1} are kept",
-                              c.AnalyticsHeldDropped, CloudClient::AnalyticsHeldLimit);
+    engine::Debug::LogWarning(
+        "{0} analytics events sent before the consent check were dropped: only the last {1} are kept",
+        c.AnalyticsHeldDropped, CloudClient::AnalyticsHeldLimit);
   c.AnalyticsHeldDropped = 0;
   auto held = std::move(c.AnalyticsHeld);
   c.AnalyticsHeld.clear();

@@ -110,7 +110,7 @@ engine::Task<std::string> CloudCodeManager::GetTime() {
 // ---- Record save ----------------------------------------------------------------------------
 
 engine::Task<RecordSaveOutcome> CloudCodeManager::CloudCodeCloudSave(std::string key, engine::Json value,
-                                                                                 int64_t version) {
+                                                                     int64_t version) {
   engine::Json args = engine::Json::object();
   args["SaveDataKey"] = key;
   args["SaveDataValue"] = std::move(value);
@@ -123,8 +123,10 @@ engine::Task<RecordSaveOutcome> CloudCodeManager::CloudCodeCloudSave(std::string
     auto it = reply.find("version");
     return it != reply.end() && it->is_number_integer() ? it->get<int64_t>() : 0;
   };
-  if (r.Ok() && r.Reply.is_object() && r.Reply.contains("status")) {
-    int status = r.Reply["status"].is_number_integer() ? r.Reply["status"].get<int>() : 0;
+  int status = r.Ok() && r.Reply.is_object() && r.Reply.contains("status") && r.Reply["status"].is_number_integer()
+                   ? r.Reply["status"].get<int>()
+                   : 200;
+  if (r.Ok() && status != 200) {
     out.Conflict = status == 409;
     out.Version = versionOf(r.Reply);
     std::string message = r.Reply.value("message", std::string());

@@ -4,8 +4,8 @@
 // id) and its own counters. A record the client saves whole (the stats record) is never read here.
 // Modes are the stats modes (0 hunt, 1 co-op, 2 survive, 3 bounty hunt).
 #include "platform/cloud/FunctionContext.h"
-#include "records/CashRallyTaskMode.h"
 #include "services/remote/CashRallyData.h"
+#include "services/remote/CashRallyTaskMode.h"
 
 namespace cloud {
 class FunctionRegistry;
