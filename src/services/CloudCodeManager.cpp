@@ -34,8 +34,10 @@ bool ReadReply(const std::string& function, const CloudCodeManager::CallResult& 
   return true;
 }
 
+// 429: the service's cap on credits refused the claim; nothing was granted.
 bool IsRefusal(int status) {
-  return status == 204 || status == 402 || status == 403 || status == 404 || status == 409 || status == 423;
+  return status == 204 || status == 402 || status == 403 || status == 404 || status == 409 || status == 423 ||
+         status == 429;
 }
 
 // The step index of a "level" text; 0 when it is not a number.
@@ -315,7 +317,7 @@ void CloudCodeManager::CashRallyClaimResulted(int status) {
   if (status == 200 || status == 666) {
     if (hub->USDDataController) hub->USDDataController->UpdateData();
     if (hub->CashRallyProgressController) hub->CashRallyProgressController->UpdateData();
-  } else if (status == 422) {
+  } else if (status == 422 || status == 429) {
     if (hub->CashRallyProgressController) hub->CashRallyProgressController->UpdateData();
   }
 }

@@ -85,8 +85,8 @@ TEST_F(CloudCodeManagerTest, EachRefusalUndoesTheLocalMarkAndAnyOtherCodeDoesNot
     int Status;
     bool StillMarked;
   };
-  const Case cases[] = {{204, false}, {402, false}, {403, false}, {404, false},
-                        {409, false}, {423, false}, {405, true},  {500, true}};
+  const Case cases[] = {{204, false}, {402, false}, {403, false}, {404, false}, {409, false},
+                        {423, false}, {429, false}, {405, true},  {500, true}};
   for (const Case& c : cases) {
     Service().Faults().SetStatus("claimTrophyRoad", c.Status);
     Road().SetTrophyRoadLocal(3, true);
