@@ -1,6 +1,9 @@
 // cloud-server: the local cloud player services over HTTP on 127.0.0.1, for a client in another
 // process (setting "cloud.url" = http://127.0.0.1:<port>).
-//   cloud-server --port N --data DIR [--content DIR]
+//   cloud-server --port N --data DIR [--content DIR] [--hold-at inside|committed:FUNCTION]
+// --hold-at is a fault point for crash tests only: every call of FUNCTION stops inside its
+// transaction (writes done, not committed) or after its commit (before the reply), prints
+// "held FUNCTION inside|committed" and waits to be killed.
 #include <pthread.h>
 
 #include <chrono>
@@ -17,14 +20,33 @@
 
 namespace {
 int Usage() {
-  std::fprintf(stderr, "usage: cloud-server --port N --data DIR [--content DIR]\n");
+  std::fprintf(stderr,
+               "usage: cloud-server --port N --data DIR [--content DIR] [--hold-at inside|committed:FUNCTION]\n");
   return 2;
+}
+
+// The testing fault point: "inside:name" or "committed:name".
+bool InstallHold(cloud::FunctionRegistry& registry, const std::string& spec) {
+  auto colon = spec.find(':');
+  if (colon == std::string::npos || colon + 1 >= spec.size()) return false;
+  std::string where = spec.substr(0, colon), function = spec.substr(colon + 1);
+  if (where != "inside" && where != "committed") return false;
+  cloud::HoldPoint point = where == "inside" ? cloud::HoldPoint::InsideTransaction : cloud::HoldPoint::AfterCommit;
+  engine::Debug::LogWarning("cloud-server holds every call of {0} {1} its commit (testing only)", function,
+                            where == "inside" ? "before" : "after");
+  registry.SetHoldHook([function, point, where](const std::string& name, cloud::HoldPoint at) {
+    if (name != function || at != point) return;
+    std::printf("held %s %s\n", name.c_str(), where.c_str());
+    std::fflush(stdout);
+    std::this_thread::sleep_for(std::chrono::minutes(5));
+  });
+  return true;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
   int port = -1;
-  std::string data, content;
+  std::string data, content, hold;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (i + 1 >= argc) return Usage();
@@ -34,6 +56,8 @@ int main(int argc, char** argv) {
       data = argv[++i];
     else if (a == "--content")
       content = argv[++i];
+    else if (a == "--hold-at")
+      hold = argv[++i];
     else
       return Usage();
   }
@@ -56,6 +80,7 @@ int main(int argc, char** argv) {
   if (!service.Open(&error)) return 1;
   // The game's own functions: saves, claims, bank and dollar changes, refresh timers, server time.
   GameServerFunctions::Install(service.Functions());
+  if (!hold.empty() && !InstallHold(service.Functions(), hold)) return Usage();
 
   // SIGINT and SIGTERM are taken by a thread of their own, never by a handler that could interrupt
   // a write; every thread started from here on inherits the mask.

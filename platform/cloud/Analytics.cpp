@@ -10,7 +10,8 @@ engine::Task<void> Send(engine::Task<void> previous, engine::Json body, std::str
   co_await previous;
   auto& c = CloudClient::Get();
   if (c.State != ServicesState::Initialized) co_return;
-  auto request = c.Request("analytics/event", std::move(body), false);
+  // The service records a signed-in player's events only.
+  auto request = c.Request("analytics/event", std::move(body), true);
   auto reply = co_await request;
   if (!reply.Ok()) engine::Debug::LogWarning("Analytics event {0} was not recorded: {1}", name, reply.Describe());
 }
@@ -34,7 +35,7 @@ engine::Task<ConsentResult> Analytics::CheckForRequiredConsents() {
 
 void Analytics::RecordEvent(const std::string& name, const engine::Json& parameters) {
   auto& c = CloudClient::Get();
-  if (!c.AnalyticsConsented) {
+  if (!c.AnalyticsConsented || c.SessionToken.empty()) {
     if (c.AnalyticsHeld.size() >= CloudClient::AnalyticsHeldLimit) {
       c.AnalyticsHeld.pop_front();
       ++c.AnalyticsHeldDropped;
@@ -53,8 +54,13 @@ bool Analytics::IsSending() { return !CloudClient::Get().AnalyticsChain.IsDone()
 
 void Analytics::ReleaseHeld() {
   auto& c = CloudClient::Get();
-  if (c.AnalyticsConsented) return;
   c.AnalyticsConsented = true;
+  SendHeld();
+}
+
+void Analytics::SendHeld() {
+  auto& c = CloudClient::Get();
+  if (!c.AnalyticsConsented || c.SessionToken.empty()) return;
   if (c.AnalyticsHeldDropped > 0)
     engine::Debug::LogWarning(
         "{0} analytics events sent before the consent check were dropped: only the last {1} are kept",

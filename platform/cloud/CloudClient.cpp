@@ -1,5 +1,6 @@
 #include "platform/cloud/CloudClient.h"
 
+#include "platform/cloud/Analytics.h"
 #include "platform/cloud/Authentication.h"
 #include "platform/cloud/CredentialStore.h"
 #include "platform/cloud/HttpBackend.h"
@@ -118,6 +119,8 @@ bool CloudClient::AcceptSession(const engine::Json& body) {
   ExpiresAt = engine::DateTime::UtcNow().AddSeconds(lifetime);
   Expired = false;
   CredentialStore::Save(Environment, {player, refresh});
+  // Events held for want of a session go out now.
+  Analytics::SendHeld();
   return true;
 }
 

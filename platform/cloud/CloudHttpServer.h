@@ -2,6 +2,10 @@
 // Serves a LocalCloudService over HTTP on 127.0.0.1: POST /v1/<operation> with a JSON body and
 // "Authorization: Bearer <session token>"; the reply is the service's status and JSON body.
 // GET / answers 200 for connectivity probes. Injected latency and time-outs hold the reply back.
+// Every body is limited to MaxBodyBytes (413 past it, chunked or not) and must be JSON nested at
+// most JsonLimits::MaxDepth deep (400); slow or idle connections are cut by time-outs (see the
+// server in the source).
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <thread>
@@ -31,9 +35,12 @@ class CloudHttpServer {
   int Port() const { return _port; }
   std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port); }
 
+  static constexpr size_t MaxBodyBytes = 8 * 1024 * 1024;
+
  private:
+  class TimedServer;
   LocalCloudService& _service;
-  std::unique_ptr<httplib::Server> _server;
+  std::unique_ptr<TimedServer> _server;
   std::thread _thread;
   int _port = -1;
 };

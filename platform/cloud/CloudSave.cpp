@@ -20,6 +20,9 @@ engine::Task<CloudSaveResult> LoadRequest(engine::Json body) {
   }
   for (auto it = values->begin(); it != values->end(); ++it)
     if (it.value().is_string()) result.Data[it.key()] = it.value().get<std::string>();
+  if (auto versions = reply.Body.find("versions"); versions != reply.Body.end() && versions->is_object())
+    for (auto it = versions->begin(); it != versions->end(); ++it)
+      if (it.value().is_number_integer()) result.Versions[it.key()] = it.value().get<int64_t>();
   result.Ok = true;
   co_return result;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -9,6 +10,7 @@ namespace cloud {
 struct CloudSaveResult {
   bool Ok = false;
   std::map<std::string, std::string> Data;  // key -> JSON text
+  std::map<std::string, int64_t> Versions;  // key -> stored version (what a whole-record save names)
   std::string Error;
 
   bool Has(const std::string& key) const { return Data.count(key) > 0; }

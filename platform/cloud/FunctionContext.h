@@ -4,6 +4,7 @@
 // commits or rolls back with the call.
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,13 @@ namespace cloud {
 
 class CloudDatabase;
 class FunctionRegistry;
+
+// A credit past a balance's cap, per call or per player and UTC day; the registry rolls the call
+// back and answers 429.
+class CreditRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 class FunctionContext {
  public:
@@ -30,13 +38,19 @@ class FunctionContext {
   // The player's cloud-save records.
   std::optional<engine::Json> Read(const std::string& key);
   std::map<std::string, engine::Json> Read(const std::vector<std::string>& keys);
+  // Every write of a record moves its version on by one (the first write makes it 1).
   void Save(const std::string& key, const engine::Json& value);
+  // The stored version of a record; 0 when none is stored.
+  int64_t Version(const std::string& key);
 
   // Balances are declared on the registry ("Player_USD_Balance", "Player_Bank_Data.PlayerGold").
   // A balance that changes without a ledger row fails the call; ChangeBalance writes both.
   double Balance(const std::string& balance);
   // Adds delta (negative to take) and writes the ledger row with `reference`; returns the new value.
+  // A credit past the balance's caps throws CreditRefused.
   double ChangeBalance(const std::string& balance, double delta, const std::string& reference = "");
+  // How much more this call may still credit to the balance within its caps.
+  double CreditRoom(const std::string& balance);
 
   static bool IsValidKey(const std::string& key);
 
@@ -47,6 +61,7 @@ class FunctionContext {
   std::string _environment;
   std::string _function;
   engine::DateTime _now;
+  std::map<std::string, int64_t> _creditedMicros;  // this call's credits per balance
 };
 
 }  // namespace cloud

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/cloud/CloudDatabase.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 
 namespace cloud {
@@ -17,6 +18,7 @@ std::optional<std::string> RequestKey(const FunctionOptions& options, const engi
   if (it->is_string()) {
     auto s = it->get<std::string>();
     if (s.empty()) return std::nullopt;
+    if (s.size() > 128) malformed = true;
     return s;
   }
   if (it->is_number_integer() || it->is_number_unsigned()) return it->dump();
@@ -43,15 +45,27 @@ std::vector<std::string> FunctionRegistry::Names() const {
   return names;
 }
 
-void FunctionRegistry::DeclareBalance(const std::string& key, const std::string& field, BalanceKind kind) {
-  BalanceDeclaration decl{key, field, kind};
+void FunctionRegistry::DeclareBalance(const std::string& key, const std::string& field, BalanceKind kind,
+                                      CreditCaps caps) {
+  BalanceDeclaration decl{key, field, kind, caps};
   for (auto& b : _balances)
     if (b.Name() == decl.Name()) {
       b.Kind = kind;
+      b.Caps = caps;
       return;
     }
   _balances.push_back(decl);
   ++_balanceVersion;
+}
+
+CreditCaps FunctionRegistry::CapsOf(const BalanceDeclaration& balance) {
+  CreditCaps caps;
+  caps.PerCall = engine::Settings::GetDouble("cloud.caps." + balance.Name() + ".perCall", balance.Caps.PerCall);
+  caps.PerDay = engine::Settings::GetDouble("cloud.caps." + balance.Name() + ".perDay", balance.Caps.PerDay);
+  // A setting that is not a number, or not positive, leaves the declared cap.
+  if (!(caps.PerCall >= 0)) caps.PerCall = balance.Caps.PerCall;
+  if (!(caps.PerDay >= 0)) caps.PerDay = balance.Caps.PerDay;
+  return caps;
 }
 
 const BalanceDeclaration* FunctionRegistry::FindBalance(const std::string& name) const {
@@ -172,10 +186,16 @@ FunctionOutcome FunctionRegistry::Invoke(CloudDatabase& db, const std::string& p
     return out;
   }
   bool malformedKey = false;
-  auto requestKey = RequestKey(it->second.Options, args, malformedKey);
-  if (malformedKey) {
+  const FunctionOptions& options = it->second.Options;
+  auto requestKey = RequestKey(options, args, malformedKey);
+  if (malformedKey || (!requestKey && options.KeyRequired)) {
+    // Answered like any other argument fault: the function's 400 naming the member.
+    out.Answered = true;
     out.Status = 400;
-    out.Error = "'" + it->second.Options.IdempotencyArgument + "' must be text or a whole number";
+    out.Reply = FunctionReply::StatusMessage(400, "argument '" + options.IdempotencyArgument + "' " +
+                                                      (malformedKey ? "must be text of 1 to 128 bytes or a whole number"
+                                                                    : "is missing: a money call carries its key"))
+                    .Reply;
     return out;
   }
 
@@ -202,6 +222,13 @@ FunctionOutcome FunctionRegistry::Invoke(CloudDatabase& db, const std::string& p
     FunctionReply reply;
     try {
       reply = it->second.Handler(context, args);
+    } catch (const CreditRefused& e) {
+      Rollback(db);
+      engine::Debug::LogWarning("Cloud function {0} refused for player {1}: {2}", name, playerId, e.what());
+      out.Answered = true;
+      out.Status = 429;
+      out.Reply = FunctionReply::StatusMessage(429, e.what()).Reply;
+      return out;
     } catch (const std::exception& e) {
       Rollback(db);
       engine::Debug::LogError("Cloud function {0} failed: {1}", name, e.what());
@@ -209,7 +236,8 @@ FunctionOutcome FunctionRegistry::Invoke(CloudDatabase& db, const std::string& p
       out.Error = "Server error in '" + name + "'";
       return out;
     }
-    if (reply.Status != 200 && !reply.KeepWrites) db.Exec("ROLLBACK TO handler");
+    bool keep = !reply.IsRefusal() || reply.KeepWrites;
+    if (!keep) db.Exec("ROLLBACK TO handler");
     db.Exec("RELEASE handler");
 
     if (auto violation = CheckLedger(db)) {
@@ -219,7 +247,8 @@ FunctionOutcome FunctionRegistry::Invoke(CloudDatabase& db, const std::string& p
       out.Error = "Server error in '" + name + "'";
       return out;
     }
-    if (requestKey) {
+    // Only what changed something is kept for a repeat; a refusal may be asked again.
+    if (requestKey && keep) {
       auto st = db.Prepare(
           "INSERT INTO idempotency (player_id, function, request_key, status, reply, created_at) "
           "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
@@ -231,7 +260,9 @@ FunctionOutcome FunctionRegistry::Invoke(CloudDatabase& db, const std::string& p
           .Bind(6, now.ToString());
       st.Run();
     }
+    if (_hold) _hold(name, HoldPoint::InsideTransaction);
     db.Exec("COMMIT");
+    if (_hold) _hold(name, HoldPoint::AfterCommit);
     out.Answered = true;
     out.Status = reply.Status;
     out.Reply = std::move(reply.Reply);

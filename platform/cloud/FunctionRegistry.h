@@ -5,8 +5,13 @@
 //   - each call is one transaction: its writes commit together or not at all;
 //   - a balance that changes writes a ledger row in the same transaction, or the call is rolled
 //     back and fails with 500;
-//   - a call that carries its function's idempotency argument (a match id, a transaction id) is
-//     applied at most once; a repeat gets the first answer again.
+//   - a call that carries its function's key argument (a match id, what a claim claims, a GUID the
+//     client keeps until it is answered) is applied at most once: a repeat gets the first answer
+//     and changes nothing. Only a grant is kept; a refusal is not, so the same key may succeed
+//     later. A money function (KeyRequired) is refused with 400 when the key is missing;
+//   - every credit of a declared balance stays within its caps, per call and per player and UTC
+//     day (settings "cloud.caps.<balance>.perCall" / ".perDay", defaults declared with the
+//     balance); a call that would pass one is rolled back and answered 429, with a log line.
 #include <functional>
 #include <map>
 #include <optional>
@@ -25,6 +30,19 @@ using FunctionHandler = std::function<FunctionReply(FunctionContext& context, co
 struct FunctionOptions {
   // The argument whose value identifies a request that must apply at most once ("matchId").
   std::string IdempotencyArgument;
+  // A money function: a call without its key is refused.
+  bool KeyRequired = false;
+};
+
+// Where a testing fault point holds a call: inside its transaction (writes done, not committed),
+// or after its commit (before the reply).
+enum class HoldPoint { InsideTransaction, AfterCommit };
+using HoldHook = std::function<void(const std::string& function, HoldPoint point)>;
+
+// The most one call, and one player in one UTC day, may credit to a balance (in its units).
+struct CreditCaps {
+  double PerCall = 1e12;
+  double PerDay = 1e12;
 };
 
 enum class BalanceKind { Integer, Decimal };
@@ -33,6 +51,7 @@ struct BalanceDeclaration {
   std::string Key;    // cloud-save key
   std::string Field;  // member of the record; empty when the record itself is the number
   BalanceKind Kind = BalanceKind::Integer;
+  CreditCaps Caps;
   std::string Name() const { return Field.empty() ? Key : Key + "." + Field; }
 };
 
@@ -52,7 +71,9 @@ class FunctionRegistry {
   bool Has(const std::string& name) const { return _functions.count(name) > 0; }
   std::vector<std::string> Names() const;
 
-  void DeclareBalance(const std::string& key, const std::string& field, BalanceKind kind);
+  void DeclareBalance(const std::string& key, const std::string& field, BalanceKind kind, CreditCaps caps = {});
+  // The caps in force: the settings, or the declared defaults.
+  static CreditCaps CapsOf(const BalanceDeclaration& balance);
   const BalanceDeclaration* FindBalance(const std::string& name) const;
   const std::vector<BalanceDeclaration>& Balances() const { return _balances; }
   // A balance's value in millionths (0 when the record or member is absent or not a number).
@@ -60,6 +81,8 @@ class FunctionRegistry {
 
   // The temporary tables and triggers that let Invoke see balance changes; after every open.
   void PrepareConnection(CloudDatabase& db);
+  // Testing only: called at the hold points of every call.
+  void SetHoldHook(HoldHook hook) { _hold = std::move(hook); }
   FunctionOutcome Invoke(CloudDatabase& db, const std::string& playerId, const std::string& environment,
                          engine::DateTime now, const std::string& name, const engine::Json& args);
 
@@ -75,6 +98,7 @@ class FunctionRegistry {
   std::vector<BalanceDeclaration> _balances;
   int _balanceVersion = 0;
   int _syncedVersion = -1;
+  HoldHook _hold;
 };
 
 }  // namespace cloud

@@ -2,6 +2,7 @@
 
 #include <sys/random.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <stdexcept>
 
 #include "platform/cloud/GoogleTokenVerifier.h"
+#include "platform/cloud/JsonLimits.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Guid.h"
@@ -65,11 +67,13 @@ bool IsScalar(const engine::Json& v) { return v.is_string() || v.is_number() || 
 
 LocalCloudService::LocalCloudService(LocalServiceOptions options)
     : _options(std::move(options)), _analytics(_options.DataDirectory / AnalyticsFileName) {
-  // The game's balances: every change of one of these writes a ledger row.
-  _functions.DeclareBalance("Player_USD_Balance", "", BalanceKind::Decimal);
-  for (const char* field : {"PlayerGold", "PlayerDiamond", "PlayerKey", "PlayerTrophies", "BattleTokens", "TokenBoost",
-                            "MegaCashWheel", "AdSkip", "PiggyWheel"})
-    _functions.DeclareBalance("Player_Bank_Data", field, BalanceKind::Integer);
+  // The game's balances: every change of one of these writes a ledger row, and every credit stays
+  // within the caps (per call, per player and UTC day) unless settings say otherwise.
+  _functions.DeclareBalance("Player_USD_Balance", "", BalanceKind::Decimal, {50, 100});
+  for (const char* field : {"PlayerGold", "PlayerDiamond", "PlayerKey", "BattleTokens", "TokenBoost", "MegaCashWheel",
+                            "AdSkip", "PiggyWheel"})
+    _functions.DeclareBalance("Player_Bank_Data", field, BalanceKind::Integer, {1000000, 1000000});
+  _functions.DeclareBalance("Player_Bank_Data", "PlayerTrophies", BalanceKind::Integer, {1000, 5000});
 }
 
 LocalCloudService::~LocalCloudService() { ReleaseHeldReplies(); }
@@ -118,7 +122,10 @@ void LocalCloudService::CreateSchema() {
       "  expires_at INTEGER NOT NULL, revoked INTEGER NOT NULL DEFAULT 0);"
       "CREATE TABLE IF NOT EXISTS cloud_save ("
       "  player_id TEXT NOT NULL REFERENCES players (player_id), key TEXT NOT NULL, value TEXT NOT NULL,"
-      "  updated_at TEXT NOT NULL, PRIMARY KEY (player_id, key)) WITHOUT ROWID;"
+      "  updated_at TEXT NOT NULL, version INTEGER NOT NULL DEFAULT 1, PRIMARY KEY (player_id, key)) WITHOUT ROWID;"
+      "CREATE TABLE IF NOT EXISTS daily_credit ("
+      "  player_id TEXT NOT NULL, balance TEXT NOT NULL, day TEXT NOT NULL, credited_micros INTEGER NOT NULL,"
+      "  PRIMARY KEY (player_id, balance, day)) WITHOUT ROWID;"
       "CREATE TABLE IF NOT EXISTS ledger ("
       "  id INTEGER PRIMARY KEY AUTOINCREMENT, player_id TEXT NOT NULL REFERENCES players (player_id),"
       "  balance TEXT NOT NULL, delta_micros INTEGER NOT NULL, balance_after_micros INTEGER NOT NULL,"
@@ -132,7 +139,14 @@ void LocalCloudService::CreateSchema() {
       "  player_id TEXT NOT NULL REFERENCES players (player_id), function TEXT NOT NULL,"
       "  request_key TEXT NOT NULL, status INTEGER NOT NULL, reply TEXT NOT NULL, created_at TEXT NOT NULL,"
       "  PRIMARY KEY (player_id, function, request_key)) WITHOUT ROWID;"
-      "PRAGMA user_version = 1;");
+      "PRAGMA user_version = 2;");
+  // A store written before records had versions: every stored record starts at version 1.
+  bool hasVersion = false;
+  {
+    auto st = _db.Prepare("SELECT 1 FROM pragma_table_info('cloud_save') WHERE name = 'version'");
+    hasVersion = st.Step();
+  }
+  if (!hasVersion) _db.Exec("ALTER TABLE cloud_save ADD COLUMN version INTEGER NOT NULL DEFAULT 1");
   const std::pair<const char*, const char*> environments[] = {{"production", kDefaultProductionId},
                                                               {"testing", kDefaultTestingId}};
   for (auto& [name, defaultId] : environments) {
@@ -241,6 +255,8 @@ ServiceResponse LocalCloudService::Handle(const std::string& operation, const st
       r = Error(503, "Unavailable", "Cloud storage is not open");
     } else if (!body.is_object()) {
       r = Error(400, "BadRequest", "The request body must be a JSON object");
+    } else if (!JsonLimits::WithinDepth(body)) {
+      r = Error(400, "BadRequest", "JSON nested deeper than " + std::to_string(JsonLimits::MaxDepth) + " levels");
     } else {
       try {
         if (operation == "initialize")
@@ -413,23 +429,30 @@ ServiceResponse LocalCloudService::SignOut(const std::string& bearerToken, const
 
 ServiceResponse LocalCloudService::LoadKeys(const Session& s, const engine::Json& body) {
   engine::Json values = engine::Json::object();
+  engine::Json versions = engine::Json::object();
   auto keys = body.find("keys");
   if (keys == body.end() || keys->is_null()) {
-    auto st = _db.Prepare("SELECT key, value FROM cloud_save WHERE player_id = ?1 ORDER BY key");
+    auto st = _db.Prepare("SELECT key, value, version FROM cloud_save WHERE player_id = ?1 ORDER BY key");
     st.Bind(1, s.PlayerId);
-    while (st.Step()) values[st.Text(0)] = st.Text(1);
-    return Reply({{"values", values}});
+    while (st.Step()) {
+      values[st.Text(0)] = st.Text(1);
+      versions[st.Text(0)] = st.Int(2);
+    }
+    return Reply({{"values", values}, {"versions", versions}});
   }
   if (!keys->is_array()) return Error(400, "BadRequest", "'keys' must be a list of texts");
   for (auto& k : *keys)
     if (!k.is_string()) return Error(400, "BadRequest", "'keys' must be a list of texts");
   for (auto& k : *keys) {
     auto key = k.get<std::string>();
-    auto st = _db.Prepare("SELECT value FROM cloud_save WHERE player_id = ?1 AND key = ?2");
+    auto st = _db.Prepare("SELECT value, version FROM cloud_save WHERE player_id = ?1 AND key = ?2");
     st.Bind(1, s.PlayerId).Bind(2, key);
-    if (st.Step()) values[key] = st.Text(0);
+    if (st.Step()) {
+      values[key] = st.Text(0);
+      versions[key] = st.Int(1);
+    }
   }
-  return Reply({{"values", values}});
+  return Reply({{"values", values}, {"versions", versions}});
 }
 
 ServiceResponse LocalCloudService::CallFunction(const Session& s, const engine::Json& body) {
@@ -479,22 +502,21 @@ ServiceResponse LocalCloudService::FetchConfig(const engine::Json& body) {
 }
 
 ServiceResponse LocalCloudService::RecordEvent(const std::string& bearerToken, const engine::Json& body) {
+  // Only a signed-in player's events are written, each within the size limit.
+  Session s = ResolveSession(bearerToken);
+  if (s.Status != 0) return Error(s.Status, s.Code, "Not signed in (" + s.Code + ")");
   auto name = TextMember(body, "name");
   if (name.empty()) return Error(400, "BadRequest", "The event needs a name");
+  size_t limit = static_cast<size_t>(std::max(256, engine::Settings::GetInt("cloud.analytics.maxEventBytes", 4096)));
+  if (body.dump().size() > limit)
+    return Error(413, "TooLarge", "The event is larger than " + std::to_string(limit) + " bytes");
   engine::Json params = engine::Json::object();
   if (auto it = body.find("params"); it != body.end() && !it->is_null()) params = *it;
   if (!params.is_object()) return Error(400, "BadRequest", "Event parameters must be an object");
   for (auto it = params.begin(); it != params.end(); ++it)
     if (!IsScalar(it.value()))
       return Error(400, "BadRequest", "Event parameter '" + it.key() + "' must be a number, a bool or a text");
-  std::string player, environment = TextMember(body, "environment");
-  if (!bearerToken.empty()) {
-    Session s = ResolveSession(bearerToken);
-    if (s.Status == 0) {
-      player = s.PlayerId;
-      environment = s.Environment;
-    }
-  }
+  std::string player = s.PlayerId, environment = s.Environment;
   engine::Json line = {{"time", Now().ToString()},
                        {"environment", environment},
                        {"playerId", player},

@@ -17,6 +17,9 @@ class CloudRecordController : public CloudSaveDataBaseController {
   // Replaces the held record with a copy of raw.
   virtual void SetCloudData(const T& raw) { _held.Data = raw; }
   std::string LocalText() const override { return RecordJson::ToText(_held.Data); }
+  void AdoptServerRecord(const engine::Json& record) override {
+    if (auto raw = RecordJson::FromJson<T>(record, Key())) SetCloudData(*raw);
+  }
 
  protected:
   CloudRecordController(std::string key, std::string recordName, std::string fetchErrorLog)

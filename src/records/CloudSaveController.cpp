@@ -60,6 +60,40 @@ bool HasLocalFallback(const std::string& key) {
 
 // Records whose text carries personal data are not written to the log.
 bool IsPersonal(const std::string& key) { return key == CloudDataConstants::CS_PlayerAuthenticationData; }
+
+// The local change (base -> local) applied again on top of what the server holds now. Objects merge
+// member by member and arrays element by element (elements added locally are appended); a value
+// changed locally replaces the server's, a value left alone keeps the server's.
+engine::Json Reapply(const engine::Json* base, const engine::Json& local, const engine::Json* remote) {
+  if (!remote) return local;
+  if (base && *base == local) return *remote;
+  if (!base || base->type() != local.type() || remote->type() != local.type()) return local;
+  if (local.is_object()) {
+    engine::Json out = *remote;
+    for (auto it = local.begin(); it != local.end(); ++it) {
+      auto b = base->find(it.key());
+      auto r = remote->find(it.key());
+      if (b == base->end() || r == remote->end())
+        out[it.key()] = it.value();
+      else if (*b != it.value())
+        out[it.key()] = Reapply(&*b, it.value(), &*r);
+    }
+    for (auto it = base->begin(); it != base->end(); ++it)
+      if (!local.contains(it.key())) out.erase(it.key());
+    return out;
+  }
+  if (local.is_array()) {
+    engine::Json out = *remote;
+    for (size_t i = 0; i < local.size(); ++i) {
+      if (i >= base->size())
+        out.push_back(local[i]);
+      else if ((*base)[i] != local[i])
+        out[i] = i < remote->size() ? Reapply(&(*base)[i], local[i], &(*remote)[i]) : local[i];
+    }
+    return out;
+  }
+  return local;
+}
 }  // namespace
 
 CloudSaveController::CloudSaveController() = default;
@@ -152,6 +186,8 @@ engine::Task<void> CloudSaveController::RunLoadAll(uint64_t generation) {
     if (generation != _loadGeneration) co_return;
   }
   CloudDataResults = std::move(loaded.Data);
+  _serverCopies.clear();
+  for (auto& [key, text] : CloudDataResults) KeepServerCopy(key, text, loaded.Versions[key]);
   engine::Debug::Log("Cloud Data loaded!");
   for (auto& [key, text] : CloudDataResults) {
     if (IsPersonal(key))
@@ -203,28 +239,70 @@ void CloudSaveController::InitialiseControllers() {
 
 engine::Task<CloudLoadResult> CloudSaveController::LoadAllFromService() {
   cloud::CloudSaveResult r = co_await cloud::CloudSave::LoadAll().Guard(this);
-  co_return CloudLoadResult{r.Ok, std::move(r.Data), r.Error};
+  co_return CloudLoadResult{r.Ok, std::move(r.Data), std::move(r.Versions), r.Error};
 }
 
 engine::Task<CloudLoadResult> CloudSaveController::LoadKeyFromService(std::string key) {
   std::vector<std::string> keys{key};
   auto loading = cloud::CloudSave::Load(std::move(keys));
   cloud::CloudSaveResult r = co_await loading.Guard(this);
-  co_return CloudLoadResult{r.Ok, std::move(r.Data), r.Error};
+  if (r.Ok)
+    if (auto it = r.Data.find(key); it != r.Data.end()) KeepServerCopy(key, it->second, r.Versions[key]);
+  co_return CloudLoadResult{r.Ok, std::move(r.Data), std::move(r.Versions), r.Error};
+}
+
+void CloudSaveController::KeepServerCopy(const std::string& key, const std::string& text, int64_t version) {
+  ServerCopy& copy = _serverCopies[key];
+  copy.Value = engine::json::Parse(text);
+  copy.Version = version;
 }
 
 // ---- Saves ------------------------------------------------------------------------------------
 
 engine::Task<bool> CloudSaveController::SaveObjectData(const std::string& key, engine::Json record) {
-  // Sent once: the record moves into the call instead of being copied again.
-  return QueueSave(key, [key, record = std::move(record)]() mutable -> engine::Task<bool> {
+  // The copy this record was made from: the save's pending change is what differs from it.
+  std::optional<engine::Json> base;
+  if (auto it = _serverCopies.find(key); it != _serverCopies.end()) base = it->second.Value;
+  engine::Ref<CloudSaveController> self(this);
+  return QueueSave(key, [self, key, record = std::move(record), base]() -> engine::Task<bool> {
+    CloudSaveController* hub = self.Get();
+    if (!hub) return engine::Task<bool>::FromResult(false);
+    return hub->SendVersioned(key, record, base);
+  });
+}
+
+engine::Task<bool> CloudSaveController::SendVersioned(std::string key, engine::Json record,
+                                                      std::optional<engine::Json> base) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
     IRecordServerCalls* code = RecordServices::ServerCalls;
     if (!code) {
       engine::Debug::LogError("{0} not saved: the server-side function client is missing", key);
-      return engine::Task<bool>::FromResult(false);
+      co_return false;
     }
-    return code->CloudCodeCloudSave(key, std::move(record));
-  });
+    // The pending change on top of the newest copy the hub knows (a re-read may have brought one).
+    ServerCopy known = _serverCopies[key];
+    engine::Json merged = Reapply(base ? &*base : nullptr, record, known.Value ? &*known.Value : nullptr);
+    auto saving = code->CloudCodeCloudSave(key, merged, known.Version);
+    RecordSaveOutcome out = co_await saving.Guard(this);
+    if (out.Saved) {
+      ServerCopy& kept = _serverCopies[key];
+      kept.Value = merged;
+      kept.Version = out.Version;
+      // The held record takes what the server granted meanwhile.
+      if (merged != record)
+        if (auto* controller = FindController(key)) controller->AdoptServerRecord(merged);
+      co_return true;
+    }
+    if (!out.Conflict) co_return false;
+    engine::Debug::LogWarning("{0} changed on the server since version {1}; re-reading it to apply the save again", key,
+                              known.Version);
+    auto reading = LoadKeyFromService(key);
+    CloudLoadResult fresh = co_await reading.Guard(this);
+    if (!fresh.Ok) co_return false;
+    if (!fresh.Data.count(key)) _serverCopies[key] = ServerCopy{};
+  }
+  engine::Debug::LogError("{0} not saved: it kept changing on the server", key);
+  co_return false;
 }
 
 engine::Task<bool> CloudSaveController::QueueSave(const std::string& key, std::function<engine::Task<bool>()> send) {

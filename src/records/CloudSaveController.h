@@ -7,7 +7,12 @@
 //   - a record whose stored text does not read is left unloaded (its saves are refused) while every
 //     other record loads, so defaults never replace the player's stored record;
 //   - a single-key re-read that could not reach the server is reported as not fresh;
-//   - whole-record saves of one key reach the server one at a time, in the order they were made.
+//   - whole-record saves of one key reach the server one at a time, in the order they were made;
+//   - a save names the stored version its record was read at; when a server function changed the
+//     record since (the service answers a conflict), the hub re-reads it, applies the pending local
+//     change again on top (the members the save changed against the copy it was made from) and
+//     saves that, so a server-granted reward is never erased by a stale save.
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -70,6 +75,7 @@ struct CloudRecordRead {
 struct CloudLoadResult {
   bool Ok = false;
   std::map<std::string, std::string> Data;  // key -> stored JSON text; only keys the player has
+  std::map<std::string, int64_t> Versions;  // key -> stored version
   std::string Error;
 };
 
@@ -182,9 +188,17 @@ class CloudSaveController : public engine::Component, public engine::Singleton<C
   engine::Task<CloudLoadResult> LoadKeyFromService(std::string key);
   void InitialiseControllers();
   void SendNext(const std::string& key);
+  // What the hub last knew the server to hold under a key (copy and version).
+  void KeepServerCopy(const std::string& key, const std::string& text, int64_t version);
+  engine::Task<bool> SendVersioned(std::string key, engine::Json record, std::optional<engine::Json> base);
 
   std::vector<CloudSaveDataBaseController*> _controllers;
   std::map<std::string, std::shared_ptr<KeyQueue>> _saveQueues;
+  struct ServerCopy {
+    std::optional<engine::Json> Value;
+    int64_t Version = 0;
+  };
+  std::map<std::string, ServerCopy> _serverCopies;
   engine::Subscription _signInSubscription;
   uint64_t _loadGeneration = 0;
   std::string _loadedPlayerId;

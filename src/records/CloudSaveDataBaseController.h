@@ -37,6 +37,9 @@ class CloudSaveDataBaseController : public engine::Component {
   virtual void Init(bool isExist) = 0;
   // The held record's JSON text (the hub's local fallback).
   virtual std::string LocalText() const = 0;
+  // The hub saved `record` after re-applying this controller's change on top of a newer server
+  // copy: the held record becomes it. Ignored when it does not read as the record.
+  virtual void AdoptServerRecord(const engine::Json& record) { (void)record; }
 
   // The hub marks every record unloaded when another player signs in.
   void MarkNotLoaded() {

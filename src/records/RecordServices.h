@@ -4,6 +4,7 @@
 // created (CloudCodeManager, RemoteConfigDataManager, CloudAuthManager) and step down when
 // destroyed; while a slot is empty the records behave as without that service: no call is made and
 // the remote tables read as empty.
+#include <cstdint>
 #include <string>
 
 #include "common/Enums.h"
@@ -19,12 +20,20 @@
 
 class CloudSaveController;
 
+// How a whole-record save ended: stored (at Version), refused because the stored record moved on
+// since the version the save names (Conflict; Version is the stored one), or failed.
+struct RecordSaveOutcome {
+  bool Saved = false;
+  bool Conflict = false;
+  int64_t Version = 0;
+};
+
 // The server-side functions the records call.
 class IRecordServerCalls {
  public:
   virtual ~IRecordServerCalls() = default;
-  // "SaveObjectData"; false when the call failed.
-  virtual engine::Task<bool> CloudCodeCloudSave(std::string key, engine::Json value) = 0;
+  // "SaveObjectData" with the stored version the record was read at (0: none stored).
+  virtual engine::Task<RecordSaveOutcome> CloudCodeCloudSave(std::string key, engine::Json value, int64_t version) = 0;
   // "startNewSeason", then the season-pass reload and the battle-token reset.
   virtual engine::Task<void> CloudCodeNewSeason(std::string seasonId) = 0;
   // "updateBankData" and its reply (re-read, or undo of the local change).

@@ -4,6 +4,7 @@
 #include "platform/cloud/CloudFunctions.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Guid.h"
 #include "platform/engine/Numbers.h"
 #include "records/CashRallyCloudSaveDataController.h"
 #include "records/CloudDataConstants.h"
@@ -33,8 +34,10 @@ bool ReadReply(const std::string& function, const CloudCodeManager::CallResult& 
   return true;
 }
 
+// 429: the service's cap on credits refused the claim; nothing was granted.
 bool IsRefusal(int status) {
-  return status == 204 || status == 402 || status == 403 || status == 404 || status == 409 || status == 423;
+  return status == 204 || status == 402 || status == 403 || status == 404 || status == 409 || status == 423 ||
+         status == 429;
 }
 
 // The step index of a "level" text; 0 when it is not a number.
@@ -108,20 +111,40 @@ engine::Task<std::string> CloudCodeManager::GetTime() {
 
 // ---- Record save ----------------------------------------------------------------------------
 
-engine::Task<bool> CloudCodeManager::CloudCodeCloudSave(std::string key, engine::Json value) {
+engine::Task<RecordSaveOutcome> CloudCodeManager::CloudCodeCloudSave(std::string key, engine::Json value,
+                                                                     int64_t version) {
   engine::Json args = engine::Json::object();
   args["SaveDataKey"] = key;
   args["SaveDataValue"] = std::move(value);
-  auto call = CallFunction("SaveObjectData", std::move(args));
+  args["SaveDataVersion"] = version;
+  // A refusal carries its status in the reply; the write lock's conflict is one of them.
+  auto call = CallFunction("SaveObjectData", std::move(args), true);
   CallResult r = co_await call.Guard(this);
+  RecordSaveOutcome out;
+  auto versionOf = [](const engine::Json& reply) -> int64_t {
+    auto it = reply.find("version");
+    return it != reply.end() && it->is_number_integer() ? it->get<int64_t>() : 0;
+  };
+  int status = r.Ok() && r.Reply.is_object() && r.Reply.contains("status") && r.Reply["status"].is_number_integer()
+                   ? r.Reply["status"].get<int>()
+                   : 200;
+  if (r.Ok() && status != 200) {
+    out.Conflict = status == 409;
+    out.Version = versionOf(r.Reply);
+    std::string message = r.Reply.value("message", std::string());
+    if (!out.Conflict) engine::Debug::LogError("{0} could not be saved: status {1} {2}", key, status, message);
+    co_return out;
+  }
   if (!r.Ok()) {
     engine::Debug::LogError("{0} could not be saved: {1}", key, r.Error);
-    co_return false;
+    co_return out;
   }
   CloudCodeResponse reply;
   ReadReply("SaveObjectData", r, reply);
   engine::Debug::Log("cloudsave set {0}", reply.statusNotification);
-  co_return true;
+  out.Saved = true;
+  out.Version = versionOf(r.Reply);
+  co_return out;
 }
 
 // ---- Season -----------------------------------------------------------------------------------
@@ -150,6 +173,7 @@ engine::Task<void> CloudCodeManager::CloudCodeUpdateBankData(Enums::RewardType r
   engine::Json args = engine::Json::object();
   args["amount"] = amount;
   args["field"] = static_cast<int>(rewardType);
+  args["requestId"] = engine::NewGuid();
   auto call = CallFunction("updateBankData", std::move(args));
   CallResult r = co_await call.Guard(this);
   CloudSaveController* hub = Hub();
@@ -179,6 +203,7 @@ engine::Task<void> CloudCodeManager::CloudCodeUpdateBankData(Enums::RewardType r
 engine::Task<bool> CloudCodeManager::CloudCodeIncreaseUSD(float increaseAmount) {
   engine::Json args = engine::Json::object();
   args["amount"] = engine::json::WriteValue(increaseAmount);
+  args["requestId"] = engine::NewGuid();
   auto call = CallFunction("increaseUSDBalance", std::move(args));
   CallResult r = co_await call.Guard(this);
   if (!r.Ok()) {
@@ -292,7 +317,7 @@ void CloudCodeManager::CashRallyClaimResulted(int status) {
   if (status == 200 || status == 666) {
     if (hub->USDDataController) hub->USDDataController->UpdateData();
     if (hub->CashRallyProgressController) hub->CashRallyProgressController->UpdateData();
-  } else if (status == 422) {
+  } else if (status == 422 || status == 429) {
     if (hub->CashRallyProgressController) hub->CashRallyProgressController->UpdateData();
   }
 }

@@ -6,6 +6,7 @@
 // Every call comes back as a CallResult: a reply, a time-out, or another failure (a refused call, a
 // transport error, a reply that is not the JSON the function answers). No failure escapes a call;
 // each operation applies its fallback and logs.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -89,14 +90,16 @@ class CloudCodeManager : public engine::Component,
   // Server time as text; local UTC in the en-US general pattern when the call fails in any way.
   engine::Task<std::string> GetTime();
 
-  // "SaveObjectData": the record travels as a nested JSON value (a bare number for the balance).
-  // False when the call failed; the hub's save hands that on.
-  engine::Task<bool> CloudCodeCloudSave(std::string key, engine::Json value) override;
+  // "SaveObjectData": the record travels as a nested JSON value (a bare number for the balance),
+  // with the stored version it was read at (0: none stored). The hub's save hands the outcome on.
+  engine::Task<RecordSaveOutcome> CloudCodeCloudSave(std::string key, engine::Json value, int64_t version) override;
 
   // "startNewSeason", then the season-pass reload and the battle-token reset, whatever the status.
   engine::Task<void> CloudCodeNewSeason(std::string seasonId) override;
 
   // "updateBankData": true re-reads the bank, false undoes the local change, a failure re-reads.
+  // Each money call carries a new GUID as its "requestId": a resend of the same call (a renewed
+  // session) is applied once.
   engine::Task<void> CloudCodeUpdateBankData(Enums::RewardType rewardType, int amount) override;
 
   // "increaseUSDBalance", then the balance re-read (awaited). True when the server credited the

@@ -23,9 +23,12 @@ class RecordsServerCallsSpy : public IRecordServerCalls {
   RecordsServerCallsSpy(const RecordsServerCallsSpy&) = delete;
   RecordsServerCallsSpy& operator=(const RecordsServerCallsSpy&) = delete;
 
-  engine::Task<bool> CloudCodeCloudSave(std::string key, engine::Json value) override {
+  engine::Task<RecordSaveOutcome> CloudCodeCloudSave(std::string key, engine::Json value, int64_t version) override {
     Saves.push_back({std::move(key), std::move(value)});
-    return engine::Task<bool>::FromResult(SaveSucceeds);
+    RecordSaveOutcome out;
+    out.Saved = SaveSucceeds;
+    out.Version = version + 1;
+    return engine::Task<RecordSaveOutcome>::FromResult(out);
   }
   engine::Task<void> CloudCodeNewSeason(std::string seasonId) override {
     NewSeasons.push_back(std::move(seasonId));

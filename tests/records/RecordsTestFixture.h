@@ -63,13 +63,14 @@ typename engine::Task<T>::Value Await(const engine::Task<T>& task, double wallSe
   return task.Result();
 }
 
-// Writes a stored record's text as it is, bypassing every check (a corrupted record).
+// Writes a stored record's text as it is, bypassing every check (a corrupted record, or a server
+// function's change: the version moves on as with any write).
 inline void InstallRawWriter(cloud::FunctionRegistry& registry) {
   registry.Register("test_writeRaw", [](cloud::FunctionContext& ctx, const engine::Json& args) -> cloud::FunctionReply {
     ctx.Db()
         .Prepare(
             "INSERT INTO cloud_save (player_id, key, value, updated_at) VALUES (?1, ?2, ?3, '') "
-            "ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value")
+            "ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value, version = cloud_save.version + 1")
         .Bind(1, ctx.PlayerId())
         .Bind(2, args.at("key").get<std::string>())
         .Bind(3, args.at("text").get<std::string>())

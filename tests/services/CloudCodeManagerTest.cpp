@@ -6,6 +6,7 @@
 
 #include "../records/RecordsTestFixture.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Guid.h"
 #include "platform/engine/Time.h"
 #include "records/CashRallyCloudSaveDataController.h"
 #include "records/PlayerBankCloudSaveController.h"
@@ -33,9 +34,12 @@ class CloudCodeManagerTest : public RecordsFixture {
   }
   CloudCodeManager& Code() { return *CloudCodeManager::Instance(); }
   TrophyRoadProgressDataController& Road() { return *Hub().TrophyRoadProgressController; }
+  // Trophies come from the server (the bank's counters are its own), then the bank is re-read.
   void GiveTrophies(int trophies) {
-    Hub().BankDataController->BankData.Data.PlayerTrophies = trophies;
-    ASSERT_TRUE(Await(Hub().BankDataController->SavePlayerBankData()));
+    auto r = Call("updateBankData", {{"amount", trophies}, {"field", 5}, {"requestId", engine::NewGuid()}});
+    ASSERT_TRUE(r.IsSuccess() && r.Reply == true) << r.Status << " " << r.Reply.dump();
+    ASSERT_EQ(Await(Hub().BankDataController->UpdateData()), RecordReadOutcome::Fresh);
+    BankEvents = 0;
   }
   bool StoredFlag(int step) {
     auto road = Stored("Player_Trophy_Road_Data");
@@ -81,8 +85,8 @@ TEST_F(CloudCodeManagerTest, EachRefusalUndoesTheLocalMarkAndAnyOtherCodeDoesNot
     int Status;
     bool StillMarked;
   };
-  const Case cases[] = {{204, false}, {402, false}, {403, false}, {404, false},
-                        {409, false}, {423, false}, {405, true},  {500, true}};
+  const Case cases[] = {{204, false}, {402, false}, {403, false}, {404, false}, {409, false},
+                        {423, false}, {429, false}, {405, true},  {500, true}};
   for (const Case& c : cases) {
     Service().Faults().SetStatus("claimTrophyRoad", c.Status);
     Road().SetTrophyRoadLocal(3, true);
@@ -106,9 +110,10 @@ TEST_F(CloudCodeManagerTest, TheServerRefusesAStepThePlayerHasNotReached) {
 }
 
 TEST_F(CloudCodeManagerTest, CashRallyStatusesDecideWhatIsReread) {
-  // Task 0 (play one match in any mode) pays its configured price whatever amount is sent.
-  Hub().PlayerStatsController->GetModeData(0).Play = 1;
-  ASSERT_TRUE(Await(Hub().PlayerStatsController->SavePlayerStatsData()));
+  // Task 0 (play one match in any mode) pays its configured price whatever amount is sent, once the
+  // service saw a match start and end.
+  ASSERT_TRUE(Call("matchStarted", {{"matchId", "m-1"}, {"mode", 0}}).IsSuccess());
+  ASSERT_TRUE(Call("matchEnded", {{"matchId", "m-1"}, {"won", false}}).IsSuccess());
   CashRallyEvents = 0;
   Await(Code().CloudCodeClaimCashRally(0, 99.0f));
   Settle();
@@ -117,11 +122,18 @@ TEST_F(CloudCodeManagerTest, CashRallyStatusesDecideWhatIsReread) {
   EXPECT_EQ(UsdEvents, 1);
   EXPECT_EQ(CashRallyEvents, 1);
 
-  // Claimed already: 422, only the cash-rally record is re-read.
+  // The same claim again gets its first answer (200, both re-read) and pays nothing more.
   Await(Code().CloudCodeClaimCashRally(0, 0.05f));
   Settle();
-  EXPECT_EQ(UsdEvents, 1);
+  EXPECT_EQ(UsdEvents, 2);
   EXPECT_EQ(CashRallyEvents, 2);
+  EXPECT_NEAR(Hub().USDDataController->USDData.Data, 0.05f, 1e-6);
+
+  // Not finished: 422, only the cash-rally record is re-read.
+  Await(Code().CloudCodeClaimCashRally(2, 0.1f));
+  Settle();
+  EXPECT_EQ(UsdEvents, 2);
+  EXPECT_EQ(CashRallyEvents, 3);
 
   // A time-out or any other failure may have been granted: both are re-read.
   Service().Faults().SetTimeout("claimRallyCashTask");
@@ -129,15 +141,15 @@ TEST_F(CloudCodeManagerTest, CashRallyStatusesDecideWhatIsReread) {
   Await(Code().CloudCodeClaimCashRally(1, 0.05f));
   Settle();
   EXPECT_TRUE(log.Contains("Cash Rally claiming timed out. "));
-  EXPECT_EQ(UsdEvents, 2);
-  EXPECT_EQ(CashRallyEvents, 3);
+  EXPECT_EQ(UsdEvents, 3);
+  EXPECT_EQ(CashRallyEvents, 4);
 
   Service().Faults().Clear();
   Service().Faults().SetStatus("claimRallyCashTask", 500);
   Await(Code().CloudCodeClaimCashRally(1, 0.05f));
   Settle();
-  EXPECT_EQ(UsdEvents, 2);
-  EXPECT_EQ(CashRallyEvents, 3);
+  EXPECT_EQ(UsdEvents, 3);
+  EXPECT_EQ(CashRallyEvents, 4);
   EXPECT_NEAR(Hub().USDDataController->USDData.Data, 0.05f, 1e-6);
 }
 

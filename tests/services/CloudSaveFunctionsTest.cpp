@@ -1,10 +1,14 @@
 // "SaveObjectData" on the server: only player record keys, only values that read as their record,
-// every bank balance it moves in the ledger, and the members the server owns kept whatever a client
-// sends: an echo of a record read back loses nothing, a forged one gains nothing.
+// only against the stored version, and the members the server owns (the bank's counters among them)
+// kept whatever a client sends: an echo of a record read back loses nothing, a forged one gains
+// nothing.
 #include <gtest/gtest.h>
 
 #include "../records/RecordsTestFixture.h"
+#include "platform/cloud/CloudSave.h"
+#include "platform/engine/Guid.h"
 #include "records/CloudDataConstants.h"
+#include "records/HeroesProgressCloudSaveDataController.h"
 #include "records/ImpactCloudSaveDataController.h"
 #include "records/TrophyRoadProgressDataController.h"
 
@@ -22,8 +26,16 @@ class CloudSaveFunctionsTest : public RecordsFixture {
     ASSERT_TRUE(DrainSaves());
     engine::Engine::StepFrames(30);
   }
+  int64_t Version(const std::string& key) {
+    auto read = Await(cloud::CloudSave::Load({key}));
+    return read.Versions.count(key) ? read.Versions[key] : 0;
+  }
+  // A save based on the stored version.
   cloud::FunctionResult Save(const std::string& key, const engine::Json& value) {
-    return Call("SaveObjectData", {{"SaveDataKey", key}, {"SaveDataValue", value}});
+    return Call("SaveObjectData", {{"SaveDataKey", key}, {"SaveDataValue", value}, {"SaveDataVersion", Version(key)}});
+  }
+  cloud::FunctionResult Credit(double amount) {
+    return Call("increaseUSDBalance", {{"amount", amount}, {"requestId", engine::NewGuid()}});
   }
   // What the server holds after a client sends `forged` for a record stored as `stored`.
   engine::Json AfterForgery(const std::string& key, const std::string& stored, const std::string& forged) {
@@ -58,31 +70,48 @@ TEST_F(CloudSaveFunctionsTest, OnlyPlayerRecordKeysAndReadableValuesAreStored) {
   EXPECT_EQ(StoredRecords(), before);
 }
 
-TEST_F(CloudSaveFunctionsTest, BankBalancesMovedByAWholeSaveAreLedgered) {
-  auto bank = *Stored(CloudDataConstants::CS_PlayerBankData);
-  bank["PlayerGold"] = 120;
-  bank["TokenBoost"] = 150;
-  ASSERT_TRUE(Save(CloudDataConstants::CS_PlayerBankData, bank).IsSuccess());
-  auto gold = Call("test_ledger", {{"balance", "Player_Bank_Data.PlayerGold"}});
-  EXPECT_EQ(gold.Reply["rows"], 1);
-  EXPECT_EQ(gold.Reply["sum"], 120.0);
+TEST_F(CloudSaveFunctionsTest, AWholeSaveOfTheBankKeepsTheStoredCounters) {
+  auto stored = *Stored(CloudDataConstants::CS_PlayerBankData);
+  auto forged = stored;
+  forged["PlayerGold"] = 120;
+  forged["PlayerTrophies"] = 99999;
+  forged["TokenBoost"] = 150;
+  ASSERT_TRUE(Save(CloudDataConstants::CS_PlayerBankData, forged).IsSuccess());
+  EXPECT_EQ(*Stored(CloudDataConstants::CS_PlayerBankData), stored);
+  EXPECT_EQ(Call("test_ledger", {{"balance", "Player_Bank_Data.PlayerGold"}}).Reply["rows"], 0);
+  // The new player's record was created once, its energy ledgered.
   auto energy = Call("test_ledger", {{"balance", "Player_Bank_Data.TokenBoost"}});
-  EXPECT_EQ(energy.Reply["sum"], 200.0 - 50.0);  // created at 200, then down by 50
-  EXPECT_EQ((*Stored(CloudDataConstants::CS_PlayerBankData))["PlayerGold"], 120);
+  EXPECT_EQ(energy.Reply["rows"], 1);
+  EXPECT_EQ(energy.Reply["sum"], 200.0);
+}
+
+TEST_F(CloudSaveFunctionsTest, ASaveAgainstAVersionThatMovedOnIsAConflict) {
+  const std::string key = CloudDataConstants::CS_PlayerStatsData;
+  ASSERT_TRUE(Save(key, engine::Json{{"UnlockedHero", 1}}).IsSuccess());
+  int64_t read = Version(key);
+  WriteRaw(key, R"({"UnlockedHero":2})");  // a server function changes the record
+  auto stale = Call("SaveObjectData",
+                    {{"SaveDataKey", key}, {"SaveDataValue", {{"UnlockedHero", 5}}}, {"SaveDataVersion", read}});
+  EXPECT_EQ(stale.Status, 409);
+  EXPECT_EQ(stale.Reply["version"], read + 1);
+  EXPECT_EQ((*Stored(key))["UnlockedHero"], 2);
+  auto fresh = Save(key, engine::Json{{"UnlockedHero", 5}});
+  ASSERT_TRUE(fresh.IsSuccess()) << fresh.Reply.dump();
+  EXPECT_EQ(fresh.Reply["version"], read + 2);
 }
 
 TEST_F(CloudSaveFunctionsTest, TheDollarBalanceIsOnlyEverCreatedAsZero) {
   EXPECT_EQ(StoredRecords()[CloudDataConstants::CS_PlayerUSDData], "0");
-  ASSERT_TRUE(Call("increaseUSDBalance", {{"amount", 0.05}}).IsSuccess());
+  ASSERT_TRUE(Credit(0.05).IsSuccess());
   ASSERT_TRUE(Save(CloudDataConstants::CS_PlayerUSDData, 1000).IsSuccess());
   ASSERT_TRUE(Save(CloudDataConstants::CS_PlayerUSDData, 0).IsSuccess());
   EXPECT_EQ(*Stored(CloudDataConstants::CS_PlayerUSDData), 0.05);
   auto ledger = Call("test_ledger", {{"balance", "Player_USD_Balance"}});
   EXPECT_EQ(ledger.Reply["rows"], 1);
   // Credits outside the service's limits are refused.
-  EXPECT_EQ(Call("increaseUSDBalance", {{"amount", -1.0}}).Status, 400);
-  EXPECT_EQ(Call("increaseUSDBalance", {{"amount", 1e6}}).Status, 422);
-  EXPECT_EQ(Call("increaseUSDBalance", {{"amount", "5"}}).Status, 400);
+  EXPECT_EQ(Credit(-1.0).Status, 400);
+  EXPECT_EQ(Credit(1e6).Status, 429);
+  EXPECT_EQ(Call("increaseUSDBalance", {{"amount", "5"}, {"requestId", "r-1"}}).Status, 400);
   EXPECT_EQ(*Stored(CloudDataConstants::CS_PlayerUSDData), 0.05);
 }
 
@@ -138,6 +167,37 @@ TEST_F(CloudSaveFunctionsTest, AnUnreadableStoredRecordWithServerMembersIsNeverR
   auto r = Save(CloudDataConstants::CS_PlayerImpactData, engine::Json{{"IsCorvaniSignup", false}});
   EXPECT_EQ(r.Status, 400);
   EXPECT_EQ(StoredRecords()[CloudDataConstants::CS_PlayerImpactData], R"({"IsCorvaniSignup":"yes"})");
+}
+
+}  // namespace
+
+namespace {
+
+// The write lock seen from the client: a heroes record read before a claim paid hero tokens is
+// saved after a local change; the service answers a conflict, the hub re-reads the record, applies
+// the local change again on top and saves, so both the grant and the change are kept.
+TEST_F(CloudSaveFunctionsTest, AStaleSaveIsReappliedOnTopOfTheServersGrant) {
+  auto& heroes = *Hub().HeroProgressDataController;
+  ASSERT_FALSE(heroes.GetPlayerCharacterDatas().empty());
+  const std::string key = CloudDataConstants::CS_PlayerCharacterData;
+  int tokensBefore = (*Stored(key))["CharacterProgressDatas"][0]["Token"].get<int>();
+
+  auto trophies = Call("updateBankData", {{"amount", 35}, {"field", 5}, {"requestId", engine::NewGuid()}});
+  ASSERT_TRUE(trophies.IsSuccess() && trophies.Reply == true) << trophies.Reply.dump();
+  auto claim = Call("claimTrophyRoad", {{"level", "3"}});  // pays 3 hero tokens to the first hero
+  ASSERT_TRUE(claim.IsSuccess()) << claim.Reply.dump();
+  ASSERT_EQ((*Stored(key))["CharacterProgressDatas"][0]["Token"], tokensBefore + 3);
+
+  engine::LogCapture log;
+  heroes.GetPlayerCharacterDatas()[0].Level += 1;  // the local change, on the copy read before
+  int level = heroes.GetPlayerCharacterDatas()[0].Level;
+  ASSERT_TRUE(Await(heroes.SaveHeroProgressData()));
+  EXPECT_TRUE(log.Contains("changed on the server since version"));
+
+  auto stored = (*Stored(key))["CharacterProgressDatas"][0];
+  EXPECT_EQ(stored["Token"], tokensBefore + 3) << "the granted tokens survive the stale save";
+  EXPECT_EQ(stored["Level"], level) << "the local change is applied again";
+  EXPECT_EQ(heroes.GetPlayerCharacterDatas()[0].Token, tokensBefore + 3) << "the held record takes the grant";
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "services/server/CloudSaveFunctions.h"
 
+#include <cstdint>
+
+#include "platform/cloud/FunctionArgs.h"
 #include "platform/cloud/FunctionRegistry.h"
 #include "platform/engine/Debug.h"
 #include "records/CloudDataConstants.h"
@@ -11,9 +14,7 @@ using GromvarConstants::CloudDataConstants;
 
 namespace {
 
-cloud::FunctionReply Refused(int status, const std::string& why) {
-  return cloud::FunctionReply::Refuse(status, {{"status", status}, {"message", why}});
-}
+using cloud::FunctionReply;
 
 std::string BankBalance(const char* field) {
   std::string name = CloudDataConstants::CS_PlayerBankData;
@@ -22,8 +23,8 @@ std::string BankBalance(const char* field) {
   return name;
 }
 
-// The bank's balances change only with a ledger row: each field the save moves is changed through
-// the ledger first, then the record is stored whole (with the same values).
+// The bank's balances change only with a ledger row. A save keeps the stored counters, so the one
+// change left is the new player's record (its energy), written through the ledger first.
 void LedgerBankChanges(cloud::FunctionContext& ctx, const std::optional<engine::Json>& stored,
                        const engine::Json& next) {
   static const char* kFields[] = {"PlayerGold", "PlayerDiamond", "PlayerKey", "PlayerTrophies", "BattleTokens",
@@ -42,24 +43,35 @@ void LedgerBankChanges(cloud::FunctionContext& ctx, const std::optional<engine::
 }  // namespace
 
 cloud::FunctionReply CloudSaveFunctions::SaveObjectData(cloud::FunctionContext& ctx, const engine::Json& args) {
-  auto keyIt = args.find("SaveDataKey");
-  auto valueIt = args.find("SaveDataValue");
-  if (keyIt == args.end() || !keyIt->is_string()) return Refused(400, "SaveDataKey must be a record key");
-  if (valueIt == args.end()) return Refused(400, "SaveDataValue is missing");
-  std::string key = keyIt->get<std::string>();
-  if (!CloudDataConstants::IsRecordKey(key)) return Refused(403, "'" + key + "' is not a player record");
-  if (valueIt->dump().size() > CloudSaveFunctions::MaxRecordBytes) return Refused(400, key + " is too large");
+  cloud::FunctionArgs in(args);
+  std::string key = in.Text("SaveDataKey", 1, 255);
+  engine::Json value = in.Value("SaveDataValue", CloudSaveFunctions::MaxRecordBytes);
+  int64_t basedOn = in.Int("SaveDataVersion", 0, INT64_MAX);
+  if (!in) return in.Refusal();
+  if (!CloudDataConstants::IsRecordKey(key))
+    return FunctionReply::StatusMessage(403, "'" + key + "' is not a player record");
 
+  // The write lock: a save names the version it was read at; one that a server function (or
+  // another save) has moved on since is refused, and the client re-reads and re-applies.
+  int64_t version = ctx.Version(key);
+  if (basedOn != version) {
+    engine::Debug::LogWarning("SaveObjectData refused {0}: based on version {1}, stored {2}", key, basedOn, version);
+    FunctionReply conflict =
+        FunctionReply::StatusMessage(409, key + " changed since version " + std::to_string(basedOn));
+    conflict.Reply["version"] = version;
+    return conflict;
+  }
   std::optional<engine::Json> stored = ctx.Read(key);
-  ServerMergeResult merged = ServerOwnedFields::Merge(key, stored, *valueIt);
+  ServerMergeResult merged = ServerOwnedFields::Merge(key, stored, value);
   if (!merged.Value) {
     engine::Debug::LogWarning("SaveObjectData refused {0}: {1}", key, merged.Error);
-    return Refused(400, merged.Error);
+    return FunctionReply::StatusMessage(400, merged.Error);
   }
-  if (stored && *stored == *merged.Value) return cloud::FunctionReply::Ok({{"statusNotification", key + " unchanged"}});
+  if (stored && *stored == *merged.Value)
+    return FunctionReply::Ok({{"statusNotification", key + " unchanged"}, {"version", version}});
   if (key == CloudDataConstants::CS_PlayerBankData) LedgerBankChanges(ctx, stored, *merged.Value);
   ctx.Save(key, *merged.Value);
-  return cloud::FunctionReply::Ok({{"statusNotification", key + " saved"}});
+  return FunctionReply::Ok({{"statusNotification", key + " saved"}, {"version", ctx.Version(key)}});
 }
 
 void CloudSaveFunctions::Register(cloud::FunctionRegistry& registry) {

@@ -1,8 +1,10 @@
 #pragma once
-// "SaveObjectData": the generic whole-record save. It accepts only the player record keys, refuses
-// a value that does not have its record's form (so no unreadable record is ever stored), keeps the
-// members the server owns (ServerOwnedFields) and writes a ledger row for every bank balance the
-// save changes.
+// "SaveObjectData" {SaveDataKey, SaveDataValue, SaveDataVersion}: the generic whole-record save.
+// It accepts only the player record keys, refuses a value that does not have its record's form (so
+// no unreadable record is ever stored) and keeps the members the server owns (ServerOwnedFields;
+// the bank's counters among them). SaveDataVersion is the stored version the record was read at
+// (0: none stored); a save against a version that moved on since answers 409 with the stored
+// "version", a stored one answers the new "version".
 #include <cstddef>
 
 #include "platform/cloud/FunctionContext.h"

@@ -6,12 +6,14 @@
 #include "services/server/ClaimFunctions.h"
 #include "services/server/CloudSaveFunctions.h"
 #include "services/server/RefreshTimeFunctions.h"
+#include "services/server/ServerFacts.h"
 
 void GameServerFunctions::Install(cloud::FunctionRegistry& registry) {
   CloudSaveFunctions::Register(registry);
   RefreshTimeFunctions::Register(registry);
   BankFunctions::Register(registry);
   ClaimFunctions::Register(registry);
+  ServerFacts::Register(registry);
 }
 
 void GameServerFunctions::UseWithCloudServices() { cloud::CloudServices::SetFunctionInstaller(Install); }

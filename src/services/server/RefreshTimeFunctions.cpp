@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/cloud/FunctionArgs.h"
 #include "platform/cloud/FunctionRegistry.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
@@ -19,31 +20,18 @@ using GromvarConstants::CloudDataConstants;
 namespace {
 
 constexpr size_t kMaxRefreshContentBytes = 64 * 1024;
+constexpr size_t kMaxRecordTextBytes = 256 * 1024;
 
-cloud::FunctionReply Refused(int status, const std::string& why) {
-  return cloud::FunctionReply::Refuse(status, {{"status", status}, {"message", why}});
-}
-cloud::FunctionReply Notification(const std::string& text) {
-  return cloud::FunctionReply::Ok({{"statusNotification", text}});
-}
+using cloud::FunctionReply;
+
+constexpr int64_t kLastRefreshType = 4;
+constexpr int64_t kLastRecurrence = 5;
+
 cloud::FunctionReply TimeReply(float remaining, bool expired) {
   engine::Json reply = engine::Json::object();
   reply["TimeRemaining"] = engine::json::WriteValue(remaining);
   reply["HasExpired"] = expired;
   return cloud::FunctionReply::Ok(std::move(reply));
-}
-
-std::optional<int> IntArg(const engine::Json& args, const char* name) {
-  auto it = args.find(name);
-  if (it == args.end() || !it->is_number_integer()) return std::nullopt;
-  long long v = it->get<long long>();
-  if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
-  return static_cast<int>(v);
-}
-std::optional<std::string> TextArg(const engine::Json& args, const char* name) {
-  auto it = args.find(name);
-  if (it == args.end() || !it->is_string()) return std::nullopt;
-  return it->get<std::string>();
 }
 
 std::vector<CS_RefreshData>* ListOf(PlayerRefreshData& d, int refreshType) {
@@ -62,8 +50,6 @@ std::vector<CS_RefreshData>* ListOf(PlayerRefreshData& d, int refreshType) {
       return nullptr;
   }
 }
-
-bool IsKnownRecurrence(int r) { return r >= 0 && r <= 5; }
 
 // The stored refresh record; a new one when absent. False when the stored one does not read (it is
 // never replaced then).
@@ -99,9 +85,9 @@ void StampEntry(std::vector<CS_RefreshData>& list, Enums::Recurrence recurrence,
 
 cloud::FunctionReply RemainingOf(cloud::FunctionContext& ctx, int refreshType, int recurrence) {
   PlayerRefreshData record;
-  if (!ReadRefresh(ctx, record)) return Refused(409, "the stored refresh record cannot be read");
+  if (!ReadRefresh(ctx, record)) return FunctionReply::StatusMessage(409, "the stored refresh record cannot be read");
   std::vector<CS_RefreshData>* list = ListOf(record, refreshType);
-  if (!list) return Refused(400, "unknown refresh type");
+  if (!list) return FunctionReply::StatusMessage(400, "unknown refresh type");
   for (const CS_RefreshData& entry : *list) {
     if (static_cast<int>(entry.Recurrence) != recurrence) continue;
     auto start = entry.RefreshTime ? engine::DateTime::Parse(*entry.RefreshTime) : std::nullopt;
@@ -120,65 +106,71 @@ cloud::FunctionReply WhatTimeIsIt(cloud::FunctionContext& ctx, const engine::Jso
 }
 
 cloud::FunctionReply SetRefreshTime(cloud::FunctionContext& ctx, const engine::Json& args) {
-  auto type = IntArg(args, "RefreshType");
-  auto text = TextArg(args, "RefreshData");
-  if (!type || !text) return Refused(400, "RefreshType (number) and RefreshData (text) are required");
-  auto sent = RecordJson::Parse<CS_RefreshData>(*text, "RefreshData");
-  if (!sent) return Refused(400, "RefreshData is not a refresh entry");
-  if (!IsKnownRecurrence(static_cast<int>(sent->Recurrence))) return Refused(400, "unknown recurrence");
+  cloud::FunctionArgs in(args);
+  auto type = static_cast<int>(in.Int("RefreshType", 0, kLastRefreshType));
+  engine::Json entry = in.JsonText("RefreshData", kMaxRefreshContentBytes * 2);
+  if (!in) return in.Refusal();
+  auto sent = RecordJson::FromJson<CS_RefreshData>(entry, "RefreshData");
+  if (!sent) return FunctionReply::StatusMessage(400, "argument 'RefreshData' is not a refresh entry");
+  int recurrence = static_cast<int>(sent->Recurrence);
+  if (recurrence < 0 || recurrence > kLastRecurrence) return FunctionReply::StatusMessage(400, "unknown recurrence");
   if (sent->RefreshSaveData && sent->RefreshSaveData->size() > kMaxRefreshContentBytes)
-    return Refused(400, "RefreshSaveData is too large");
+    return FunctionReply::StatusMessage(400, "RefreshSaveData is too large");
   PlayerRefreshData record;
-  if (!ReadRefresh(ctx, record)) return Refused(409, "the stored refresh record cannot be read");
-  std::vector<CS_RefreshData>* list = ListOf(record, *type);
-  if (!list) return Refused(400, "unknown refresh type");
+  if (!ReadRefresh(ctx, record)) return FunctionReply::StatusMessage(409, "the stored refresh record cannot be read");
+  std::vector<CS_RefreshData>* list = ListOf(record, type);
+  if (!list) return FunctionReply::StatusMessage(400, "unknown refresh type");
   StampEntry(*list, sent->Recurrence, sent->RefreshSaveData, ctx.Now());
   ctx.Save(CloudDataConstants::CS_PlayerRefreshData, RecordJson::ToJson(record));
-  return Notification("Refresh time set");
+  return FunctionReply::Notification("Refresh time set");
 }
 
 cloud::FunctionReply GetRefreshTime(cloud::FunctionContext& ctx, const engine::Json& args) {
-  auto recurrence = IntArg(args, "Recurrence");
-  auto type = IntArg(args, "RefreshType");
-  if (!recurrence || !type || !IsKnownRecurrence(*recurrence))
-    return Refused(400, "Recurrence and RefreshType are required");
-  return RemainingOf(ctx, *type, *recurrence);
+  cloud::FunctionArgs in(args);
+  auto recurrence = static_cast<int>(in.Int("Recurrence", 0, kLastRecurrence));
+  auto type = static_cast<int>(in.Int("RefreshType", 0, kLastRefreshType));
+  if (!in) return in.Refusal();
+  return RemainingOf(ctx, type, recurrence);
 }
 
 cloud::FunctionReply BestiaryRefreshControl(cloud::FunctionContext& ctx, const engine::Json& args) {
-  auto recurrence = IntArg(args, "recurrenceType");
-  if (!recurrence || !IsKnownRecurrence(*recurrence)) return Refused(400, "recurrenceType is required");
-  return RemainingOf(ctx, static_cast<int>(Enums::RefreshTypes::Bestiary), *recurrence);
+  cloud::FunctionArgs in(args);
+  auto recurrence = static_cast<int>(in.Int("recurrenceType", 0, kLastRecurrence));
+  if (!in) return in.Refusal();
+  return RemainingOf(ctx, static_cast<int>(Enums::RefreshTypes::Bestiary), recurrence);
 }
 
 cloud::FunctionReply ShopRefreshControl(cloud::FunctionContext& ctx, const engine::Json& args) {
-  auto contentType = IntArg(args, "contentType");
-  if (!contentType) return Refused(400, "contentType is required");
+  cloud::FunctionArgs in(args);
+  auto contentType = static_cast<int>(in.Int("contentType"));
+  if (!in) return in.Refusal();
   Enums::Recurrence recurrence =
-      *contentType == static_cast<int>(Enums::ShopContentType::Monthly)  ? Enums::Recurrence::Monthly
-      : *contentType == static_cast<int>(Enums::ShopContentType::Weekly) ? Enums::Recurrence::Weekly
-                                                                         : Enums::Recurrence::Daily;
+      contentType == static_cast<int>(Enums::ShopContentType::Monthly)  ? Enums::Recurrence::Monthly
+      : contentType == static_cast<int>(Enums::ShopContentType::Weekly) ? Enums::Recurrence::Weekly
+                                                                        : Enums::Recurrence::Daily;
   return RemainingOf(ctx, static_cast<int>(Enums::RefreshTypes::Shop), static_cast<int>(recurrence));
 }
 
 cloud::FunctionReply SetShopRefreshData(cloud::FunctionContext& ctx, const engine::Json& args) {
-  auto text = TextArg(args, "ShopData");
-  if (!text) return Refused(400, "ShopData is required");
-  auto record = RecordJson::Parse<PlayerShopData>(*text, CloudDataConstants::CS_PlayerShopData);
-  if (!record) return Refused(400, "ShopData is not a shop record");
+  cloud::FunctionArgs in(args);
+  engine::Json sent = in.JsonText("ShopData", kMaxRecordTextBytes);
+  if (!in) return in.Refusal();
+  auto record = RecordJson::FromJson<PlayerShopData>(sent, CloudDataConstants::CS_PlayerShopData);
+  if (!record) return FunctionReply::StatusMessage(400, "argument 'ShopData' is not a shop record");
   ctx.Save(CloudDataConstants::CS_PlayerShopData, RecordJson::ToJson(*record));
-  return Notification("Shop saved");
+  return FunctionReply::Notification("Shop saved");
 }
 
 cloud::FunctionReply SetWelcomeOfferTime(cloud::FunctionContext& ctx, const engine::Json& args) {
-  auto text = TextArg(args, "WelcomeOfferData");
-  if (!text) return Refused(400, "WelcomeOfferData is required");
-  auto sent = RecordJson::Parse<WelcomeOfferData>(*text, CloudDataConstants::CS_PlayerWelcomeOfferData);
-  if (!sent) return Refused(400, "WelcomeOfferData is not a welcome-offer record");
+  cloud::FunctionArgs in(args);
+  engine::Json text = in.JsonText("WelcomeOfferData", kMaxRefreshContentBytes);
+  if (!in) return in.Refusal();
+  auto sent = RecordJson::FromJson<WelcomeOfferData>(text, CloudDataConstants::CS_PlayerWelcomeOfferData);
+  if (!sent) return FunctionReply::StatusMessage(400, "argument 'WelcomeOfferData' is not a welcome-offer record");
   WelcomeOfferData record;
   if (auto stored = ctx.Read(CloudDataConstants::CS_PlayerWelcomeOfferData)) {
     auto parsed = RecordJson::FromJson<WelcomeOfferData>(*stored, CloudDataConstants::CS_PlayerWelcomeOfferData);
-    if (!parsed) return Refused(409, "the stored welcome-offer record cannot be read");
+    if (!parsed) return FunctionReply::StatusMessage(409, "the stored welcome-offer record cannot be read");
     record = *parsed;
   } else {
     // A first record takes the client's done flags; the claimed flags and the period are the server's.
@@ -189,15 +181,17 @@ cloud::FunctionReply SetWelcomeOfferTime(cloud::FunctionContext& ctx, const engi
   if (!record.EndTime || record.EndTime->empty())
     record.EndTime = ctx.Now().AddSeconds(RefreshTimeFunctions::WelcomeOfferSeconds()).ToString();
   ctx.Save(CloudDataConstants::CS_PlayerWelcomeOfferData, RecordJson::ToJson(record));
-  return Notification("Welcome offer ends " + *record.EndTime);
+  return FunctionReply::Notification("Welcome offer ends " + *record.EndTime);
 }
 
 cloud::FunctionReply GetRemainingTime(cloud::FunctionContext& ctx, const engine::Json& args) {
-  auto key = TextArg(args, "Key");
-  if (!key || *key != CloudDataConstants::CS_PlayerWelcomeOfferData) return Refused(400, "unknown timer key");
-  auto stored = ctx.Read(*key);
-  std::optional<WelcomeOfferData> record =
-      stored ? RecordJson::FromJson<WelcomeOfferData>(*stored, *key) : std::nullopt;
+  cloud::FunctionArgs in(args);
+  std::string key = in.Text("Key", 1, 255);
+  if (!in) return in.Refusal();
+  if (key != CloudDataConstants::CS_PlayerWelcomeOfferData)
+    return FunctionReply::StatusMessage(400, "unknown timer key");
+  auto stored = ctx.Read(key);
+  std::optional<WelcomeOfferData> record = stored ? RecordJson::FromJson<WelcomeOfferData>(*stored, key) : std::nullopt;
   if (!record || !record->EndTime || record->EndTime->empty())
     return TimeReply(RefreshTimeFunctions::NoTimerSeconds, false);
   auto end = engine::DateTime::Parse(*record->EndTime);
@@ -210,23 +204,22 @@ cloud::FunctionReply GetRemainingTime(cloud::FunctionContext& ctx, const engine:
 }  // namespace
 
 cloud::FunctionReply RefreshTimeFunctions::SetBestiaryData(cloud::FunctionContext& ctx, const engine::Json& args) {
-  auto text = TextArg(args, "BestiaryData");
-  auto recurrence = IntArg(args, "recurrenceType");
-  auto flag = args.find("IsSetRefreshTime");
-  if (!text || !recurrence || flag == args.end() || !flag->is_boolean())
-    return Refused(400, "BestiaryData, IsSetRefreshTime and recurrenceType are required");
-  if (text->size() > kMaxRefreshContentBytes * 4) return Refused(400, "BestiaryData is too large");
-  auto record = RecordJson::Parse<PlayerBestiaryData>(*text, CloudDataConstants::CS_PlayerBestiaryData);
-  if (!record) return Refused(400, "BestiaryData is not a bestiary record");
+  cloud::FunctionArgs in(args);
+  engine::Json sent = in.JsonText("BestiaryData", kMaxRecordTextBytes);
+  bool setTimer = in.Bool("IsSetRefreshTime");
+  auto recurrence = static_cast<int>(in.Int("recurrenceType", 0, kLastRecurrence));
+  if (!in) return in.Refusal();
+  auto record = RecordJson::FromJson<PlayerBestiaryData>(sent, CloudDataConstants::CS_PlayerBestiaryData);
+  if (!record) return FunctionReply::StatusMessage(400, "argument 'BestiaryData' is not a bestiary record");
   ctx.Save(CloudDataConstants::CS_PlayerBestiaryData, RecordJson::ToJson(*record));
-  if (flag->get<bool>()) {
-    if (!IsKnownRecurrence(*recurrence)) return Refused(400, "unknown recurrence");
+  if (setTimer) {
     PlayerRefreshData refresh;
-    if (!ReadRefresh(ctx, refresh)) return Refused(409, "the stored refresh record cannot be read");
-    StampEntry(refresh.BestiaryRefreshData, static_cast<Enums::Recurrence>(*recurrence), std::nullopt, ctx.Now());
+    if (!ReadRefresh(ctx, refresh))
+      return FunctionReply::StatusMessage(409, "the stored refresh record cannot be read");
+    StampEntry(refresh.BestiaryRefreshData, static_cast<Enums::Recurrence>(recurrence), std::nullopt, ctx.Now());
     ctx.Save(CloudDataConstants::CS_PlayerRefreshData, RecordJson::ToJson(refresh));
   }
-  return Notification("Bestiary saved");
+  return FunctionReply::Notification("Bestiary saved");
 }
 
 cloud::FunctionReply RefreshTimeFunctions::SetRefreshTimeFunction(cloud::FunctionContext& ctx,

@@ -5,6 +5,7 @@
 #include "records/HeroesProgressData.h"
 #include "records/ImpactData.h"
 #include "records/PiggyBankData.h"
+#include "records/PlayerBankCloudSaveController.h"
 #include "records/PlayerBankData.h"
 #include "records/PlayerBasicData.h"
 #include "records/PlayerBehaviourData.h"
@@ -61,6 +62,17 @@ ServerMergeResult MergeUsd(const std::optional<engine::Json>& stored, const engi
   if (!incoming.is_number()) return Refuse("the balance must be a number");
   if (stored) return Store(*stored);
   return Store(engine::Json(0));
+}
+
+// The bank's counters are the server's: the stored record stays; without one, the new player's.
+ServerMergeResult MergeBank(const std::string& key, const std::optional<engine::Json>& stored,
+                            const engine::Json& incoming) {
+  std::optional<PlayerBankData> old;
+  PlayerBankData in;
+  std::string error;
+  if (!ReadBoth(key, stored, incoming, old, in, error)) return Refuse(error);
+  if (stored) return Store(*stored);
+  return Store(RecordJson::ToJson(PlayerBankCloudSaveController::NewPlayerRecord()));
 }
 
 ServerMergeResult MergeImpact(const std::string& key, const std::optional<engine::Json>& stored,
@@ -195,7 +207,7 @@ bool ServerOwnedFields::HasServerOwnedFields(const std::string& key) {
          key == CloudDataConstants::CS_PlayerAuthenticationData ||
          key == CloudDataConstants::CS_PlayerTransactionData || key == CloudDataConstants::CS_PlayerWelcomeOfferData ||
          key == CloudDataConstants::CS_CashRallyData || key == CloudDataConstants::CS_TrophyRoadData ||
-         key == CloudDataConstants::CS_SeasonPassRoadData;
+         key == CloudDataConstants::CS_SeasonPassRoadData || key == CloudDataConstants::CS_PlayerBankData;
 }
 
 ServerMergeResult ServerOwnedFields::Merge(const std::string& key, const std::optional<engine::Json>& stored,
@@ -211,7 +223,7 @@ ServerMergeResult ServerOwnedFields::Merge(const std::string& key, const std::op
   if (key == C::CS_SeasonPassRoadData) return MergeSeasonPass(key, stored, incoming);
   if (key == C::CS_PlayerBasicData) return ClientOwned<PlayerBasicData>(key, incoming);
   if (key == C::CS_PlayerProgressData) return ClientOwned<PlayerProgressData>(key, incoming);
-  if (key == C::CS_PlayerBankData) return ClientOwned<PlayerBankData>(key, incoming);
+  if (key == C::CS_PlayerBankData) return MergeBank(key, stored, incoming);
   if (key == C::CS_PlayerRewardsData) return ClientOwned<PlayerRewardsData>(key, incoming);
   if (key == C::CS_PlayerBestiaryData) return ClientOwned<PlayerBestiaryData>(key, incoming);
   if (key == C::CS_PlayerQuestData) return ClientOwned<PlayerQuestsData>(key, incoming);

@@ -16,6 +16,12 @@ using engine::Json;
 
 class AnalyticsTest : public CloudClientTest {
  protected:
+  // The service records a signed-in player's events only.
+  void SetUp() override {
+    CloudClientTest::SetUp();
+    SignIn();
+  }
+  void SignIn() { ASSERT_TRUE(Await(cloud::Authentication::SignInAnonymously()).Ok); }
   std::vector<Json> Lines() {
     std::vector<Json> lines;
     std::istringstream in(ReadFile(ServiceDataDir() / cloud::LocalCloudService::AnalyticsFileName));
@@ -121,6 +127,7 @@ TEST_P(AnalyticsTest, ARunThatEndsWithoutConsentRecordsNoneOfItsEvents) {
   Analytics::RecordEvent("never");
   RestartClient();
   EXPECT_TRUE(log.Contains("1 analytics events were not recorded"));
+  SignIn();
   Consent();
   Analytics::RecordEvent("after_restart");
   Drain();
@@ -139,6 +146,20 @@ TEST_P(AnalyticsTest, TheSinkIsOwnerOnlyAndFloatsKeepTheirKind) {
   EXPECT_TRUE(params["i"].is_number_integer());
   EXPECT_TRUE(params["b"].is_boolean());
   EXPECT_TRUE(params["t"].is_string());
+}
+
+TEST_P(AnalyticsTest, EventsWaitForASessionAndOversizedOnesAreNotWritten) {
+  cloud::Authentication::SignOut(true);
+  Consent();
+  Analytics::RecordEvent("before_sign_in", {{"a", 1}});
+  EXPECT_EQ(Analytics::HeldCount(), 1u) << "the service records a signed-in player's events only";
+  engine::LogCapture log;
+  SignIn();
+  Analytics::RecordEvent("oversized", {{"blob", std::string(8 * 1024, 'x')}});
+  Analytics::RecordEvent("after_sign_in", {{"a", 1}});
+  Drain();
+  EXPECT_TRUE(log.Contains("oversized was not recorded"));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"before_sign_in", "after_sign_in"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AnalyticsTest, ::testing::Values(BackendKind::Local, BackendKind::Http),

@@ -1,85 +1,23 @@
-// A cloud server killed with SIGKILL in the middle of writes keeps every write it acknowledged.
-// The server runs in a child process: this test binary started again with only the disabled
-// CloudServerChild test selected, which serves the test functions until it is killed.
+// The real cloud-server program, with the game's money functions, killed with SIGKILL: in the middle
+// of keyed credits from four clients, and at its testing fault point inside a call's transaction or
+// after its commit. No acknowledged credit is lost, none is paid twice, and the ledger matches the
+// balances. A missing program fails these tests.
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <set>
+#include <map>
 
 #include "CloudTestSupport.h"
 #include "platform/cloud/Authentication.h"
+#include "platform/cloud/CloudDatabase.h"
 #include "platform/cloud/CloudFunctions.h"
 #include "platform/cloud/CloudSave.h"
 #include "tests/support/CloudServerProcess.h"
-
-extern char** environ;
 
 namespace cloudtest {
 namespace {
 
 using engine::Json;
-
-constexpr const char* kDataVariable = "CLOUD_CHILD_DATA";
-constexpr const char* kPortFileVariable = "CLOUD_CHILD_PORT_FILE";
-
-TEST(CloudServerChild, DISABLED_Serve) {
-  const char* data = std::getenv(kDataVariable);
-  const char* portFile = std::getenv(kPortFileVariable);
-  if (!data || !portFile) GTEST_SKIP() << "run by CloudServerKillTest only";
-  cloud::LocalServiceOptions options;
-  options.DataDirectory = data;
-  options.Clock = WallClock;
-  cloud::LocalCloudService service(options);
-  ASSERT_TRUE(service.Open());
-  InstallTestFunctions(service.Functions());
-  cloud::CloudHttpServer server(service);
-  int port = server.Bind(0);
-  ASSERT_GT(port, 0);
-  WriteFile(std::string(portFile) + ".tmp", std::to_string(port));
-  std::filesystem::rename(std::string(portFile) + ".tmp", portFile);
-  server.Listen();
-}
-
-class ChildServer {
- public:
-  ChildServer(const std::filesystem::path& data, const std::filesystem::path& portFile) {
-    std::filesystem::remove(portFile);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.push_back(std::string(kDataVariable) + "=" + data.string());
-    env.push_back(std::string(kPortFileVariable) + "=" + portFile.string());
-    env.push_back("GAME_LOG_LEVEL=error");
-    std::vector<char*> envp;
-    for (auto& s : env) envp.push_back(s.data());
-    envp.push_back(nullptr);
-    std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=CloudServerChild.DISABLED_Serve";
-    std::string disabled = "--gtest_also_run_disabled_tests";
-    char* argv[] = {exe.data(), filter.data(), disabled.data(), nullptr};
-    if (posix_spawn(&_pid, exe.c_str(), nullptr, nullptr, argv, envp.data()) != 0) _pid = -1;
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (_pid > 0 && !std::filesystem::exists(portFile) && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    if (std::filesystem::exists(portFile)) _port = std::stoi(ReadFile(portFile));
-  }
-  ~ChildServer() { Kill(); }
-  int Port() const { return _port; }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port); }
-  void Kill() {
-    if (_pid <= 0) return;
-    ::kill(_pid, SIGKILL);
-    int status = 0;
-    ::waitpid(_pid, &status, 0);
-    _pid = -1;
-  }
-
- private:
-  pid_t _pid = -1;
-  int _port = 0;
-};
+using testsupport::CloudServerProcess;
 
 class CloudServerKillTest : public ::testing::Test {
  protected:
@@ -87,8 +25,11 @@ class CloudServerKillTest : public ::testing::Test {
     engine::Engine::Reset();
     engine::Settings::Clear();
     _dir = NewTempDir("kill");
+    _data = _dir / "server";
     engine::Application::SetDataPath(_dir / "client");
     engine::Settings::Set("cloud.timeoutSeconds", "5");
+    ASSERT_TRUE(std::filesystem::exists(testsupport::CloudServerProgram()))
+        << "cloud-server was not built: " << testsupport::CloudServerProgram();
   }
   void TearDown() override {
     cloud::CloudServices::Shutdown();
@@ -97,41 +38,59 @@ class CloudServerKillTest : public ::testing::Test {
     std::error_code ec;
     std::filesystem::remove_all(_dir, ec);
   }
-  void Connect(const ChildServer& server) {
-    ASSERT_GT(server.Port(), 0) << "the child server did not start";
+  std::unique_ptr<CloudServerProcess> Start(std::vector<std::string> args = {}) {
+    auto server = std::make_unique<CloudServerProcess>(
+        testsupport::CloudServerProgram(), _data, std::filesystem::path(GAME_SOURCE_DIR) / "content", std::move(args));
+    EXPECT_GT(server->Port(), 0) << "cloud-server did not start";
     cloud::CloudServices::Shutdown();
-    engine::Settings::Set("cloud.url", server.Url());
-    ASSERT_TRUE(Await(cloud::CloudServices::Initialize({"testing"})).Ok);
+    engine::Settings::Set("cloud.url", server->Url());
+    EXPECT_TRUE(Await(cloud::CloudServices::Initialize({"testing"})).Ok);
+    auto player = Await(cloud::Authentication::SignInAnonymously());
+    EXPECT_TRUE(player.Ok) << player.Message;
+    if (_player.empty()) _player = player.Player.Id;
+    EXPECT_EQ(player.Player.Id, _player) << "the credential written before the kill still works";
+    return server;
   }
-  std::filesystem::path _dir;
+  static engine::Task<cloud::FunctionResult> Credit(const std::string& key, double amount) {
+    return cloud::CloudFunctions::Call("increaseUSDBalance", {{"amount", amount}, {"requestId", key}});
+  }
+  double Dollars() {
+    auto read = Await(cloud::CloudSave::Load({"Player_USD_Balance"}));
+    EXPECT_TRUE(read.Ok) << read.Error;
+    return read.Has("Player_USD_Balance") ? std::stod(read.Data["Player_USD_Balance"]) : 0;
+  }
+  // Read from the store itself, with the server gone: the dollar balance and its ledger's sum.
+  std::pair<double, double> BalanceAndLedger() {
+    cloud::CloudDatabase db;
+    db.Open(_data / cloud::LocalCloudService::DatabaseFileName);
+    double balance = 0, ledger = 0;
+    auto b = db.Prepare("SELECT value FROM cloud_save WHERE player_id = ?1 AND key = 'Player_USD_Balance'");
+    b.Bind(1, _player);
+    if (b.Step()) balance = std::stod(b.Text(0));
+    auto l = db.Prepare("SELECT COALESCE(SUM(delta_micros), 0) FROM ledger WHERE player_id = ?1 AND balance = ?2");
+    l.Bind(1, _player).Bind(2, std::string("Player_USD_Balance"));
+    if (l.Step()) ledger = static_cast<double>(l.Int(0)) / 1e6;
+    return {balance, ledger};
+  }
+
+  std::filesystem::path _dir, _data;
+  std::string _player;
 };
 
-TEST_F(CloudServerKillTest, KilledServerLosesNoCommittedWrite) {
-  auto data = _dir / "server";
-  auto first = std::make_unique<ChildServer>(data, _dir / "port1");
-  Connect(*first);
-  auto player = Await(cloud::Authentication::SignInAnonymously());
-  ASSERT_TRUE(player.Ok) << player.Message;
-
+TEST_F(CloudServerKillTest, KilledAmidKeyedCreditsItLosesNoAcknowledgedOneAndPaysNoneTwice) {
+  auto first = Start();
   struct Pending {
-    int Index;
+    std::string Key;
     engine::Task<cloud::FunctionResult> Task;
   };
   std::vector<Pending> inFlight;
-  std::map<std::string, std::string> savedKeys;  // acknowledged saves: key -> JSON text
-  int ackedCredits = 0, next = 0, sentCredits = 0;
-  const std::string pad(300, 'p');
+  std::vector<std::string> acked;
+  int next = 0, sent = 0;
+  constexpr double kCent = 0.01;
   auto send = [&] {
-    int i = next++;
-    if (i % 2 == 0) {
-      Json value = {{"i", i}, {"pad", pad}};
-      inFlight.push_back(
-          {i, cloud::CloudFunctions::Call("saveRecord", {{"key", "Key_" + std::to_string(i)}, {"value", value}})});
-    } else {
-      ++sentCredits;
-      inFlight.push_back(
-          {i, cloud::CloudFunctions::Call("credit", {{"matchId", "m" + std::to_string(i)}, {"amount", 1}})});
-    }
+    std::string key = "credit-" + std::to_string(next++);
+    ++sent;
+    inFlight.push_back({key, Credit(key, kCent)});
   };
   auto collect = [&] {
     for (auto it = inFlight.begin(); it != inFlight.end();) {
@@ -139,17 +98,12 @@ TEST_F(CloudServerKillTest, KilledServerLosesNoCommittedWrite) {
         ++it;
         continue;
       }
-      auto r = it->Task.Result();
-      if (r.IsSuccess()) {
-        if (it->Index % 2 == 0)
-          savedKeys["Key_" + std::to_string(it->Index)] = Json{{"i", it->Index}, {"pad", pad}}.dump();
-        else
-          ++ackedCredits;
-      }
+      if (it->Task.Result().IsSuccess()) acked.push_back(it->Key);
       it = inFlight.erase(it);
     }
   };
-  while (savedKeys.size() + ackedCredits < 200) {
+  // Four clients' worth of calls in flight at all times.
+  while (acked.size() < 150) {
     while (inFlight.size() < 4) send();
     engine::Engine::Step();
     std::this_thread::sleep_for(std::chrono::microseconds(100));
@@ -157,63 +111,59 @@ TEST_F(CloudServerKillTest, KilledServerLosesNoCommittedWrite) {
   }
   while (inFlight.size() < 4) send();
   std::this_thread::sleep_for(std::chrono::microseconds(300));
-  first->Kill();  // writes are still on their way
+  first->Stop(SIGKILL);  // credits are still on their way
   ASSERT_TRUE(PumpUntil([&] {
     collect();
     return inFlight.empty();
   }));
-  int atMostCredits = sentCredits;
 
-  auto second = std::make_unique<ChildServer>(data, _dir / "port2");
-  Connect(*second);
-  auto resumed = Await(cloud::Authentication::SignInAnonymously());
-  ASSERT_TRUE(resumed.Ok) << "the credential written before the kill still works";
-  EXPECT_EQ(resumed.Player.Id, player.Player.Id);
-
-  auto all = Await(cloud::CloudSave::LoadAll());
-  ASSERT_TRUE(all.Ok) << all.Error;
-  for (auto& [key, text] : savedKeys) {
-    ASSERT_TRUE(all.Has(key)) << key << " was acknowledged and is gone";
-    EXPECT_EQ(all.Data[key], text);
-  }
-  auto ledger = Await(cloud::CloudFunctions::Call("ledgerSum"));
-  ASSERT_TRUE(ledger.IsSuccess());
-  double balance = ledger.Reply["balance"].get<double>();
-  EXPECT_DOUBLE_EQ(balance, ledger.Reply["sum"].get<double>()) << "balance and ledger agree after the crash";
-  EXPECT_GE(balance, ackedCredits);
-  EXPECT_LE(balance, atMostCredits);
-  // Idempotency rows survived as well: an acknowledged credit is not paid again.
-  auto again = Await(cloud::CloudFunctions::Call("credit", {{"matchId", "m1"}, {"amount", 1}}));
-  ASSERT_TRUE(again.IsSuccess());
-  EXPECT_DOUBLE_EQ(Await(cloud::CloudFunctions::Call("ledgerSum")).Reply["balance"].get<double>(), balance);
+  auto second = Start();
+  double balance = Dollars();
+  EXPECT_GE(balance + 1e-9, acked.size() * kCent) << "an acknowledged credit was lost";
+  EXPECT_LE(balance - 1e-9, sent * kCent);
+  // Every acknowledged key answers again with its first answer and pays nothing more.
+  for (size_t i = 0; i < acked.size(); i += 25) EXPECT_TRUE(Await(Credit(acked[i], kCent)).IsSuccess());
+  EXPECT_NEAR(Dollars(), balance, 1e-9);
+  second->Stop(SIGKILL);
+  auto [stored, ledger] = BalanceAndLedger();
+  EXPECT_NEAR(stored, ledger, 1e-9) << "balance and ledger agree after the crash";
 }
 
-using ServerProgram = testsupport::CloudServerProcess;
+TEST_F(CloudServerKillTest, ACallKilledAtItsFaultPointIsAppliedExactlyWhenItCommitted) {
+  struct Case {
+    std::string Hold;
+    double CreditedBeforeRetry;  // what the kill left
+  };
+  const Case cases[] = {{"inside", 0}, {"committed", 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Hold);
+    std::error_code ec;
+    std::filesystem::remove_all(_data, ec);
+    _player.clear();
+    auto held = Start({"--hold-at", c.Hold + ":increaseUSDBalance"});
+    auto call = Credit("held-credit", 5);
+    EXPECT_FALSE(held->WaitForLine("held increaseUSDBalance " + c.Hold, 10).empty()) << "the call did not reach it";
+    held->Stop(SIGKILL);
+    ASSERT_TRUE(PumpUntil([&] { return call.IsDone(); }));
+    EXPECT_FALSE(call.Result().IsSuccess());
 
-TEST_F(CloudServerKillTest, ServerProgramKeepsPlayersAcrossAKillAndStopsCleanly) {
-  auto program = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "cloud-server";
-  if (!std::filesystem::exists(program)) GTEST_SKIP() << "cloud-server was not built";
-  auto data = _dir / "program";
-  auto first = std::make_unique<ServerProgram>(program, data);
-  ASSERT_GT(first->Port(), 0);
-  cloud::CloudServices::Shutdown();
-  engine::Settings::Set("cloud.url", first->Url());
-  ASSERT_TRUE(Await(cloud::CloudServices::Initialize({"testing"})).Ok);
-  auto player = Await(cloud::Authentication::SignInAnonymously());
-  ASSERT_TRUE(player.Ok) << player.Message;
-  first->Stop(SIGKILL);
+    auto restarted = Start();
+    EXPECT_NEAR(Dollars(), c.CreditedBeforeRetry, 1e-9);
+    // The client keeps the key until it is answered: the retry pays once in either case.
+    auto retry = Await(Credit("held-credit", 5));
+    EXPECT_TRUE(retry.IsSuccess()) << retry.Status << " " << retry.Reply.dump();
+    EXPECT_NEAR(Dollars(), 5, 1e-9);
+    restarted->Stop(SIGKILL);
+    auto [stored, ledger] = BalanceAndLedger();
+    EXPECT_NEAR(stored, ledger, 1e-9);
+  }
+}
 
-  ServerProgram second(program, data);
-  ASSERT_GT(second.Port(), 0);
-  cloud::CloudServices::Shutdown();
-  engine::Settings::Set("cloud.url", second.Url());
-  ASSERT_TRUE(Await(cloud::CloudServices::Initialize({"testing"})).Ok);
-  auto resumed = Await(cloud::Authentication::SignInAnonymously());
-  ASSERT_TRUE(resumed.Ok) << resumed.Message;
-  EXPECT_EQ(resumed.Player.Id, player.Player.Id);
+TEST_F(CloudServerKillTest, ServerProgramStopsCleanlyOnSigterm) {
+  auto server = Start();
   EXPECT_EQ(Await(cloud::CloudFunctions::Call("echo")).Status, 404)
       << "cloud-server serves only the functions it installs";
-  EXPECT_EQ(second.Stop(SIGTERM), 0);
+  EXPECT_EQ(server->Stop(SIGTERM), 0);
 }
 
 }  // namespace

@@ -143,5 +143,46 @@ TEST_F(LocalCloudServiceTest, EnvironmentIdsComeFromSettings) {
   EXPECT_EQ(_service->Handle("initialize", "", {{"environment", "staging"}}).Status, 404);
 }
 
+// The registry's money rules, which every money function inherits: the key, replays of grants only,
+// and the caps per call and per player and UTC day.
+TEST_F(LocalCloudServiceTest, MoneyCallsAreKeyedReplayedOnlyWhenGrantedAndCapped) {
+  engine::Settings::Set("cloud.caps.Player_USD_Balance.perCall", "10");
+  engine::Settings::Set("cloud.caps.Player_USD_Balance.perDay", "15");
+  engine::Settings::Set("cloud.session.lifetimeSeconds", "172800");
+  Open().Functions().Register(
+      "pay",
+      [](cloud::FunctionContext& ctx, const Json& args) {
+        if (args.value("refuse", false)) return cloud::FunctionReply::StatusMessage(403, "not yet");
+        ctx.ChangeBalance("Player_USD_Balance", args.at("amount").get<double>(), args.at("key").get<std::string>());
+        return cloud::FunctionReply::Ok({{"paid", args.at("amount")}});
+      },
+      cloud::FunctionOptions{"key", true});
+  std::string token = SignIn()["sessionToken"];
+  auto dollars = [&] {
+    auto r = _service->Handle("save/load", token, {{"keys", {"Player_USD_Balance"}}});
+    auto v = r.Body["values"].value("Player_USD_Balance", std::string("0"));
+    return std::stod(v);
+  };
+  auto pay = [&](Json args) { return Call(token, "pay", std::move(args)).Body["reply"]; };
+  auto status = [&](Json args) { return Call(token, "pay", std::move(args)).Body.value("status", 0); };
+
+  EXPECT_EQ(status({{"amount", 1}}), 400) << "a money call without its key";
+  EXPECT_NE(pay({{"amount", 1}})["message"].get<std::string>().find("'key'"), std::string::npos);
+  EXPECT_EQ(status({{"amount", 1}, {"key", "a"}, {"refuse", true}}), 403);
+  EXPECT_EQ(status({{"amount", 1}, {"key", "a"}}), 200) << "a refusal is not kept for its key";
+  EXPECT_EQ(pay({{"amount", 9}, {"key", "a"}}), Json({{"paid", 1}})) << "a grant is answered again";
+  EXPECT_DOUBLE_EQ(dollars(), 1);
+
+  engine::LogCapture log;
+  EXPECT_EQ(status({{"amount", 11}, {"key", "b"}}), 429) << "over the cap per call";
+  EXPECT_EQ(status({{"amount", 10}, {"key", "c"}}), 200);
+  EXPECT_EQ(status({{"amount", 5}, {"key", "d"}}), 429) << "over the cap of the day";
+  EXPECT_TRUE(log.Contains("over the cap of 15 per day"));
+  EXPECT_DOUBLE_EQ(dollars(), 11);
+  _now = _now.AddHours(12);  // the next UTC day
+  EXPECT_EQ(status({{"amount", 5}, {"key", "d"}}), 200) << "the refused key is free again";
+  EXPECT_DOUBLE_EQ(dollars(), 16);
+}
+
 }  // namespace
 }  // namespace cloudtest

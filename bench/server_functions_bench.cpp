@@ -1,0 +1,268 @@
+// The game's server-side money and save paths: a keyed dollar credit ("increaseUSDBalance") and a
+// versioned whole-record save ("SaveObjectData"), through the embedded service and through the
+// HTTP server on loopback (median and 99th percentile per call); and the service under 32 clients
+// on keep-alive connections, each its own player making keyed credits (requests per second and
+// the 99th percentile).
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <thread>
+
+#include "platform/cloud/Authentication.h"
+#include "platform/cloud/CloudFunctions.h"
+#include "platform/cloud/CloudHttpServer.h"
+#include "platform/cloud/CloudServices.h"
+#include "platform/cloud/LocalCloudService.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Dispatcher.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Guid.h"
+#include "services/server/GameServerFunctions.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+template <class T>
+T Wait(const engine::Task<T>& task) {
+  while (!task.IsDone()) {
+    if (engine::Dispatcher::Drain() == 0) std::this_thread::yield();
+  }
+  return task.Result();
+}
+
+// Caps far above what a run credits, so every call is a full credit.
+void LiftCaps() {
+  engine::Settings::Set("cloud.caps.Player_USD_Balance.perCall", "1000000");
+  engine::Settings::Set("cloud.caps.Player_USD_Balance.perDay", "1000000000");
+}
+
+class Bench {
+ public:
+  explicit Bench(bool loopback) {
+    engine::Debug::SetConsoleLevel(engine::LogLevel::Error);
+    engine::Engine::Reset();
+    engine::Settings::Clear();
+    LiftCaps();
+    _dir = std::filesystem::temp_directory_path() / ("server-bench-" + std::to_string(std::random_device{}()));
+    engine::Application::SetDataPath(_dir / "client");
+    engine::Application::SetContentPath(std::filesystem::path(GAME_SOURCE_DIR) / "content");
+    if (loopback) {
+      cloud::LocalServiceOptions options;
+      options.DataDirectory = _dir / "server";
+      _service = std::make_unique<cloud::LocalCloudService>(options);
+      _service->Open();
+      GameServerFunctions::Install(_service->Functions());
+      _server = std::make_unique<cloud::CloudHttpServer>(*_service);
+      _server->Start(0);
+      engine::Settings::Set("cloud.url", _server->Url());
+    } else {
+      cloud::CloudServices::SetFunctionInstaller(GameServerFunctions::Install);
+    }
+    Ok = Wait(cloud::CloudServices::Initialize({"testing"})).Ok && Wait(cloud::Authentication::SignInAnonymously()).Ok;
+  }
+  ~Bench() {
+    cloud::CloudServices::Shutdown();
+    if (_server) _server->Stop();
+    _server.reset();
+    _service.reset();
+    engine::Engine::Reset();
+    engine::Settings::Clear();
+    std::error_code ec;
+    std::filesystem::remove_all(_dir, ec);
+  }
+  int Port() const { return _server ? _server->Port() : -1; }
+
+  bool Ok = false;
+
+ private:
+  std::filesystem::path _dir;
+  std::unique_ptr<cloud::LocalCloudService> _service;
+  std::unique_ptr<cloud::CloudHttpServer> _server;
+};
+
+void Percentiles(benchmark::State& state, std::vector<double>& ms) {
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * (ms.size() - 1) + 0.5))]; };
+  state.counters["median_ms"] = at(0.5);
+  state.counters["p99_ms"] = at(0.99);
+  state.counters["max_ms"] = ms.back();
+}
+
+// Times one call per iteration; `call` answers whether it succeeded.
+template <class Call>
+void PerCall(benchmark::State& state, bool loopback, Call call) {
+  Bench bench(loopback);
+  if (!bench.Ok) {
+    state.SkipWithError("cloud client did not start");
+    return;
+  }
+  std::vector<double> ms;
+  int i = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    bool ok = call(i++);
+    double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    if (!ok) {
+      state.SkipWithError("the call failed");
+      break;
+    }
+    state.SetIterationTime(elapsed);
+    ms.push_back(elapsed * 1000);
+  }
+  Percentiles(state, ms);
+}
+
+bool KeyedCredit(int) {
+  auto r =
+      Wait(cloud::CloudFunctions::Call("increaseUSDBalance", {{"amount", 0.01}, {"requestId", engine::NewGuid()}}));
+  return r.IsSuccess();
+}
+
+// A stats record saved whole against the version the previous save answered.
+struct VersionedSaver {
+  int64_t Version = 0;
+  bool operator()(int i) {
+    engine::Json stats = {{"UnlockedHero", i % 7 + 1}, {"InitialData", {1, 2, 3, 4}}};
+    auto r = Wait(cloud::CloudFunctions::Call(
+        "SaveObjectData",
+        {{"SaveDataKey", "Player_Stats_Data"}, {"SaveDataValue", stats}, {"SaveDataVersion", Version}}));
+    if (!r.IsSuccess() || !r.Reply.contains("version")) return false;
+    Version = r.Reply["version"].get<int64_t>();
+    return true;
+  }
+};
+
+void BM_KeyedDollarCredit_InProcess(benchmark::State& state) { PerCall(state, false, KeyedCredit); }
+void BM_KeyedDollarCredit_Loopback(benchmark::State& state) { PerCall(state, true, KeyedCredit); }
+void BM_VersionedRecordSave_InProcess(benchmark::State& state) { PerCall(state, false, VersionedSaver{}); }
+void BM_VersionedRecordSave_Loopback(benchmark::State& state) { PerCall(state, true, VersionedSaver{}); }
+
+// ---- 32 clients ---------------------------------------------------------------------------------
+
+// One keep-alive HTTP connection; replies are read by their Content-Length.
+class Connection {
+ public:
+  explicit Connection(int port) {
+    _fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    int one = 1;
+    ::setsockopt(_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+      ::close(_fd);
+      _fd = -1;
+    }
+  }
+  ~Connection() {
+    if (_fd >= 0) ::close(_fd);
+  }
+  // The reply's status and body; status 0 when the exchange failed.
+  std::pair<int, std::string> Post(const std::string& operation, const std::string& body, const std::string& token) {
+    std::string request =
+        "POST /v1/" + operation + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n";
+    if (!token.empty()) request += "Authorization: Bearer " + token + "\r\n";
+    request += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    if (_fd < 0 || ::send(_fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size()))
+      return {0, {}};
+    size_t headerEnd;
+    while ((headerEnd = _in.find("\r\n\r\n")) == std::string::npos)
+      if (!Fill()) return {0, {}};
+    std::string head = _in.substr(0, headerEnd);
+    size_t length = 0;
+    std::string lower = head;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (auto at = lower.find("content-length:"); at != std::string::npos) length = std::stoul(head.substr(at + 15));
+    while (_in.size() < headerEnd + 4 + length)
+      if (!Fill()) return {0, {}};
+    std::string replyBody = _in.substr(headerEnd + 4, length);
+    _in.erase(0, headerEnd + 4 + length);
+    return {std::atoi(head.c_str() + head.find(' ') + 1), replyBody};
+  }
+
+ private:
+  bool Fill() {
+    char buffer[4096];
+    ssize_t n = ::recv(_fd, buffer, sizeof buffer, 0);
+    if (n <= 0) return false;
+    _in.append(buffer, static_cast<size_t>(n));
+    return true;
+  }
+  int _fd = -1;
+  std::string _in;
+};
+
+void BM_Service32Clients(benchmark::State& state) {
+  Bench bench(true);
+  if (!bench.Ok) {
+    state.SkipWithError("cloud client did not start");
+    return;
+  }
+  constexpr int kClients = 32;
+  constexpr double kSeconds = 2.0;
+  for (auto _ : state) {
+    std::mutex mutex;
+    std::vector<double> ms;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> clients;
+    auto start = Clock::now();
+    for (int c = 0; c < kClients; ++c) {
+      clients.emplace_back([&] {
+        Connection connection(bench.Port());
+        auto signIn = connection.Post("auth/anonymous", R"({"environment":"testing"})", "");
+        auto session = engine::json::Parse(signIn.second);
+        if (signIn.first != 200 || !session || !session->contains("sessionToken")) {
+          ++failures;
+          return;
+        }
+        std::string token = (*session)["sessionToken"].get<std::string>();
+        std::vector<double> mine;
+        while (Clock::now() - start < std::chrono::duration<double>(kSeconds)) {
+          engine::Json call = {{"name", "increaseUSDBalance"},
+                               {"args", {{"amount", 0.01}, {"requestId", engine::NewGuid()}}}};
+          auto one = Clock::now();
+          auto reply = connection.Post("functions/call", call.dump(), token);
+          if (reply.first != 200) {
+            ++failures;
+            return;
+          }
+          mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - one).count());
+        }
+        std::lock_guard lock(mutex);
+        ms.insert(ms.end(), mine.begin(), mine.end());
+      });
+    }
+    for (auto& t : clients) t.join();
+    double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(elapsed);
+    if (failures > 0) {
+      state.SkipWithError("a client's request failed");
+      return;
+    }
+    state.counters["requests_per_s"] = static_cast<double>(ms.size()) / elapsed;
+    Percentiles(state, ms);
+  }
+}
+
+BENCHMARK(BM_KeyedDollarCredit_InProcess)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_KeyedDollarCredit_Loopback)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_VersionedRecordSave_InProcess)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_VersionedRecordSave_Loopback)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_Service32Clients)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
