@@ -150,6 +150,24 @@ TEST_F(OrbelFabManagerTest, EmptyTokenAndIdKeepTheStoredOnesYetTheLoginCounts) {
   EXPECT_TRUE(manager->IsInited);
 }
 
+TEST_F(OrbelFabManagerTest, AUserCreationErrorEndsTheCreationAndAnUnreadableReplyRaisesNothing) {
+  Fault("status", "/api/v1/user/create", 500);
+  OrbelFabManager* manager = Boot();
+  ASSERT_TRUE(recordstest::PumpUntil([&] { return _events.CreateEnded == 1; }));
+  ASSERT_EQ(_events.Logins.size(), 1u) << "the login's result only";
+  EXPECT_TRUE(_events.Logins[0]);
+  EXPECT_TRUE(manager->IsInited);
+  EXPECT_TRUE(LoggedLine("OrbelFab Create User error: HTTP 500 500"));
+
+  _events.Clear();
+  Fault("not_json", "/api/v1/user/create");
+  manager->CreateUser();
+  ASSERT_TRUE(recordstest::PumpUntil([&] { return LoggedLine("OrbelFab Create User Process Failure."); }));
+  recordstest::PumpUntil([] { return false; }, 0.2);
+  EXPECT_TRUE(_events.Logins.empty());
+  EXPECT_EQ(_events.CreateEnded, 0);
+}
+
 TEST_F(OrbelFabManagerTest, TheGoogleLoginPostsToUserCreateAndNeedsAUser) {
   OrbelFabManager* manager = Boot();
   ASSERT_TRUE(recordstest::PumpUntil([&] { return _events.CreateEnded == 1; }));
