@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "BackendLogin.h"
 #include "GameApp.h"
 #include "GameCommand.h"
 #include "common/GameDataManager.h"
@@ -197,10 +198,12 @@ int RunMatch(const std::vector<std::string>& args) {
   const uint64_t analyticsFrom = cloud::AnalyticsSink::SizeOf(analyticsSink);
 
   std::string error;
+  BackendLoginWatch backend;  // the records' load starts the backend login
   if (!GameApp::Boot(error)) {
     std::fprintf(stderr, "game: %s\n", error.c_str());
     return 1;
   }
+  std::printf("Backend login: %s\n", backend.Outcome().c_str());
   SetUpPlayer(o);
 
   MainApp* app = MainApp::Instance();

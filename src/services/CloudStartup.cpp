@@ -11,6 +11,7 @@
 #include "services/CloudServicesManager.h"
 #include "services/GoogleSignInManager.h"
 #include "services/GromvarAnalyticsController.h"
+#include "services/OrbelFabManager.h"
 #include "services/PlayerSessionAnalyticsData.h"
 #include "services/RemoteConfigController.h"
 #include "services/RemoteConfigDataManager.h"
@@ -32,6 +33,8 @@ CloudServicesManager* CloudStartup::CreateServiceObjects() {
   services->AddComponent<GromvarAnalyticsController>();
   services->AddComponent<PlayerSessionAnalyticsData>();
   services->AddComponent<CloudAnalyticsController>();
+  // Signs in to the REST backend whenever the records have loaded.
+  services->AddComponent<OrbelFabManager>();
   return manager;
 }
 
