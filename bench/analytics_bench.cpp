@@ -12,7 +12,7 @@
 #include "match/GameManager.h"
 #include "match/MainApp.h"
 #include "match/MatchRecords.h"
-#include "match/MatchStartup.h"
+#include "frontend/MatchStartup.h"
 #include "platform/cloud/Analytics.h"
 #include "platform/cloud/CloudServices.h"
 #include "platform/engine/Application.h"

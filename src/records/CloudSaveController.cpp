@@ -83,13 +83,18 @@ engine::Json Reapply(const engine::Json* base, const engine::Json& local, const 
     return out;
   }
   if (local.is_array()) {
-    engine::Json out = *remote;
-    for (size_t i = 0; i < local.size(); ++i) {
-      if (i >= base->size())
-        out.push_back(local[i]);
-      else if ((*base)[i] != local[i])
-        out[i] = i < remote->size() ? Reapply(&(*base)[i], local[i], &(*remote)[i]) : local[i];
+    // Positions the base had: the local change applied to the server's entry, and entries the local
+    // side dropped stay dropped; then what the server added, then what the local side added.
+    engine::Json out = engine::Json::array();
+    for (size_t i = 0; i < local.size() && i < base->size(); ++i) {
+      if (i >= remote->size()) {
+        if ((*base)[i] != local[i]) out.push_back(local[i]);
+      } else {
+        out.push_back((*base)[i] == local[i] ? (*remote)[i] : Reapply(&(*base)[i], local[i], &(*remote)[i]));
+      }
     }
+    for (size_t i = base->size(); i < remote->size(); ++i) out.push_back((*remote)[i]);
+    for (size_t i = base->size(); i < local.size(); ++i) out.push_back(local[i]);
     return out;
   }
   return local;

@@ -257,8 +257,6 @@ struct SecondStart {
   bool AfterGameStarted;
 };
 
-std::string CaseName(const SecondStart& c) { return c.When; }
-
 class SecondStartTest : public MainAppTest, public ::testing::WithParamInterface<SecondStart> {};
 
 TEST_P(SecondStartTest, LeavesTheRunningMatchUntouched) {
