@@ -257,7 +257,7 @@ struct SecondStart {
   bool AfterGameStarted;
 };
 
-std::string CaseName(const SecondStart& c) { return c.When; }
+std::string CaseName(const SecondStart& c) { return c.Name; }
 
 class SecondStartTest : public MainAppTest, public ::testing::WithParamInterface<SecondStart> {};
 
