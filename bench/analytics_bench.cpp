@@ -9,10 +9,10 @@
 
 #include "common/ContentLoader.h"
 #include "common/GameDataManager.h"
+#include "frontend/MatchStartup.h"
 #include "match/GameManager.h"
 #include "match/MainApp.h"
 #include "match/MatchRecords.h"
-#include "match/MatchStartup.h"
 #include "platform/cloud/Analytics.h"
 #include "platform/cloud/CloudServices.h"
 #include "platform/engine/Application.h"
