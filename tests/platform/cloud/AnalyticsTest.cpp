@@ -33,9 +33,10 @@ class AnalyticsTest : public CloudClientTest {
   bool WaitForLines(size_t n) {
     return PumpUntil([&] { return Lines().size() >= n; }, 5);
   }
-  // Everything recorded so far is in the sink (a bound for slow runs, not a speed check).
+  // Everything recorded so far is in the sink; a thousand requests in a row take a while on a loaded
+  // machine.
   void Drain() {
-    ASSERT_TRUE(PumpUntil([] { return !Analytics::IsSending(); }, 30));
+    ASSERT_TRUE(PumpUntil([] { return !Analytics::IsSending(); }, 60));
   }
   void Consent() { ASSERT_TRUE(Await(Analytics::CheckForRequiredConsents()).Ok); }
   std::vector<std::string> Names() {
