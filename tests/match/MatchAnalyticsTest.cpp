@@ -59,6 +59,8 @@ struct ModeCase {
   std::vector<std::string> Events;  // in the first 45 s
 };
 
+std::string CaseName(const ModeCase& c) { return testsupport::JoinName(c.Mode, c.IntroDone ? "" : "IntroNotDone"); }
+
 class MatchAnalyticsPerMode : public MatchAnalytics, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(MatchAnalyticsPerMode, AMatchSendsItsStartFunnelThenTheClocksSteps) {
@@ -97,13 +99,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{Enums::GameMode::IntroTutorial,
                                false,
                                {"after_grom_wheel_step 3", "after_grom_wheel_step 4", "after_grom_wheel_step 5"}}),
-    [](const ::testing::TestParamInfo<ModeCase>& info) { return engine::EnumToString(info.param.Mode); });
+    testsupport::RowName());
 
 // One match per case: the fixture's start flag belongs to the first match of a test.
 struct ClockCase {
   double Seconds;
   int Steps;
 };
+
+std::string CaseName(const ClockCase& c) { return testsupport::JoinName(static_cast<int>(c.Seconds), "s"); }
 class MatchAnalyticsClock : public MatchAnalytics, public ::testing::WithParamInterface<ClockCase> {};
 
 TEST_P(MatchAnalyticsClock, TheClockStepsEveryTwentySecondsOfPlay) {
@@ -123,12 +127,15 @@ TEST_P(MatchAnalyticsClock, TheClockStepsEveryTwentySecondsOfPlay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seconds, MatchAnalyticsClock,
-                         ::testing::Values(ClockCase{19, 0}, ClockCase{20, 1}, ClockCase{65, 3}));
+                         ::testing::Values(ClockCase{19, 0}, ClockCase{20, 1}, ClockCase{65, 3}),
+                         testsupport::RowName());
 
 struct FirstMatchesCase {
   int Played;
   std::vector<std::string> Sent;
 };
+
+std::string CaseName(const FirstMatchesCase& c) { return testsupport::JoinName("Played", c.Played); }
 class MatchAnalyticsFirstMatches : public MatchAnalytics, public ::testing::WithParamInterface<FirstMatchesCase> {};
 
 TEST_P(MatchAnalyticsFirstMatches, TheFirstTwoMatchesSendTheirTutorialStepBeforeEachClockStep) {
@@ -148,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FirstMatchesCase{0, {"tutorial_game_step 1/0", "stage_step 1", "tutorial_game_step 1/1", "stage_step 2"}},
         FirstMatchesCase{1, {"tutorial_game_step 2/0", "stage_step 1", "tutorial_game_step 2/1", "stage_step 2"}},
-        FirstMatchesCase{2, {"stage_step 1", "stage_step 2"}}));
+        FirstMatchesCase{2, {"stage_step 1", "stage_step 2"}}),
+    testsupport::RowName());
 
 TEST_F(MatchAnalytics, TheMatchIdIsEmptyBeforeTheFirstMatchAndTheLastMatchsAfterIt) {
   GromvarAnalyticsController* analytics = CloudAnalyticsController::Product();
