@@ -62,7 +62,7 @@ void MatchScenes::Register() {
   };
   PlayerLifeController::LocalHeroReader = []() -> Player* {
     MainApp* app = MainApp::Instance();
-    return app && !app->Players.empty() ? app->GetPlayer(app->Players.front()) : nullptr;
+    return app ? app->GetPlayer(net::PlayerRef::None()) : nullptr;
   };
   if (GameDataManager* data = GameDataManager::Instance()) {
     std::set<std::string> maps;

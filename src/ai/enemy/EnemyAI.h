@@ -37,6 +37,9 @@ class EnemyAI : public net::NetworkBehaviour {
   static inline engine::Event<engine::Transform*> OnEnemySpawned;
   // An enemy died of a hero's damage: (enemy, killer, is a mini boss).
   static inline engine::Event<engine::Transform*, Player*, bool> OnEnemyDead;
+  // Host, for what the match shows: an attack started, a missile was fired.
+  static inline engine::Event<EnemyAI*> OnEnemyAttacked;
+  static inline engine::Event<EnemyAI*> OnEnemyMissileFired;
 
   EnemyAI(const SingleEnemyData* data, EnemyTemplateFlags flags);
 

@@ -75,7 +75,10 @@ void EnemyAIAttackState::UpdateLogic() {
   if (distance < data.EnemyRangeStats.EnemtAttackRange) {
     if (IsDeadTarget(*target)) m->TargetInArea = nullptr;
     if (enemy->AnimationController) enemy->AnimationController->RPC_PlayAttackAnim();
-    if (enemy->AttackController) enemy->AttackController->Attack();
+    if (enemy->AttackController) {
+      enemy->AttackController->Attack();
+      EnemyAI::OnEnemyAttacked.Raise(enemy);
+    }
     EnemyAttackTimer = net::TickTimer::CreateFromSeconds(m->Runner(), data.EnemySpeed);
     return;
   }

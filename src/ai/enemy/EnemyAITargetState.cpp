@@ -8,10 +8,8 @@
 
 namespace {
 engine::GameObject* FindTagged(const std::string& tag) {
-  for (engine::Component* c : engine::World::AllComponents()) {
-    engine::GameObject& go = c->GetGameObject();
-    if (go.ActiveInHierarchy() && go.CompareTag(tag)) return &go;
-  }
+  for (engine::GameObject* go : engine::World::AllObjects())
+    if (go && go->ActiveInHierarchy() && go->CompareTag(tag)) return go;
   return nullptr;
 }
 }  // namespace

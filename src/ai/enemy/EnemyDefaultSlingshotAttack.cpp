@@ -27,5 +27,6 @@ engine::Routine EnemyDefaultSlingshotAttack::Shoot() {
       EnemySpawner::Spawn(Runner(), _attackMissile, GetTransform().GetPosition() + engine::Vector3{0, 0.5f, 0},
                           engine::Quaternion::Identity(), Object()->InputAuthority());
   if (!missile) co_return;
+  EnemyAI::OnEnemyMissileFired.Raise(enemy);
   if (auto* fire = missile->GetGameObject().GetComponent<IEnemyAttackMissile>()) fire->Fire(Object(), _targetPosition);
 }

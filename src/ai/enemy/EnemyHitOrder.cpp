@@ -13,7 +13,7 @@ EnemyHitOrder::Resolved EnemyHitOrder::Resolve(engine::GameObject* hit, int dama
     return Resolved::Hittable;
   }
   if (PlayerLifeController* life = hit->GetComponent<PlayerLifeController>()) {
-    OnHeroHit.Raise(hit, damage);
+    OnHeroHit.Raise(hit, damage, attacker);
     life->RPC_PlayerDamaged(damage, hitEffect, attacker);
     return Resolved::Hero;
   }

@@ -13,8 +13,8 @@ class EnemyHitOrder {
   };
   enum class Resolved { Nothing, Hittable, Hero, Enemy };
 
-  // Raised for every hit a hero took from an enemy attack: (hero object, damage).
-  static inline engine::Event<engine::GameObject*, int> OnHeroHit;
+  // Raised for every hit a hero took from an enemy attack: (hero object, damage, attacker).
+  static inline engine::Event<engine::GameObject*, int, net::NetworkObject*> OnHeroHit;
 
   static Resolved Resolve(engine::GameObject* hit, int damage, net::NetworkObject* hitEffect,
                           net::NetworkObject* attacker, AllyRule rule, bool attackerIsAlly);

@@ -93,8 +93,7 @@ int EnemyController::ElapsedTime() const {
 
 Player* EnemyController::LocalHero() const {
   MainApp* app = MainApp::Instance();
-  if (!app || app->Players.empty()) return nullptr;
-  return app->GetPlayer(app->Players.front());
+  return app ? app->GetPlayer(net::PlayerRef::None()) : nullptr;
 }
 
 void EnemyController::KingDead() {
