@@ -31,6 +31,10 @@
 #include "heroes/PlayerLifeController.h"
 #include "heroes/PlayerXPController.h"
 #include "heroes/SkillStatController.h"
+#include "match/BasicNetworkPooler.h"
+#include "records/BasicCloudSaveDataController.h"
+#include "records/CloudSaveController.h"
+#include "services/RemoteConfigDataManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -92,23 +96,45 @@ class EnemyWorld : public ::testing::Test {
     nav::MapGeometry floor;
     floor.FloorSize = {60, 60};
     ASSERT_TRUE(nav::Navigation::Scan(floor, {}));
-    engine::GameObject* session = engine::GameObject::Create("Session");
+    engine::GameObject::Create("RemoteConfig")->AddComponent<RemoteConfigDataManager>();
+    Hub = engine::GameObject::Create("CloudSave")->AddComponent<CloudSaveController>();
+    SetPlayer(true, 5);
+    engine::GameObject* app = engine::GameObject::Create("App");
+    Pool = app->AddComponent<BasicNetworkPooler>();
+    ScenePoolObjectsData pools;
+    pools.Enemies = {"Enemy_Puffo"};
+    Pool->SetPoolObjectsData(pools);
+    Pool->SetDefaultPoolSize(1);
+    engine::GameObject* session = engine::GameObject::Create("Session", &app->GetTransform());
     Runner = session->AddComponent<net::NetworkRunner>();
     net::StartGameArgs args;
     args.SessionName = "enemy-test";
+    args.ObjectPool = Pool;
     Runner->StartGame(args);
     engine::Engine::StepFrames(2);
     ASSERT_TRUE(Runner->IsRunning());
+    Pool->CreateObjectPoolsAtStartup();
     IEnemyMatchRules::Install(&Rules);
     GameContext::CurrentGameModeReader = [this] { return Mode; };
   }
   void TearDown() override {
     IEnemyMatchRules::Uninstall(&Rules);
+    PlayerLifeController::LocalHeroReader = nullptr;
+    PlayerLifeController::MatchActiveReader = nullptr;
     engine::Engine::Reset();
     GameContext::Reset();
     testsupport::ClearHeroStats();
     std::error_code ec;
     std::filesystem::remove_all(DataDir, ec);
+  }
+
+  // The player's records as a match reads them (held, not saved).
+  void SetPlayer(bool introCompleted, int totalPlayed) {
+    PlayerBasicData& basic = Hub->PlayerBasicDataController->BasicData.Data;
+    PlayerTutorialProgressData flags;
+    flags.IsGamePlayCompleted = introCompleted;
+    basic.TutorialProgressData = flags;
+    basic.TotalPlayedMatch = totalPlayed;
   }
 
   static void RegisterHeroTemplate() {
@@ -118,7 +144,7 @@ class EnemyWorld : public ::testing::Test {
       root->SetLayer(physics::LayerMask::Player);
       root->AddComponent<net::NetworkObject>();
       root->AddComponent<physics::Rigidbody>()->SetIsKinematic(true);
-      root->AddComponent<physics::BoxCollider>();
+      root->AddComponent<physics::BoxCollider>()->SetHeightRange(0, 2);
       root->AddComponent<SkillStatController>();
       root->AddComponent<PlayerXPController>();
       root->AddComponent<Player>(Enums::CharacterType::Robin);
@@ -166,6 +192,8 @@ class EnemyWorld : public ::testing::Test {
   std::filesystem::path DataDir;
   GameDataManager* Data = nullptr;
   net::NetworkRunner* Runner = nullptr;
+  BasicNetworkPooler* Pool = nullptr;
+  CloudSaveController* Hub = nullptr;
   TestRules Rules;
   Enums::GameMode Mode = Enums::GameMode::Hunt;
 };
