@@ -79,8 +79,10 @@ void EnemyTemplates::RegisterEnemy(const TemplateData& authored) {
   const std::string name = authored.Name;
   engine::Templates::Register(name, [name](engine::Transform* parent) {
     engine::GameObject* root = engine::GameObject::Create(name, parent);
-    root->SetLayer(physics::LayerMask::Enemy);
     const TemplateData* t = TemplateFor(name);
+    // Allies stand with the heroes: enemies search, strike and shoot them on the hero layer.
+    const bool ally = t && t->GetBool("IsAlly", false);
+    root->SetLayer(ally ? physics::LayerMask::Player : physics::LayerMask::Enemy);
     const SingleEnemyData* data = EnemyDataFor(name);
     if (!data) engine::Debug::LogError("Enemy template {0}: no enemy design record names it", name);
     if (t && t->Has("Tag")) root->SetTag(t->GetString("Tag"));
