@@ -84,6 +84,8 @@ class EnemyWorld : public ::testing::Test {
     engine::Engine::Reset();
     GameContext::Reset();
     testsupport::ClearHeroStats();
+    PlayerLifeController::LocalHeroReader = nullptr;
+    PlayerLifeController::MatchActiveReader = nullptr;
     DataDir = std::filesystem::temp_directory_path() / ("enemy-test-" + engine::NewGuid());
     std::filesystem::create_directories(DataDir);
     engine::Application::SetDataPath(DataDir);
