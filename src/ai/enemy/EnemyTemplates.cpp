@@ -91,6 +91,7 @@ void EnemyTemplates::RegisterEnemy(const TemplateData& authored) {
     root->AddComponent<physics::SphereCollider>()->SetRadius(0.5f);
     auto* agent = root->AddComponent<nav::NavAgent>();
     agent->SetRadius(0.4f);
+    agent->SetAvoidance(false);
     root->AddComponent<engine::AudioSource>();
     EnemyTemplateFlags flags;
     if (t) {
