@@ -148,8 +148,7 @@ void BM_EnemiesStep(benchmark::State& state) {
     const float distance = engine::Random::Range(2.0f, 6.0f);
     const engine::Vector3 at = hero + engine::Vector3{distance * std::cos(angle), 0, distance * std::sin(angle)};
     net::NetworkObject* obj = runner->Spawn(kinds[static_cast<size_t>(i) % kinds.size()], at);
-    if (auto* enemy = obj ? obj->GetGameObject().GetComponent<EnemyAI>() : nullptr)
-      enemy->RPC_Init(nullptr, at, i % 3);
+    if (auto* enemy = obj ? obj->GetGameObject().GetComponent<EnemyAI>() : nullptr) enemy->RPC_Init(nullptr, at, i % 3);
   }
   // Past the activation wait and into the fight.
   engine::Engine::StepSeconds(3);

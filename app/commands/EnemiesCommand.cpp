@@ -207,7 +207,8 @@ int RunEnemies(const std::vector<std::string>& args) {
   net::NetworkRunner* runner = app->NetworkRunner();
   const Map* map = MapManager::Instance() ? MapManager::Instance()->SpawnedMap() : nullptr;
   if (!started || !runner || !map) {
-    std::printf("The hunt match did not start (started %d, runner %d, map %d); no enemies placed\n", started, runner != nullptr, map != nullptr);
+    std::printf("The hunt match did not start (started %d, runner %d, map %d); no enemies placed\n", started,
+                runner != nullptr, map != nullptr);
     GameApp::Shutdown();
     return 1;
   }

@@ -259,7 +259,8 @@ void PlayerLifeController::RPC_BeginAnimatingLife() {
   engine::Sequence s = engine::Sequence::Create();
   s.Append(engine::tween::Scale(t, 1.1f, 0.05f).SetEase(engine::Ease::OutSine));
   s.Append(engine::tween::Scale(t, 1.0f, 0.03f).SetEase(engine::Ease::InSine));
-  if (engine::RectTransform* trail = bar->LifeDecreaseSlider.Get()) s.Join(engine::tween::SizeDeltaX(*trail, fill, 0.7f));
+  if (engine::RectTransform* trail = bar->LifeDecreaseSlider.Get())
+    s.Join(engine::tween::SizeDeltaX(*trail, fill, 0.7f));
   s.SetEase(engine::Ease::InCubic);
   _healthBarSequence = s;
 }

@@ -84,9 +84,6 @@ net::NetworkObject* BasicNetworkPooler::AcquireInstance(net::NetworkRunner*, con
   queue.pop_front();
   // A reused instance comes back as it was made, whatever its last use did to it.
   RestoreFreshState(instance);
-  // A live instance stands at the top of the scene: every frame walks its parents to see whether it
-  // is active, so it leaves the pool's directories until it is released.
-  instance->GetTransform().SetParent(nullptr, false);
   instance->GetGameObject().SetActive(true);
   return instance;
 }

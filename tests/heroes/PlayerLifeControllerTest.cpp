@@ -61,8 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageRow{"hits on the dead are ignored", 0, 0.5f, 0, Enums::GameMode::Hunt, true, 12, 0, 50, true},
         DamageRow{"the try modes refill", 0, 0, 0, Enums::GameMode::Try, true, 10, 100, 0, false},
         DamageRow{"advanced try refills", 0, 0, 0, Enums::GameMode::AdvancedTry, true, 11, 90, 0, false},
-        DamageRow{"before the intro is done life stays at 0", 0, 0, 0, Enums::GameMode::Hunt, false, 12, 0, 0,
-                  false}));
+        DamageRow{"before the intro is done life stays at 0", 0, 0, 0, Enums::GameMode::Hunt, false, 12, 0, 0, false}));
 
 TEST_F(PlayerLifeControllerTest, AHealStopsAtMaximumLifeAndTheBarFollows) {
   Player* hero = SpawnHero({10, 0, 0}, 100);
@@ -99,7 +98,8 @@ TEST_F(PlayerLifeControllerTest, ADeathDropsAShareOfTheXPOnlyAboveOnePerPickup) 
     int TotalXP;
     float Share;
   };
-  for (Row row : {Row{20, 0}, Row{21, 1.05f}, Row{100, 5}}) EXPECT_FLOAT_EQ(PlayerLifeController::DeathDropShare(row.TotalXP), row.Share);
+  for (Row row : {Row{20, 0}, Row{21, 1.05f}, Row{100, 5}})
+    EXPECT_FLOAT_EQ(PlayerLifeController::DeathDropShare(row.TotalXP), row.Share);
 }
 
 TEST_F(PlayerLifeControllerTest, TheLocalHerosDeathOpensTheWarningWithTheLastEnemyAndHidesTheBar) {

@@ -4,8 +4,8 @@
 #include <map>
 #include <utility>
 
-#include "heroes/SkillStatController.h"
 #include "HeroStats.h"
+#include "heroes/SkillStatController.h"
 
 namespace testsupport {
 inline std::map<std::pair<const SkillStatController*, Enums::StatTypes>, float>& HeroStatTable() {

@@ -24,7 +24,8 @@ void BigCactusMissile::Fire(net::NetworkObject* owner, const engine::Vector3& ta
   _playerLayer = physics::LayerMask::NameToLayer("Player");
   const engine::Vector3 d = targetPos - GetTransform().GetPosition();
   _missileDirection = d.Magnitude() > 0.00001f ? d.Normalized() : engine::Vector3::Zero();
-  if (_missileDirection.Magnitude() > 0) GetTransform().SetRotation(engine::Quaternion::LookRotation(_missileDirection));
+  if (_missileDirection.Magnitude() > 0)
+    GetTransform().SetRotation(engine::Quaternion::LookRotation(_missileDirection));
 }
 
 void BigCactusMissile::FixedUpdateNetwork() {

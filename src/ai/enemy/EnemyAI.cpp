@@ -13,10 +13,10 @@
 #include "ai/enemy/IEnemyMatchRules.h"
 #include "ai/enemy/IEnemyTargetSource.h"
 #include "common/GameContext.h"
-#include "platform/net/Rpc.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Numbers.h"
+#include "platform/net/Rpc.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
 #include "services/RemoteConfigDataManager.h"
@@ -61,9 +61,7 @@ void EnemyAI::ResetState() {
   GetGameObject().SetLayer(EnemyData().ActivationDelay > 0 ? 0 : _defaultLayer);
 }
 
-void EnemyAI::SetTargetLayer() {
-  TargetLayer = physics::LayerMask::NameToLayer(IsAlly ? "Enemy" : "Player");
-}
+void EnemyAI::SetTargetLayer() { TargetLayer = physics::LayerMask::NameToLayer(IsAlly ? "Enemy" : "Player"); }
 
 void EnemyAI::FindSiblings() {
   engine::GameObject& go = GetGameObject();
@@ -84,9 +82,7 @@ void EnemyAI::Spawned() {
   OnEnemySpawned.Raise(&GetTransform());
 }
 
-IEnemySpawnPoint* EnemyAI::GetRelatedArea() const {
-  return dynamic_cast<IEnemySpawnPoint*>(RelatedArea.Get().Get());
-}
+IEnemySpawnPoint* EnemyAI::GetRelatedArea() const { return dynamic_cast<IEnemySpawnPoint*>(RelatedArea.Get().Get()); }
 
 IEnemyTargetSource* EnemyAI::TargetSource() const { return GetGameObject().GetComponent<IEnemyTargetSource>(); }
 
@@ -118,7 +114,7 @@ void EnemyAI::ModifyEnemiesForInitialHuntMatches() {
   if (!remote) return;
   const auto& f = remote->InitialMatchsEnemyData;
   const float factor = EnemyData().EnemyStyleType == Enums::EnemyType::MiniBoss ? f.HuntEarlyBossDamageAmount
-                                                                                 : f.HuntEarlyEnemyDamageAmount;
+                                                                                : f.HuntEarlyEnemyDamageAmount;
   _calculatedEnemyDamage = engine::SaturatingToInt(factor * static_cast<float>(_calculatedEnemyDamage));
 }
 
@@ -128,8 +124,8 @@ void EnemyAI::ModifyEnemiesForInitialSurviveMatches() {
   RemoteConfigDataManager* remote = RemoteConfigDataManager::Instance();
   if (!remote) return;
   const auto& f = remote->InitialMatchsEnemyData;
-  const float factor =
-      SurviveFactor(EnemyPlayerRecords::SurvivePlayCount(), f.SurviveEarlyEnemyDamageAmount, f.SurviveMidEnemyDamageAmount);
+  const float factor = SurviveFactor(EnemyPlayerRecords::SurvivePlayCount(), f.SurviveEarlyEnemyDamageAmount,
+                                     f.SurviveMidEnemyDamageAmount);
   _calculatedEnemyDamage = engine::SaturatingToInt(factor * static_cast<float>(_calculatedEnemyDamage));
 }
 

@@ -1,8 +1,8 @@
 #include "ai/enemy/EnemyAIAnimationController.h"
 
-#include "platform/net/Rpc.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/net/Rpc.h"
 
 void EnemyAIAnimationController::Spawned() {
   EnemyAnimator = GetGameObject().GetComponentInChildren<engine::Animator>(true);

@@ -5,8 +5,7 @@
 
 class EnemyAIAttackState : public EnemyAIBaseState {
  public:
-  explicit EnemyAIAttackState(EnemyAIStateMachine* machine)
-      : EnemyAIBaseState(Enums::EnemyAIStates::Attack, machine) {}
+  explicit EnemyAIAttackState(EnemyAIStateMachine* machine) : EnemyAIBaseState(Enums::EnemyAIStates::Attack, machine) {}
   // Belongs to the state object, so it survives leaving and re-entering Attack.
   net::TickTimer EnemyAttackTimer;
   void Enter() override;

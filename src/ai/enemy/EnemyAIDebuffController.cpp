@@ -6,10 +6,10 @@
 #include "ai/enemy/EnemySpawner.h"
 #include "common/GameDataManager.h"
 #include "heroes/SkillStatController.h"
-#include "platform/net/Rpc.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Numbers.h"
 #include "platform/engine/Time.h"
+#include "platform/net/Rpc.h"
 
 void EnemyAIDebuffController::Spawned() { _relatedEnemy = GetGameObject().GetComponent<EnemyAI>(); }
 

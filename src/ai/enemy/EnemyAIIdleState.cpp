@@ -1,11 +1,11 @@
 #include "ai/enemy/EnemyAIIdleState.h"
 
+#include "ai/enemy/EnemyAIAttackState.h"
+#include "ai/enemy/EnemyAIChaseState.h"
 #include "ai/enemy/EnemyAINoneState.h"
 #include "ai/enemy/EnemyAIPatrolState.h"
 #include "ai/enemy/EnemyAIStateHelpers.h"
 #include "ai/enemy/IEnemyMatchRules.h"
-#include "ai/enemy/EnemyAIAttackState.h"
-#include "ai/enemy/EnemyAIChaseState.h"
 #include "platform/engine/Debug.h"
 
 void EnemyAIIdleState::Enter() {

@@ -17,10 +17,10 @@
 #include "heroes/PlayerLifeController.h"
 #include "heroes/PlayerXPController.h"
 #include "heroes/SkillStatController.h"
-#include "platform/net/Rpc.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Numbers.h"
+#include "platform/net/Rpc.h"
 #include "records/CloudSaveController.h"
 #include "records/LastSessionCloudSaveDataController.h"
 #include "records/PlayerPrefsManager.h"
@@ -52,8 +52,8 @@ const SingleEnemyData* EnemyAILifeController::HitterEnemyData() const {
 
 void EnemyAILifeController::SetLife(int enemyLevel) {
   EnemyAI* enemy = relatedEnemy.Get();
-  const float health = _baseHealth ? static_cast<float>(*_baseHealth)
-                                   : static_cast<float>(enemy ? enemy->EnemyData().EnemyHealth : 0);
+  const float health =
+      _baseHealth ? static_cast<float>(*_baseHealth) : static_cast<float>(enemy ? enemy->EnemyData().EnemyHealth : 0);
   _enemyMaxLife = EnemyAI::ScaleByLevel(health, enemyLevel);
   ModifyEnemiesForInitialSurviveMatches();
   _enemyCurrentLife = _enemyMaxLife.Get();
@@ -137,7 +137,8 @@ void EnemyAILifeController::RPC_EnemyDamaged(net::NetworkObject* attacker, int d
 void EnemyAILifeController::SpawnDamageTakenEffect() {
   if (!HasStateAuthority()) return;
   const engine::Quaternion rotation = engine::Quaternion::Euler(-90, 0, 0);
-  net::NetworkObject* effect = EnemySpawner::Spawn(Runner(), _damageTakenEffect, GetTransform().GetPosition(), rotation);
+  net::NetworkObject* effect =
+      EnemySpawner::Spawn(Runner(), _damageTakenEffect, GetTransform().GetPosition(), rotation);
   if (!effect) return;
   effect->GetTransform().SetPosition(effect->GetTransform().GetPosition() +
                                      effect->GetTransform().GetRotation() * engine::Vector3{0, 0.25f, 0});
@@ -179,7 +180,8 @@ void EnemyAILifeController::EnemyDead(Player* attacker, net::NetworkObject* /*at
       if (auto* life = attacker->GetGameObject().GetComponent<PlayerLifeController>())
         life->RPC_ChangePlayerLife(LeechAmount(h, _enemyMaxLife), false);
     if (EnemyMatchRules().EnemyRewardOnDeath() == Enums::EnemyRewardTypes::XP)
-      if (auto* xp = attacker->GetGameObject().GetComponent<PlayerXPController>()) xp->PlayerGainedXP(GetEnemyXP(), false);
+      if (auto* xp = attacker->GetGameObject().GetComponent<PlayerXPController>())
+        xp->PlayerGainedXP(GetEnemyXP(), false);
     if (auto* hook = attacker->GetGameObject().GetComponent<IPlayerAttackEnded>())
       hook->AttackEnded(GetTransform().GetPosition(), _enemyMaxLife);
     attacker->RPC_PlayerKilledEnemy(design.EnemyType);
@@ -250,8 +252,8 @@ void EnemyAILifeController::SpawnReward() {
   GameDataManager* data = GameDataManager::Instance();
   if (!enemy || !data) return;
   const SingleEnemyData& design = enemy->EnemyData();
-  const TemplateData* star = design.RewardStarType == Enums::XPStarTypes::None ? nullptr
-                                                                                : data->GetXpStar(design.RewardStarType);
+  const TemplateData* star =
+      design.RewardStarType == Enums::XPStarTypes::None ? nullptr : data->GetXpStar(design.RewardStarType);
   if (design.EnemyStyleType == Enums::EnemyType::Patroller) {
     SpawnPickup(data->USD());
     if (star) SpawnPickup(star->Name);

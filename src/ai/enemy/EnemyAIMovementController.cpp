@@ -2,8 +2,8 @@
 
 #include "ai/enemy/EnemyAI.h"
 #include "ai/enemy/IEnemyMatchRules.h"
-#include "platform/net/Rpc.h"
 #include "platform/engine/GameObject.h"
+#include "platform/net/Rpc.h"
 
 void EnemyAIMovementController::Awake() {
   RelatedEnemy = GetGameObject().GetComponent<EnemyAI>();

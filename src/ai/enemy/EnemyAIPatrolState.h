@@ -9,8 +9,7 @@ class Player;
 
 class EnemyAIPatrolState : public EnemyAIBaseState {
  public:
-  explicit EnemyAIPatrolState(EnemyAIStateMachine* machine)
-      : EnemyAIBaseState(Enums::EnemyAIStates::Patrol, machine) {}
+  explicit EnemyAIPatrolState(EnemyAIStateMachine* machine) : EnemyAIBaseState(Enums::EnemyAIStates::Patrol, machine) {}
   void Enter() override;
   void UpdateLogic() override;
   void Reset() override;

@@ -17,8 +17,8 @@
 #include "ai/enemy/IEnemyMatchRules.h"
 #include "common/GameContext.h"
 #include "common/Utilities.h"
-#include "platform/net/Rpc.h"
 #include "platform/engine/GameObject.h"
+#include "platform/net/Rpc.h"
 #include "platform/physics/LayerMask.h"
 
 EnemyAIStateMachine::EnemyAIStateMachine()
@@ -63,11 +63,12 @@ void EnemyAIStateMachine::ResetState() {
   PlayersAround.clear();
   CompleteStateWithoutInterrupt = false;
   _current = nullptr;
-  for (EnemyAIBaseState* s : {static_cast<EnemyAIBaseState*>(NoneState.get()), static_cast<EnemyAIBaseState*>(AttackState.get()),
-                              static_cast<EnemyAIBaseState*>(IdleState.get()), static_cast<EnemyAIBaseState*>(ChaseState.get()),
-                              static_cast<EnemyAIBaseState*>(ReturnHomeState.get()), static_cast<EnemyAIBaseState*>(TargetState.get()),
-                              static_cast<EnemyAIBaseState*>(StunnedState.get()), static_cast<EnemyAIBaseState*>(PatrolState.get()),
-                              static_cast<EnemyAIBaseState*>(TryState.get()), static_cast<EnemyAIBaseState*>(DeadState.get())})
+  for (EnemyAIBaseState* s :
+       {static_cast<EnemyAIBaseState*>(NoneState.get()), static_cast<EnemyAIBaseState*>(AttackState.get()),
+        static_cast<EnemyAIBaseState*>(IdleState.get()), static_cast<EnemyAIBaseState*>(ChaseState.get()),
+        static_cast<EnemyAIBaseState*>(ReturnHomeState.get()), static_cast<EnemyAIBaseState*>(TargetState.get()),
+        static_cast<EnemyAIBaseState*>(StunnedState.get()), static_cast<EnemyAIBaseState*>(PatrolState.get()),
+        static_cast<EnemyAIBaseState*>(TryState.get()), static_cast<EnemyAIBaseState*>(DeadState.get())})
     s->Reset();
 }
 

@@ -14,7 +14,8 @@ void EnemyAIStunnedState::Enter() {
 }
 
 void EnemyAIStunnedState::UpdateLogic() {
-  if (_enemyDebuffTimer.ExpiredOrNotRunning(_stateMachine->Runner())) _stateMachine->EnemyExitingStateWithObsoloteTarget();
+  if (_enemyDebuffTimer.ExpiredOrNotRunning(_stateMachine->Runner()))
+    _stateMachine->EnemyExitingStateWithObsoloteTarget();
 }
 
 void EnemyAIStunnedState::Exit() {

@@ -6,8 +6,7 @@
 
 class EnemyAITargetState : public EnemyAIBaseState {
  public:
-  explicit EnemyAITargetState(EnemyAIStateMachine* machine)
-      : EnemyAIBaseState(Enums::EnemyAIStates::Target, machine) {}
+  explicit EnemyAITargetState(EnemyAIStateMachine* machine) : EnemyAIBaseState(Enums::EnemyAIStates::Target, machine) {}
   void Enter() override;
   void UpdateLogic() override;
   void Reset() override { _targetGO = nullptr; }

@@ -44,8 +44,8 @@ engine::Routine EnemyDefaultAreaAttack::Blow() {
   BlowBox(GetTransform().GetPosition(), _targetPosition, enemy->EnemyData().EnemyRangeStats.EnemtAttackRange, centre,
           halfExtents);
   std::vector<net::LagCompensatedHit> hits;
-  Runner()->LagCompensation().OverlapBox(centre, halfExtents, engine::Quaternion::Identity(), Object()->InputAuthority(),
-                                         hits, 1 << _playerLayer);
+  Runner()->LagCompensation().OverlapBox(centre, halfExtents, engine::Quaternion::Identity(),
+                                         Object()->InputAuthority(), hits, 1 << _playerLayer);
   if (net::NetworkObject* effect = EnemySpawner::Spawn(Runner(), _attackMissile, GetTransform().GetPosition()))
     effect->GetTransform().SetLocalRotation(GetTransform().GetRotation());
   for (const net::LagCompensatedHit& hit : hits)

@@ -8,8 +8,8 @@
 class EnemyHitOrder {
  public:
   enum class AllyRule {
-    HitAlliesOnly,       // area blows and missiles: only allied enemies take damage
-    HitOtherSideOnly,    // melee blows: an enemy whose side differs from the attacker's
+    HitAlliesOnly,     // area blows and missiles: only allied enemies take damage
+    HitOtherSideOnly,  // melee blows: an enemy whose side differs from the attacker's
   };
   enum class Resolved { Nothing, Hittable, Hero, Enemy };
 

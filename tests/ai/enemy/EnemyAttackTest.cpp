@@ -75,8 +75,7 @@ TEST_F(EnemyAttackTest, HitsResolveHittableThenHeroThenEnemyByTheAllyRule) {
       {&hostile->GetGameObject(), Rule::HitOtherSideOnly, false, R::Nothing},
   };
   for (const Row& row : rows)
-    EXPECT_EQ(EnemyHitOrder::Resolve(row.Target, 3, nullptr, nullptr, row.AllyRule, row.AttackerIsAlly),
-              row.Expected)
+    EXPECT_EQ(EnemyHitOrder::Resolve(row.Target, 3, nullptr, nullptr, row.AllyRule, row.AttackerIsAlly), row.Expected)
         << row.Target->GetName();
   EXPECT_EQ(probe->Taken, 3);
   EXPECT_EQ(Life(hero)->CurrentLife(), 100) << "rule 1 took the hero's hit";

@@ -13,8 +13,8 @@ class EnemyDebuffTest : public EnemyWorld {
     EnemyWorld::SetUp();
     A = SpawnHero({20, 0, 0});
     B = SpawnHero({-20, 0, 0});
-    SetStat(A, Enums::StatTypes::Damage, 10);  // 5 a tick
-    SetStat(B, Enums::StatTypes::Damage, 20);  // 10 a tick
+    SetStat(A, Enums::StatTypes::Damage, 10);   // 5 a tick
+    SetStat(B, Enums::StatTypes::Damage, 20);   // 10 a tick
     E = ActiveEnemy("Enemy_Hoggy", {0, 0, 0});  // life 85, moves 2.3
   }
   EnemyAIDebuffController* Debuffs() const { return E->DebuffController.Get(); }

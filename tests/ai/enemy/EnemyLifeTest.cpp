@@ -39,9 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, ScalingTable,
     ::testing::Values(ScalingRow{Enums::GameMode::Hunt, 5, "Enemy_Puffo", 0, 30, 5},
                       ScalingRow{Enums::GameMode::Hunt, 5, "Enemy_Puffo", 1, 48, 8},
-                      ScalingRow{Enums::GameMode::Hunt, 5, "Enemy_Puffo", 2, 76, 12},   // 2.56 x, truncated
-                      ScalingRow{Enums::GameMode::Hunt, 2, "Enemy_Puffo", 0, 30, 3},    // (int)(0.6 x 5)
-                      ScalingRow{Enums::GameMode::Hunt, 3, "Enemy_Puffo", 0, 30, 5},    // from the 4th match on
+                      ScalingRow{Enums::GameMode::Hunt, 5, "Enemy_Puffo", 2, 76, 12},       // 2.56 x, truncated
+                      ScalingRow{Enums::GameMode::Hunt, 2, "Enemy_Puffo", 0, 30, 3},        // (int)(0.6 x 5)
+                      ScalingRow{Enums::GameMode::Hunt, 3, "Enemy_Puffo", 0, 30, 5},        // from the 4th match on
                       ScalingRow{Enums::GameMode::SurvivorIO, 5, "Enemy_Puffo", 0, 21, 5},  // melee: life only
                       ScalingRow{Enums::GameMode::SurvivorIO, 5, "Enemy_Owly", 0, 23, 3},
                       ScalingRow{Enums::GameMode::Coop, 0, "Enemy_Owly", 2, 87, 15}));

@@ -38,9 +38,15 @@ TEST_P(TransitionTable, TheEnemyEntersTheRowsState) {
 
 const TransitionRow kRows[] = {
     {"waits in None for 0.7 s after RPC_Init",
-     [](EnemyStateMachineTest& t) { return t.SpawnEnemy("Enemy_Puffo", {0, 0, 0}); }, 0.6, S::None},
+     [](EnemyStateMachineTest& t) {
+       return t.SpawnEnemy("Enemy_Puffo", {0, 0, 0});
+     },
+     0.6, S::None},
     {"then enters the mode's initial state",
-     [](EnemyStateMachineTest& t) { return t.SpawnEnemy("Enemy_Puffo", {0, 0, 0}); }, 0.8, S::Idle},
+     [](EnemyStateMachineTest& t) {
+       return t.SpawnEnemy("Enemy_Puffo", {0, 0, 0});
+     },
+     0.8, S::Idle},
     {"initial state Target in a Target mode",
      [](EnemyStateMachineTest& t) {
        t.Rules.DefaultState = S::Target;
@@ -50,31 +56,42 @@ const TransitionRow kRows[] = {
        return t.SpawnEnemy("Enemy_Puffo", {0, 0, 0});
      },
      0.8, S::Target},
-    {"Idle sees a hero and chases it", [](EnemyStateMachineTest& t) {
+    {"Idle sees a hero and chases it",
+     [](EnemyStateMachineTest& t) {
        t.SpawnHero({4, 0, 0});
        return t.ActiveEnemy("Enemy_Puffo", {0, 0, 0});
-     }, 0.1, S::Chase},
-    {"an immobile enemy attacks from Idle without moving", [](EnemyStateMachineTest& t) {
+     },
+     0.1, S::Chase},
+    {"an immobile enemy attacks from Idle without moving",
+     [](EnemyStateMachineTest& t) {
        t.SpawnHero({4, 0, 0});
        return t.ActiveEnemy("Enemy_Cacto", {0, 0, 0});
-     }, 0.1, S::Attack},
-    {"Chase reaches the prepare range and attacks", [](EnemyStateMachineTest& t) {
+     },
+     0.1, S::Attack},
+    {"Chase reaches the prepare range and attacks",
+     [](EnemyStateMachineTest& t) {
        t.SpawnHero({3, 0, 0});
        return t.ActiveEnemy("Enemy_Puffo", {0, 0, 0});
-     }, 2.0, S::Attack},
-    {"Chase loses a hero beyond the lost range and goes home", [](EnemyStateMachineTest& t) {
+     },
+     2.0, S::Attack},
+    {"Chase loses a hero beyond the lost range and goes home",
+     [](EnemyStateMachineTest& t) {
        Player* hero = t.SpawnHero({5, 0, 0});
        EnemyAI* e = t.ActiveEnemy("Enemy_Puffo", {0, 0, 0});
        t.Run(0.1);
        hero->PlayerTransform().SetPosition({25, 0, 0});
        return e;
-     }, 0.1, S::Home},
-    {"Home within 3.75 of home turns Idle", [](EnemyStateMachineTest& t) {
+     },
+     0.1, S::Home},
+    {"Home within 3.75 of home turns Idle",
+     [](EnemyStateMachineTest& t) {
        EnemyAI* e = t.ActiveEnemy("Enemy_Puffo", {0, 0, 0});
        EnemyWorld::Machine(e)->ChangeState(EnemyWorld::Machine(e)->ReturnHomeState.get());
        return e;
-     }, 0.1, S::Idle},
-    {"Attack in a try mode, hero out of range: Try", [](EnemyStateMachineTest& t) {
+     },
+     0.1, S::Idle},
+    {"Attack in a try mode, hero out of range: Try",
+     [](EnemyStateMachineTest& t) {
        t.Mode = Enums::GameMode::Try;
        t.Rules.DefaultState = S::Try;
        Player* hero = t.SpawnHero({1, 0, 0});
@@ -82,62 +99,83 @@ const TransitionRow kRows[] = {
        t.Run(0.2);
        hero->PlayerTransform().SetPosition({3, 0, 0});
        return e;
-     }, 1.6, S::Try},
-    {"Attack with the match inactive: None", [](EnemyStateMachineTest& t) {
+     },
+     1.6, S::Try},
+    {"Attack with the match inactive: None",
+     [](EnemyStateMachineTest& t) {
        t.SpawnHero({1, 0, 0});
        EnemyAI* e = t.ActiveEnemy("Enemy_Puffo", {0, 0, 0});
        t.Run(0.2);
        t.Rules.Active = false;
        return e;
-     }, 0.1, S::None},
-    {"Target without an object tagged EnemyTarget: None", [](EnemyStateMachineTest& t) {
+     },
+     0.1, S::None},
+    {"Target without an object tagged EnemyTarget: None",
+     [](EnemyStateMachineTest& t) {
        t.Rules.DefaultState = S::Target;
        return t.SpawnEnemy("Enemy_Puffo", {0, 0, 0});
-     }, 0.8, S::None},
-    {"Target sees a hero and chases it", [](EnemyStateMachineTest& t) {
+     },
+     0.8, S::None},
+    {"Target sees a hero and chases it",
+     [](EnemyStateMachineTest& t) {
        t.Rules.DefaultState = S::Target;
        engine::GameObject* goal = engine::GameObject::Create("Goal");
        goal->SetTag("EnemyTarget");
        goal->GetTransform().SetPosition({20, 0, 0});
        t.SpawnHero({4, 0, 0});
        return t.SpawnEnemy("Enemy_Puffo", {0, 0, 0});
-     }, 0.8, S::Chase},
-    {"RPC_EnemyStunned while alive: Stunned", [](EnemyStateMachineTest& t) {
+     },
+     0.8, S::Chase},
+    {"RPC_EnemyStunned while alive: Stunned",
+     [](EnemyStateMachineTest& t) {
        EnemyAI* e = t.ActiveEnemy("Enemy_Puffo", {0, 0, 0});
        e->LifeController->RPC_EnemyStunned();
        return e;
-     }, 0.5, S::Stunned},
-    {"one second stunned, then the obsolete-target exit (Home)", [](EnemyStateMachineTest& t) {
+     },
+     0.5, S::Stunned},
+    {"one second stunned, then the obsolete-target exit (Home)",
+     [](EnemyStateMachineTest& t) {
        EnemyAI* e = t.ActiveEnemy("Enemy_Puffo", {0, 0, 0});
        e->LifeController->RPC_EnemyStunned();
        return e;
-     }, 1.1, S::Home},
-    {"a hero's hit on an Idle enemy sends it chasing (aggro)", [](EnemyStateMachineTest& t) {
+     },
+     1.1, S::Home},
+    {"a hero's hit on an Idle enemy sends it chasing (aggro)",
+     [](EnemyStateMachineTest& t) {
        Player* hero = t.SpawnHero({20, 0, 0});
        EnemyAI* e = t.ActiveEnemy("Enemy_Puffo", {0, 0, 0});
        e->LifeController->RPC_EnemyDamaged(hero->Object(), 1, nullptr);
        return e;
-     }, 0.0, S::Chase},
-    {"within 6 of a rejecting mini boss: uninterruptible Home", [](EnemyStateMachineTest& t) {
+     },
+     0.0, S::Chase},
+    {"within 6 of a rejecting mini boss: uninterruptible Home",
+     [](EnemyStateMachineTest& t) {
        t.SpawnHero({3, 0, 0});
        EnemyAI* e = t.ActiveEnemy("Enemy_Puffo", {0, 0, 0});
        t.Rules.Boss = engine::Vector3{2, 0, 0};
        return e;
-     }, 0.1, S::Home},
-    {"a patroller entering Idle patrols", [](EnemyStateMachineTest& t) {
+     },
+     0.1, S::Home},
+    {"a patroller entering Idle patrols",
+     [](EnemyStateMachineTest& t) {
        return t.SpawnEnemy("Enemy_Jelly", {0, 0, 0});
-     }, 0.8, S::Patrol},
-    {"RPC_AIDestroyed: Dead", [](EnemyStateMachineTest& t) {
+     },
+     0.8, S::Patrol},
+    {"RPC_AIDestroyed: Dead",
+     [](EnemyStateMachineTest& t) {
        EnemyAI* e = t.ActiveEnemy("Enemy_Puffo", {0, 0, 0});
        e->RPC_AIDestroyed();
        return e;
-     }, 0.1, S::Dead},
-    {"paused: None", [](EnemyStateMachineTest& t) {
+     },
+     0.1, S::Dead},
+    {"paused: None",
+     [](EnemyStateMachineTest& t) {
        EnemyAI* e = t.ActiveEnemy("Enemy_Puffo", {0, 0, 0});
        t.Rules.Paused = true;
        IEnemyMatchRules::OnMatchPaused.Raise(true);
        return e;
-     }, 0.1, S::None},
+     },
+     0.1, S::None},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, TransitionTable, ::testing::ValuesIn(kRows));

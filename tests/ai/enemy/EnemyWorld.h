@@ -10,15 +10,15 @@
 
 #include "../../support/HeroStats.h"
 #include "ai/enemy/EnemyAI.h"
-#include "ai/enemy/EnemyAILifeController.h"
-#include "ai/enemy/EnemyAIStateMachine.h"
 #include "ai/enemy/EnemyAIAttackState.h"
 #include "ai/enemy/EnemyAIChaseState.h"
 #include "ai/enemy/EnemyAIDeadState.h"
 #include "ai/enemy/EnemyAIHomeState.h"
 #include "ai/enemy/EnemyAIIdleState.h"
+#include "ai/enemy/EnemyAILifeController.h"
 #include "ai/enemy/EnemyAINoneState.h"
 #include "ai/enemy/EnemyAIPatrolState.h"
+#include "ai/enemy/EnemyAIStateMachine.h"
 #include "ai/enemy/EnemyAIStunnedState.h"
 #include "ai/enemy/EnemyAITargetState.h"
 #include "ai/enemy/EnemyAITryState.h"
@@ -32,9 +32,6 @@
 #include "heroes/PlayerXPController.h"
 #include "heroes/SkillStatController.h"
 #include "match/BasicNetworkPooler.h"
-#include "records/BasicCloudSaveDataController.h"
-#include "records/CloudSaveController.h"
-#include "services/RemoteConfigDataManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -52,6 +49,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Rigidbody.h"
+#include "records/BasicCloudSaveDataController.h"
+#include "records/CloudSaveController.h"
+#include "services/RemoteConfigDataManager.h"
 
 namespace enemytest {
 
@@ -158,12 +158,12 @@ class EnemyWorld : public ::testing::Test {
 
   // A hero with this Health (stats are set before it spawns, so its life starts full).
   Player* SpawnHero(const engine::Vector3& at, float health = 100) {
-    net::NetworkObject* obj = Runner->Spawn("TestHero", at, engine::Quaternion::Identity(), net::PlayerRef::None(),
-                                            [health](net::NetworkRunner*, net::NetworkObject* o) {
-                                              testsupport::SetHeroStat(
-                                                  o->GetGameObject().GetComponent<SkillStatController>(),
-                                                  Enums::StatTypes::Health, health);
-                                            });
+    net::NetworkObject* obj =
+        Runner->Spawn("TestHero", at, engine::Quaternion::Identity(), net::PlayerRef::None(),
+                      [health](net::NetworkRunner*, net::NetworkObject* o) {
+                        testsupport::SetHeroStat(o->GetGameObject().GetComponent<SkillStatController>(),
+                                                 Enums::StatTypes::Health, health);
+                      });
     return obj ? obj->GetGameObject().GetComponent<Player>() : nullptr;
   }
   static void SetStat(Player* hero, Enums::StatTypes stat, float value) {
