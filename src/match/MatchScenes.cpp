@@ -18,7 +18,6 @@
 #include "match/Session.h"
 #include "match/SessionPlayersManager.h"
 #include "match/TimeManager.h"
-#include "match/spawning/EnemyController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/net/NetworkObject.h"
@@ -39,7 +38,7 @@ void MatchScenes::BuildMatchScene() {
   SceneObject<AIManager>("AIManager");
   SceneObject<SessionPlayersManager>("SessionPlayersManager");
   SceneObject<InGamePlayersProgress>("InGamePlayersProgress");
-  SceneObject<EnemyController>("EnemyController");
+  if (SpawningBuilder) SpawningBuilder();
   CameraController::CreateDefault();
   auto* gm = SceneObject<GameManager>("GameManager");
   std::string participant = PlayerNetworkObject::TemplateName;

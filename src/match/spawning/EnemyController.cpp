@@ -7,12 +7,22 @@
 #include "match/GameManager.h"
 #include "match/MainApp.h"
 #include "match/Map.h"
+#include "match/MatchScenes.h"
 #include "match/TimeManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Json.h"
 #include "platform/navigation/MapGeometry.h"
 #include "platform/net/Rpc.h"
+
+void EnemyController::AddToMatchScenes() {
+  MatchScenes::SpawningBuilder = [] {
+    engine::GameObject* go = engine::GameObject::Create("EnemyController");
+    go->AddComponent<net::NetworkObject>();
+    go->AddComponent<EnemyController>();
+  };
+}
 
 void EnemyController::Awake() {
   ClaimInstance(this);

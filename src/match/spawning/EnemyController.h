@@ -18,6 +18,8 @@ class EnemyController : public net::NetworkBehaviour,
                         public engine::Singleton<EnemyController> {
  public:
   static EnemyController* Instance() { return engine::Singleton<EnemyController>::Instance(); }
+  // Every match scene gets its controller from now on.
+  static void AddToMatchScenes();
 
   Enums::EnemyAIStates DefaultState = Enums::EnemyAIStates::Idle;
   Enums::EnemyRewardTypes RewardOnDeath = Enums::EnemyRewardTypes::None;
