@@ -149,7 +149,8 @@ int PlaceEnemies(const Options& o, net::NetworkRunner* runner, std::map<std::str
   for (int i = 0; i < o.Count; ++i) {
     const Slot& s = slots[static_cast<size_t>(i) % slots.size()];
     // Later rounds stand a little aside so the crowd can seat them.
-    const float ring = 0.6f * static_cast<float>(static_cast<size_t>(i) / slots.size());
+    const size_t round = static_cast<size_t>(i) / slots.size();
+    const float ring = 0.6f * static_cast<float>(round);
     const engine::Vector3 at = s.Point + engine::Vector3{ring, 0, 0};
     net::NetworkObject* obj = runner->Spawn(s.Enemy->EnemyPrefab, at);
     EnemyAI* enemy = obj ? obj->GetGameObject().GetComponent<EnemyAI>() : nullptr;
