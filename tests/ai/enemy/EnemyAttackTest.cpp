@@ -91,6 +91,7 @@ TEST_F(EnemyAttackTest, TheCactusMissileFliesStraightHitsOnlyTheNearerHeroAndLiv
   Player* nearer = SpawnHero({3.0f, 0, 0}, 100);
   Player* farther = SpawnHero({3.2f, 0, 0.15f}, 100);
   net::NetworkObject* obj = Runner->Spawn("BigCactusMissile", {0, 1, 0});
+  engine::Ref<net::NetworkObject> alive(obj);  // an unpooled missile is destroyed when despawned
   auto* missile = obj->GetGameObject().GetComponent<BigCactusMissile>();
   missile->Fire(owner->Object(), {10, 1, 0});
   Run(0.2);
@@ -98,15 +99,16 @@ TEST_F(EnemyAttackTest, TheCactusMissileFliesStraightHitsOnlyTheNearerHeroAndLiv
   Run(0.3);
   EXPECT_EQ(Life(nearer)->CurrentLife(), 90);
   EXPECT_EQ(Life(farther)->CurrentLife(), 100);
-  EXPECT_FALSE(obj->IsValid()) << "a hit ends the missile";
+  EXPECT_FALSE(alive && alive->IsValid()) << "a hit ends the missile";
 
   net::NetworkObject* lone = Runner->Spawn("BigCactusMissile", {0, 1, 5});
+  engine::Ref<net::NetworkObject> loneAlive(lone);
   lone->GetGameObject().GetComponent<BigCactusMissile>()->Fire(owner->Object(), {0, 1, 5});  // its own position
   Run(0.9);
   EXPECT_TRUE(lone->IsValid());
   EXPECT_NEAR(lone->GetTransform().GetPosition().z, 5.0f, 0.001f) << "the zero direction keeps it in place";
   Run(0.2);
-  EXPECT_FALSE(lone->IsValid()) << "gone after its second";
+  EXPECT_FALSE(loneAlive && loneAlive->IsValid()) << "gone after its second";
 }
 
 TEST_F(EnemyAttackTest, ThePlantMissileLandsInASecondAndExplodesEvenWhenItsOwnerIsGone) {
@@ -117,6 +119,7 @@ TEST_F(EnemyAttackTest, ThePlantMissileLandsInASecondAndExplodesEvenWhenItsOwner
   EnemyAI* hostile = SpawnEnemy("Enemy_Puffo", {3.8f, 0, 0});
   Run(0.05);
   net::NetworkObject* obj = Runner->Spawn("HungryPlantMissile", {0, 0.5f, 0});
+  engine::Ref<net::NetworkObject> alive(obj);
   obj->GetGameObject().GetComponent<HungryPlantMissile>()->Fire(owner->Object(), {4, 0, 0});
   Runner->Despawn(owner->Object());
   Run(0.5);
@@ -126,7 +129,7 @@ TEST_F(EnemyAttackTest, ThePlantMissileLandsInASecondAndExplodesEvenWhenItsOwner
   EXPECT_EQ(Life(hero)->CurrentLife(), 90);
   EXPECT_EQ(ally->LifeController->EnemyCurrentLife(), ally->LifeController->EnemyMaxLife() - 10);
   EXPECT_EQ(hostile->LifeController->EnemyCurrentLife(), hostile->LifeController->EnemyMaxLife());
-  EXPECT_FALSE(obj->IsValid());
+  EXPECT_FALSE(alive && alive->IsValid());
 }
 
 TEST_F(EnemyAttackTest, ThePlantPathRisesByTheStartHeightPlusAHalfAtItsMiddle) {
