@@ -21,7 +21,14 @@ class GameObject : public Object {
   bool ActiveInHierarchy() const;
   void SetActive(bool active);
   int GetLayer() const { return _layer; }
-  void SetLayer(int layer) { _layer = layer; }
+  void SetLayer(int layer) {
+    if (layer == _layer) return;
+    const int old = _layer;
+    _layer = layer;
+    if (LayerChanged) LayerChanged(*this, old);
+  }
+  // Told after every layer change (physics keeps its colliders filed by layer).
+  static inline void (*LayerChanged)(GameObject& object, int oldLayer) = nullptr;
   const std::string& GetTag() const { return _tag; }
   void SetTag(std::string tag) { _tag = std::move(tag); }
   bool CompareTag(const std::string& tag) const { return _tag == tag; }

@@ -202,9 +202,19 @@ void NavCrowd::Update(float dt) {
   const uint64_t groups = static_cast<uint64_t>(std::max(1, _settings.UpdateGroups));
   const uint64_t optGroups = static_cast<uint64_t>(std::max(1, _settings.OptimizeGroups));
   _coasting.clear();
+  _parked.clear();
   for (NavAgent* a : _agents) {
     if (a->_agentIndex < 0) continue;
     dtCrowdAgent* ag = _crowd->getEditableAgent(a->_agentIndex);
+    if (!a->_canMove) {
+      // A stopped agent (an enemy that strikes, a paused one) costs the crowd nothing but stays in
+      // its neighbour grid, so the others still steer around it.
+      if (ag->state == DT_CROWDAGENT_STATE_WALKING) {
+        ag->state = DT_CROWDAGENT_STATE_OFFMESH;
+        _parked.push_back(ag);
+      }
+      continue;
+    }
     uint64_t slot = static_cast<uint64_t>(a->_agentIndex) + _updateCount;
     if (slot % groups != 0 && ag->state == DT_CROWDAGENT_STATE_WALKING) {
       // The crowd skips agents that are not walking but keeps them in its neighbour grid.
@@ -220,6 +230,7 @@ void NavCrowd::Update(float dt) {
 
   _crowd->update(dt, nullptr);
 
+  for (dtCrowdAgent* ag : _parked) ag->state = DT_CROWDAGENT_STATE_WALKING;
   for (dtCrowdAgent* ag : _coasting) {
     ag->state = DT_CROWDAGENT_STATE_WALKING;
     ag->npos[0] += ag->vel[0] * dt;

@@ -82,6 +82,7 @@ class NavCrowd {
   NavMesh* _mesh = nullptr;
   std::vector<NavAgent*> _agents;
   std::vector<dtCrowdAgent*> _coasting;
+  std::vector<dtCrowdAgent*> _parked;  // agents that may not move: seen by the others, not steered
   uint64_t _updateCount = 0;
 };
 

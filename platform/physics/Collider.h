@@ -74,6 +74,8 @@ class Collider : public engine::Component {
 
   // World state, owned by PhysicsWorld.
   detail::BodySlot* _slot = nullptr;
+  int _bucketLayer = -1;  // the layer list of PhysicsWorld it is filed in while in the world
+  size_t _bucketIndex = 0;
   void* _fixture = nullptr;
   ShapeSize _size{};
   float _offX = 0, _offZ = 0;  // centre in the body's frame

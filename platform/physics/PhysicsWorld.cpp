@@ -136,6 +136,7 @@ PhysicsWorld& PhysicsWorld::Get() {
 PhysicsWorld::PhysicsWorld()
     : _world(std::make_unique<b2World>(b2Vec2(0, 0))), _lagCompensation(std::make_unique<physics::LagCompensation>()) {
   if (!net::GetLagCompensationProvider()) net::SetLagCompensationProvider(_lagCompensation.get());
+  engine::GameObject::LayerChanged = [](engine::GameObject& object, int) { Get().ObjectLayerChanged(object); };
   engine::Engine::AddPhaseHook(engine::Phase::Input, [this] {
     if (_autoSimulation) Simulate(engine::Time::DeltaTime());
   });
@@ -150,6 +151,7 @@ void PhysicsWorld::Reset() {
   // The engine destroyed every object (and so every collider) before calling this.
   if (!_slots.empty()) engine::Debug::LogWarning("Physics: {0} bodies outlived their objects; dropped", _slots.size());
   _slots.clear();
+  for (auto& bucket : _byLayer) bucket.clear();
   _world = std::make_unique<b2World>(b2Vec2(0, 0));
   _colliderCount = 0;
   _serialCounter = 0;
@@ -257,6 +259,7 @@ void PhysicsWorld::AttachFixture(Collider* c, BodySlot* slot) {
   }
   c->_fixture = slot->Body->CreateFixture(&def);
   c->_slot = slot;
+  File(c, c->GetGameObject().GetLayer());
   slot->Colliders.push_back(c);
   ++_colliderCount;
   UpdateCaches(slot);
@@ -266,6 +269,7 @@ void PhysicsWorld::DetachFixture(Collider* c) {
   BodySlot* slot = c->_slot;
   if (!slot) return;
   slot->Body->DestroyFixture(static_cast<b2Fixture*>(c->_fixture));
+  Unfile(c);
   std::erase(slot->Colliders, c);
   c->_slot = nullptr;
   c->_fixture = nullptr;
@@ -344,6 +348,49 @@ void PhysicsWorld::UpdateBodyType(Rigidbody* rb) {
   if (!rb->_slot) return;
   rb->_slot->Body->SetType(rb->IsKinematic() ? b2_kinematicBody : b2_dynamicBody);
   rb->_slot->Body->SetLinearVelocity(b2Vec2(0, 0));
+}
+
+// ---- colliders filed by layer ----
+
+void PhysicsWorld::File(Collider* c, int layer) {
+  if (layer < 0 || layer >= static_cast<int>(_byLayer.size())) return;
+  auto& bucket = _byLayer[static_cast<size_t>(layer)];
+  c->_bucketLayer = layer;
+  c->_bucketIndex = bucket.size();
+  bucket.push_back(c);
+}
+
+void PhysicsWorld::Unfile(Collider* c) {
+  if (c->_bucketLayer < 0) return;
+  auto& bucket = _byLayer[static_cast<size_t>(c->_bucketLayer)];
+  if (c->_bucketIndex + 1 != bucket.size()) {
+    bucket[c->_bucketIndex] = bucket.back();
+    bucket[c->_bucketIndex]->_bucketIndex = c->_bucketIndex;
+  }
+  bucket.pop_back();
+  c->_bucketLayer = -1;
+}
+
+void PhysicsWorld::ObjectLayerChanged(engine::GameObject& object) {
+  for (Collider* c : object.GetComponents<Collider>()) {
+    if (!c->_slot) continue;
+    Unfile(c);
+    File(c, object.GetLayer());
+  }
+}
+
+template <class F>
+bool PhysicsWorld::ScanSmallLayers(int layerMask, F test) {
+  constexpr size_t kSmall = 48;
+  if (layerMask == LayerMask::Everything) return false;
+  size_t total = 0;
+  for (size_t l = 0; l < _byLayer.size(); ++l)
+    if (LayerMask::Contains(layerMask, static_cast<int>(l))) total += _byLayer[l].size();
+  if (total > kSmall) return false;
+  for (size_t l = 0; l < _byLayer.size(); ++l)
+    if (LayerMask::Contains(layerMask, static_cast<int>(l)))
+      for (Collider* c : _byLayer[l]) test(c);
+  return true;
 }
 
 // ---- synchronisation and stepping ----
@@ -448,11 +495,13 @@ int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::vector
     }
     _found.push_back(c);
   };
-  QueryFn cb(test);
-  b2AABB aabb;
-  aabb.lowerBound.Set(px - radius, pz - radius);
-  aabb.upperBound.Set(px + radius, pz + radius);
-  _world->QueryAABB(&cb, aabb);
+  if (!ScanSmallLayers(layerMask, test)) {
+    QueryFn cb(test);
+    b2AABB aabb;
+    aabb.lowerBound.Set(px - radius, pz - radius);
+    aabb.upperBound.Set(px + radius, pz + radius);
+    _world->QueryAABB(&cb, aabb);
+  }
   FillHits(hits, center);
   return static_cast<int>(hits.size());
 }
@@ -489,12 +538,14 @@ int PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents, 
     }
     _found.push_back(c);
   };
-  QueryFn cb(test);
-  float ex = std::fabs(qc) * ax + std::fabs(qs) * az, ez = std::fabs(qs) * ax + std::fabs(qc) * az;
-  b2AABB aabb;
-  aabb.lowerBound.Set(center.x - ex, center.z - ez);
-  aabb.upperBound.Set(center.x + ex, center.z + ez);
-  _world->QueryAABB(&cb, aabb);
+  if (!ScanSmallLayers(layerMask, test)) {
+    QueryFn cb(test);
+    float ex = std::fabs(qc) * ax + std::fabs(qs) * az, ez = std::fabs(qs) * ax + std::fabs(qc) * az;
+    b2AABB aabb;
+    aabb.lowerBound.Set(center.x - ex, center.z - ez);
+    aabb.upperBound.Set(center.x + ex, center.z + ez);
+    _world->QueryAABB(&cb, aabb);
+  }
   FillHits(hits, center);
   return static_cast<int>(hits.size());
 }

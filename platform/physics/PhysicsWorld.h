@@ -6,6 +6,7 @@
 // body to its object's transform, steps the dynamic bodies by the frame's delta time and writes their
 // positions back. Queries between two steps see the bodies as that step left them; code that moves
 // an object and must be seen at once calls SyncTransform (Rigidbody::Teleport does).
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -89,11 +90,19 @@ class PhysicsWorld {
   void SyncSlot(detail::BodySlot* slot);
   void UpdateCaches(detail::BodySlot* slot);
   bool Passes(const Collider* c, int layerMask) const;
+  void File(Collider* c, int layer);
+  void Unfile(Collider* c);
+  void ObjectLayerChanged(engine::GameObject& object);
+  // The colliders of the mask's layers when they are few (a search for the heroes among hundreds of
+  // enemies then never visits the enemies); false when the tree query is cheaper.
+  template <class F>
+  bool ScanSmallLayers(int layerMask, F test);
   void FillHits(std::vector<Hit>& hits, const engine::Vector3& center);
 
   std::unique_ptr<b2World> _world;
   std::vector<std::unique_ptr<detail::BodySlot>> _slots;
   std::vector<Collider*> _found;  // scratch of the overlap queries
+  std::array<std::vector<Collider*>, 32> _byLayer;
   std::unique_ptr<net::ILagCompensation> _lagCompensation;
   size_t _colliderCount = 0;
   uint64_t _serialCounter = 0;

@@ -7,6 +7,7 @@
 #include "match/MainApp.h"
 #include "match/MatchScenes.h"
 #include "match/QuestManager.h"
+#include "match/spawning/EnemyController.h"
 #include "match_ui/MatchHudTemplates.h"
 #include "match_ui/UIRPCController.h"
 #include "platform/engine/Engine.h"
@@ -16,6 +17,7 @@ void MatchStartup::CreateAppObjects() {
   MatchScenes::Register();
   MatchHudTemplates::RegisterAll();
   UIRPCController::AddToMatchScenes();
+  EnemyController::AddToMatchScenes();
   MenuScenes::Register();
   QuestManager::CreateDefault();
   JoinSessionPanel::CreateDefault();

@@ -2,6 +2,7 @@
 
 #include "common/GameDataManager.h"
 #include "heroes/Player.h"
+#include "heroes/PlayerLifeController.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Json.h"
@@ -20,6 +21,7 @@ void HeroTemplates::Register(const std::string& name, Enums::CharacterType chara
     engine::GameObject* area = engine::GameObject::Create("AttackArea", &root->GetTransform());
     area->SetActive(false);
     root->AddComponent<Player>(characterType);
+    root->AddComponent<PlayerLifeController>();
     return root;
   });
   net::NetworkPrefabTable::Register(name);

@@ -5,6 +5,7 @@
 #include "common/QuestsConstants.h"
 #include "common/Utilities.h"
 #include "heroes/Player.h"
+#include "heroes/PlayerLifeController.h"
 #include "heroes/PlayerNetworkObject.h"
 #include "match/AIManager.h"
 #include "match/CameraController.h"
@@ -36,6 +37,9 @@ void GameManager::OnEnable() {
   _subscriptions += OnGameStarted.Subscribe(this, [this] { GameStarted(); });
   _subscriptions += OnGameEnded.Subscribe(this, [this] { GameCompleted(); });
   _subscriptions += OnGamePaused.Subscribe(this, [this](bool paused) { GamePaused(paused); });
+  _subscriptions += PlayerLifeController::OnHeroDead.Subscribe(this, [this](Player* hero) {
+    if (hero && HasStateAuthority()) RPC_PlayerDead(hero->PlayerNetworkObjectData());
+  });
 }
 
 void GameManager::OnDisable() { _subscriptions.Clear(); }

@@ -3,13 +3,16 @@
 #include <set>
 #include <string>
 
+#include "ai/enemy/EnemyTemplates.h"
 #include "common/GameDataManager.h"
 #include "heroes/HeroTemplates.h"
+#include "heroes/PlayerLifeController.h"
 #include "heroes/PlayerNetworkObject.h"
 #include "match/AIManager.h"
 #include "match/CameraController.h"
 #include "match/GameManager.h"
 #include "match/InGamePlayersProgress.h"
+#include "match/MainApp.h"
 #include "match/Map.h"
 #include "match/MapManager.h"
 #include "match/Session.h"
@@ -35,6 +38,7 @@ void MatchScenes::BuildMatchScene() {
   SceneObject<AIManager>("AIManager");
   SceneObject<SessionPlayersManager>("SessionPlayersManager");
   SceneObject<InGamePlayersProgress>("InGamePlayersProgress");
+  if (SpawningBuilder) SpawningBuilder();
   CameraController::CreateDefault();
   auto* gm = SceneObject<GameManager>("GameManager");
   std::string participant = PlayerNetworkObject::TemplateName;
@@ -50,6 +54,15 @@ void MatchScenes::Register() {
   Session::RegisterTemplate();
   PlayerNetworkObject::RegisterTemplate();
   HeroTemplates::RegisterAll();
+  EnemyTemplates::RegisterAll();
+  PlayerLifeController::MatchActiveReader = [] {
+    GameManager* gm = GameManager::Instance();
+    return gm && gm->IsGameActive;
+  };
+  PlayerLifeController::LocalHeroReader = []() -> Player* {
+    MainApp* app = MainApp::Instance();
+    return app ? app->GetPlayer(net::PlayerRef::None()) : nullptr;
+  };
   if (GameDataManager* data = GameDataManager::Instance()) {
     std::set<std::string> maps;
     for (const GameModeData& mode : data->GameModeDatas()) maps.insert(mode.Maps.begin(), mode.Maps.end());

@@ -8,6 +8,9 @@ class MatchScenes {
   // Builds the networked interface objects every match scene starts with (the HUD relay); the
   // interface fills it in at start-up. Empty: the scene has none.
   static inline std::function<void()> InterfaceBuilder;
+  // Builds the spawning objects every match scene holds (the enemy rules), before the match
+  // controller; the spawning code fills it in at start-up. Empty: the scene has none.
+  static inline std::function<void()> SpawningBuilder;
 
   // Registers the scenes and the templates; the content catalogue must be loaded.
   static void Register();

@@ -1,13 +1,17 @@
 #include "match_ui/MatchHudTemplates.h"
 
 #include "common/GameDataManager.h"
+#include "match_ui/UIDamagePanel.h"
 #include "match_ui/UILevelCompletedPanel.h"
 #include "match_ui/UILevelEndWarning.h"
+#include "match_ui/UIPlayerDeadWarning.h"
+#include "match_ui/UIRevivePanel.h"
 #include "match_ui/UITimeController.h"
 #include "match_ui/UITimeWarning.h"
 #include "match_ui/UIWarningPanel.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Image.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/Text.h"
 
@@ -39,6 +43,29 @@ void MatchHudTemplates::Register(const std::string& name) {
     banner->SetActive(false);
 
     hub->Wire(timeWarning, endWarning);
+
+    engine::GameObject* deadObj = engine::GameObject::Create("PlayerDeadWarning", &warnings->GetTransform());
+    auto* deadWarning = deadObj->AddComponent<UIPlayerDeadWarning>();
+    engine::GameObject* deadPanel = engine::GameObject::Create("DeadWarningPanel", &deadObj->GetTransform());
+    auto part = [deadPanel](const char* name) { return engine::GameObject::Create(name, &deadPanel->GetTransform()); };
+    deadWarning->Wire(&deadPanel->GetTransform(), part("PlayerName")->AddComponent<engine::Text>(),
+                      part("PlayerIcon")->AddComponent<engine::Image>(),
+                      part("EnemyImage")->AddComponent<engine::Image>());
+    deadPanel->SetActive(false);
+    hub->WireDeadWarning(deadWarning);
+
+    engine::GameObject* flash = engine::GameObject::Create("UIDamagePanel", &root->GetTransform());
+    auto* flashImage =
+        engine::GameObject::Create("DamageEffect", &flash->GetTransform())->AddComponent<engine::Image>();
+    flashImage->SetColor({1, 0, 0, 0});
+    flash->AddComponent<UIDamagePanel>()->Wire(flashImage);
+
+    engine::GameObject* revive = engine::GameObject::Create("UIRevivePanel", &root->GetTransform());
+    engine::GameObject* reviveContent = engine::GameObject::Create("PanelContent", &revive->GetTransform());
+    auto* reviveText =
+        engine::GameObject::Create("RemainingTimeText", &reviveContent->GetTransform())->AddComponent<engine::Text>();
+    revive->AddComponent<UIRevivePanel>()->Wire(reviveContent, reviveText);
+    reviveContent->SetActive(false);
 
     engine::GameObject* results = engine::GameObject::Create("UILevelCompletedPanel", &root->GetTransform());
     auto* completed = results->AddComponent<UILevelCompletedPanel>();

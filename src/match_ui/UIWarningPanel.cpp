@@ -1,7 +1,10 @@
 #include "match_ui/UIWarningPanel.h"
 
+#include "common/SingleEnemyData.h"
+#include "heroes/PlayerLifeController.h"
 #include "match/GameManager.h"
 #include "match_ui/UILevelEndWarning.h"
+#include "match_ui/UIPlayerDeadWarning.h"
 #include "match_ui/UITimeWarning.h"
 
 void UIWarningPanel::Awake() {
@@ -9,6 +12,8 @@ void UIWarningPanel::Awake() {
   _subscriptions += GameManager::OnGameEndWarning.Subscribe(
       this,
       [this](GameEndType type, const std::string& info, bool force) { DisplayGameEndWarning(type, info, force); });
+  _subscriptions += PlayerLifeController::OnLocalHeroDied.Subscribe(
+      this, [this](Player* hero, const SingleEnemyData* enemy) { DisplayDeadWarning(hero, enemy); });
 }
 
 void UIWarningPanel::Wire(UITimeWarning* timeWarning, UILevelEndWarning* gameEndWarning) {
@@ -24,3 +29,11 @@ void UIWarningPanel::DisplayGameEndWarning(GameEndType gameEndType, const std::s
   if (isDeadPanelDisplayed && !isForceOpen) return;
   if (_gameEndWarningPanel) _gameEndWarningPanel->DisplayLevelEndWarning(gameEndType, info);
 }
+
+void UIWarningPanel::DisplayDeadWarning(Player* deadPlayer, const SingleEnemyData* enemyData) {
+  isDeadPanelDisplayed = true;
+  if (_playerDeadWarningPanel)
+    _playerDeadWarningPanel->DisplayDeadWarning(deadPlayer, enemyData ? enemyData->EnemyImage : std::string());
+}
+
+void UIWarningPanel::WireDeadWarning(UIPlayerDeadWarning* deadWarning) { _playerDeadWarningPanel = deadWarning; }
