@@ -11,6 +11,7 @@
 #include "match_ui/UIRPCController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
+#include "sound/SoundManager.h"
 
 void MatchStartup::CreateAppObjects() {
   MatchScenes::Register();
@@ -18,6 +19,7 @@ void MatchStartup::CreateAppObjects() {
   UIRPCController::AddToMatchScenes();
   MenuScenes::Register();
   QuestManager::CreateDefault();
+  SoundManager::CreateDefault();
   JoinSessionPanel::CreateDefault();
   SimulatedLoadingBar::CreateDefault();
   RandomNameManager::CreateDefault();
