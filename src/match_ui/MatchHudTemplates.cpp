@@ -3,6 +3,8 @@
 #include "common/GameDataManager.h"
 #include "match_ui/UILevelCompletedPanel.h"
 #include "match_ui/UILevelEndWarning.h"
+#include "match_ui/UIPlayerProgress.h"
+#include "match_ui/UISkillStatPanelControl.h"
 #include "match_ui/UITimeController.h"
 #include "match_ui/UITimeWarning.h"
 #include "match_ui/UIWarningPanel.h"
@@ -50,6 +52,9 @@ void MatchHudTemplates::Register(const std::string& name) {
     completed->Wire(choice, adIcon, continueButton, desc->AddComponent<engine::Text>(),
                     remTime->AddComponent<engine::Text>());
     choice->SetActive(false);
+
+    UISkillStatPanelControl::Create(root->GetTransform());
+    UIPlayerProgress::Create(root->GetTransform());
     return root;
   });
 }
