@@ -26,7 +26,10 @@
 #include "frontend/SimulatedLoadingBar.h"
 #include "heroes/Player.h"
 #include "heroes/PlayerNetworkObject.h"
+#include "heroes/PlayerXPController.h"
+#include "heroes/SkillStatController.h"
 #include "match/AIManager.h"
+#include "match/CameraController.h"
 #include "match/GameManager.h"
 #include "match/MainApp.h"
 #include "match/Map.h"
@@ -34,11 +37,8 @@
 #include "match/MatchRecords.h"
 #include "match/MatchScenes.h"
 #include "match/QuestManager.h"
-#include "match/TimeManager.h"
-#include "heroes/PlayerXPController.h"
-#include "heroes/SkillStatController.h"
-#include "match/CameraController.h"
 #include "match/ScriptedHeroInput.h"
+#include "match/TimeManager.h"
 #include "match_ui/UILevelEndWarning.h"
 #include "match_ui/UISkillStatObject.h"
 #include "match_ui/UISkillStatPanelControl.h"
@@ -246,9 +246,8 @@ void WatchHeroProgress(MatchLog& log, engine::Subscriptions& subs) {
       line += "; the bot took " + engine::EnumToString(stats->AcuiredStats().back());
     log.Add(line);
   });
-  subs += SkillStatController::OnSkillOfferOpened.Subscribe([&log](SkillStatController* stats) {
-    log.Add("skill offer: " + SkillList(stats->SelectableSkillTypes()));
-  });
+  subs += SkillStatController::OnSkillOfferOpened.Subscribe(
+      [&log](SkillStatController* stats) { log.Add("skill offer: " + SkillList(stats->SelectableSkillTypes())); });
 }
 
 // The player's thumb on the skill popup: the first card, once its button takes taps.
@@ -265,11 +264,20 @@ void LogWalk(MatchLog& log, ScriptedHeroInput* driver, ScriptedHeroInput::Goal& 
   if (!driver || driver->CurrentGoal() == last) return;
   last = driver->CurrentGoal();
   switch (last) {
-    case ScriptedHeroInput::Goal::Enemy: log.Add("local hero walks toward an enemy"); break;
-    case ScriptedHeroInput::Goal::Pickup: log.Add("local hero walks onto a pickup"); break;
-    case ScriptedHeroInput::Goal::Loop: log.Add("local hero walks its loop around the spawn position"); break;
-    case ScriptedHeroInput::Goal::Attack: log.Add("local hero stops: an enemy is in range"); break;
-    case ScriptedHeroInput::Goal::None: break;
+    case ScriptedHeroInput::Goal::Enemy:
+      log.Add("local hero walks toward an enemy");
+      break;
+    case ScriptedHeroInput::Goal::Pickup:
+      log.Add("local hero walks onto a pickup");
+      break;
+    case ScriptedHeroInput::Goal::Loop:
+      log.Add("local hero walks its loop around the spawn position");
+      break;
+    case ScriptedHeroInput::Goal::Attack:
+      log.Add("local hero stops: an enemy is in range");
+      break;
+    case ScriptedHeroInput::Goal::None:
+      break;
   }
 }
 

@@ -1,10 +1,10 @@
 #include "heroes/Player.h"
 
 #include "common/AppConstants.h"
-#include "common/GameDataManager.h"
-#include "common/QuestsConstants.h"
 #include "common/GameContext.h"
+#include "common/GameDataManager.h"
 #include "common/MatchEvents.h"
+#include "common/QuestsConstants.h"
 #include "heroes/HeroMatchContext.h"
 #include "heroes/IPlayerAttack.h"
 #include "heroes/PlayerAnimationController.h"

@@ -87,8 +87,8 @@ void PlayerAttackState::AttackCheck() {
     StartTimer(1.0f);
     return;
   }
-  const bool testSwitchOff = GameContext::CurrentGameMode() == Enums::GameMode::AdvancedTry &&
-                             HeroMatchContext::IsPlayerAttackDisabled();
+  const bool testSwitchOff =
+      GameContext::CurrentGameMode() == Enums::GameMode::AdvancedTry && HeroMatchContext::IsPlayerAttackDisabled();
   if (!testSwitchOff && _stateMachine->StartAttack()) ++_attackCount;
   StartTimer(*next);
   _playerLastAttackTime = engine::Time::GameTime();

@@ -1,7 +1,7 @@
 #include "heroes/PlayerStateMachine.h"
 
-#include "common/QuestsConstants.h"
 #include "common/MatchEvents.h"
+#include "common/QuestsConstants.h"
 #include "heroes/HeroMatchContext.h"
 #include "heroes/IPlayerAttack.h"
 #include "heroes/Player.h"
@@ -142,7 +142,6 @@ void PlayerStateMachine::QuestsComplete() {
   IHeroMatchContext* match = HeroMatchContext::Get();
   if (!match || !_player) return;
   match->CompleteQuest(Enums::QuestType::PlayerEvents,
-                       engine::EnumToString(_player->CharacterType()) + "," +
-                           GromvarConstants::QuestsConstants::Move,
+                       engine::EnumToString(_player->CharacterType()) + "," + GromvarConstants::QuestsConstants::Move,
                        engine::TruncToInt(_moveState->PlayerTotalMovement()), true);
 }

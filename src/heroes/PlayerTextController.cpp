@@ -1,8 +1,8 @@
 #include "heroes/PlayerTextController.h"
 
 #include "heroes/PlayerTakenText.h"
-#include "platform/engine/GameObject.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/GameObject.h"
 #include "platform/net/NetworkRunner.h"
 #include "platform/net/Rpc.h"
 

@@ -111,8 +111,7 @@ void PlayerXPController::RPC_AddXPToPlayer(int amount) {
   if (IsHeroDead()) return;
   if (HasInputAuthority()) {
     if (auto* texts = GetComponent<PlayerTextController>())
-      texts->RPC_InitText(Object(), std::to_string(amount) + " xp", Enums::PlayerTextType::Xp, XpTextAnimTime,
-                          nullptr);
+      texts->RPC_InitText(Object(), std::to_string(amount) + " xp", Enums::PlayerTextType::Xp, XpTextAnimTime, nullptr);
     if (IHeroMatchContext* match = HeroMatchContext::Get())
       if (_relatedPlayer)
         match->CompleteQuest(Enums::QuestType::PlayerEvents,
@@ -148,16 +147,16 @@ void PlayerXPController::RPC_LevelUp() {
 void PlayerXPController::RPC_LevelUpEffect() {
   if (NET_RPC(net::RpcSources::All, net::RpcTargets::All, RPC_LevelUpEffect)) return;
   if (!HasStateAuthority() || levelUpEffect.empty()) return;
-  net::NetworkObject* effect =
-      Runner()->Spawn(levelUpEffect, GetTransform().GetPosition(), engine::Quaternion::Identity(),
-                      Object()->InputAuthority());
+  net::NetworkObject* effect = Runner()->Spawn(levelUpEffect, GetTransform().GetPosition(),
+                                               engine::Quaternion::Identity(), Object()->InputAuthority());
   if (effect) effect->GetTransform().SetParent(&GetTransform(), true);
 }
 
 void PlayerXPController::RPC_PlayStarSound() {
   if (NET_RPC(net::RpcSources::All, net::RpcTargets::All, RPC_PlayStarSound)) return;
   if (!HasInputAuthority()) return;
-  if (auto* sound = GetComponent<PlayerSoundController>()) sound->PlayStateSound(Enums::GameplaySoundTypes::CollectStars);
+  if (auto* sound = GetComponent<PlayerSoundController>())
+    sound->PlayStateSound(Enums::GameplaySoundTypes::CollectStars);
 }
 
 void PlayerXPController::RPC_PlayerGainedUSD(float amount) {

@@ -70,7 +70,7 @@ void SkillStatController::InitializeWith(Player* player, const CharacterSkillSta
   _relatedPlayer = player;
   _skillStatsData = sheet;  // a private copy: picks change the lists, never the shared design data
   _obtainableSkills = GameContext::CurrentGameMode() == Enums::GameMode::Coop ? _skillStatsData.ObtainableSkillsCoop
-                                                                               : _skillStatsData.ObtainableSkills;
+                                                                              : _skillStatsData.ObtainableSkills;
   RPC_InitializePlayerStats();
 }
 
@@ -85,8 +85,7 @@ void SkillStatController::RPC_InitializePlayerStats() {
 }
 
 void SkillStatController::RPC_SetCalculatedStat(Stats statType, float calculatedValue) {
-  if (NET_RPC(net::RpcSources::All, net::RpcTargets::StateAuthority, RPC_SetCalculatedStat, statType,
-              calculatedValue))
+  if (NET_RPC(net::RpcSources::All, net::RpcTargets::StateAuthority, RPC_SetCalculatedStat, statType, calculatedValue))
     return;
   for (int i = 0; i < _playerStats.Count(); ++i)
     if (_playerStats[i].Stat == StatKey(statType))
@@ -238,7 +237,8 @@ void SkillStatController::ApplyPick(Stats offered) {
 
 void SkillStatController::ResetStatData() {
   OnReset.Raise();
-  for (const Stat& entry : _skillStatsData.Stats) RPC_SetCalculatedStat(entry.StatTypes, BaseEntry(entry.StatTypes)->BaseValue);
+  for (const Stat& entry : _skillStatsData.Stats)
+    RPC_SetCalculatedStat(entry.StatTypes, BaseEntry(entry.StatTypes)->BaseValue);
 }
 
 void SkillStatController::SetDebugMaxCountForStats(int) {

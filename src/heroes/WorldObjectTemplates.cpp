@@ -67,11 +67,15 @@ void WorldObjectTemplates::RegisterEffect(const TemplateData& data, bool isLevel
   const TemplateData t = data;
   engine::Templates::Register(t.Name, [t, isLevelUpEffect](engine::Transform* parent) {
     engine::GameObject* root = NetworkedRoot(t.Name, parent);
-    root->AddComponent<engine::ParticleSystem>();
     auto* timer = root->AddComponent<NetworkObjectSelfDestroy>();
     timer->selfDestroyTime = t.GetFloat("selfDestroyTime", 1);
     timer->isScalingToEnd = t.GetBool("isScalingToEnd", false);
-    if (isLevelUpEffect) root->AddComponent<LevelupEffect>();
+    // Only the level-up effect's particles are looked at (their colour); the others are pictures only,
+    // and hundreds of idle particle systems would be advanced every frame for nothing.
+    if (isLevelUpEffect) {
+      root->AddComponent<engine::ParticleSystem>();
+      root->AddComponent<LevelupEffect>();
+    }
     return root;
   });
   net::NetworkPrefabTable::Register(t.Name);

@@ -88,8 +88,7 @@ void HeroMatchServices::SetCameraListenerEnabled(bool enabled) {
   if (CameraController* camera = CameraController::Instance()) camera->AudioListenerEnabled(enabled);
 }
 
-void HeroMatchServices::CompleteQuest(Enums::QuestType type, const std::string& conditionals, int amount,
-                                      bool isAdd) {
+void HeroMatchServices::CompleteQuest(Enums::QuestType type, const std::string& conditionals, int amount, bool isAdd) {
   if (QuestManager* quests = QuestManager::Instance()) quests->CompleteQuest(type, conditionals, amount, isAdd);
 }
 

@@ -108,6 +108,7 @@ void ScriptedHeroInput::Update() {
   const engine::Vector3 offset{here.x - _spawn.x, 0, here.z - _spawn.z};
   _loopAngle = offset.Magnitude() > 0.5f ? std::atan2(offset.z, offset.x) : _loopAngle;
   const float ahead = _loopAngle + 0.8f;
-  const engine::Vector3 target{_spawn.x + LoopRadius * std::cos(ahead), here.y, _spawn.z + LoopRadius * std::sin(ahead)};
+  const engine::Vector3 target{_spawn.x + LoopRadius * std::cos(ahead), here.y,
+                               _spawn.z + LoopRadius * std::sin(ahead)};
   if (!Toward(*hero, target)) LetGo();
 }

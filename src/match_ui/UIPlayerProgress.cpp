@@ -98,7 +98,9 @@ void UIPlayerProgress::Update() {
   isUpdateActive = false;
   _exp = current;
   const float width = FillWidth(_fillMaxValue, current, xp->GetPlayerReqXP());
-  engine::tween::SizeDeltaX(*_progressFillImage, width, 0.3f).SetLink(this).OnComplete([this] { isUpdateActive = true; });
+  engine::tween::SizeDeltaX(*_progressFillImage, width, 0.3f).SetLink(this).OnComplete([this] {
+    isUpdateActive = true;
+  });
 }
 
 void UIPlayerProgress::StartLevelUpAnimation() {

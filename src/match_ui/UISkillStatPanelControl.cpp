@@ -56,7 +56,8 @@ void UISkillStatPanelControl::OpenPopup(const std::vector<Enums::StatTypes>& sel
 
 engine::Routine UISkillStatPanelControl::Opening(std::vector<Enums::StatTypes> skills, std::array<int, 2> levels) {
   if (_panelParent) _panelParent->GetGameObject().SetActive(true);
-  if (SoundManager* sound = SoundManager::Instance()) sound->GameplaySoundPlay(Enums::GameplaySoundTypes::SelectedAbility);
+  if (SoundManager* sound = SoundManager::Instance())
+    sound->GameplaySoundPlay(Enums::GameplaySoundTypes::SelectedAbility);
   for (int i = 0; i < 2; ++i) {
     if (UISkillStatObject* card = Card(i))
       if (i < static_cast<int>(skills.size())) card->Initialize(skills[i], levels[i], i);

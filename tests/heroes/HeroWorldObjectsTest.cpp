@@ -34,10 +34,14 @@ TEST_F(HeroWorldObjectsTest, FloatingTextsTakeTheirColourByTypeAndOwnerAndLeaveA
     bool Local;
     Text Type;
     engine::Color Colour;
-  } rows[] = {{true, Text::Heal, green},         {false, Text::Heal, cyan},
-              {true, Text::Dodge, green},        {false, Text::Dodge, cyan},
-              {true, Text::Damage, PlayerTakenText::ColorRed}, {false, Text::Critical, PlayerTakenText::ColorRed},
-              {false, Text::Stun, PlayerTakenText::ColorRed},  {true, Text::Xp, PlayerTakenText::XpColor},
+  } rows[] = {{true, Text::Heal, green},
+              {false, Text::Heal, cyan},
+              {true, Text::Dodge, green},
+              {false, Text::Dodge, cyan},
+              {true, Text::Damage, PlayerTakenText::ColorRed},
+              {false, Text::Critical, PlayerTakenText::ColorRed},
+              {false, Text::Stun, PlayerTakenText::ColorRed},
+              {true, Text::Xp, PlayerTakenText::XpColor},
               {false, Text::Xp, PlayerTakenText::XpColor}};
   for (const Row& r : rows) {
     SCOPED_TRACE(engine::EnumToString(r.Type) + (r.Local ? " local" : " bot"));
@@ -170,8 +174,8 @@ TEST_F(HeroWorldObjectsTest, TheOlderFixedRateDriverAttacksOnlyInARunningMatchAn
     auto* attack = hero->GetGameObject().AddComponent<CountingAttack>();
     driver->IPlayerAttackController = engine::Ref<IPlayerAttack>(attack);
     hero->GetGameObject().GetComponent<Player>()->SkillStatController()->InitializeWith(
-        hero->GetGameObject().GetComponent<Player>(), *GameDataManager::Instance()->GetCharacterSkillStatsData(
-                                                          Enums::CharacterType::Robin));
+        hero->GetGameObject().GetComponent<Player>(),
+        *GameDataManager::Instance()->GetCharacterSkillStatsData(Enums::CharacterType::Robin));
     engine::GameObject* enemy = r.Enemy ? PlaceEnemy(at + engine::Vector3{1, 0, 0}) : nullptr;
     RunFor(3.2);
     EXPECT_EQ(attack->Calls > 0, r.Attacks);

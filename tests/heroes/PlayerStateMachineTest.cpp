@@ -1,7 +1,7 @@
 #include "HeroFixture.h"
 #include "devtools/EnemyTestManager.h"
-#include "heroes/PlayerAttackCadence.h"
 #include "heroes/PlayerAnimationController.h"
+#include "heroes/PlayerAttackCadence.h"
 #include "services/RemoteConfigDataManager.h"
 
 namespace matchtest {

@@ -11,17 +11,25 @@ TEST(PlayerXPCurveTest, RequirementsAndMaximumLevelsFollowTheMode) {
     Mode M;
     int Level;
     int Required;
-  } rows[] = {{Mode::Hunt, 0, 10},        {Mode::Hunt, 1, 20},         {Mode::Hunt, 19, 380},
-              {Mode::Coop, 5, 100},       {Mode::SurvivorIO, 0, 30},   {Mode::SurvivorIO, 1, 50},
-              {Mode::SurvivorIO, 17, 370}, {Mode::SurvivorIO, 18, 510}, {Mode::BounterHunter, 32, 790},
-              {Mode::SurvivorIO, 33, 810}, {Mode::SurvivorIO, 34, 840}, {Mode::SurvivorIO, 40, 990},
+  } rows[] = {{Mode::Hunt, 0, 10},
+              {Mode::Hunt, 1, 20},
+              {Mode::Hunt, 19, 380},
+              {Mode::Coop, 5, 100},
+              {Mode::SurvivorIO, 0, 30},
+              {Mode::SurvivorIO, 1, 50},
+              {Mode::SurvivorIO, 17, 370},
+              {Mode::SurvivorIO, 18, 510},
+              {Mode::BounterHunter, 32, 790},
+              {Mode::SurvivorIO, 33, 810},
+              {Mode::SurvivorIO, 34, 840},
+              {Mode::SurvivorIO, 40, 990},
               {Mode::BounterHunter, 49, 1170}};
   for (const Row& r : rows) {
     SCOPED_TRACE(engine::EnumToString(r.M) + " level " + std::to_string(r.Level));
     EXPECT_EQ(PlayerXPController::GetRequiredXpForNextLevel(r.Level, r.M), r.Required);
   }
-  for (Mode m : {Mode::Hunt, Mode::HardcoreHunt, Mode::Coop, Mode::Try, Mode::AdvancedTry, Mode::IntroTutorial,
-                 Mode::None})
+  for (Mode m :
+       {Mode::Hunt, Mode::HardcoreHunt, Mode::Coop, Mode::Try, Mode::AdvancedTry, Mode::IntroTutorial, Mode::None})
     EXPECT_EQ(PlayerXPController::MaxLevelForMode(m), 20) << engine::EnumToString(m);
   EXPECT_EQ(PlayerXPController::MaxLevelForMode(Mode::SurvivorIO), 50);
   EXPECT_EQ(PlayerXPController::MaxLevelForMode(Mode::BounterHunter), 50);
@@ -59,8 +67,7 @@ TEST_F(PlayerXPControllerTest, ADeadOrMaxedHeroEarnsNothingButAStarIsStillConsum
   for (int i = 0; i < 20; ++i) xp->RPC_LevelUp();
   ASSERT_EQ(xp->GetPlayerLevel(), 20);
   // A star at the bot's feet: the scan takes it, and no XP comes with it at the maximum level.
-  net::NetworkObject* starObject =
-      App()->NetworkRunner()->Spawn("XPStar_Green", bot->PlayerTransform().GetPosition());
+  net::NetworkObject* starObject = App()->NetworkRunner()->Spawn("XPStar_Green", bot->PlayerTransform().GetPosition());
   ASSERT_NE(starObject, nullptr);
   XPStar* star = starObject->GetGameObject().GetComponent<XPStar>();
   RunFor(0.1);
@@ -111,12 +118,15 @@ TEST_F(PlayerXPControllerTest, AStarIsTakenOnceFliesToItsHeroAndComesBackFromThe
   Player* bot = Bot();
   const engine::Vector3 between = local->PlayerTransform().GetPosition();
   bot->PlayerTransform().SetPosition(between + engine::Vector3{0.5f, 0, 0});
-  net::NetworkObject* starObject = App()->NetworkRunner()->Spawn("XPStar_Purple", between + engine::Vector3{0.2f, 0, 0});
+  net::NetworkObject* starObject =
+      App()->NetworkRunner()->Spawn("XPStar_Purple", between + engine::Vector3{0.2f, 0, 0});
   XPStar* star = starObject->GetGameObject().GetComponent<XPStar>();
   const int worth = star->XpAmount;
-  const int before = local->PlayerXPController()->GetPlayerGainTotalXP() + bot->PlayerXPController()->GetPlayerGainTotalXP();
+  const int before =
+      local->PlayerXPController()->GetPlayerGainTotalXP() + bot->PlayerXPController()->GetPlayerGainTotalXP();
   RunFor(2);
-  const int after = local->PlayerXPController()->GetPlayerGainTotalXP() + bot->PlayerXPController()->GetPlayerGainTotalXP();
+  const int after =
+      local->PlayerXPController()->GetPlayerGainTotalXP() + bot->PlayerXPController()->GetPlayerGainTotalXP();
   EXPECT_EQ(after - before, worth) << "two heroes in reach: one of them gets it";
   EXPECT_FALSE(starObject->IsValid()) << "it reached its hero and went back to the pool";
   star->RPC_StarTaken(nullptr);  // a second take of a spent pickup changes nothing
@@ -138,13 +148,13 @@ TEST_F(PlayerXPControllerTest, AFlyingStarCoversATwelfthOfTheWayPerTickAtMoveSpe
   XPStar* star = starObject->GetGameObject().GetComponent<XPStar>();
   star->RPC_StarTaken(local->NetworkObj());
   EXPECT_FLOAT_EQ(star->FollowSpeedMultiplier(), 1);
-  const float before = engine::Vector3::Distance(starObject->GetTransform().GetPosition(),
-                                                 local->PlayerTransform().GetPosition());
+  const float before =
+      engine::Vector3::Distance(starObject->GetTransform().GetPosition(), local->PlayerTransform().GetPosition());
   net::NetworkRunner* runner = App()->NetworkRunner();
   const int tick = runner->Tick();
   RunUntil([&] { return runner->Tick() > tick; }, 1);
-  const float after = engine::Vector3::Distance(starObject->GetTransform().GetPosition(),
-                                                local->PlayerTransform().GetPosition());
+  const float after =
+      engine::Vector3::Distance(starObject->GetTransform().GetPosition(), local->PlayerTransform().GetPosition());
   EXPECT_NEAR(after, before * (1 - 1.0f / 12), 0.01f);
 }
 

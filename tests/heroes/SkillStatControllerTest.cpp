@@ -27,8 +27,7 @@ TEST_F(SkillStatControllerTest, UpgradeLevelsGrowHealthAndDamageWhenTheMatchStar
   EXPECT_FLOAT_EQ(StatOf(Local(), S::Damage), 13.0f);
   Player* bot = Bot();
   ASSERT_NE(bot, nullptr);
-  const CharacterSkillStatsData* sheet =
-      GameDataManager::Instance()->GetCharacterSkillStatsData(bot->CharacterType());
+  const CharacterSkillStatsData* sheet = GameDataManager::Instance()->GetCharacterSkillStatsData(bot->CharacterType());
   EXPECT_FLOAT_EQ(StatOf(bot, S::Health), sheet->FindStat(S::Health)->BaseValue) << "bots play at level 0";
 }
 

@@ -29,7 +29,8 @@ TEST_F(UISkillStatPanelControlTest, EarlyTapsDoNothingAPickReportsItsCardOnceAnd
   struct Row {
     double At;  // seconds after the popup opened
     bool Taken;
-  } early[] = {{0.0, false}, {0.1, false}, {0.2, false}}; const double pressable = 0.05 + 0.05 + 0.15;
+  } early[] = {{0.0, false}, {0.1, false}, {0.2, false}};
+  const double pressable = 0.05 + 0.05 + 0.15;
   double now = 0;
   for (const Row& r : early) {
     RunFor(r.At - now);
