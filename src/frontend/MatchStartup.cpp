@@ -4,6 +4,7 @@
 #include "frontend/MenuScenes.h"
 #include "frontend/RandomNameManager.h"
 #include "frontend/SimulatedLoadingBar.h"
+#include "match/HeroMatchServices.h"
 #include "match/MainApp.h"
 #include "match/MatchScenes.h"
 #include "match/QuestManager.h"
@@ -24,6 +25,16 @@ void MatchStartup::CreateAppObjects() {
   SimulatedLoadingBar::CreateDefault();
   RandomNameManager::CreateDefault();
   MainApp::CreateDefault();
+  HeroMatchServices::WaitPanelStart = [] {
+    if (JoinSessionPanel* panel = JoinSessionPanel::Instance()) panel->StartGame();
+  };
+  HeroMatchServices::LoadingBarComplete = [] {
+    if (SimulatedLoadingBar* bar = SimulatedLoadingBar::Instance()) bar->CompleteProgress(0);
+  };
+  HeroMatchServices::BotNameReader = [] {
+    RandomNameManager* names = RandomNameManager::Instance();
+    return names ? names->GetRandomName() : std::string();
+  };
   engine::SceneManager::LoadScene("MainMenu");
   engine::Engine::Step();
 }

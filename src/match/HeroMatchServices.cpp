@@ -1,8 +1,5 @@
 #include "match/HeroMatchServices.h"
 
-#include "frontend/JoinSessionPanel.h"
-#include "frontend/RandomNameManager.h"
-#include "frontend/SimulatedLoadingBar.h"
 #include "heroes/Player.h"
 #include "heroes/PlayerNetworkObject.h"
 #include "match/CameraController.h"
@@ -29,10 +26,7 @@ bool HeroMatchServices::IsGamePlayCompleted() const { return MatchRecords::IsGam
 
 std::string HeroMatchServices::SavedPlayerName() const { return MatchRecords::PlayerName(); }
 
-std::string HeroMatchServices::RandomBotName() {
-  RandomNameManager* names = RandomNameManager::Instance();
-  return names ? names->GetRandomName() : std::string();
-}
+std::string HeroMatchServices::RandomBotName() { return BotNameReader ? BotNameReader() : std::string(); }
 
 void HeroMatchServices::ParticipantSpawned(PlayerNetworkObject& participant, net::PlayerRef inputAuthority) {
   if (GameManager* gm = GameManager::Instance()) gm->PlayerDictionary.Set(&participant, inputAuthority);
@@ -55,11 +49,14 @@ void HeroMatchServices::RegisterLiveRanking(net::PlayerRef playerRef, const std:
 }
 
 void HeroMatchServices::StartMatchThroughWaitPanel() {
-  if (JoinSessionPanel* panel = JoinSessionPanel::Instance()) panel->StartGame();
+  if (WaitPanelStart)
+    WaitPanelStart();
+  else
+    StartMatchAtOnce();
 }
 
 void HeroMatchServices::StartMatchAtOnce() {
-  if (SimulatedLoadingBar* bar = SimulatedLoadingBar::Instance()) bar->CompleteProgress(0);
+  if (LoadingBarComplete) LoadingBarComplete();
   if (GameManager* gm = GameManager::Instance()) gm->RPC_StartGame();
 }
 

@@ -8,6 +8,13 @@ class HeroMatchServices : public IHeroMatchContext {
  public:
   static HeroMatchServices& Shared();
 
+  // The app's panels above the match (installed with them): the wait panel's start, the loading
+  // bar's completion, and the bots' name list. Unset: a start goes to the controller at once and
+  // bots play without a name.
+  static inline std::function<void()> WaitPanelStart;
+  static inline std::function<void()> LoadingBarComplete;
+  static inline std::function<std::string()> BotNameReader;
+
   bool IsGameActive() const override;
   bool IsGamePlayCompleted() const override;
   std::string SavedPlayerName() const override;

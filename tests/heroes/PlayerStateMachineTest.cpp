@@ -143,6 +143,7 @@ TEST_F(PlayerStateMachineTest, AttackAnimationsAlternateAsStated) {
 class EnemyTestSceneTest : public HeroFixture {};
 
 TEST_F(EnemyTestSceneTest, WithAttacksSwitchedOffTheTimerRunsButNoAttackStarts) {
+  EnemyTestManager::InstallSceneBuilder();
   StartWith(Enums::GameMode::AdvancedTry);
   EnemyTestManager* manager = EnemyTestManager::Instance();
   ASSERT_NE(manager, nullptr);
