@@ -21,7 +21,9 @@ TEST_F(ScriptedHeroMatchTest, TheScriptedHeroWalksLevelsUpThroughThePopupAndDies
 
   // An enemy within 15 units: the thumb walks toward it, then lets go once it is in range.
   CountingAttack* attack = GiveCountingAttack(local);
-  PlaceEnemy(local->PlayerTransform().GetPosition() + engine::Vector3{6, 0, 0});
+  const engine::Vector3 here = local->PlayerTransform().GetPosition();
+  const engine::Vector3 inward = engine::Vector3{-here.x, 0, -here.z}.Normalized();  // toward the map's middle
+  PlaceEnemy(here + inward * 6);
   RunFor(0.1);
   EXPECT_EQ(driver->CurrentGoal(), ScriptedHeroInput::Goal::Enemy);
   ASSERT_TRUE(RunUntil([&] { return driver->CurrentGoal() == ScriptedHeroInput::Goal::Attack; }, 5));
