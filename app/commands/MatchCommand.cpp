@@ -87,7 +87,7 @@ struct Options {
   bool PlayAgain = false;  // leave through play again instead of the home button
   bool Verbose = false;
   bool StateHash = false;  // print the match state digest at tick 3600
-  int Xp = 0;  // XP credited to the local hero at the start, as the tutorial credits it
+  int Xp = 0;              // XP credited to the local hero at the start, as the tutorial credits it
 };
 
 const char* const kUsage =
@@ -254,9 +254,9 @@ void WatchHeroProgress(MatchLog& log, engine::Subscriptions& subs) {
 void TapSkillCard(MatchLog& log) {
   UISkillStatPanelControl* panel = UISkillStatPanelControl::Instance();
   UISkillStatObject* card = panel && panel->IsOpen() ? panel->Card(0) : nullptr;
-  if (!card || !card->_selectButton || !card->_selectButton->IsInteractable()) return;
-  const std::string name = card->_skillName ? card->_skillName->GetText() : "";
-  if (card->_selectButton->Click()) log.Add("tapped card 1: \"" + name + "\"");
+  if (!card || !card->SelectButton || !card->SelectButton->IsInteractable()) return;
+  const std::string name = card->SkillName ? card->SkillName->GetText() : "";
+  if (card->SelectButton->Click()) log.Add("tapped card 1: \"" + name + "\"");
 }
 
 // The local hero's walk, as the scripted thumb drove it.

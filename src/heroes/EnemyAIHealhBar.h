@@ -12,13 +12,13 @@
 
 class EnemyAIHealhBar : public net::NetworkBehaviour {
  public:
-  engine::Ref<engine::Transform> _healthBar;
-  engine::Ref<engine::RectTransform> _lifeDecreaseSlider;
-  engine::Ref<engine::RectTransform> _currentLifeSlider;
-  engine::Ref<engine::Text> _healthText;
+  engine::Ref<engine::Transform> HealthBarRoot;
+  engine::Ref<engine::RectTransform> LifeDecreaseSlider;
+  engine::Ref<engine::RectTransform> CurrentLifeBar;
+  engine::Ref<engine::Text> HealthText;
   engine::Ref<engine::GameObject> EnfectedObject;
 
-  engine::RectTransform* CurrentLifeSlider() const { return _currentLifeSlider.Get(); }
+  engine::RectTransform* CurrentLifeSlider() const { return CurrentLifeBar.Get(); }
   float FillMaxValue() const { return _fillMaxValue; }
 
   // The filled width for a life: full width x current / max, within 0 .. full width; 0 without a

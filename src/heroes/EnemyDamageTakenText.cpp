@@ -8,7 +8,7 @@
 #include "platform/engine/Tweening.h"
 #include "platform/net/Rpc.h"
 
-void EnemyDamageTakenText::Awake() { _damageTakenText = GetGameObject().GetComponentInChildren<engine::Text>(); }
+void EnemyDamageTakenText::Awake() { DamageTakenText = GetGameObject().GetComponentInChildren<engine::Text>(); }
 
 void EnemyDamageTakenText::RPC_InitText(int damage) {
   if (NET_RPC(net::RpcSources::All, net::RpcTargets::All, RPC_InitText, damage)) return;
@@ -16,7 +16,7 @@ void EnemyDamageTakenText::RPC_InitText(int damage) {
   t.SetLocalScale(engine::Vector3::One());
   engine::Vector3 p = t.GetLocalPosition();
   t.SetLocalPosition({p.x, p.y + 1.15f, p.z});
-  engine::Text* text = _damageTakenText.Get();
+  engine::Text* text = DamageTakenText.Get();
   if (!text) return;
   text->SetColor(engine::Color::White());
   text->SetText(std::to_string(damage));

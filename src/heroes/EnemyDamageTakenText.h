@@ -7,7 +7,7 @@
 
 class EnemyDamageTakenText : public net::NetworkBehaviour {
  public:
-  engine::Ref<engine::Text> _damageTakenText;
+  engine::Ref<engine::Text> DamageTakenText;
 
   void RPC_InitText(int damage);
 

@@ -51,7 +51,7 @@ void HeroTemplates::Register(const TemplateData& data, Enums::CharacterType char
     root->AddComponent<PlayerSoundController>();
     auto* anim = root->AddComponent<PlayerAnimationController>();
     anim->attackAnimCount = t.GetInt("attackAnimCount", 0);
-    anim->_randomAttack = t.GetBool("_randomAttack", false);
+    anim->RandomAttack = t.GetBool("RandomAttack", false);
     root->AddComponent<PlayerLifeController>();
     root->AddComponent<PlayerStateMachine>();
     if (t.GetBool("PlayerMovementController", false)) {

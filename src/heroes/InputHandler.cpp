@@ -28,7 +28,7 @@ void InputHandler::GetPlayerInput() {
     joystickInput->Visible = false;
     return;
   }
-  if (_isJoystickBasedMovement) {
+  if (IsJoystickBasedMovement) {
     if (!joystickInput) return;
     horizontalAxis = joystickInput->Horizontal();
     verticalAxis = joystickInput->Vertical();

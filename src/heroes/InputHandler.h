@@ -13,7 +13,7 @@ class InputHandler : public engine::Component {
   static InputHandler* Instance() { return _instance.Get(); }
 
   engine::Ref<sdk::Joystick> joystickInput;
-  bool _isJoystickBasedMovement = true;
+  bool IsJoystickBasedMovement = true;
   float horizontalAxis = 0;
   float verticalAxis = 0;
   bool IsGameStarted = false;

@@ -65,7 +65,7 @@ void PlayerAnimationController::RPC_PlayRunAnim() {
 
 std::string PlayerAnimationController::NextAttackStateName() {
   if (attackAnimCount <= 0) return "Attack";
-  if (_randomAttack) {
+  if (RandomAttack) {
     const int k = engine::Random::Range(0, attackAnimCount);
     return k == 0 ? std::string("Attack") : "Attack" + std::to_string(k);
   }

@@ -17,7 +17,7 @@ class PlayerAnimationController : public net::NetworkBehaviour {
  public:
   engine::Ref<engine::Animator> PlayerAnimator;
   int attackAnimCount = 0;
-  bool _randomAttack = false;
+  bool RandomAttack = false;
 
   void RPC_PlayIdleAnim();
   void RPC_PlayRunAnim();

@@ -37,7 +37,7 @@ void PlayerStateMachine::FindComponents() {
   _stats = GetComponent<SkillStatController>();
   _animation = GetComponent<PlayerAnimationController>();
   PlayerRB = GetComponent<physics::Rigidbody>();
-  EnemyLayerMask = physics::LayerMask::GetMask(_enemyLayerMaskName);
+  EnemyLayerMask = physics::LayerMask::GetMask(EnemyLayerMaskName);
 }
 
 void PlayerStateMachine::OnEnable() {
@@ -49,7 +49,7 @@ void PlayerStateMachine::OnEnable() {
 void PlayerStateMachine::OnDisable() { _subscriptions.Clear(); }
 
 void PlayerStateMachine::ResetState() {
-  currentPlayerState = nullptr;
+  _currentPlayerState = nullptr;
   PlayerMoveDirection = engine::Vector3::Zero();
   _cannotAttackLogged = false;
   _noneState = std::make_unique<PlayerNoneState>(this);
@@ -68,14 +68,14 @@ PlayerBaseState* PlayerStateMachine::GetInitialState() const { return _noneState
 
 const std::string& PlayerStateMachine::CurrentStateName() const {
   static const std::string none;
-  return currentPlayerState ? currentPlayerState->StateName : none;
+  return _currentPlayerState ? _currentPlayerState->StateName : none;
 }
 
 void PlayerStateMachine::ChangeState(PlayerBaseState* next) {
-  if (next == currentPlayerState) return;
-  if (currentPlayerState) currentPlayerState->Exit();
-  currentPlayerState = next;
-  if (currentPlayerState) currentPlayerState->Enter();
+  if (next == _currentPlayerState) return;
+  if (_currentPlayerState) _currentPlayerState->Exit();
+  _currentPlayerState = next;
+  if (_currentPlayerState) _currentPlayerState->Enter();
 }
 
 bool PlayerStateMachine::IsRealPlayer() const { return _player && _player->IsRealPlayer(); }
@@ -118,7 +118,7 @@ void PlayerStateMachine::PlayIdleAnimation() {
 }
 
 void PlayerStateMachine::FixedUpdateNetwork() {
-  if (_isGameStarted && currentPlayerState) currentPlayerState->UpdateLogic();
+  if (_isGameStarted && _currentPlayerState) _currentPlayerState->UpdateLogic();
 }
 
 void PlayerStateMachine::GameStarted() {

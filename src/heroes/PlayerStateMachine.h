@@ -32,7 +32,7 @@ class PlayerStateMachine : public net::NetworkBehaviour {
 
   engine::Ref<physics::Rigidbody> PlayerRB;
   std::vector<net::LagCompensatedHit> EnemiesAround;
-  std::string _enemyLayerMaskName = "Enemy";
+  std::string EnemyLayerMaskName = "Enemy";
   int EnemyLayerMask = 0;
   engine::Vector3 PlayerMoveDirection{};
 
@@ -41,7 +41,7 @@ class PlayerStateMachine : public net::NetworkBehaviour {
 
   void ChangeState(PlayerBaseState* next);
   PlayerBaseState* GetInitialState() const;
-  PlayerBaseState* CurrentState() const { return currentPlayerState; }
+  PlayerBaseState* CurrentState() const { return _currentPlayerState; }
   const std::string& CurrentStateName() const;
   PlayerNoneState* NoneState() const { return _noneState.get(); }
   PlayerIdleState* IdleState() const { return _idleState.get(); }
@@ -86,7 +86,7 @@ class PlayerStateMachine : public net::NetworkBehaviour {
   std::unique_ptr<PlayerMovingState> _moveState;
   std::unique_ptr<PlayerAttackState> _attackState;
   std::unique_ptr<PlayerDeadState> _deadState;
-  PlayerBaseState* currentPlayerState = nullptr;
+  PlayerBaseState* _currentPlayerState = nullptr;
   engine::Ref<Player> _player;
   engine::Ref<SkillStatController> _stats;
   engine::Ref<PlayerAnimationController> _animation;

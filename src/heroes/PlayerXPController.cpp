@@ -146,8 +146,8 @@ void PlayerXPController::RPC_LevelUp() {
 
 void PlayerXPController::RPC_LevelUpEffect() {
   if (NET_RPC(net::RpcSources::All, net::RpcTargets::All, RPC_LevelUpEffect)) return;
-  if (!HasStateAuthority() || levelUpEffect.empty()) return;
-  net::NetworkObject* effect = Runner()->Spawn(levelUpEffect, GetTransform().GetPosition(),
+  if (!HasStateAuthority() || _levelUpEffect.empty()) return;
+  net::NetworkObject* effect = Runner()->Spawn(_levelUpEffect, GetTransform().GetPosition(),
                                                engine::Quaternion::Identity(), Object()->InputAuthority());
   if (effect) effect->GetTransform().SetParent(&GetTransform(), true);
 }

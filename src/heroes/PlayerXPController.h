@@ -46,8 +46,8 @@ class PlayerXPController : public net::NetworkBehaviour {
   int MaxLevel() const { return _maxLevel; }
   int TotalKilledCashBoss() const { return _totalKilledCashBoss; }
   int TotalKilledEnemies() const { return _totalKilledEnemies; }
-  const std::string& LevelUpEffectTemplate() const { return levelUpEffect; }
-  void SetLevelUpEffectTemplate(std::string name) { levelUpEffect = std::move(name); }
+  const std::string& LevelUpEffectTemplate() const { return _levelUpEffect; }
+  void SetLevelUpEffectTemplate(std::string name) { _levelUpEffect = std::move(name); }
 
   void RPC_AddXPToPlayer(int amount);
   void RPC_LevelUp();
@@ -73,8 +73,8 @@ class PlayerXPController : public net::NetworkBehaviour {
   net::Networked<int> _reqXPForNextLevel{this, 0};
   net::Networked<int> _gainTotalXP{this, 0};
   net::Networked<int> _playerCoin{this, 0};
-  net::Networked<int> PlayerCurrentTrophyIncome{this, 0};
-  net::Networked<int> PlayerCurrentBattleTokenIncome{this, 0};
+  net::Networked<int> _playerCurrentTrophyIncome{this, 0};
+  net::Networked<int> _playerCurrentBattleTokenIncome{this, 0};
 
   int _maxLevel = 19;
   int _lastKnownLevel = 0;
@@ -84,5 +84,5 @@ class PlayerXPController : public net::NetworkBehaviour {
   int _xpStarLayerMask = 0;
   std::vector<net::LagCompensatedHit> _xpStarsHits;
   engine::Ref<Player> _relatedPlayer;
-  std::string levelUpEffect;
+  std::string _levelUpEffect;
 };

@@ -21,6 +21,10 @@ struct PlayerStatDataStruct {
   int32_t Stat = 0;
   int32_t Value = 0;
   bool operator==(const PlayerStatDataStruct&) const = default;
+  template <class H>
+  void HashState(H& hash) const {
+    hash.Add(Stat).Add(Value);
+  }
 };
 
 class SkillStatController : public net::NetworkBehaviour {

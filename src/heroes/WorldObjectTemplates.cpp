@@ -53,7 +53,7 @@ void WorldObjectTemplates::RegisterPickup(const TemplateData& data) {
       auto* star = root->AddComponent<XPStar>();
       star->RewardType = EnumValue(t, "RewardType", Enums::EnemyRewardTypes::XP);
       star->StarType = EnumValue(t, "StarType", Enums::XPStarTypes::Yellow);
-      star->_starEffect = t.GetString("_starEffect");
+      star->StarEffect = t.GetString("StarEffect");
       star->SetTemplateAmounts(t.GetInt("XpAmount", 0), t.GetFloat("USDAmount", 0));
     } else {
       root->AddComponent<CollectableBooster>();

@@ -81,7 +81,7 @@ void XPStar::FixedUpdateNetwork() {
   const float step = std::clamp(runner->DeltaTime() * _followSpeedMultiplier * 5, 0.0f, 1.0f);
   t.SetPosition(t.GetPosition() + (target - t.GetPosition()) * step);
   if (engine::Vector3::Distance(t.GetPosition(), target) < 0.3f) {
-    if (!_starEffect.empty()) runner->Spawn(_starEffect, t.GetPosition());
+    if (!StarEffect.empty()) runner->Spawn(StarEffect, t.GetPosition());
     runner->Despawn(Object());
   }
 }

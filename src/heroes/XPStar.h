@@ -19,7 +19,7 @@ class XPStar : public net::NetworkBehaviour {
 
   Enums::EnemyRewardTypes RewardType = Enums::EnemyRewardTypes::XP;
   Enums::XPStarTypes StarType = Enums::XPStarTypes::Yellow;
-  std::string _starEffect;  // effect template spawned where the pickup reaches its collector
+  std::string StarEffect;  // effect template spawned where the pickup reaches its collector
   int XpAmount = 0;
   float USDAmount = 0;
 

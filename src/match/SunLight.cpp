@@ -7,7 +7,7 @@
 #include "platform/engine/Tweening.h"
 
 void SunLight::Awake() {
-  if (!_light) _light = GetComponent<engine::Light>();
+  if (!LightSource) LightSource = GetComponent<engine::Light>();
 }
 
 void SunLight::Start() { Restart(); }
@@ -20,10 +20,10 @@ void SunLight::Restart() {
 
 void SunLight::Update() {
   if (engine::Input::GetKeyDown(engine::KeyCode::O)) Restart();
-  if (engine::Time::GameTime() - _startTime <= _time) return;
+  if (engine::Time::GameTime() - _startTime <= StepTime) return;
   _startTime = engine::Time::GameTime();
-  const std::vector<engine::Color>& palette = _random == 1 ? _colorNight : _colorHot;
-  if (_index >= static_cast<int>(palette.size()) || !_light) return;
-  engine::tween::ToColor(*_light, palette[_index], _animTime);
+  const std::vector<engine::Color>& palette = _random == 1 ? ColorNight : ColorHot;
+  if (_index >= static_cast<int>(palette.size()) || !LightSource) return;
+  engine::tween::ToColor(*LightSource, palette[_index], BlendTime);
   ++_index;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Slowly cycles the scene's sun light through one of two palettes: every `_time` seconds the light
-// blends to the palette's next colour over `_animTime` seconds, and keeps the last one. The O key
+// Slowly cycles the scene's sun light through one of two palettes: every `StepTime` seconds the light
+// blends to the palette's next colour over `BlendTime` seconds, and keeps the last one. The O key
 // starts the cycle again with a palette drawn anew.
 #include <vector>
 
@@ -11,11 +11,11 @@
 
 class SunLight : public engine::Component {
  public:
-  engine::Ref<engine::Light> _light;
-  float _time = 60;
-  float _animTime = 20;
-  std::vector<engine::Color> _colorHot;
-  std::vector<engine::Color> _colorNight;
+  engine::Ref<engine::Light> LightSource;
+  float StepTime = 60;
+  float BlendTime = 20;
+  std::vector<engine::Color> ColorHot;
+  std::vector<engine::Color> ColorNight;
 
   int Palette() const { return _random; }
   int NextIndex() const { return _index; }

@@ -20,10 +20,10 @@ UIPlayerProgress* UIPlayerProgress::Create(engine::Transform& parent) {
   fill->AddComponent<engine::RectTransform>()->SetSizeDelta({300, 24});
   engine::GameObject* level = engine::GameObject::Create("LevelText", &bar->GetTransform());
   auto* panel = root->AddComponent<UIPlayerProgress>();
-  panel->_animatedObject = bar;
-  panel->_progressBar = &progress->GetTransform();
-  panel->_progressFillImage = fill->GetComponent<engine::RectTransform>();
-  panel->_levelText = level->AddComponent<engine::Text>();
+  panel->AnimatedRoot = bar;
+  panel->ProgressBar = &progress->GetTransform();
+  panel->ProgressFillImage = fill->GetComponent<engine::RectTransform>();
+  panel->LevelText = level->AddComponent<engine::Text>();
   panel->_fillMaxValue = 300;
   bar->SetActive(false);
   return panel;
@@ -37,8 +37,8 @@ float UIPlayerProgress::FillWidth(float fillMaxValue, int xp, int requiredXp) {
 
 void UIPlayerProgress::Awake() {
   if (!ClaimInstance(this)) return;
-  if (_animatedObject) _animatedObject->SetActive(false);
-  if (_progressFillImage) _fillMaxValue = _progressFillImage->GetSizeDelta().x;
+  if (AnimatedRoot) AnimatedRoot->SetActive(false);
+  if (ProgressFillImage) _fillMaxValue = ProgressFillImage->GetSizeDelta().x;
 }
 
 void UIPlayerProgress::OnEnable() {
@@ -61,9 +61,9 @@ void UIPlayerProgress::Initialize() {
       mode != Enums::GameMode::BounterHunter)
     return;
   _isInited = true;
-  if (_animatedObject) _animatedObject->SetActive(true);
-  isUpdateActive = true;
-  if (_progressFillImage) _progressFillImage->SetSizeDelta({0, _progressFillImage->GetSizeDelta().y});
+  if (AnimatedRoot) AnimatedRoot->SetActive(true);
+  _isUpdateActive = true;
+  if (ProgressFillImage) ProgressFillImage->SetSizeDelta({0, ProgressFillImage->GetSizeDelta().y});
 }
 
 void UIPlayerProgress::LevelUp() {
@@ -79,52 +79,52 @@ void UIPlayerProgress::ControlGainSkillStatCount() {
   if (_gainLevelUpCount > 0)
     StartLevelUpAnimation();
   else
-    isUpdateActive = true;
+    _isUpdateActive = true;
 }
 
 void UIPlayerProgress::GameEnded() {
-  isUpdateActive = false;
-  if (_animatedObject) _animatedObject->SetActive(false);
+  _isUpdateActive = false;
+  if (AnimatedRoot) AnimatedRoot->SetActive(false);
 }
 
 void UIPlayerProgress::Update() {
-  if (!isUpdateActive) return;
+  if (!_isUpdateActive) return;
   Player* hero = _relatedPlayer.Get();
-  if (!hero || !hero->IsSpawned() || !_progressFillImage) return;
+  if (!hero || !hero->IsSpawned() || !ProgressFillImage) return;
   PlayerXPController* xp = hero->PlayerXPController();
   if (!xp) return;
   const int current = xp->GetPlayerXPOnCurrentLevel();
   if (current == _exp) return;
-  isUpdateActive = false;
+  _isUpdateActive = false;
   _exp = current;
   const float width = FillWidth(_fillMaxValue, current, xp->GetPlayerReqXP());
-  engine::tween::SizeDeltaX(*_progressFillImage, width, 0.3f).SetLink(this).OnComplete([this] {
-    isUpdateActive = true;
+  engine::tween::SizeDeltaX(*ProgressFillImage, width, 0.3f).SetLink(this).OnComplete([this] {
+    _isUpdateActive = true;
   });
 }
 
 void UIPlayerProgress::StartLevelUpAnimation() {
-  isUpdateActive = false;
-  if (!_progressBar || !_progressFillImage) return;
+  _isUpdateActive = false;
+  if (!ProgressBar || !ProgressFillImage) return;
   _levelUpSequence.Kill();
   engine::Sequence seq = engine::Sequence::Create();
-  seq.Append(engine::tween::Scale(*_progressBar, 1.5f, 0.15f));
-  seq.Join(engine::tween::SizeDeltaX(*_progressFillImage, _fillMaxValue, 0.3f).SetEase(engine::Ease::OutBack));
-  seq.Append(engine::tween::Scale(*_progressBar, 1.0f, 0.15f).SetEase(engine::Ease::InOutBack));
+  seq.Append(engine::tween::Scale(*ProgressBar, 1.5f, 0.15f));
+  seq.Join(engine::tween::SizeDeltaX(*ProgressFillImage, _fillMaxValue, 0.3f).SetEase(engine::Ease::OutBack));
+  seq.Append(engine::tween::Scale(*ProgressBar, 1.0f, 0.15f).SetEase(engine::Ease::InOutBack));
   seq.AppendCallback([this] {
     Player* hero = _relatedPlayer.Get();
     PlayerXPController* xp = hero ? hero->PlayerXPController() : nullptr;
-    if (_levelText && xp) _levelText->SetText("Lv. " + std::to_string(xp->GetPlayerLevel() + 1));
+    if (LevelText && xp) LevelText->SetText("Lv. " + std::to_string(xp->GetPlayerLevel() + 1));
   });
   seq.AppendInterval(0.15f);
-  seq.Append(engine::tween::SizeDeltaX(*_progressFillImage, 0, 0.1f).SetEase(engine::Ease::OutSine));
+  seq.Append(engine::tween::SizeDeltaX(*ProgressFillImage, 0, 0.1f).SetEase(engine::Ease::OutSine));
   seq.OnComplete([this] {
     _gainLevelUpCount = std::max(0, _gainLevelUpCount - 1);
     _exp = 0;
     if (_gainLevelUpCount > 0)
       StartLevelUpAnimation();
     else
-      isUpdateActive = true;
+      _isUpdateActive = true;
   });
   seq.SetLink(this);
   _levelUpSequence = seq;

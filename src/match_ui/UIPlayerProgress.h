@@ -14,13 +14,12 @@ class Player;
 
 class UIPlayerProgress : public engine::Component, public engine::Singleton<UIPlayerProgress> {
  public:
-  static UIPlayerProgress* Instance() { return engine::Singleton<UIPlayerProgress>::Instance(); }
   static UIPlayerProgress* Create(engine::Transform& parent);
 
-  engine::Ref<engine::GameObject> _animatedObject;
-  engine::Ref<engine::Transform> _progressBar;
-  engine::Ref<engine::RectTransform> _progressFillImage;
-  engine::Ref<engine::Text> _levelText;
+  engine::Ref<engine::GameObject> AnimatedRoot;
+  engine::Ref<engine::Transform> ProgressBar;
+  engine::Ref<engine::RectTransform> ProgressFillImage;
+  engine::Ref<engine::Text> LevelText;
 
   // The fill's width for some XP of a requirement: within 0 .. full width, 0 without a requirement.
   static float FillWidth(float fillMaxValue, int xp, int requiredXp);
@@ -29,7 +28,7 @@ class UIPlayerProgress : public engine::Component, public engine::Singleton<UIPl
   void LevelUp();
   void ControlGainSkillStatCount();
   void GameEnded();
-  bool IsShown() const { return _animatedObject && _animatedObject->ActiveSelf(); }
+  bool IsShown() const { return AnimatedRoot && AnimatedRoot->ActiveSelf(); }
   int PendingLevelUps() const { return _gainLevelUpCount; }
 
  protected:
@@ -46,7 +45,7 @@ class UIPlayerProgress : public engine::Component, public engine::Singleton<UIPl
   int _gainLevelUpCount = 0;
   int _exp = 0;
   float _fillMaxValue = 0;
-  bool isUpdateActive = false;
+  bool _isUpdateActive = false;
   bool _isInited = false;
   engine::Sequence _levelUpSequence;
   engine::Subscriptions _subscriptions;

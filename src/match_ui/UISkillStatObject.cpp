@@ -20,24 +20,24 @@ UISkillStatObject* UISkillStatObject::Create(engine::Transform& parent, UISkillS
   engine::GameObject* root = engine::GameObject::Create("UISkillStatObject" + std::to_string(index), &parent);
   auto* card = root->AddComponent<UISkillStatObject>();
   card->_panel = panel;
-  card->_animatedObject = root->AddComponent<engine::RectTransform>();
+  card->AnimatedRoot = root->AddComponent<engine::RectTransform>();
   engine::GameObject* button = engine::GameObject::Create("SelectButton", &root->GetTransform());
-  card->_selectButton = button->AddComponent<engine::Button>();
+  card->SelectButton = button->AddComponent<engine::Button>();
   button->AddComponent<engine::Image>();
-  card->_clickSubscription = card->_selectButton->OnClick.Subscribe(card, [card] { card->SelectSkillStat(); });
+  card->_clickSubscription = card->SelectButton->OnClick.Subscribe(card, [card] { card->SelectSkillStat(); });
   engine::GameObject* image = engine::GameObject::Create("SkillImage", &root->GetTransform());
-  card->_skillImage = image->AddComponent<engine::Image>();
-  card->_skillName = engine::GameObject::Create("SkillName", &root->GetTransform())->AddComponent<engine::Text>();
-  card->_skillInfo = engine::GameObject::Create("SkillInfo", &root->GetTransform())->AddComponent<engine::Text>();
-  card->_shiny = engine::GameObject::Create("Shiny", &root->GetTransform());
-  card->_selectNumb = index;
+  card->SkillPicture = image->AddComponent<engine::Image>();
+  card->SkillName = engine::GameObject::Create("SkillName", &root->GetTransform())->AddComponent<engine::Text>();
+  card->SkillInfo = engine::GameObject::Create("SkillInfo", &root->GetTransform())->AddComponent<engine::Text>();
+  card->Shiny = engine::GameObject::Create("Shiny", &root->GetTransform());
+  card->SelectNumb = index;
   card->SetPressable(false);
   root->SetActive(false);
   return card;
 }
 
 void UISkillStatObject::SetPressable(bool pressable) {
-  engine::Button* button = _selectButton.Get();
+  engine::Button* button = SelectButton.Get();
   if (!button) return;
   button->SetInteractable(pressable);
   if (auto* image = button->GetGameObject().GetComponent<engine::Image>()) image->SetAlpha(pressable ? 1.0f : 0.65f);
@@ -49,31 +49,31 @@ void UISkillStatObject::DeactivatedButton() { SetPressable(false); }
 void UISkillStatObject::Initialize(Enums::StatTypes skillTypes, int level, int selectNumb) {
   GetGameObject().SetActive(true);
   DeactivatedButton();
-  _selectNumb = selectNumb;
+  SelectNumb = selectNumb;
   _shineDelay = selectNumb > 0 ? selectNumb * 0.25f : 0.0f;
   GameDataManager* data = GameDataManager::Instance();
   const SkillData* skill = data ? data->GetSkillData(skillTypes) : nullptr;
   if (skill) {
-    if (_skillImage && !skill->SkillImage.empty()) {
+    if (SkillPicture && !skill->SkillImage.empty()) {
       const int picture = std::clamp(level, 0, static_cast<int>(skill->SkillImage.size()) - 1);
-      _skillImage->SetSprite(skill->SkillImage[picture]);
-      _skillImage->GetGameObject().SetActive(true);
+      SkillPicture->SetSprite(skill->SkillImage[picture]);
+      SkillPicture->GetGameObject().SetActive(true);
     }
-    if (_skillName) _skillName->SetText(Translate(skill->NameKey));
-    if (_skillInfo) _skillInfo->SetText(Translate(skill->DescriptionKey));
+    if (SkillName) SkillName->SetText(Translate(skill->NameKey));
+    if (SkillInfo) SkillInfo->SetText(Translate(skill->DescriptionKey));
   }
   GetTransform().SetLocalScale(engine::Vector3::One() * 0.5f);
   engine::tween::Scale(GetTransform(), 1.0f, 0.1f).SetEase(engine::Ease::OutBack);
 }
 
 void UISkillStatObject::SelectSkillStat() {
-  if (UISkillStatPanelControl* panel = _panel.Get()) panel->ClosePopup(_selectNumb);
+  if (UISkillStatPanelControl* panel = _panel.Get()) panel->ClosePopup(SelectNumb);
 }
 
 void UISkillStatObject::AnimatedObject() {
   engine::Transform& root = GetTransform();
-  if (!_skillImage) return;
-  engine::Transform& picture = _skillImage->GetTransform();
+  if (!SkillPicture) return;
+  engine::Transform& picture = SkillPicture->GetTransform();
   root.SetLocalScale(engine::Vector3::Zero());
   picture.SetLocalScale(engine::Vector3::Zero());
   _flourish.Kill();
@@ -87,7 +87,7 @@ void UISkillStatObject::AnimatedObject() {
   seq.Join(engine::tween::PunchScale(root, {-2, 0, 0}, 0.2f, 1, 2));
   seq.OnComplete([this] {
     GetTransform().SetLocalEulerAngles(engine::Vector3::Zero());
-    if (_skillImage) _skillImage->GetTransform().SetLocalEulerAngles(engine::Vector3::Zero());
+    if (SkillPicture) SkillPicture->GetTransform().SetLocalEulerAngles(engine::Vector3::Zero());
     _flourish.Kill();
   });
   seq.SetLink(this);

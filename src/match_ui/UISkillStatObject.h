@@ -19,13 +19,13 @@ class UISkillStatObject : public engine::Component {
   // The card's objects under `parent`, hidden.
   static UISkillStatObject* Create(engine::Transform& parent, UISkillStatPanelControl* panel, int index);
 
-  engine::Ref<engine::RectTransform> _animatedObject;
-  engine::Ref<engine::Button> _selectButton;
-  engine::Ref<engine::Image> _skillImage;
-  engine::Ref<engine::Text> _skillName;
-  engine::Ref<engine::Text> _skillInfo;
-  engine::Ref<engine::GameObject> _shiny;
-  int _selectNumb = 0;
+  engine::Ref<engine::RectTransform> AnimatedRoot;
+  engine::Ref<engine::Button> SelectButton;
+  engine::Ref<engine::Image> SkillPicture;
+  engine::Ref<engine::Text> SkillName;
+  engine::Ref<engine::Text> SkillInfo;
+  engine::Ref<engine::GameObject> Shiny;
+  int SelectNumb = 0;
 
   void Initialize(Enums::StatTypes skillTypes, int level, int selectNumb);
   void SelectSkillStat();

@@ -39,11 +39,11 @@ void UISkillStatPanelControl::SetUp() {
   if (_isSetUp || !_panelParent) return;
   _isSetUp = true;
   _panelParent->SetWidth(560);
-  for (int i = 0; i < 2; ++i) _UISkillStatObject[i] = UISkillStatObject::Create(_panelParent->GetTransform(), this, i);
+  for (int i = 0; i < 2; ++i) _uiSkillStatObject[i] = UISkillStatObject::Create(_panelParent->GetTransform(), this, i);
 }
 
 UISkillStatObject* UISkillStatPanelControl::Card(int index) const {
-  return index >= 0 && index < 2 ? _UISkillStatObject[index].Get() : nullptr;
+  return index >= 0 && index < 2 ? _uiSkillStatObject[index].Get() : nullptr;
 }
 
 bool UISkillStatPanelControl::IsOpen() const { return _panelParent && _panelParent->GetGameObject().ActiveSelf(); }

@@ -46,7 +46,7 @@ class UISkillStatPanelControl : public engine::Component {
 
   static inline engine::Ref<UISkillStatPanelControl> _instance;
   engine::Ref<engine::RectTransform> _panelParent;
-  std::array<engine::Ref<UISkillStatObject>, 2> _UISkillStatObject;
+  std::array<engine::Ref<UISkillStatObject>, 2> _uiSkillStatObject;
   engine::Ref<SkillStatController> _offerOwner;
   bool _isSetUp = false;
   engine::Subscriptions _subscriptions;

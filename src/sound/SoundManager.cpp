@@ -19,7 +19,7 @@ void SoundManager::Awake() {
   if (!ClaimInstance(this, true)) return;
   _effectSource = GetComponent<engine::AudioSource>();
   if (engine::Transform* state = GetTransform().Find("StateSound"))
-    StateSoundOperation = state->GetGameObject().GetComponent<engine::AudioSource>();
+    _stateSoundOperation = state->GetGameObject().GetComponent<engine::AudioSource>();
 }
 
 std::string SoundManager::SoundName(const std::string& group, int subGroup) {
@@ -44,7 +44,7 @@ void SoundManager::PlaySound(const std::string& group, int subGroup) {
 void SoundManager::PlaySoundLoop(const std::string& group, int subGroup) {
   if (IsSFXInActive()) return;
   GamePlaySoundStop();
-  engine::AudioSource* source = StateSoundOperation.Get();
+  engine::AudioSource* source = _stateSoundOperation.Get();
   if (!source || group.empty()) return;
   source->SetClip(Clip(SoundName(group, subGroup)));
   source->Loop = true;
@@ -52,16 +52,16 @@ void SoundManager::PlaySoundLoop(const std::string& group, int subGroup) {
 }
 
 void SoundManager::GamePlaySoundStop() {
-  if (engine::AudioSource* source = StateSoundOperation.Get()) source->Stop();
+  if (engine::AudioSource* source = _stateSoundOperation.Get()) source->Stop();
 }
 
 std::string SoundManager::StateSoundName() const {
-  engine::AudioSource* source = StateSoundOperation.Get();
+  engine::AudioSource* source = _stateSoundOperation.Get();
   return source && source->IsPlaying() && source->GetClip() ? source->GetClip()->Name() : std::string();
 }
 
 bool SoundManager::IsStateSoundPlaying() const {
-  engine::AudioSource* source = StateSoundOperation.Get();
+  engine::AudioSource* source = _stateSoundOperation.Get();
   return source && source->IsPlaying();
 }
 

@@ -58,7 +58,7 @@ class SoundManager : public engine::Component, public engine::Singleton<SoundMan
   std::shared_ptr<engine::AudioClip> Clip(const std::string& name);
 
   engine::Ref<engine::AudioSource> _effectSource;
-  engine::Ref<engine::AudioSource> StateSoundOperation;
+  engine::Ref<engine::AudioSource> _stateSoundOperation;
   std::map<std::string, std::shared_ptr<engine::AudioClip>> _clips;
   std::string _lastPlayed;
   int _playedCount = 0;

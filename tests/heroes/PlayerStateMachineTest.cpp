@@ -131,7 +131,7 @@ TEST_F(PlayerStateMachineTest, AttackAnimationsAlternateAsStated) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.Count);
     anim->attackAnimCount = r.Count;
-    anim->_randomAttack = false;
+    anim->RandomAttack = false;
     anim->ResetState();
     for (const std::string& expected : r.Played) {
       anim->RPC_PlayAttackAnim();

@@ -37,8 +37,8 @@ TEST_F(ScriptedHeroMatchTest, TheScriptedHeroWalksLevelsUpThroughThePopupAndDies
   EXPECT_EQ(xp->GetPlayerLevel(), 1);
   EXPECT_NEAR(StatOf(local, Enums::StatTypes::Health), 133.1f * 1.1f, 0.01f);
   UISkillStatPanelControl* panel = UISkillStatPanelControl::Instance();
-  ASSERT_TRUE(RunUntil([&] { return panel->Card(0)->_selectButton->IsInteractable(); }, 1));
-  EXPECT_TRUE(panel->Card(0)->_selectButton->Click());
+  ASSERT_TRUE(RunUntil([&] { return panel->Card(0)->SelectButton->IsInteractable(); }, 1));
+  EXPECT_TRUE(panel->Card(0)->SelectButton->Click());
   RunFor(0.1);
   EXPECT_EQ(local->SkillStatController()->AcuiredStats().size(), 1u);
   EXPECT_FALSE(panel->IsOpen());

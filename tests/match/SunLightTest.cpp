@@ -18,11 +18,11 @@ TEST_F(SunLightTest, EachStepBlendsToTheNextColourAndTheLastOneStays) {
   auto* light = go->AddComponent<engine::Light>();
   light->SetColor(engine::Color::White());
   auto* sun = go->AddComponent<SunLight>();
-  sun->_time = 2;
-  sun->_animTime = 1;
+  sun->StepTime = 2;
+  sun->BlendTime = 1;
   const engine::Color a{1, 0, 0, 1}, b{0, 0, 1, 1};
-  sun->_colorHot = {a, b};
-  sun->_colorNight = {a, b};
+  sun->ColorHot = {a, b};
+  sun->ColorNight = {a, b};
   engine::Engine::StepSeconds(1.5);
   EXPECT_EQ(light->GetColor(), engine::Color::White()) << "nothing before the first step";
   engine::Engine::StepSeconds(2);  // the step at 2 s, blended over 1 s

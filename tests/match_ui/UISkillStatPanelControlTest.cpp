@@ -9,7 +9,7 @@ namespace {
 class UISkillStatPanelControlTest : public HeroFixture {
  protected:
   UISkillStatPanelControl* Panel() const { return UISkillStatPanelControl::Instance(); }
-  bool Tap(int card) { return Panel()->Card(card)->_selectButton->Click(); }
+  bool Tap(int card) { return Panel()->Card(card)->SelectButton->Click(); }
   // The local hero levels up; the offer opens in the popup at the end of the frame.
   void LevelUp() {
     Local()->PlayerXPController()->PlayerGainedXP(Local()->PlayerXPController()->GetPlayerReqXP(), false);
@@ -38,7 +38,7 @@ TEST_F(UISkillStatPanelControlTest, EarlyTapsDoNothingAPickReportsItsCardOnceAnd
     EXPECT_EQ(Tap(1), r.Taken) << "at " << r.At << " s";
   }
   RunFor(pressable + 0.05 - now);
-  const std::string name = Panel()->Card(1)->_skillName->GetText();
+  const std::string name = Panel()->Card(1)->SkillName->GetText();
   EXPECT_FALSE(name.empty());
   const int picksBefore = stats->GetStatLevel(second);
   EXPECT_TRUE(Tap(1));
@@ -64,7 +64,7 @@ TEST_F(UISkillStatPanelControlTest, TheLevelBarPulsesOncePerLevelAndNeverFillsPa
   EXPECT_EQ(bar->PendingLevelUps(), 2) << "one pulse after the other";
   RunFor(2);
   EXPECT_EQ(bar->PendingLevelUps(), 0);
-  EXPECT_EQ(bar->_levelText->GetText(), "Lv. 4");
+  EXPECT_EQ(bar->LevelText->GetText(), "Lv. 4");
   struct Row {
     int Xp, Required;
     float Share;
