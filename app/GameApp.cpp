@@ -9,6 +9,7 @@
 #include "GameCommand.h"
 #include "common/ContentLoader.h"
 #include "common/GameDataManager.h"
+#include "devtools/EnemyTestManager.h"
 #include "frontend/MatchStartup.h"
 #include "platform/cloud/CloudServices.h"
 #include "platform/engine/Application.h"
@@ -58,6 +59,7 @@ bool Boot(std::string& error) {
           *manager, [](const std::function<bool()>& done) { return Pump(done); }, error))
     return false;
   MatchStartup::CreateAppObjects();
+  EnemyTestManager::InstallSceneBuilder();
   return true;
 }
 

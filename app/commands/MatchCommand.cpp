@@ -4,6 +4,7 @@
 // points, the match's events in order and how the match ended. No arguments: a returning player's
 // hunt match.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,7 +26,10 @@
 #include "frontend/SimulatedLoadingBar.h"
 #include "heroes/Player.h"
 #include "heroes/PlayerNetworkObject.h"
+#include "heroes/PlayerXPController.h"
+#include "heroes/SkillStatController.h"
 #include "match/AIManager.h"
+#include "match/CameraController.h"
 #include "match/GameManager.h"
 #include "match/MainApp.h"
 #include "match/Map.h"
@@ -33,8 +37,11 @@
 #include "match/MatchRecords.h"
 #include "match/MatchScenes.h"
 #include "match/QuestManager.h"
+#include "match/ScriptedHeroInput.h"
 #include "match/TimeManager.h"
 #include "match_ui/UILevelEndWarning.h"
+#include "match_ui/UISkillStatObject.h"
+#include "match_ui/UISkillStatPanelControl.h"
 #include "match_ui/UITimeWarning.h"
 #include "match_ui/UIWarningPanel.h"
 #include "platform/cloud/Analytics.h"
@@ -80,6 +87,7 @@ struct Options {
   bool PlayAgain = false;  // leave through play again instead of the home button
   bool Verbose = false;
   bool StateHash = false;  // print the match state digest at tick 3600
+  int Xp = 0;              // XP credited to the local hero at the start, as the tutorial credits it
 };
 
 const char* const kUsage =
@@ -94,6 +102,7 @@ const char* const kUsage =
     "  --seed N             random seed (default 1)\n"
     "  --max-seconds S      match seconds to run when the mode's clock does not end it (default 60)\n"
     "  --play-again         leave through play again (to \"Transition\") instead of the home button\n"
+    "  --xp N               credit N XP to the local hero when the match starts\n"
     "  --verbose            show the game's log\n"
     "  --state-hash         print the match state digest at tick 3600 (a minute in; the same seed gives\n"
     "                       the same digest), or at the last tick when the match ends earlier\n";
@@ -114,7 +123,7 @@ std::optional<Options> Parse(const std::vector<std::string>& argv) {
       if (!mode) return fail("unknown mode \"" + *v + "\"");
       o.Mode = *mode;
     } else if (a == "--played" || a == "--mode-played" || a == "--hero" || a == "--level" || a == "--seed" ||
-               a == "--max-seconds") {
+               a == "--max-seconds" || a == "--xp") {
       auto n = args.Int(a);
       if (!n) return fail();
       if (a == "--played") o.Played = *n;
@@ -123,6 +132,7 @@ std::optional<Options> Parse(const std::vector<std::string>& argv) {
       if (a == "--level") o.Level = *n;
       if (a == "--seed") o.Seed = static_cast<uint64_t>(*n);
       if (a == "--max-seconds") o.MaxSeconds = *n;
+      if (a == "--xp") o.Xp = *n;
     } else if (a == "--data-dir") {
       auto v = args.Value(a);
       if (!v) return fail();
@@ -189,6 +199,116 @@ void SetUpPlayer(const Options& o) {
   GameApp::Pump([hub] { return hub->PendingSaveCount() == 0; });
 }
 
+// ---- heroes: stats, the scripted thumb, XP, level-ups and skill picks --------------------------
+
+std::string StatText(float v) { return fmt::format("{:g}", std::round(v * 1000.0f) / 1000.0f); }
+
+std::string HeroLabel(Player* hero) {
+  const CharacterData* character = hero ? hero->GetCharacterData() : nullptr;
+  return fmt::format("{} \"{}\"", character ? character->CharacterName : std::string("?"),
+                     hero ? hero->GetPlayerName() : std::string());
+}
+
+// Each hero's stats once the upgrade-level growth ran (at the match start).
+void PrintHeroStats(GameManager* gm) {
+  std::printf("Hero stats after growth:\n");
+  for (const auto& [participant, ref] : gm->PlayerDictionary) {
+    Player* hero = participant ? participant->GetPlayer() : nullptr;
+    SkillStatController* stats = hero ? hero->SkillStatController() : nullptr;
+    if (!stats) continue;
+    using S = Enums::StatTypes;
+    std::printf("  %s (%s, upgrade level %d): Health %s, Damage %s, Range %s, MoveSpeed %s, AttackSpeed %s\n",
+                HeroLabel(hero).c_str(), ref.IsNone() ? "bot" : "local", participant->HeroLevel(),
+                StatText(stats->GetStatValue(S::Health)).c_str(), StatText(stats->GetStatValue(S::Damage)).c_str(),
+                StatText(stats->GetStatValue(S::Range)).c_str(), StatText(stats->GetStatValue(S::MoveSpeed)).c_str(),
+                StatText(stats->GetStatValue(S::AttackSpeed)).c_str());
+  }
+  if (CameraController* camera = CameraController::Instance())
+    if (engine::Camera* cam = camera->MainCamera())
+      std::printf("Camera: orthographic size %s (range %s)\n", StatText(cam->GetOrthographicSize()).c_str(),
+                  StatText(camera->attackRange).c_str());
+}
+
+std::string SkillList(const std::vector<Enums::StatTypes>& offer) {
+  std::string out;
+  for (Enums::StatTypes s : offer) out += (out.empty() ? "" : " or ") + engine::EnumToString(s);
+  return out;
+}
+
+// Level-ups, offers and bot picks join the match log.
+void WatchHeroProgress(MatchLog& log, engine::Subscriptions& subs) {
+  subs += PlayerXPController::OnPlayerLevelUp.Subscribe([&log](PlayerXPController* xp) {
+    Player* hero = xp ? xp->GetGameObject().GetComponent<Player>() : nullptr;
+    std::string line = fmt::format("{} reached level {} ({} XP in total)", HeroLabel(hero), xp->GetPlayerLevel() + 1,
+                                   xp->GetPlayerGainTotalXP());
+    SkillStatController* stats = hero ? hero->SkillStatController() : nullptr;
+    if (hero && !hero->IsRealPlayer() && stats && !stats->AcuiredStats().empty())
+      line += "; the bot took " + engine::EnumToString(stats->AcuiredStats().back());
+    log.Add(line);
+  });
+  subs += SkillStatController::OnSkillOfferOpened.Subscribe(
+      [&log](SkillStatController* stats) { log.Add("skill offer: " + SkillList(stats->SelectableSkillTypes())); });
+}
+
+// The player's thumb on the skill popup: the first card, once its button takes taps.
+void TapSkillCard(MatchLog& log) {
+  UISkillStatPanelControl* panel = UISkillStatPanelControl::Instance();
+  UISkillStatObject* card = panel && panel->IsOpen() ? panel->Card(0) : nullptr;
+  if (!card || !card->SelectButton || !card->SelectButton->IsInteractable()) return;
+  const std::string name = card->SkillName ? card->SkillName->GetText() : "";
+  if (card->SelectButton->Click()) log.Add("tapped card 1: \"" + name + "\"");
+}
+
+// The local hero's walk, as the scripted thumb drove it.
+void LogWalk(MatchLog& log, ScriptedHeroInput* driver, ScriptedHeroInput::Goal& last) {
+  if (!driver || driver->CurrentGoal() == last) return;
+  last = driver->CurrentGoal();
+  switch (last) {
+    case ScriptedHeroInput::Goal::Enemy:
+      log.Add("local hero walks toward an enemy");
+      break;
+    case ScriptedHeroInput::Goal::Pickup:
+      log.Add("local hero walks onto a pickup");
+      break;
+    case ScriptedHeroInput::Goal::Loop:
+      log.Add("local hero walks its loop around the spawn position");
+      break;
+    case ScriptedHeroInput::Goal::Attack:
+      log.Add("local hero stops: an enemy is in range");
+      break;
+    case ScriptedHeroInput::Goal::None:
+      break;
+  }
+}
+
+struct HeroResult {
+  std::string Label;
+  int Level = 0, TotalXP = 0, Coins = 0;
+  float Dollars = 0;
+};
+
+std::vector<HeroResult> CollectHeroResults(GameManager* gm) {
+  std::vector<HeroResult> out;
+  if (!gm) return out;
+  for (const auto& [participant, ref] : gm->PlayerDictionary) {
+    Player* hero = participant ? participant->GetPlayer() : nullptr;
+    PlayerXPController* xp = hero ? hero->PlayerXPController() : nullptr;
+    if (!xp) continue;
+    out.push_back({HeroLabel(hero), xp->GetPlayerLevel() + 1, xp->GetPlayerGainTotalXP(), xp->GetPlayerCoin(),
+                   xp->GetPlayerUSDIncome()});
+  }
+  return out;
+}
+
+void PrintHeroResults(const std::vector<HeroResult>& results, ScriptedHeroInput* driver) {
+  if (results.empty()) return;
+  std::printf("Heroes at the end:\n");
+  for (const HeroResult& r : results)
+    std::printf("  %s: level %d, %d XP in total, %d coins, $%.4f\n", r.Label.c_str(), r.Level, r.TotalXP, r.Coins,
+                r.Dollars);
+  if (driver) std::printf("Local hero walked %.1f m\n", driver->WalkedDistance());
+}
+
 int RunMatch(const std::vector<std::string>& args) {
   std::optional<Options> parsed = Parse(args);
   if (!parsed) return 2;
@@ -246,6 +366,8 @@ int RunMatch(const std::vector<std::string>& args) {
     ended = true;
     log.Add("OnGameEnded");
   });
+  WatchHeroProgress(log, subs);
+  ScriptedHeroInput::Goal lastGoal = ScriptedHeroInput::Goal::None;
 
   app->SetCurrentGameMode(o.Mode);
   app->StartCreateGame();
@@ -282,6 +404,14 @@ int RunMatch(const std::vector<std::string>& args) {
                   hero ? Vec(hero->PlayerTransform().GetPosition()).c_str() : "-", spawn.c_str());
     }
   }
+  ScriptedHeroInput* driver = nullptr;
+  if (started && gm) {
+    PrintHeroStats(gm);
+    driver = ScriptedHeroInput::CreateDefault();
+    if (o.Xp > 0)
+      if (Player* local = app->GetPlayer(net::PlayerRef::None()))
+        if (PlayerXPController* xp = local->PlayerXPController()) xp->PlayerGainedXP(o.Xp, false);
+  }
   if (started) {
     TimeManager* clock = TimeManager::Instance();
     std::printf("Clock: %d s%s\n", clock ? clock->TotalGameTime() : 0,
@@ -292,6 +422,8 @@ int RunMatch(const std::vector<std::string>& args) {
         clock && gm->CurrentGameModeData()->IsTimerActive() ? clock->TotalGameTime() + 10.0 : o.MaxSeconds;
     engine::Engine::RunUntil(
         [&] {
+          TapSkillCard(log);
+          LogWalk(log, driver, lastGoal);
           UIWarningPanel* warnings = UIWarningPanel::Instance();
           if (warnings && !warningSeen && warnings->TimeWarningPanel()->IsShown()) {
             warningSeen = true;
@@ -319,6 +451,7 @@ int RunMatch(const std::vector<std::string>& args) {
   const int remaining = TimeManager::Instance() && TimeManager::Instance()->IsSpawned()
                             ? TimeManager::Instance()->RemainingGameTime()
                             : -1;
+  const std::vector<HeroResult> heroResults = CollectHeroResults(gm);
   if (o.StateHash) {
     // Before leaving: the match still holds its objects.
     if (net::NetworkRunner* runner = app->NetworkRunner(); runner && !stateHash)
@@ -345,6 +478,7 @@ int RunMatch(const std::vector<std::string>& args) {
 
   std::printf("Events:\n");
   log.Print();
+  PrintHeroResults(heroResults, driver);
   std::string how;
   if (!gm)
     how = "the mode loads no match scene, so no match was played";

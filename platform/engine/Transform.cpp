@@ -1,5 +1,7 @@
 #include "platform/engine/Transform.h"
 
+#include "platform/engine/World.h"
+
 #include <algorithm>
 
 #include "platform/engine/GameObject.h"
@@ -69,6 +71,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   }
   _parent = parent;
+  World::MarkStartsPending();  // the new parent may make the object active in the hierarchy
   if (parent) {
     parent->_children.push_back(this);
     GetGameObject();  // keeps the scene of the new root

@@ -17,6 +17,12 @@ std::vector<Component*>& Behaviours() {
   static std::vector<Component*> b;
   return b;
 }
+// Beside each behaviour, whether it has started: the update passes read this contiguous list rather
+// than every component, most of which (pooled objects) never start.
+std::vector<uint8_t>& StartedFlags() {
+  static std::vector<uint8_t> f;
+  return f;
+}
 struct PendingDestroy {
   uint32_t Index, Generation;
   Object* Ptr;
@@ -28,6 +34,10 @@ std::vector<PendingDestroy>& Pending() {
 }
 int g_activeScene = 1;
 bool g_needsCompact = false;
+// Something may have become active and enabled since the last Start pass (an attach, an activation,
+// an enable, a reparent). Without it the pass is skipped: pooled objects wait inactive by the
+// hundred, and checking each of them every frame is most of a headless frame.
+bool g_startsPending = true;
 
 bool Live(const PendingDestroy& p) { return detail::HandleTable::Get(p.Index, p.Generation) != nullptr; }
 }  // namespace
@@ -47,11 +57,15 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
   return raw;
 }
 
+void World::MarkStartsPending() { g_startsPending = true; }
+
 void World::AttachComponent(GameObject* go, std::unique_ptr<Component> comp) {
+  g_startsPending = true;
   Component* c = comp.get();
   c->_gameObject = go;
   go->_components.push_back(std::move(comp));
   Behaviours().push_back(c);
+  StartedFlags().push_back(0);
   if (go->ActiveInHierarchy() && !go->IsDestroyRequested()) {
     c->_awoken = true;
     c->Awake();
@@ -101,6 +115,7 @@ void World::Deactivate(GameObject* go) {
 
 void World::SetActive(GameObject* go, bool active) {
   if (go->_activeSelf == active) return;
+  if (active) g_startsPending = true;
   bool wasActive = go->ActiveInHierarchy();
   go->_activeSelf = active;
   bool nowActive = go->ActiveInHierarchy();
@@ -112,6 +127,7 @@ void World::SetActive(GameObject* go, bool active) {
 
 void World::SetEnabled(Component* c, bool enabled) {
   if (c->_enabled == enabled) return;
+  if (enabled) g_startsPending = true;
   c->_enabled = enabled;
   if (!c->_gameObject->ActiveInHierarchy() || c->_destroyed) return;
   if (enabled) {
@@ -220,14 +236,20 @@ void World::DontDestroyOnLoad(GameObject* go) {
 void World::RunStartsAndUpdates() {
   auto& b = Behaviours();
   size_t n = b.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = b[i];
-    if (!c || c->_started || !c->IsActiveAndEnabled()) continue;
-    c->_started = true;
-    c->Start();
+  if (g_startsPending) {
+    g_startsPending = false;
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = b[i];
+      if (!c || c->_started || !c->IsActiveAndEnabled()) continue;
+      c->_started = true;
+      StartedFlags()[i] = 1;
+      c->Start();
+    }
   }
   n = b.size();
+  const auto& started = StartedFlags();
   for (size_t i = 0; i < n; ++i) {
+    if (!started[i]) continue;
     Component* c = b[i];
     if (!c || !c->_started || !c->IsActiveAndEnabled()) continue;
     c->Update();
@@ -237,7 +259,9 @@ void World::RunStartsAndUpdates() {
 void World::RunLateUpdates() {
   auto& b = Behaviours();
   size_t n = b.size();
+  const auto& started = StartedFlags();
   for (size_t i = 0; i < n; ++i) {
+    if (!started[i]) continue;
     Component* c = b[i];
     if (!c || !c->_started || !c->IsActiveAndEnabled()) continue;
     c->LateUpdate();
@@ -271,7 +295,16 @@ void World::FlushDestroys() {
   }
   if (g_needsCompact) {
     auto& b = Behaviours();
-    b.erase(std::remove(b.begin(), b.end(), nullptr), b.end());
+    auto& f = StartedFlags();
+    size_t kept = 0;
+    for (size_t i = 0; i < b.size(); ++i)
+      if (b[i]) {
+        b[kept] = b[i];
+        f[kept] = f[i];
+        ++kept;
+      }
+    b.resize(kept);
+    f.resize(kept);
     g_needsCompact = false;
   }
 }
@@ -312,8 +345,10 @@ void World::Clear() {
   }
   Objects().clear();
   Behaviours().clear();
+  StartedFlags().clear();
   Pending().clear();
   g_needsCompact = false;
+  g_startsPending = true;
   g_activeScene = 1;
 }
 

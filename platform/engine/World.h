@@ -13,6 +13,8 @@ class World {
  public:
   static GameObject* CreateObject(const std::string& name, Transform* parent);
   static void AttachComponent(GameObject* go, std::unique_ptr<Component> comp);
+  // A component may have become active and enabled (the next Update phase runs the Start pass).
+  static void MarkStartsPending();
 
   // Deferred to the end of the frame; idempotent. A delay in game seconds waits first.
   static void Destroy(Object* obj, float delay = 0);

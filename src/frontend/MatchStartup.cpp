@@ -4,6 +4,7 @@
 #include "frontend/MenuScenes.h"
 #include "frontend/RandomNameManager.h"
 #include "frontend/SimulatedLoadingBar.h"
+#include "match/HeroMatchServices.h"
 #include "match/MainApp.h"
 #include "match/MatchScenes.h"
 #include "match/QuestManager.h"
@@ -12,6 +13,7 @@
 #include "match_ui/UIRPCController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
+#include "sound/SoundManager.h"
 
 void MatchStartup::CreateAppObjects() {
   MatchScenes::Register();
@@ -20,10 +22,21 @@ void MatchStartup::CreateAppObjects() {
   EnemyController::AddToMatchScenes();
   MenuScenes::Register();
   QuestManager::CreateDefault();
+  SoundManager::CreateDefault();
   JoinSessionPanel::CreateDefault();
   SimulatedLoadingBar::CreateDefault();
   RandomNameManager::CreateDefault();
   MainApp::CreateDefault();
+  HeroMatchServices::WaitPanelStart = [] {
+    if (JoinSessionPanel* panel = JoinSessionPanel::Instance()) panel->StartGame();
+  };
+  HeroMatchServices::LoadingBarComplete = [] {
+    if (SimulatedLoadingBar* bar = SimulatedLoadingBar::Instance()) bar->CompleteProgress(0);
+  };
+  HeroMatchServices::BotNameReader = [] {
+    RandomNameManager* names = RandomNameManager::Instance();
+    return names ? names->GetRandomName() : std::string();
+  };
   engine::SceneManager::LoadScene("MainMenu");
   engine::Engine::Step();
 }

@@ -2,7 +2,18 @@
 
 #include "common/GameDataManager.h"
 #include "heroes/Player.h"
+#include "heroes/PlayerAnimationController.h"
+#include "heroes/PlayerAttackController.h"
 #include "heroes/PlayerLifeController.h"
+#include "heroes/PlayerMovementController.h"
+#include "heroes/PlayerSoundController.h"
+#include "heroes/PlayerStateMachine.h"
+#include "heroes/PlayerTextController.h"
+#include "heroes/PlayerXPController.h"
+#include "heroes/SkillStatController.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/AudioListener.h"
+#include "platform/engine/AudioSource.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Json.h"
@@ -13,18 +24,44 @@
 #include "platform/physics/Rigidbody.h"
 
 void HeroTemplates::Register(const std::string& name, Enums::CharacterType characterType) {
-  engine::Templates::Register(name, [name, characterType](engine::Transform* parent) {
-    engine::GameObject* root = engine::GameObject::Create(name, parent);
+  TemplateData values;
+  values.Name = name;
+  Register(values, characterType);
+}
+
+void HeroTemplates::Register(const TemplateData& data, Enums::CharacterType characterType) {
+  const TemplateData t = data;
+  engine::Templates::Register(t.Name, [t, characterType](engine::Transform* parent) {
+    engine::GameObject* root = engine::GameObject::Create(t.Name, parent);
     root->AddComponent<net::NetworkObject>();
     root->AddComponent<physics::Rigidbody>();
     root->AddComponent<physics::BoxCollider>();
+    root->AddComponent<engine::AudioSource>();
+    root->AddComponent<engine::AudioListener>()->SetEnabled(false);
     engine::GameObject* area = engine::GameObject::Create("AttackArea", &root->GetTransform());
     area->SetActive(false);
-    root->AddComponent<Player>(characterType);
+    engine::GameObject* model = engine::GameObject::Create("Model", &root->GetTransform());
+    model->AddComponent<engine::Animator>();
+    engine::GameObject* textAnchor = engine::GameObject::Create("TextParent", &root->GetTransform());
+    textAnchor->GetTransform().SetLocalPosition({0, 1.5f, 0});
+    // The components other components look up when the hero is created come first.
+    root->AddComponent<SkillStatController>();
+    root->AddComponent<PlayerXPController>()->SetLevelUpEffectTemplate(t.GetString("levelUpEffect"));
+    root->AddComponent<PlayerTextController>();
+    root->AddComponent<PlayerSoundController>();
+    auto* anim = root->AddComponent<PlayerAnimationController>();
+    anim->attackAnimCount = t.GetInt("attackAnimCount", 0);
+    anim->RandomAttack = t.GetBool("RandomAttack", false);
     root->AddComponent<PlayerLifeController>();
+    root->AddComponent<PlayerStateMachine>();
+    if (t.GetBool("PlayerMovementController", false)) {
+      root->AddComponent<PlayerMovementController>();
+      root->AddComponent<PlayerAttackController>();
+    }
+    root->AddComponent<Player>(characterType);
     return root;
   });
-  net::NetworkPrefabTable::Register(name);
+  net::NetworkPrefabTable::Register(t.Name);
 }
 
 int HeroTemplates::RegisterAll() {
@@ -39,7 +76,7 @@ int HeroTemplates::RegisterAll() {
       engine::Debug::LogError("Hero template {0}: unknown CharacterType '{1}'", t.Name, t.GetString("CharacterType"));
       continue;
     }
-    Register(t.Name, *type);
+    Register(t, *type);
     ++count;
   }
   return count;

@@ -6,12 +6,19 @@
 #include "common/Enums.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
 #include "platform/net/NetworkObject.h"
 #include "platform/net/PlayerRef.h"
 
 struct CharacterData;
 class IPlayerAttack;
+class PlayerAnimationController;
+class PlayerLifeController;
+class PlayerSoundController;
+class PlayerStateMachine;
+class PlayerXPController;
+class SkillStatController;
 
 class IPlayer {
  public:
@@ -41,6 +48,14 @@ class IPlayer {
   virtual net::PlayerRef PlayerNetworkRef() const = 0;
   virtual Enums::CharacterType CharacterType() const = 0;
   virtual void SetCharacterType(Enums::CharacterType type) = 0;
-  virtual IPlayerAttack* PlayerAttackController() const = 0;
-  virtual void SetPlayerAttackController(IPlayerAttack* attack) = 0;
+  // The hero's components, taken from its object when it is created.
+  virtual ::SkillStatController* SkillStatController() const = 0;
+  virtual PlayerAnimationController* PlayerAnimController() const = 0;
+  virtual ::PlayerXPController* PlayerXPController() const = 0;
+  virtual ::PlayerLifeController* PlayerLifeController() const = 0;
+  virtual ::PlayerSoundController* PlayerSoundController() const = 0;
+  virtual PlayerStateMachine* StateMachine() const = 0;
+  // The hero kind's attack controller: a handle, as attack components come and go with their object.
+  virtual engine::Ref<IPlayerAttack> PlayerAttackController() const = 0;
+  virtual void SetPlayerAttackController(engine::Ref<IPlayerAttack> attack) = 0;
 };

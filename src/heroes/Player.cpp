@@ -1,21 +1,22 @@
 #include "heroes/Player.h"
 
 #include "common/AppConstants.h"
+#include "common/GameContext.h"
 #include "common/GameDataManager.h"
+#include "common/MatchEvents.h"
 #include "common/QuestsConstants.h"
-#include "frontend/JoinSessionPanel.h"
-#include "frontend/SimulatedLoadingBar.h"
+#include "heroes/HeroMatchContext.h"
 #include "heroes/IPlayerAttack.h"
+#include "heroes/PlayerAnimationController.h"
+#include "heroes/PlayerAttackState.h"
+#include "heroes/PlayerDeadState.h"
+#include "heroes/PlayerLifeController.h"
 #include "heroes/PlayerNetworkObject.h"
-#include "match/CameraController.h"
-#include "match/GameManager.h"
-#include "match/InGamePlayersProgress.h"
-#include "match/MainApp.h"
-#include "match/Map.h"
-#include "match/MapManager.h"
-#include "match/MatchRecords.h"
-#include "match/QuestManager.h"
-#include "match/SessionPlayersManager.h"
+#include "heroes/PlayerSoundController.h"
+#include "heroes/PlayerStateMachine.h"
+#include "heroes/PlayerTextController.h"
+#include "heroes/PlayerXPController.h"
+#include "heroes/SkillStatController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/net/Rpc.h"
 #include "platform/physics/BoxCollider.h"
@@ -27,16 +28,20 @@ using GromvarConstants::AppConstants;
 using GromvarConstants::QuestsConstants;
 
 namespace {
-Enums::GameMode CurrentMode() {
-  MainApp* app = MainApp::Instance();
-  return app ? app->CurrentGameMode() : Enums::GameMode::None;
-}
+Enums::GameMode CurrentMode() { return GameContext::CurrentGameMode(); }
 }  // namespace
 
 Player::Player(Enums::CharacterType characterType) : _characterType(this, characterType) {}
 
 void Player::Awake() {
   _playerAttackController = GetComponent<IPlayerAttack>();
+  _skillStatController = GetComponent<::SkillStatController>();
+  _playerAnimController = GetComponent<PlayerAnimationController>();
+  _playerXPController = GetComponent<::PlayerXPController>();
+  _playerLifeController = GetComponent<::PlayerLifeController>();
+  _playerSoundController = GetComponent<::PlayerSoundController>();
+  _stateMachine = GetComponent<PlayerStateMachine>();
+  _playerTextController = GetComponent<::PlayerTextController>();
   if (engine::Transform* area = GetTransform().Find("AttackArea")) _playerAttackArea = &area->GetGameObject();
   _canRevive = CurrentMode() == Enums::GameMode::Coop;
 }
@@ -51,8 +56,8 @@ void Player::ResetState() {
 }
 
 void Player::OnEnable() {
-  _subscriptions += GameManager::OnGameEnded.Subscribe(this, [this] { GameEnded(); });
-  _subscriptions += GameManager::OnGameStarted.Subscribe(this, [this] { GameStarted(); });
+  _subscriptions += MatchEvents::OnGameEnded.Subscribe(this, [this] { GameEnded(); });
+  _subscriptions += MatchEvents::OnGameStarted.Subscribe(this, [this] { GameStarted(); });
 }
 
 void Player::OnDisable() { _subscriptions.Clear(); }
@@ -80,24 +85,37 @@ PlayerNetworkObject* Player::PlayerNetworkObjectData() const { return _playerNet
 
 void Player::Spawned() {
   const bool owner = HasInputAuthority();
+  IHeroMatchContext* match = HeroMatchContext::Get();
   if (owner) {
-    if (CameraController* camera = CameraController::Instance()) camera->PlayerTransform = &GetTransform();
     if (_playerAttackArea) _playerAttackArea->SetActive(true);
-    if (SessionPlayersManager* session = SessionPlayersManager::Instance()) session->DebugCompleteJoinSessionPanel();
+    if (match) match->LocalHeroSpawned(*this);
+    if (_skillStatController)
+      _rangeSubscription = _skillStatController->OnStatChanged.Subscribe(
+          this, [this](Enums::StatTypes changed) { RPC_UpdateAttackRange(changed); });
   }
-  if (owner)
-    if (InGamePlayersProgress* progress = InGamePlayersProgress::Instance())
-      progress->RPC_SetPlayer(Object()->InputAuthority(), "Random Name");
+  if (_skillStatController) _skillStatController->Initialize(this);
+  if (owner && match) match->RegisterLiveRanking(Object()->InputAuthority(), "Random Name");
   if (HasStateAuthority()) {
     _playerNetworkRef = Object()->InputAuthority();
-    if (MatchRecords::IsGamePlayCompleted() && CurrentMode() != Enums::GameMode::Try) {
-      if (JoinSessionPanel* panel = JoinSessionPanel::Instance()) panel->StartGame();
-    } else {
-      if (SimulatedLoadingBar* bar = SimulatedLoadingBar::Instance()) bar->CompleteProgress(0);
-      if (GameManager* gm = GameManager::Instance()) gm->RPC_StartGame();
+    if (match) {
+      if (match->IsGamePlayCompleted() && CurrentMode() != Enums::GameMode::Try)
+        match->StartMatchThroughWaitPanel();
+      else
+        match->StartMatchAtOnce();
     }
   }
   OnPlayerSpawned.Raise();
+}
+
+void Player::Despawned(net::NetworkRunner*, bool) { _rangeSubscription = engine::Subscription(); }
+
+void Player::RPC_UpdateAttackRange(Enums::StatTypes changedStat) {
+  if (NET_RPC(net::RpcSources::InputAuthority, net::RpcTargets::InputAuthority, RPC_UpdateAttackRange, changedStat))
+    return;
+  if (!_playerAttackArea || !_skillStatController) return;
+  const float range = _skillStatController->GetStatValue(Enums::StatTypes::Range);
+  engine::Transform& area = _playerAttackArea->GetTransform();
+  if (area.GetLocalScale().x != range) area.SetLocalScale(engine::Vector3::One() * range);
 }
 
 void Player::GameStarted() {
@@ -127,7 +145,7 @@ void Player::RPC_InitPlayer(Enums::CharacterType characterType) {
 void Player::RPC_PlayerKilledEnemy(Enums::EnemyName enemy) {
   if (NET_RPC(net::RpcSources::StateAuthority, net::RpcTargets::All, RPC_PlayerKilledEnemy, enemy)) return;
   if (!HasInputAuthority()) return;
-  QuestManager* quests = QuestManager::Instance();
+  IHeroMatchContext* quests = HeroMatchContext::Get();
   if (!quests) return;
   quests->CompleteQuest(Enums::QuestType::EnemyKill,
                         engine::EnumToString(CharacterType()) + "," + engine::EnumToString(enemy), 1, true);
@@ -135,17 +153,18 @@ void Player::RPC_PlayerKilledEnemy(Enums::EnemyName enemy) {
 }
 
 void Player::QuestsComplete() {
-  QuestManager* quests = QuestManager::Instance();
+  IHeroMatchContext* quests = HeroMatchContext::Get();
   if (!quests) return;
   const std::string hero = engine::EnumToString(CharacterType());
   quests->CompleteQuest(Enums::QuestType::PlayerEvents,
                         hero + "," + QuestsConstants::TotalDamage + "," + engine::EnumToString(CurrentMode()),
                         _totaldamage, false);
   quests->CompleteQuest(Enums::QuestType::PlayerEvents, hero + "," + QuestsConstants::Damage, _totaldamage, true);
+  if (_stateMachine) _stateMachine->QuestsComplete();
 }
 
 void Player::QuestsReset() {
-  if (QuestManager* quests = QuestManager::Instance())
+  if (IHeroMatchContext* quests = HeroMatchContext::Get())
     quests->CompleteQuest(Enums::QuestType::PlayerEvents,
                           engine::EnumToString(CharacterType()) + "," + QuestsConstants::TotalDamage, 0, false);
 }
@@ -168,6 +187,7 @@ void Player::RPC_PlayerDead() {
   if (NET_RPC(net::RpcSources::StateAuthority, net::RpcTargets::All, RPC_PlayerDead)) return;
   if (HasStateAuthority()) _isDead = true;
   SetColliderStates(false);
+  if (_stateMachine) _stateMachine->ChangeState(_stateMachine->DeadState());
   if (CurrentMode() == Enums::GameMode::Coop) {
     _willRevive = true;
     _remainingTimeToRevive = AppConstants::PlayerReviveSeconds;
@@ -202,8 +222,8 @@ void Player::RPC_RevivePlayer() {
     _isDead = false;
   }
   _onPlayerRevived.Raise();
-  if (MapManager* maps = MapManager::Instance())
-    if (Map* map = maps->SpawnedMap())
-      if (engine::Transform* pos = map->GetNextSpawnPos()) GetTransform().SetPosition(pos->GetPosition());
+  if (IHeroMatchContext* match = HeroMatchContext::Get())
+    if (std::optional<engine::Vector3> pos = match->NextSpawnPosition()) GetTransform().SetPosition(*pos);
   SetColliderStates(true);
+  if (_stateMachine) _stateMachine->ChangeState(_stateMachine->AttackState());
 }

@@ -14,6 +14,7 @@
 #include "platform/net/TickTimer.h"
 
 class PlayerNetworkObject;
+class PlayerTextController;
 
 class Player : public net::NetworkBehaviour, public IPlayer {
  public:
@@ -40,8 +41,15 @@ class Player : public net::NetworkBehaviour, public IPlayer {
   net::PlayerRef PlayerNetworkRef() const override { return _playerNetworkRef; }
   Enums::CharacterType CharacterType() const override { return _characterType; }
   void SetCharacterType(Enums::CharacterType type) override { _characterType = type; }
-  IPlayerAttack* PlayerAttackController() const override { return _playerAttackController; }
-  void SetPlayerAttackController(IPlayerAttack* attack) override { _playerAttackController = attack; }
+  ::SkillStatController* SkillStatController() const override { return _skillStatController.Get(); }
+  PlayerAnimationController* PlayerAnimController() const override { return _playerAnimController.Get(); }
+  ::PlayerXPController* PlayerXPController() const override { return _playerXPController.Get(); }
+  ::PlayerLifeController* PlayerLifeController() const override { return _playerLifeController.Get(); }
+  ::PlayerSoundController* PlayerSoundController() const override { return _playerSoundController.Get(); }
+  PlayerStateMachine* StateMachine() const override { return _stateMachine.Get(); }
+  engine::Ref<IPlayerAttack> PlayerAttackController() const override { return _playerAttackController; }
+  void SetPlayerAttackController(engine::Ref<IPlayerAttack> attack) override { _playerAttackController = attack; }
+  ::PlayerTextController* PlayerTextController() const { return _playerTextController.Get(); }
 
   PlayerNetworkObject* PlayerNetworkObjectData() const;
   engine::GameObject* AttackArea() const { return _playerAttackArea.Get(); }
@@ -52,6 +60,7 @@ class Player : public net::NetworkBehaviour, public IPlayer {
   // Remote calls.
   void RPC_SetPlayerNetworkData(PlayerNetworkObject* participant, int characterID);
   void RPC_InitPlayer(Enums::CharacterType characterType);
+  void RPC_UpdateAttackRange(Enums::StatTypes changedStat);
   void RPC_PlayerKilledEnemy(Enums::EnemyName enemy);
   void RPC_PlayerDead();
   void RPC_BeginRevive();
@@ -65,6 +74,7 @@ class Player : public net::NetworkBehaviour, public IPlayer {
   void RefreshLayer();
 
   void Spawned() override;
+  void Despawned(net::NetworkRunner* runner, bool hasState) override;
   void FixedUpdateNetwork() override;
   void ResetState() override;
 
@@ -85,7 +95,15 @@ class Player : public net::NetworkBehaviour, public IPlayer {
 
   engine::Event<> _onPlayerDead;
   engine::Event<> _onPlayerRevived;
-  IPlayerAttack* _playerAttackController = nullptr;
+  engine::Ref<IPlayerAttack> _playerAttackController;
+  engine::Ref<::SkillStatController> _skillStatController;
+  engine::Ref<PlayerAnimationController> _playerAnimController;
+  engine::Ref<::PlayerXPController> _playerXPController;
+  engine::Ref<::PlayerLifeController> _playerLifeController;
+  engine::Ref<::PlayerSoundController> _playerSoundController;
+  engine::Ref<PlayerStateMachine> _stateMachine;
+  engine::Ref<::PlayerTextController> _playerTextController;
+  engine::Subscription _rangeSubscription;
   engine::Ref<engine::GameObject> _playerAttackArea;
   bool _canRevive = false;
   bool _willRevive = false;

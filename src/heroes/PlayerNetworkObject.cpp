@@ -1,10 +1,8 @@
 #include "heroes/PlayerNetworkObject.h"
 
-#include "frontend/RandomNameManager.h"
+#include "common/GameContext.h"
+#include "heroes/HeroMatchContext.h"
 #include "heroes/Player.h"
-#include "match/GameManager.h"
-#include "match/MainApp.h"
-#include "match/MatchRecords.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Templates.h"
 #include "platform/net/NetworkObject.h"
@@ -35,23 +33,22 @@ void PlayerNetworkObject::RPC_SpawnPlayer(net::PlayerRef playerRef, int selected
   _heroLevel = level;
   _playerName = net::NetworkString<32>(playerName);
   _playerRef = playerRef;
-  if (GameManager* gm = GameManager::Instance()) gm->SpawnPlayer(this, playerRef, selectedIndex);
+  if (IHeroMatchContext* match = HeroMatchContext::Get()) match->SpawnHero(*this, playerRef, selectedIndex);
 }
 
 void PlayerNetworkObject::Spawned() {
   net::NetworkObject* obj = Object();
-  if (GameManager* gm = GameManager::Instance()) gm->PlayerDictionary.Set(this, obj->InputAuthority());
+  IHeroMatchContext* match = HeroMatchContext::Get();
+  if (match) match->ParticipantSpawned(*this, obj->InputAuthority());
 
   const bool isBot = obj->InputAuthority().IsNone();
   if (isBot && HasStateAuthority()) {
-    RandomNameManager* names = RandomNameManager::Instance();
     RPC_SpawnPlayer(net::PlayerRef::None(), PlayerPrefsManager::SelectedPlayer(),
-                    names ? names->GetRandomName() : std::string(), 0);
+                    match ? match->RandomBotName() : std::string(), 0);
   } else if (HasInputAuthority()) {
-    MainApp* app = MainApp::Instance();
-    const bool isTry = app && app->CurrentGameMode() == Enums::GameMode::Try;
+    const bool isTry = GameContext::CurrentGameMode() == Enums::GameMode::Try;
     const int heroIndex = isTry ? PlayerPrefsManager::SelectedPlayerForTry() : PlayerPrefsManager::SelectedPlayer();
-    RPC_SpawnPlayer(obj->InputAuthority(), heroIndex, MatchRecords::PlayerName(),
+    RPC_SpawnPlayer(obj->InputAuthority(), heroIndex, match ? match->SavedPlayerName() : std::string(),
                     PlayerPrefsManager::SelectedPlayerLevel());
   }
   if (isBot) GetGameObject().SetName("AI_" + GetGameObject().GetName());

@@ -1,7 +1,10 @@
 #include "match/CameraController.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "common/Utilities.h"
+#include "heroes/SkillStatController.h"
 #include "match/GameManager.h"
 #include "match/MainApp.h"
 #include "match/MatchRecords.h"
@@ -82,10 +85,49 @@ void CameraController::Start() {
 }
 
 float CameraController::ViewSizeFromRangeStat() {
-  // The range stat comes from the hero's stat component; until the hero has one it reads 0.
-  const float range = 0;
+  SkillStatController* stats = _skillStatController.Get();
+  const float range = stats ? stats->GetStatValue(Enums::StatTypes::Range) : 0.0f;
   attackRange = range;
   return ViewSizeForRange(range);
+}
+
+void CameraController::Initialize(SkillStatController* stats) { _skillStatController = stats; }
+
+void CameraController::OnEnable() {
+  _subscriptions += GameManager::OnGameStarted.Subscribe(this, [this] { GameStarted(); });
+}
+
+void CameraController::OnDisable() {
+  _subscriptions.Clear();
+  if (_isInited) _statSubscription = engine::Subscription();
+}
+
+void CameraController::GameStarted() {
+  SkillStatController* stats = _skillStatController.Get();
+  if (!stats) return;
+  _statSubscription =
+      stats->OnStatChanged.Subscribe(this, [this](Enums::StatTypes changed) { ChangeOrthographicSize(changed); });
+  _isInited = true;
+}
+
+void CameraController::ChangeOrthographicSize(Enums::StatTypes) {
+  SkillStatController* stats = _skillStatController.Get();
+  if (!MatchRecords::IsGamePlayCompleted() || CurrentMode() == Enums::GameMode::Try || !stats || !stats->IsSpawned())
+    return;
+  const float range = stats->GetStatValue(Enums::StatTypes::Range);
+  if (!(range > 3) || std::fabs(range - attackRange) <= 0.1f) return;
+  const float size = ViewSizeFromRangeStat();
+  engine::Camera* cam = _mainCamTransform.Get();
+  if (!cam) return;
+  if (IsPerspective()) {
+    cam->SetOrthographic(false);
+    cam->SetFieldOfView(40);
+    cam->SetOrthographicSize(size);
+    engine::tween::LocalMove(cam->GetTransform(), {0, 1, size / 3.5f * -5.75f}, 1);
+  } else {
+    _sizeTween.Kill();
+    _sizeTween = engine::tween::OrthoSize(*cam, size, 1);
+  }
 }
 
 void CameraController::LateUpdate() {

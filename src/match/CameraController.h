@@ -2,6 +2,7 @@
 // The match camera rig: it follows the local hero from a fixed offset, sizes the view to the hero's
 // attack range, shakes when the hero is hit, and runs the opening move that starts the match (or
 // hands over to the in-match tutorial).
+#include "common/Enums.h"
 #include "platform/engine/AudioListener.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Component.h"
@@ -10,6 +11,8 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/Tween.h"
+
+class SkillStatController;
 
 class CameraController : public engine::Component {
  public:
@@ -45,9 +48,15 @@ class CameraController : public engine::Component {
   bool IsZoomedOut() const { return _isZoomedOut; }
   void TestCameraChange();
   void TestCameraDefault();
+  // The local hero's stats (its range sizes the view).
+  void Initialize(SkillStatController* stats);
+  void GameStarted();
+  void ChangeOrthographicSize(Enums::StatTypes changed);
 
  protected:
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Start() override;
   void LateUpdate() override;
   void OnDestroy() override;
@@ -66,4 +75,8 @@ class CameraController : public engine::Component {
   bool _isInited = false;
   bool _isZoomedOut = false;
   engine::Ref<engine::Camera> _playerCamera;
+  engine::Ref<SkillStatController> _skillStatController;
+  engine::Subscriptions _subscriptions;
+  engine::Subscription _statSubscription;
+  engine::Tween _sizeTween;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/GameModeData.h"
+#include "common/MatchEvents.h"
 #include "common/OrderedDictionary.h"
 #include "match/GameEndType.h"
 #include "platform/engine/Event.h"
@@ -21,9 +22,10 @@ class PlayerNetworkObject;
 
 class GameManager : public net::NetworkBehaviour, public engine::Singleton<GameManager> {
  public:
-  static inline engine::Event<> OnGameStarted;
-  static inline engine::Event<> OnGameEnded;
-  static inline engine::Event<bool> OnGamePaused;
+  // The shared match events (common/MatchEvents.h), under the controller's names.
+  static inline engine::Event<>& OnGameStarted = MatchEvents::OnGameStarted;
+  static inline engine::Event<>& OnGameEnded = MatchEvents::OnGameEnded;
+  static inline engine::Event<bool>& OnGamePaused = MatchEvents::OnGamePaused;
   static inline engine::Event<Map*> OnMapSpawned;
   // Host: a participant's hero (a bot's or a player's) spawned and placed at its spawn position.
   static inline engine::Event<Player*> OnHeroSpawned;

@@ -1,5 +1,8 @@
 #include "match/MainApp.h"
 
+#include "heroes/InputHandler.h"
+#include "match/HeroMatchServices.h"
+
 #include "common/AppConstants.h"
 #include "common/GameContext.h"
 #include "common/GameDataManager.h"
@@ -13,6 +16,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Guid.h"
+#include "platform/engine/KeyCode.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/World.h"
 #include "platform/net/NetworkInputData.h"
@@ -49,6 +53,7 @@ void MainApp::Awake() {
   GameContext::LayerFromNameReader = [](const std::string& name) { return physics::LayerMask::NameToLayer(name); };
   GameContext::PathGraph = &NavMeshPathGraph::Shared();
   CloudAnalyticsController::CurrentMatchIdReader = [] { return Instance() ? Instance()->SessionID() : ""; };
+  HeroMatchContext::Install(&HeroMatchServices::Shared());
 }
 
 void MainApp::OnDestroy() {
@@ -59,6 +64,7 @@ void MainApp::OnDestroy() {
   GameContext::LayerFromNameReader = nullptr;
   GameContext::PathGraph = nullptr;
   CloudAnalyticsController::CurrentMatchIdReader = nullptr;
+  HeroMatchContext::Install(nullptr);
 }
 
 void MainApp::SetCurrentGameMode(Enums::GameMode mode) {
@@ -252,9 +258,14 @@ void MainApp::OnPlayerLeft(net::NetworkRunner*, net::PlayerRef player) {
 }
 
 void MainApp::OnInput(net::NetworkRunner* runner, net::NetworkInput& input) {
+  // The joystick's axes (or the keyboard's) and the power-up key's edge; zeros without a handler.
   net::NetworkInputData data;
+  if (InputHandler* handler = InputHandler::Instance()) {
+    data.Horizontal = handler->horizontalAxis;
+    data.Vertical = handler->verticalAxis;
+  }
+  data.IsPowerupButtonPressed = runner && runner->KeyEdges().WentDown(engine::KeyCode::Space);
   input.Set(data);
-  (void)runner;
 }
 
 void MainApp::OnShutdown(net::NetworkRunner* runner, net::ShutdownReason reason) {

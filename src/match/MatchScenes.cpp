@@ -5,9 +5,12 @@
 
 #include "ai/enemy/EnemyTemplates.h"
 #include "common/GameDataManager.h"
+#include "heroes/GameVFXController.h"
 #include "heroes/HeroTemplates.h"
 #include "heroes/PlayerLifeController.h"
+#include "heroes/InputHandler.h"
 #include "heroes/PlayerNetworkObject.h"
+#include "heroes/WorldObjectTemplates.h"
 #include "match/AIManager.h"
 #include "match/CameraController.h"
 #include "match/GameManager.h"
@@ -21,6 +24,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/net/NetworkObject.h"
+#include "platform/sdk/Joystick.h"
 
 namespace {
 template <class T>
@@ -31,7 +35,7 @@ T* SceneObject(const std::string& name) {
 }
 }  // namespace
 
-void MatchScenes::BuildMatchScene() {
+void MatchScenes::BuildMatchScene(const std::string& sceneName) {
   if (InterfaceBuilder) InterfaceBuilder();
   SceneObject<TimeManager>("TimeManager");
   SceneObject<MapManager>("MapManager");
@@ -39,7 +43,15 @@ void MatchScenes::BuildMatchScene() {
   SceneObject<SessionPlayersManager>("SessionPlayersManager");
   SceneObject<InGamePlayersProgress>("InGamePlayersProgress");
   if (SpawningBuilder) SpawningBuilder();
+  SceneObject<GameVFXController>("GameVFXController");
   CameraController::CreateDefault();
+  // The local player's steering: the on-screen joystick and its reader.
+  engine::GameObject* input = engine::GameObject::Create("InputHandler");
+  engine::GameObject* joystick = engine::GameObject::Create("Joystick", &input->GetTransform());
+  joystick->AddComponent<sdk::Joystick>();
+  input->AddComponent<InputHandler>();
+  // The developer tools' objects of their own scenes (the enemy test scene's manager).
+  if (SceneToolsBuilder) SceneToolsBuilder(sceneName);
   auto* gm = SceneObject<GameManager>("GameManager");
   std::string participant = PlayerNetworkObject::TemplateName;
   if (GameDataManager* data = GameDataManager::Instance()) {
@@ -63,13 +75,14 @@ void MatchScenes::Register() {
     MainApp* app = MainApp::Instance();
     return app ? app->GetPlayer(net::PlayerRef::None()) : nullptr;
   };
+  WorldObjectTemplates::RegisterAll();
   if (GameDataManager* data = GameDataManager::Instance()) {
     std::set<std::string> maps;
     for (const GameModeData& mode : data->GameModeDatas()) maps.insert(mode.Maps.begin(), mode.Maps.end());
     for (const std::string& map : maps) Map::RegisterTemplate(map);
   }
   for (const char* scene : {"GameScene", "TryScene", "EnemyTestScene"})
-    engine::SceneManager::RegisterScene(scene, [](const engine::Scene&) { BuildMatchScene(); });
+    engine::SceneManager::RegisterScene(scene, [](const engine::Scene& s) { BuildMatchScene(s.Name); });
   // The hand-over between matches decides what comes next once its controller is built; until
   // then the scene is empty.
   engine::SceneManager::RegisterScene("Transition", [](const engine::Scene&) {});

@@ -6,6 +6,8 @@
 #include "match_ui/UILevelEndWarning.h"
 #include "match_ui/UIPlayerDeadWarning.h"
 #include "match_ui/UIRevivePanel.h"
+#include "match_ui/UIPlayerProgress.h"
+#include "match_ui/UISkillStatPanelControl.h"
 #include "match_ui/UITimeController.h"
 #include "match_ui/UITimeWarning.h"
 #include "match_ui/UIWarningPanel.h"
@@ -77,6 +79,9 @@ void MatchHudTemplates::Register(const std::string& name) {
     completed->Wire(choice, adIcon, continueButton, desc->AddComponent<engine::Text>(),
                     remTime->AddComponent<engine::Text>());
     choice->SetActive(false);
+
+    UISkillStatPanelControl::Create(root->GetTransform());
+    UIPlayerProgress::Create(root->GetTransform());
     return root;
   });
 }

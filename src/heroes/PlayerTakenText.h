@@ -1,0 +1,30 @@
+#pragma once
+// One floating text over a hero (XP, heal, dodge, critical, stun, damage), spawned from the pool by
+// the hero's PlayerTextController; its timed despawn removes it after its content lifetime.
+#include <string>
+
+#include "common/Enums.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Text.h"
+#include "platform/net/NetworkBehaviour.h"
+#include "platform/net/NetworkObject.h"
+
+class PlayerTakenText : public net::NetworkBehaviour {
+ public:
+  static constexpr engine::Color ColorRed{1, 0.35f, 0.3f, 1};
+  static constexpr engine::Color XpColor{1, 0.9f, 0.4f, 1};
+
+  engine::Ref<engine::Text> TakenText;
+
+  void StartTextBehaviour(net::NetworkObject* owner, Enums::PlayerTextType type, float time, const std::string& text);
+  float AnimTime() const { return _animTime; }
+
+ protected:
+  void Awake() override;
+
+ private:
+  void XpAnimation();
+  void DefaultAnimation();
+  float _animTime = 0;
+};
