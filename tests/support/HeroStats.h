@@ -1,6 +1,6 @@
 #pragma once
-// Test-only hero stats: until the stat table can be set through SkillStatController itself, the
-// test binaries that include HeroStatsOverride.h (once each) answer GetStatValue from this table.
+// Test-only hero stats: the test binaries that include HeroStatsOverride.h (once each) set a
+// hero's stats through its stat controller.
 #include "common/Enums.h"
 
 class SkillStatController;

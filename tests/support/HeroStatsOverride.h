@@ -1,24 +1,25 @@
 #pragma once
-// Include in exactly one source file of a test binary: its definition of GetStatValue stands in for
-// the library's, reading the table of HeroStats.h.
+// Include in exactly one source file of a test binary: SetHeroStat gives a hero exactly the stats set
+// so far, through the stat controller's own sheet initialisation.
 #include <map>
-#include <utility>
 
 #include "HeroStats.h"
+#include "common/CharacterSkillStatsData.h"
+#include "heroes/Player.h"
 #include "heroes/SkillStatController.h"
 
 namespace testsupport {
-inline std::map<std::pair<const SkillStatController*, Enums::StatTypes>, float>& HeroStatTable() {
-  static std::map<std::pair<const SkillStatController*, Enums::StatTypes>, float> table;
+inline std::map<const SkillStatController*, std::map<Enums::StatTypes, float>>& HeroStatTable() {
+  static std::map<const SkillStatController*, std::map<Enums::StatTypes, float>> table;
   return table;
 }
 void SetHeroStat(const SkillStatController* hero, Enums::StatTypes stat, float value) {
-  HeroStatTable()[{hero, stat}] = value;
+  auto& stats = HeroStatTable()[hero];
+  stats[stat] = value;
+  CharacterSkillStatsData sheet;
+  for (const auto& [type, v] : stats) sheet.Stats.push_back(Stat{type, v, 0, 0, 0});
+  auto* controller = const_cast<SkillStatController*>(hero);
+  controller->InitializeWith(controller->GetGameObject().GetComponent<Player>(), sheet);
 }
 void ClearHeroStats() { HeroStatTable().clear(); }
 }  // namespace testsupport
-
-float SkillStatController::GetStatValue(Enums::StatTypes type) const {
-  auto it = testsupport::HeroStatTable().find({this, type});
-  return it == testsupport::HeroStatTable().end() ? 0.0f : it->second;
-}

@@ -156,15 +156,14 @@ class EnemyWorld : public ::testing::Test {
     net::NetworkPrefabTable::Register("TestHero");
   }
 
-  // A hero with this Health (stats are set before it spawns, so its life starts full).
+  // A hero with this Health, set once it has spawned (its own sheet is taken at the spawn); a full
+  // life stays full when the maximum changes.
   Player* SpawnHero(const engine::Vector3& at, float health = 100) {
-    net::NetworkObject* obj =
-        Runner->Spawn("TestHero", at, engine::Quaternion::Identity(), net::PlayerRef::None(),
-                      [health](net::NetworkRunner*, net::NetworkObject* o) {
-                        testsupport::SetHeroStat(o->GetGameObject().GetComponent<SkillStatController>(),
-                                                 Enums::StatTypes::Health, health);
-                      });
-    return obj ? obj->GetGameObject().GetComponent<Player>() : nullptr;
+    net::NetworkObject* obj = Runner->Spawn("TestHero", at);
+    if (!obj) return nullptr;
+    testsupport::SetHeroStat(obj->GetGameObject().GetComponent<SkillStatController>(), Enums::StatTypes::Health,
+                             health);
+    return obj->GetGameObject().GetComponent<Player>();
   }
   static void SetStat(Player* hero, Enums::StatTypes stat, float value) {
     testsupport::SetHeroStat(hero->GetGameObject().GetComponent<SkillStatController>(), stat, value);
