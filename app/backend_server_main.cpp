@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
   std::printf("backend-server listening on %s\n", server.Url().c_str());
   std::fflush(stdout);
   server.Listen();
-  pthread_kill(stopper.native_handle(), SIGTERM);
+  // Wakes the signal-waiting stopper thread so it can be joined.
+  pthread_kill(stopper.native_handle(), SIGTERM);  // NOLINT(bugprone-bad-signal-to-kill-thread)
   stopper.join();
   return 0;
 }

@@ -49,7 +49,7 @@ namespace {
 struct Clock {
   using duration = std::chrono::nanoseconds;
   using time_point = std::chrono::time_point<Clock, duration>;
-  static time_point now() {
+  static time_point now() {  // NOLINT(readability-identifier-naming): the clock interface's name
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return time_point(duration(static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec));

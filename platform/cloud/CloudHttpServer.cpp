@@ -39,7 +39,7 @@ void SendError(httplib::Response& res, int status, const std::string& code, cons
 
 int Millis(Clock::duration d) {
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
-  return static_cast<int>(std::clamp<long long>(ms, 0, 1000 * 3600));
+  return static_cast<int>(std::clamp<long long>(ms, 0, 1000LL * 3600));
 }
 
 // One connection's socket, read under a deadline for the whole request (headers and body), so a

@@ -35,7 +35,7 @@ class CloudHttpServer {
   int Port() const { return _port; }
   std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port); }
 
-  static constexpr size_t MaxBodyBytes = 8 * 1024 * 1024;
+  static constexpr size_t MaxBodyBytes = size_t{8} * 1024 * 1024;
 
  private:
   class TimedServer;

@@ -35,7 +35,7 @@ class FunctionArgs {
   double Number(const char* name, double min, double max);
   bool Bool(const char* name);
   // Text of minBytes..maxBytes bytes.
-  std::string Text(const char* name, size_t minBytes = 0, size_t maxBytes = 64 * 1024);
+  std::string Text(const char* name, size_t minBytes = 0, size_t maxBytes = size_t{64} * 1024);
   // Any JSON value whose text is at most maxBytes bytes (a whole record).
   engine::Json Value(const char* name, size_t maxBytes);
   // A JSON document carried as text, parsed with the nesting limit.

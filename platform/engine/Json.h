@@ -321,7 +321,7 @@ inline std::optional<Json> Parse(const std::string& text) {
 
 #define GAME_JSON_READ_MEMBER(f) ::engine::json::ReadField(j, #f, v.f);
 #define GAME_JSON_WRITE_MEMBER(f) j[#f] = ::engine::json::WriteValue(v.f);
-#define GAME_JSON_COUNT_MEMBER(f) +1
+#define GAME_JSON_COUNT_MEMBER(f) +1  // NOLINT(bugprone-macro-parentheses): a term of a sum
 // The object's members are reserved first: an ordered object grows a vector of key/value pairs whose
 // keys are copied, not moved, on every reallocation.
 #define GAME_JSON_RECORD(Type, ...)                                                                                   \

@@ -325,7 +325,7 @@ TEST_F(CloudServerAttackTest, NoAttackChangesWhatItMustNot) {
       {"analytics events without a session, and one past the size limit",
        [&] {
          EXPECT_EQ(Exchange(Port(), PostText("analytics/event", R"({"name":"spam","environment":"testing"})")), 401);
-         std::string big = R"({"name":"big","params":{"blob":")" + std::string(64 * 1024, 'x') + "\"}}";
+         std::string big = R"({"name":"big","params":{"blob":")" + std::string(size_t{64} * 1024, 'x') + "\"}}";
          EXPECT_EQ(Exchange(Port(), PostText("analytics/event", big, Token())), 413);
        },
        [&] {
@@ -342,7 +342,7 @@ TEST_F(CloudServerAttackTest, NoAttackChangesWhatItMustNot) {
          std::string chunk = "10000\r\n" + std::string(0x10000, ' ') + "\r\n";
          bool taken = SendAll(fd, head);
          size_t sent = 0;
-         for (; taken && sent < 32u * 1024 * 1024; sent += 0x10000) taken = SendAll(fd, chunk);
+         for (; taken && sent < size_t{32} * 1024 * 1024; sent += 0x10000) taken = SendAll(fd, chunk);
          int status = ReadStatus(fd, 5);
          ::close(fd);
          EXPECT_FALSE(taken) << "the server read " << sent << " bytes of one body";

@@ -17,7 +17,7 @@ using Json = nlohmann::json;
 using GromvarConstants::AppConstants;
 
 constexpr int64_t kServerTokenSeconds = 3600;
-constexpr int64_t kUserTokenSeconds = 30 * 24 * 3600;
+constexpr int64_t kUserTokenSeconds = int64_t{30} * 24 * 3600;
 
 // Compares without stopping at the first difference, so timing tells nothing about a secret.
 bool SameSecret(const std::string& a, const std::string& b) {

@@ -156,7 +156,7 @@ TEST_P(AnalyticsTest, EventsWaitForASessionAndOversizedOnesAreNotWritten) {
   EXPECT_EQ(Analytics::HeldCount(), 1u) << "the service records a signed-in player's events only";
   engine::LogCapture log;
   SignIn();
-  Analytics::RecordEvent("oversized", {{"blob", std::string(8 * 1024, 'x')}});
+  Analytics::RecordEvent("oversized", {{"blob", std::string(size_t{8} * 1024, 'x')}});
   Analytics::RecordEvent("after_sign_in", {{"a", 1}});
   Drain();
   EXPECT_TRUE(log.Contains("oversized was not recorded"));
