@@ -127,6 +127,6 @@ int CommandArgs::Fail(const std::string& what) const {
   const std::string why = what.empty() ? _error : what;
   std::fprintf(stderr, "game %s: %s\n", _command.c_str(), why.c_str());
   if (const GameCommand* c = GameCommands::Find(_command))
-    std::fprintf(stderr, "usage: game %s [options]\n%s", c->Name.c_str(), c->Usage.c_str());
+    std::fprintf(stderr, "usage: game %s [options]\n%s", c->Name.c_str(), c->FullUsage().c_str());
   return 2;
 }

@@ -9,6 +9,9 @@ struct GameCommand {
   std::string Name;
   std::string Usage;  // option lines printed by `game help` and after a bad option
   int (*Run)(const std::vector<std::string>& args) = nullptr;  // args after the command name
+  // Option lines that come from elsewhere (read when printed: they may register after the command).
+  std::string (*MoreUsage)() = nullptr;
+  std::string FullUsage() const { return MoreUsage ? Usage + MoreUsage() : Usage; }
 };
 
 class GameCommands {
@@ -22,6 +25,8 @@ class GameCommands {
 #define GAME_COMMAND_CAT(a, b) GAME_COMMAND_CAT2(a, b)
 #define GAME_COMMAND(name, usage, run) \
   static const bool GAME_COMMAND_CAT(_gameCommand, __LINE__) = GameCommands::Add(GameCommand{name, usage, run})
+#define GAME_COMMAND_WITH_USAGE(name, usage, run, more) \
+  static const bool GAME_COMMAND_CAT(_gameCommand, __LINE__) = GameCommands::Add(GameCommand{name, usage, run, more})
 
 // Shared by the commands: option parsing that says what was wrong.
 class CommandArgs {

@@ -36,6 +36,7 @@
 #include "match/MapManager.h"
 #include "match/MatchRecords.h"
 #include "match/MatchScenes.h"
+#include "match/MatchWatch.h"
 #include "match/QuestManager.h"
 #include "match/ScriptedHeroInput.h"
 #include "match/TimeManager.h"
@@ -107,7 +108,7 @@ const char* const kUsage =
     "  --state-hash         print the match state digest at tick 3600 (a minute in; the same seed gives\n"
     "                       the same digest), or at the last tick when the match ends earlier\n";
 
-std::optional<Options> Parse(const std::vector<std::string>& argv) {
+std::optional<Options> Parse(const std::vector<std::string>& argv, std::vector<std::unique_ptr<MatchWatch>>& watches) {
   Options o;
   CommandArgs args("match", argv);
   auto fail = [&](const std::string& what = "") {
@@ -148,26 +149,17 @@ std::optional<Options> Parse(const std::vector<std::string>& argv) {
     } else if (a == "--state-hash") {
       o.StateHash = true;
     } else {
-      return fail("unknown option \"" + a + "\"");
+      MatchWatch::OptionResult taken = MatchWatch::OptionResult::NotMine;
+      for (auto& w : watches)
+        if (taken == MatchWatch::OptionResult::NotMine) taken = w->Option(a, args);
+      if (taken == MatchWatch::OptionResult::Failed) return fail();
+      if (taken == MatchWatch::OptionResult::NotMine) return fail("unknown option \"" + a + "\"");
     }
   }
   return o;
 }
 
 std::string Vec(const engine::Vector3& v) { return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z); }
-
-class MatchLog {
- public:
-  void Add(const std::string& text) {
-    _lines.push_back(fmt::format("  [{:8.2f} s] {}", engine::Time::GameTime(), text));
-  }
-  void Print() const {
-    for (const auto& l : _lines) std::printf("%s\n", l.c_str());
-  }
-
- private:
-  std::vector<std::string> _lines;
-};
 
 // The analytics events this run added to the sink, in order, once the last one is written.
 void PrintRunAnalytics(const std::filesystem::path& sink, uint64_t from) {
@@ -310,7 +302,8 @@ void PrintHeroResults(const std::vector<HeroResult>& results, ScriptedHeroInput*
 }
 
 int RunMatch(const std::vector<std::string>& args) {
-  std::optional<Options> parsed = Parse(args);
+  std::vector<std::unique_ptr<MatchWatch>> watches = MatchWatches::CreateAll();
+  std::optional<Options> parsed = Parse(args, watches);
   if (!parsed) return 2;
   const Options o = *parsed;
   GameApp::Prepare(o.DataDir, o.Verbose, o.Seed);
@@ -335,7 +328,10 @@ int RunMatch(const std::vector<std::string>& args) {
               PlayerPrefsManager::SelectedPlayer(), PlayerPrefsManager::SelectedPlayerLevel());
 
   MatchLog log;
-  bool started = false, ended = false;
+  MatchRun run{log, o.Mode, o.Seed, o.Verbose};
+  run.App = app;
+  bool& started = run.Started;
+  bool& ended = run.Ended;
   int steps = 0;
   engine::Subscriptions subs;
   subs += engine::SceneManager::ActiveSceneChanged.Subscribe(
@@ -367,6 +363,7 @@ int RunMatch(const std::vector<std::string>& args) {
     log.Add("OnGameEnded");
   });
   WatchHeroProgress(log, subs);
+  for (auto& w : watches) w->Subscribe(run, subs);
   ScriptedHeroInput::Goal lastGoal = ScriptedHeroInput::Goal::None;
 
   app->SetCurrentGameMode(o.Mode);
@@ -405,6 +402,9 @@ int RunMatch(const std::vector<std::string>& args) {
     }
   }
   ScriptedHeroInput* driver = nullptr;
+  run.Game = gm;
+  if (started)
+    for (auto& w : watches) w->Started(run);
   if (started && gm) {
     PrintHeroStats(gm);
     driver = ScriptedHeroInput::CreateDefault();
@@ -424,6 +424,7 @@ int RunMatch(const std::vector<std::string>& args) {
         [&] {
           TapSkillCard(log);
           LogWalk(log, driver, lastGoal);
+          for (auto& w : watches) w->Frame(run);
           UIWarningPanel* warnings = UIWarningPanel::Instance();
           if (warnings && !warningSeen && warnings->TimeWarningPanel()->IsShown()) {
             warningSeen = true;
@@ -435,6 +436,7 @@ int RunMatch(const std::vector<std::string>& args) {
     if (ended) {
       engine::Engine::RunUntil(
           [&] {
+            for (auto& w : watches) w->Frame(run);
             UIWarningPanel* warnings = UIWarningPanel::Instance();
             if (warnings && warnings->GameEndWarningPanel()->IsBannerShown()) bannerSeen = true;
             return bannerSeen && !warnings->GameEndWarningPanel()->IsBannerShown();
@@ -443,6 +445,7 @@ int RunMatch(const std::vector<std::string>& args) {
       if (UIWarningPanel* warnings = UIWarningPanel::Instance())
         log.Add("end banner \"" + warnings->GameEndWarningPanel()->BannerText() + "\" (" +
                 warnings->GameEndWarningPanel()->BannerKey() + ") shown and closed");
+      for (auto& w : watches) w->Ended(run);
     }
   }
 
@@ -479,6 +482,7 @@ int RunMatch(const std::vector<std::string>& args) {
   std::printf("Events:\n");
   log.Print();
   PrintHeroResults(heroResults, driver);
+  for (auto& w : watches) w->Report(run);
   std::string how;
   if (!gm)
     how = "the mode loads no match scene, so no match was played";
@@ -503,4 +507,4 @@ int RunMatch(const std::vector<std::string>& args) {
 
 }  // namespace
 
-GAME_COMMAND("match", kUsage, RunMatch);
+GAME_COMMAND_WITH_USAGE("match", kUsage, RunMatch, &MatchWatches::Usage);
