@@ -1,5 +1,7 @@
 #include "match/GameManager.h"
 
+#include <cmath>
+
 #include "common/AppConstants.h"
 #include "common/GameDataManager.h"
 #include "common/QuestsConstants.h"
@@ -7,6 +9,7 @@
 #include "heroes/Player.h"
 #include "heroes/PlayerLifeController.h"
 #include "heroes/PlayerNetworkObject.h"
+#include "heroes/PlayerXPController.h"
 #include "match/AIManager.h"
 #include "match/CameraController.h"
 #include "match/MainApp.h"
@@ -23,6 +26,7 @@
 #include "records/LastSessionCloudSaveDataController.h"
 #include "records/PlayerPrefsManager.h"
 #include "services/CloudAnalyticsController.h"
+#include "services/CloudCodeManager.h"
 #include "services/GromvarAnalyticsController.h"
 #include "services/RemoteConfigDataManager.h"
 
@@ -187,6 +191,7 @@ void GameManager::GameStarted() {
   if (IsGameActive) return;
   PlayerPrefsManager::SetIsPiggyBankSavingGainedLastSession(false);
   if (MainApp* app = MainApp::Instance()) CurrentSessionID = app->SessionID();
+  _usdRewarded = false;
   SendSessionBossData();
   IsGameActive = true;
 }
@@ -304,4 +309,38 @@ bool GameManager::IsTutorialGame(bool skipDayCheck) const {
     default:
       return false;
   }
+}
+
+void GameManager::RewardPlayerUSD() {
+  MainApp* app = MainApp::Instance();
+  Player* local = app ? app->GetPlayer(net::PlayerRef::None()) : nullptr;
+  if (!local) return;
+  // Every end panel of the match may ask; the match's dollars go out once.
+  if (_usdRewarded) {
+    engine::Debug::LogWarning("Match {0} dollars were already sent; not sent again", CurrentSessionID);
+    return;
+  }
+  _usdRewarded = true;
+  float piggy = PiggyRewardReader ? PiggyRewardReader() : 0.0f;
+  if (!std::isfinite(piggy) || piggy < 0) {
+    engine::Debug::LogError("Piggy share {0} is not a dollar amount; counted as 0", piggy);
+    piggy = 0;
+  }
+  if (piggy > 0) PlayerPrefsManager::SetIsPiggyBankSavingGainedLastSession(true);
+  auto* xp = local->GetGameObject().GetComponent<PlayerXPController>();
+  const float gained = xp ? xp->GetPlayerUSDIncome() : 0.0f;
+  const float amount = (piggy + gained) * static_cast<float>(PlayerPrefsManager::USDMultiply());
+  if (!std::isfinite(amount) || amount <= 0) {
+    engine::Debug::Log("Match {0} earned no dollars", CurrentSessionID);
+    return;
+  }
+  CloudCodeManager* code = CloudCodeManager::Instance();
+  if (!code) {
+    engine::Debug::LogError("No cloud code client: match {0} dollars {1} not sent", CurrentSessionID, amount);
+    return;
+  }
+  engine::Debug::Log("Rewarding match {0} with {1} USD", CurrentSessionID, amount);
+  // Not awaited: the client logs a failure, the server credits the match id at most once.
+  code->CloudCodeIncreaseUSD(amount, CurrentSessionID);
+  OnMatchUSDRewarded.Raise(amount, CurrentSessionID);
 }

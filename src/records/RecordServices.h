@@ -42,8 +42,9 @@ class IRecordServerCalls {
   // is handled as a failed call: logged, and the bank re-read, so no change shows that the server
   // never applied.
   virtual engine::Task<void> CloudCodeUpdateBankDataBatch(BatchUpdateData batchedUpdateData);
-  // "increaseUSDBalance" and the balance re-read; true when the server credited the amount.
-  virtual engine::Task<bool> CloudCodeIncreaseUSD(float increaseAmount) = 0;
+  // "increaseUSDBalance" and the balance re-read; true when the server credited the amount. A
+  // match's dollars name the match id, so the server credits that match at most once.
+  virtual engine::Task<bool> CloudCodeIncreaseUSD(float increaseAmount, std::string matchId) = 0;
   // "SetBestiaryData" with the whole record.
   virtual engine::Task<bool> SetBestiaryRefreshData(const PlayerBestiaryData& shopData,
                                                     Enums::Recurrence recurrenceType, bool IsSetRefreshTime) = 0;

@@ -200,9 +200,10 @@ engine::Task<void> CloudCodeManager::CloudCodeUpdateBankData(Enums::RewardType r
   }
 }
 
-engine::Task<bool> CloudCodeManager::CloudCodeIncreaseUSD(float increaseAmount) {
+engine::Task<bool> CloudCodeManager::CloudCodeIncreaseUSD(float increaseAmount, std::string matchId) {
   engine::Json args = engine::Json::object();
   args["amount"] = engine::json::WriteValue(increaseAmount);
+  if (!matchId.empty()) args["matchId"] = matchId;
   args["requestId"] = engine::NewGuid();
   auto call = CallFunction("increaseUSDBalance", std::move(args));
   CallResult r = co_await call.Guard(this);

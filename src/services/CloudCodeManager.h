@@ -104,7 +104,8 @@ class CloudCodeManager : public engine::Component,
 
   // "increaseUSDBalance", then the balance re-read (awaited). True when the server credited the
   // amount, whether or not the re-read then reached it; false when the call failed or timed out.
-  engine::Task<bool> CloudCodeIncreaseUSD(float increaseAmount) override;
+  // A non-empty match id goes along as "matchId".
+  engine::Task<bool> CloudCodeIncreaseUSD(float increaseAmount, std::string matchId) override;
 
   // "claimTrophyRoad"; a time-out counts as granted (666).
   engine::Task<void> CloudCodeClaimTrophyRoad(std::string level);

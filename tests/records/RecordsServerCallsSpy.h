@@ -42,8 +42,9 @@ class RecordsServerCallsSpy : public IRecordServerCalls {
     Batches.push_back(std::move(batchedUpdateData));
     return engine::Task<void>::Completed();
   }
-  engine::Task<bool> CloudCodeIncreaseUSD(float increaseAmount) override {
+  engine::Task<bool> CloudCodeIncreaseUSD(float increaseAmount, std::string matchId) override {
     DollarCredits.push_back(increaseAmount);
+    DollarCreditMatchIds.push_back(std::move(matchId));
     return engine::Task<bool>::FromResult(CreditSucceeds);
   }
   engine::Task<bool> SetBestiaryRefreshData(const PlayerBestiaryData& data, Enums::Recurrence recurrenceType,
@@ -73,6 +74,7 @@ class RecordsServerCallsSpy : public IRecordServerCalls {
   std::vector<BankCall> BankCalls;
   std::vector<BatchUpdateData> Batches;
   std::vector<float> DollarCredits;
+  std::vector<std::string> DollarCreditMatchIds;
   std::vector<BestiarySave> BestiarySaves;
 
  private:

@@ -1,0 +1,106 @@
+// The match's dollars reach the wallet once, through the local cloud service: the local hero's
+// picked-up dollars and the piggy share, times the stored multiplier, named by the match id.
+#include "MatchFixture.h"
+#include "heroes/PlayerXPController.h"
+#include "records/PlayerPrefsManager.h"
+#include "records/USDCloudSaveController.h"
+
+namespace matchtest {
+namespace {
+
+class RewardPlayerUSDTest : public MatchFixture {
+ protected:
+  void SetUp() override {
+    MatchFixture::SetUp();
+    _watch += GameManager::OnMatchUSDRewarded.Subscribe([this](float amount, const std::string& matchId) {
+      Sent.push_back(amount);
+      SentMatchIds.push_back(matchId);
+    });
+    _watch += CloudSaveController::OnUSDDataUpdated.Subscribe([this] { ++WalletReads; });
+  }
+  void TearDown() override {
+    GameManager::PiggyRewardReader = nullptr;
+    _watch.Clear();
+    MatchFixture::TearDown();
+  }
+  void StartHunt() {
+    SetPlayer(true, 5, 5);
+    StartMatch(Enums::GameMode::Hunt);
+    ASSERT_TRUE(RunUntil([&] { return Started(); }, 10));
+  }
+  Player* Local() const { return App()->GetPlayer(net::PlayerRef::None()); }
+  float Wallet() const { return CloudSaveController::Instance()->USDDataController->USDData.Data; }
+  // Waits until the wallet was read back after a credit.
+  bool WalletReadBack(int before) {
+    return Pump([&] { return WalletReads > before; });
+  }
+
+  std::vector<float> Sent;
+  std::vector<std::string> SentMatchIds;
+  int WalletReads = 0;
+  engine::Subscriptions _watch;
+};
+
+struct PayCase {
+  const char* Name;
+  float Piggy;
+  float Gained;
+  int Multiplier;
+  float Credited;
+  bool PiggyFlag;
+};
+
+class RewardPlayerUSDTableTest : public RewardPlayerUSDTest, public ::testing::WithParamInterface<PayCase> {};
+
+TEST_P(RewardPlayerUSDTableTest, TheWalletGrowsByTheLocalHerosDollarsAndThePiggyShareTimesTheMultiplier) {
+  const PayCase& c = GetParam();
+  StartHunt();
+  PlayerPrefsManager::SetUSDMultiply(c.Multiplier);
+  GameManager::PiggyRewardReader = [&c] { return c.Piggy; };
+  auto* xp = Local()->GetGameObject().GetComponent<PlayerXPController>();
+  ASSERT_NE(xp, nullptr);
+  if (c.Gained > 0) xp->RPC_PlayerGainedUSD(c.Gained);
+  // A bot's dollars are its own: they never reach the player's wallet.
+  for (Player* hero : Heroes())
+    if (hero != Local()) hero->GetGameObject().GetComponent<PlayerXPController>()->RPC_PlayerGainedUSD(5);
+  const float before = Wallet();
+  const int reads = WalletReads;
+
+  Controller()->RewardPlayerUSD();
+  if (c.Credited > 0) {
+    ASSERT_TRUE(WalletReadBack(reads));
+    ASSERT_EQ(Sent.size(), 1u);
+    EXPECT_NEAR(Sent[0], c.Credited, 1e-5f);
+    EXPECT_EQ(SentMatchIds[0], Controller()->CurrentSessionID);
+    EXPECT_FALSE(SentMatchIds[0].empty());
+  } else {
+    RunFor(1);
+    EXPECT_TRUE(Sent.empty());
+  }
+  EXPECT_NEAR(Wallet(), before + c.Credited, 1e-4f);
+  EXPECT_EQ(PlayerPrefsManager::IsPiggyBankSavingGainedLastSession(), c.PiggyFlag);
+
+  // Every end panel may ask again: nothing more is sent.
+  Controller()->RewardPlayerUSD();
+  RunFor(1);
+  EXPECT_LE(Sent.size(), 1u);
+  EXPECT_NEAR(Wallet(), before + c.Credited, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pays, RewardPlayerUSDTableTest,
+                         ::testing::Values(PayCase{"PickedUpDollarsTimesThree", 0, 0.25f, 3, 0.75f, false},
+                                           PayCase{"PiggyShareAddsAndIsRemembered", 0.5f, 0.25f, 2, 1.5f, true},
+                                           PayCase{"NothingEarnedSendsNothing", 0, 0, 3, 0, false},
+                                           PayCase{"ANegativePiggyShareCountsAsZero", -4, 0.5f, 1, 0.5f, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(RewardPlayerUSDTest, WithoutALocalHeroNothingIsSent) {
+  auto* controller = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+  controller->RewardPlayerUSD();
+  RunFor(1);
+  EXPECT_TRUE(Sent.empty());
+  EXPECT_FALSE(controller->IsUSDRewarded());
+}
+
+}  // namespace
+}  // namespace matchtest
