@@ -226,11 +226,15 @@ engine::Routine CameraController::OpeningMove() {
     co_await blend.WaitForCompletion();
   }
 
-  if (!introCompleted && MatchRecords::TotalPlayedMatchCount() == 0)
-    if (AttributionController* attribution = AttributionController::Instance())
-      attribution->SendAttributionEvent(AttributionConstants::tutorialgame1_start);
-  if (!introCompleted && MatchRecords::TotalPlayedMatchCount() == 0)
-    if (auto* analytics = CloudAnalyticsController::Product())
-      analytics->TutorialGameStart(0, CloudAnalyticsController::CurrentMatchId());
-  GameManager::OnGameStarted.Raise();
+  if (!introCompleted) {
+    if (MatchRecords::TotalPlayedMatchCount() == 0) {
+      if (AttributionController* attribution = AttributionController::Instance())
+        attribution->SendAttributionEvent(AttributionConstants::tutorialgame1_start);
+      if (auto* analytics = CloudAnalyticsController::Product())
+        analytics->TutorialGameStart(0, CloudAnalyticsController::CurrentMatchId());
+    }
+    GameManager::OnGameStarted.Raise();
+  } else if (mode == Enums::GameMode::Try || !IntroBanner || !IntroBanner()) {
+    GameManager::OnGameStarted.Raise();
+  }
 }
