@@ -95,6 +95,7 @@ void CameraController::Initialize(SkillStatController* stats) { _skillStatContro
 
 void CameraController::OnEnable() {
   _subscriptions += GameManager::OnGameStarted.Subscribe(this, [this] { GameStarted(); });
+  if (_zoomPending) RPC_ZoomOut();
 }
 
 void CameraController::OnDisable() {
@@ -195,6 +196,13 @@ engine::Routine CameraController::TutorialHandOver() {
 
 void CameraController::RPC_ZoomOut() {
   if (_isZoomedOut) return;
+  // A mode introduction may ask while it has the follow camera switched off for its own camera
+  // moves; the zoom then runs once the camera is back on.
+  if (!IsActiveAndEnabled()) {
+    _zoomPending = true;
+    return;
+  }
+  _zoomPending = false;
   _isZoomedOut = true;
   StartCoroutine(OpeningMove());
 }

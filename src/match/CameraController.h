@@ -79,6 +79,7 @@ class CameraController : public engine::Component {
   engine::Ref<engine::Camera> _mainCamTransform;
   bool _isInited = false;
   bool _isZoomedOut = false;
+  bool _zoomPending = false;
   engine::Ref<engine::Camera> _playerCamera;
   engine::Ref<SkillStatController> _skillStatController;
   engine::Subscriptions _subscriptions;

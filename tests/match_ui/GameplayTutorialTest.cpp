@@ -294,6 +294,8 @@ TEST_F(TutorialMatch, SurviveIgnoresATapBeforeTheCameraArrivesAndAPickupBeforeTh
   Tap();
   EXPECT_EQ(survive->CurrentDialogState(), 2);
   EXPECT_FALSE(survive->SkipWithTap()) << "taps do nothing until a dollar pickup appears";
+  // The zoom was asked for while the follow camera was off for the camera move; it still runs.
+  EXPECT_TRUE(RunUntil([this] { return Started(); }, 5));
   // A pickup before any chicken: step 0 already opens the collect box.
   engine::GameObject* pickup = engine::GameObject::Create("USDPickup");
   XPStar::OnUSDSpawned.Raise(&pickup->GetTransform());
