@@ -96,7 +96,8 @@ const char* const kUsage =
     "                       IntroTutorial, HardcoreHunt\n"
     "  --played N           matches the player has finished (default 5)\n"
     "  --mode-played N      matches played in the mode's statistics (default: --played)\n"
-    "  --new-player         the intro tutorial is not done (the match then lasts 10000 s)\n"
+    "  --new-player         a player with no match played: the intro-tutorial match, played by a scripted\n"
+    "                       player who follows its prompts\n"
     "  --as-stored          play as the data directory's records hold the player (no changes)\n"
     "  --hero N             the selected hero's index; --level N its upgrade level\n"
     "  --data-dir PATH      the player's data directory (default ./data or GAME_DATA_DIR)\n"
@@ -139,7 +140,10 @@ std::optional<Options> Parse(const std::vector<std::string>& argv, std::vector<s
       if (!v) return fail();
       o.DataDir = *v;
     } else if (a == "--new-player") {
+      // Start-up sends a player who has not done the intro tutorial into its match.
       o.IntroCompleted = false;
+      o.Played = 0;
+      o.Mode = Enums::GameMode::IntroTutorial;
     } else if (a == "--as-stored") {
       o.AsStored = true;
     } else if (a == "--play-again") {
@@ -268,6 +272,9 @@ void LogWalk(MatchLog& log, ScriptedHeroInput* driver, ScriptedHeroInput::Goal& 
     case ScriptedHeroInput::Goal::Attack:
       log.Add("local hero stops: an enemy is in range");
       break;
+    case ScriptedHeroInput::Goal::Held:
+      log.Add("local hero walks to where it was sent");
+      break;
     case ScriptedHeroInput::Goal::None:
       break;
   }
@@ -377,7 +384,12 @@ int RunMatch(const std::vector<std::string>& args) {
     });
 
   // Until the start; the wait panel starts the match two seconds after the heroes spawn.
-  engine::Engine::RunUntil([&] { return started || !app->NetworkRunner(); }, 30);
+  engine::Engine::RunUntil(
+      [&] {
+        for (auto& w : watches) w->Frame(run);
+        return started || run.StopRequested || !app->NetworkRunner();
+      },
+      30);
   GameManager* gm = GameManager::Instance();
   std::printf("Scene: %s, session %s\n", engine::SceneManager::GetActiveScene().Name.c_str(), app->SessionID().c_str());
   if (gm) {
@@ -430,7 +442,7 @@ int RunMatch(const std::vector<std::string>& args) {
             warningSeen = true;
             log.Add("time warning: \"" + warnings->TimeWarningPanel()->RemainingTimeText()->GetText() + "\"");
           }
-          return ended;
+          return ended || run.StopRequested;
         },
         limit);
     if (ended) {
@@ -502,6 +514,7 @@ int RunMatch(const std::vector<std::string>& args) {
   PrintRunAnalytics(analyticsSink, analyticsFrom);
   std::fflush(stdout);
   GameApp::Shutdown();
+  if (run.ExitCode >= 0) return run.ExitCode;
   return started ? 0 : 1;
 }
 

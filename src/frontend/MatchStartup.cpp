@@ -11,6 +11,7 @@
 #include "match/spawning/EnemyController.h"
 #include "match_ui/MatchHudTemplates.h"
 #include "match_ui/UIRPCController.h"
+#include "match_ui/tutorial/GameplayTutorialStateMachine.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "sound/SoundManager.h"
@@ -19,6 +20,7 @@ void MatchStartup::CreateAppObjects() {
   MatchScenes::Register();
   MatchHudTemplates::RegisterAll();
   UIRPCController::AddToMatchScenes();
+  GameplayTutorialStateMachine::AddToMatchScene();
   EnemyController::AddToMatchScenes();
   MenuScenes::Register();
   QuestManager::CreateDefault();

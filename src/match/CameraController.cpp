@@ -95,6 +95,7 @@ void CameraController::Initialize(SkillStatController* stats) { _skillStatContro
 
 void CameraController::OnEnable() {
   _subscriptions += GameManager::OnGameStarted.Subscribe(this, [this] { GameStarted(); });
+  if (_zoomPending) RPC_ZoomOut();
 }
 
 void CameraController::OnDisable() {
@@ -195,6 +196,13 @@ engine::Routine CameraController::TutorialHandOver() {
 
 void CameraController::RPC_ZoomOut() {
   if (_isZoomedOut) return;
+  // A mode introduction may ask while it has the follow camera switched off for its own camera
+  // moves; the zoom then runs once the camera is back on.
+  if (!IsActiveAndEnabled()) {
+    _zoomPending = true;
+    return;
+  }
+  _zoomPending = false;
   _isZoomedOut = true;
   StartCoroutine(OpeningMove());
 }
@@ -226,11 +234,15 @@ engine::Routine CameraController::OpeningMove() {
     co_await blend.WaitForCompletion();
   }
 
-  if (!introCompleted && MatchRecords::TotalPlayedMatchCount() == 0)
-    if (AttributionController* attribution = AttributionController::Instance())
-      attribution->SendAttributionEvent(AttributionConstants::tutorialgame1_start);
-  if (!introCompleted && MatchRecords::TotalPlayedMatchCount() == 0)
-    if (auto* analytics = CloudAnalyticsController::Product())
-      analytics->TutorialGameStart(0, CloudAnalyticsController::CurrentMatchId());
-  GameManager::OnGameStarted.Raise();
+  if (!introCompleted) {
+    if (MatchRecords::TotalPlayedMatchCount() == 0) {
+      if (AttributionController* attribution = AttributionController::Instance())
+        attribution->SendAttributionEvent(AttributionConstants::tutorialgame1_start);
+      if (auto* analytics = CloudAnalyticsController::Product())
+        analytics->TutorialGameStart(0, CloudAnalyticsController::CurrentMatchId());
+    }
+    GameManager::OnGameStarted.Raise();
+  } else if (mode == Enums::GameMode::Try || !IntroBanner || !IntroBanner()) {
+    GameManager::OnGameStarted.Raise();
+  }
 }

@@ -2,6 +2,8 @@
 // The match camera rig: it follows the local hero from a fixed offset, sizes the view to the hero's
 // attack range, shakes when the hero is hit, and runs the opening move that starts the match (or
 // hands over to the in-match tutorial).
+#include <functional>
+
 #include "common/Enums.h"
 #include "platform/engine/AudioListener.h"
 #include "platform/engine/Camera.h"
@@ -22,6 +24,9 @@ class CameraController : public engine::Component {
   static CameraController* CreateDefault();
   // Raised when the opening move hands the match start to the in-match tutorial.
   static inline engine::Event<> OnSceneReadyForTutorial;
+  // The match intro banner, which starts the match at its end once the gameplay tutorial is done;
+  // false when the scene has none (the camera then starts the match itself).
+  static inline std::function<bool()> IntroBanner;
 
   // A handle: the hero can be despawned while the camera lives on (leaving a match).
   engine::Ref<engine::Transform> PlayerTransform;
@@ -74,6 +79,7 @@ class CameraController : public engine::Component {
   engine::Ref<engine::Camera> _mainCamTransform;
   bool _isInited = false;
   bool _isZoomedOut = false;
+  bool _zoomPending = false;
   engine::Ref<engine::Camera> _playerCamera;
   engine::Ref<SkillStatController> _skillStatController;
   engine::Subscriptions _subscriptions;

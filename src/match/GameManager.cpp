@@ -95,6 +95,8 @@ void GameManager::CreateGameModeManager() {
 
 void GameManager::Spawned() {
   EnsureModeChosen();
+  // The tutorial's first steps report with the match id before the match starts.
+  if (MainApp* app = MainApp::Instance()) CurrentSessionID = app->SessionID();
   if (HasStateAuthority()) {
     CreateGameModeManager();
     if (MapManager* maps = MapManager::Instance()) maps->SpawnMap();

@@ -37,6 +37,7 @@ T* SceneObject(const std::string& name) {
 
 void MatchScenes::BuildMatchScene(const std::string& sceneName) {
   if (InterfaceBuilder) InterfaceBuilder();
+  if (TutorialBuilder) TutorialBuilder();
   SceneObject<TimeManager>("TimeManager");
   SceneObject<MapManager>("MapManager");
   SceneObject<AIManager>("AIManager");

@@ -12,6 +12,8 @@ class MatchScenes {
   // Builds the spawning objects every match scene holds (the enemy rules), before the match
   // controller; the spawning code fills it in at start-up. Empty: the scene has none.
   static inline std::function<void()> SpawningBuilder;
+  // The in-match tutorial's object (match_ui fills it).
+  static inline std::function<void()> TutorialBuilder;
 
   // Builds the developer tools' objects of a scene by its name; the tools fill it in at start-up.
   static inline std::function<void(const std::string& sceneName)> SceneToolsBuilder;

@@ -80,6 +80,12 @@ void ScriptedHeroInput::Update() {
   _walked += engine::Vector3{here.x - _last.x, 0, here.z - _last.z}.Magnitude();
   _last = here;
 
+  if (HeldGoal) {
+    _goal = Goal::Held;
+    const engine::Vector3 d{HeldGoal->x - here.x, 0, HeldGoal->z - here.z};
+    if (d.Magnitude() < 0.3f || !Toward(*hero, *HeldGoal)) LetGo();
+    return;
+  }
   // The nearest living enemy (dying and dead ones leave the enemy layer).
   runner->LagCompensation().OverlapSphere(here, EnemySearchRadius, hero->Object()->InputAuthority(), _hits,
                                           physics::LayerMask::GetMask(AppConstants::EnemyLayerName));

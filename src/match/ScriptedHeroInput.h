@@ -4,6 +4,7 @@
 // the path graph, until one is in sight and within 0.8 x the hero's range, then it lets go so the
 // attack state fires; else onto a pickup within 8 units; else round a loop about the hero's spawn
 // position (spawn areas are not placed yet). Used by `game match` and the match tests.
+#include <optional>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -20,7 +21,11 @@ class ScriptedHeroInput : public engine::Component {
   static constexpr float AttackRangeShare = 0.8f;
   static constexpr float LoopRadius = 3;
 
-  enum class Goal { None, Enemy, Pickup, Loop, Attack };
+  enum class Goal { None, Enemy, Pickup, Loop, Attack, Held };
+
+  // A place the thumb walks to and then stands on, before anything else (the tutorial's heal
+  // marker); none: the usual goals.
+  std::optional<engine::Vector3> HeldGoal;
 
   // The driver on its own object in the active scene.
   static ScriptedHeroInput* CreateDefault();

@@ -3,7 +3,7 @@
 #include "common/Utilities.h"
 #include "match/GameManager.h"
 #include "match/MainApp.h"
-#include "match_ui/GameplayTutorialStateMachine.h"
+#include "match_ui/tutorial/GameplayTutorialStateMachine.h"
 
 void UITimeController::Awake() {
   if (!ClaimInstance(this)) return;

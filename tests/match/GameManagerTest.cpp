@@ -1,6 +1,6 @@
 #include "MatchFixture.h"
 #include "match/MapManager.h"
-#include "match_ui/GameplayTutorialStateMachine.h"
+#include "match_ui/tutorial/GameplayTutorialStateMachine.h"
 #include "match_ui/UILevelCompletedPanel.h"
 #include "match_ui/UILevelEndWarning.h"
 #include "match_ui/UIWarningPanel.h"

@@ -36,6 +36,8 @@ struct MatchRun {
   bool Ended = false;    // the match's OnGameEnded was raised
   MainApp* App = nullptr;
   GameManager* Game = nullptr;  // set once the match started
+  bool StopRequested = false;   // a watch has seen what it waited for: leave the match now
+  int ExitCode = -1;            // a watch's verdict on the run (-1: the command's own)
 };
 
 class MatchWatch {
@@ -50,7 +52,7 @@ class MatchWatch {
   virtual void Subscribe(MatchRun& /*run*/, engine::Subscriptions& /*subs*/) {}
   // Once the match has started.
   virtual void Started(MatchRun& /*run*/) {}
-  // Every frame while the match runs (and until its end banner closed).
+  // Every frame from the match's creation while it runs (and until its end banner closed).
   virtual void Frame(MatchRun& /*run*/) {}
   // The match ended and its banner closed; the match's objects are still there.
   virtual void Ended(MatchRun& /*run*/) {}
