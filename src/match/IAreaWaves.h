@@ -1,6 +1,10 @@
 #pragma once
-// The map's spawn areas as the modes and the tutorial drive them. The enemy controller installs
-// itself while it exists; without one (tests, tools) Current() is null.
+// The map's spawn areas as the modes, the tutorial and the bots see them. The enemy controller
+// installs itself while it exists; without one (tests, tools) Current() is null.
+#include <vector>
+
+#include "platform/engine/Math.h"
+
 class IAreaWaves {
  public:
   virtual ~IAreaWaves() = default;
@@ -20,7 +24,10 @@ class IAreaWaves {
   // The gameplay tutorial lets enemies come: areas that wait for it may spawn.
   virtual void ActivateReadyOnSpawnAreas() = 0;
 
+  // The areas that can spawn, in map order: where they stand and how many enemies each counts.
   virtual int AreaCount() const = 0;
+  virtual std::vector<engine::Vector3> AreaPositions() const = 0;
+  virtual int AreaEnemyCount(int area) const = 0;
   // Areas cleared in the current co-op wave.
   virtual int ClearedAreaCount() const = 0;
   // The co-op coin pool of the current wave: value dropped and value picked up.

@@ -123,6 +123,18 @@ std::vector<EnemySpawnAreaBase*> EnemyController::GetSpawnPositions() const {
   return out;
 }
 
+std::vector<engine::Vector3> EnemyController::AreaPositions() const {
+  std::vector<engine::Vector3> out;
+  for (EnemySpawnAreaBase* a : GetSpawnPositions()) out.push_back(a->AreaPosition());
+  return out;
+}
+
+int EnemyController::AreaEnemyCount(int area) const {
+  const std::vector<EnemySpawnAreaBase*> areas = GetSpawnPositions();
+  if (area < 0 || area >= static_cast<int>(areas.size())) return 0;
+  return areas[static_cast<size_t>(area)]->CurrentEnemyCountOnArea();
+}
+
 void EnemyController::AreaCleared() {
   if (!HasStateAuthority()) return;
   _clearedAreaCount += 1;

@@ -62,6 +62,8 @@ class EnemyController : public net::NetworkBehaviour,
   void ForceSpawnNewWave() override;
   void ActivateReadyOnSpawnAreas() override;
   int AreaCount() const override { return static_cast<int>(GetSpawnPositions().size()); }
+  std::vector<engine::Vector3> AreaPositions() const override;
+  int AreaEnemyCount(int area) const override;
   int ClearedAreaCount() const override { return _clearedAreaCount; }
   int TotalSpawnedCoinOnWave() const override { return _totalSpawnedCoinOnWave; }
   int CollectedCoinCountOnWave() const override { return _collectedCoinCountOnWave; }
