@@ -130,6 +130,7 @@ std::optional<Options> Parse(const std::vector<std::string>& argv, std::vector<s
       if (!n) return fail();
       if (a == "--played") o.Played = *n;
       if (a == "--mode-played") o.ModePlayed = *n;
+      if (a == "--hero" && (*n < 0 || *n > 20)) return fail("--hero takes a hero index from 0 to 20");
       if (a == "--hero") o.Hero = *n;
       if (a == "--level") o.Level = *n;
       if (a == "--seed") o.Seed = static_cast<uint64_t>(*n);
