@@ -118,12 +118,8 @@ void BM_AttacksStep(benchmark::State& state) {
 
   engine::GameObject* app = engine::GameObject::Create("App");
   auto* pool = app->AddComponent<BasicNetworkPooler>();
-  ScenePoolObjectsData pools;
-  pools.Enemies = kinds;
-  pools.EnemyAttacks = {"BigCactusMissile", "HungryPlantMissile"};
-  pools.PlayerAttacks = {"FireBall", "BlackWidowWeb", "ShamanPoisonArea"};
-  pools.PlayerAttackExplosions = {"FireBallExplosion", "BarbarianHitEffect", "PlayerDamageTakenEffect"};
-  pools.Texts = {"EnemyDamageTakenText"};
+  // The match's own pools (every weapon, effect, text and pickup), as a match fills them.
+  ScenePoolObjectsData pools = data->Content().PoolObjectsData;
   pool->SetPoolObjectsData(pools);
   auto* runner = engine::GameObject::Create("Session", &app->GetTransform())->AddComponent<net::NetworkRunner>();
   net::StartGameArgs args;
