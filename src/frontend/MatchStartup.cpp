@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "sound/SoundManager.h"
+#include "wallet/USDResetInfoPanel.h"
 
 void MatchStartup::CreateAppObjects() {
   MatchScenes::Register();
@@ -25,6 +26,7 @@ void MatchStartup::CreateAppObjects() {
   SoundManager::CreateDefault();
   JoinSessionPanel::CreateDefault();
   SimulatedLoadingBar::CreateDefault();
+  USDResetInfoPanel::CreateDefault();
   RandomNameManager::CreateDefault();
   MainApp::CreateDefault();
   HeroMatchServices::WaitPanelStart = [] {

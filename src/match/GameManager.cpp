@@ -1,5 +1,8 @@
 #include "match/GameManager.h"
 
+#include "common/GameContext.h"
+#include "services/CloudCodeManager.h"
+
 #include "common/AppConstants.h"
 #include "common/GameDataManager.h"
 #include "common/QuestsConstants.h"
@@ -199,6 +202,9 @@ void GameManager::SendSessionBossData() {
   lastSession->LastSessionData.Data.SessionId = CurrentSessionID;
   lastSession->LastSessionData.Data.KilledBossData = std::vector<PlayerLastSessionKilledBoss>{};
   lastSession->SaveLastSesionData();
+  // The service's own record of the start: a match credit or boss reward pays only for a match it saw start.
+  if (CloudCodeManager* code = CloudCodeManager::Instance())
+    code->CloudCodeMatchStarted(CurrentSessionID, GameContext::CurrentGameMode());
 }
 
 void GameManager::RPC_PlayerDead(PlayerNetworkObject* deadPlayer) {
