@@ -9,7 +9,7 @@
 #include "heroes/PlayerXPController.h"
 #include "match/GameManager.h"
 #include "match/MainApp.h"
-#include "match_ui/GameplayTutorialStateMachine.h"
+#include "match_ui/tutorial/GameplayTutorialStateMachine.h"
 #include "match_ui/UILeaderBoardPlayer.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Ease.h"
