@@ -8,7 +8,9 @@
 #include "match/MainApp.h"
 #include "match/MatchScenes.h"
 #include "match/QuestManager.h"
+#include "match/modes/ModeTemplates.h"
 #include "match/spawning/EnemyController.h"
+#include "match/spawning/MiniBossController.h"
 #include "match_ui/MatchHudTemplates.h"
 #include "match_ui/UIRPCController.h"
 #include "match_ui/tutorial/GameplayTutorialStateMachine.h"
@@ -23,6 +25,8 @@ void MatchStartup::CreateAppObjects() {
   UIRPCController::AddToMatchScenes();
   GameplayTutorialStateMachine::AddToMatchScene();
   EnemyController::AddToMatchScenes();
+  MiniBossController::AddToMatchScenes();
+  ModeTemplates::AddToMatchScenes();
   MenuScenes::Register();
   QuestManager::CreateDefault();
   SoundManager::CreateDefault();

@@ -57,6 +57,12 @@ class PlayerXPController : public net::NetworkBehaviour {
   void PlayerGainedCoin(int amount);
   void RPC_PlayerSpentCoin(int amount);
   void PlayerKilledEnemy() { _totalKilledEnemies += 1; }
+  // The end of a co-op wave (the number of waves ended before it): the owner earns a battle token
+  // and, on waves 0, 1, 4, 7, 10, 13 and even waves from 16 on, a trophy.
+  void RPC_RewardCoopPlayer(int wave);
+  static bool CoopWaveEarnsTrophy(int wave);
+  int PlayerCurrentTrophyIncome() const { return _playerCurrentTrophyIncome; }
+  int PlayerCurrentBattleTokenIncome() const { return _playerCurrentBattleTokenIncome; }
   void ResetProgressForTryScene();
 
   void Spawned() override;
