@@ -436,8 +436,15 @@ int RunMatch(const std::vector<std::string>& args) {
                 gm && gm->CurrentGameModeData() && gm->CurrentGameModeData()->IsTimerActive() ? "" : " (not counting)");
     // The time warning and the end banner are watched frame by frame.
     bool warningSeen = false, bannerSeen = false;
+    // The survive clock runs 100000 s: the local hero's death ends it, --max-seconds bounds it.
+    const bool survive = o.Mode == Enums::GameMode::SurvivorIO;
     const double limit =
-        clock && gm->CurrentGameModeData()->IsTimerActive() ? clock->TotalGameTime() + 10.0 : o.MaxSeconds;
+        clock && gm->CurrentGameModeData()->IsTimerActive() && !survive ? clock->TotalGameTime() + 10.0 : o.MaxSeconds;
+    // A local hero's death outside co-op ends the match with the defeat banner, not the end event.
+    auto defeatShown = [] {
+      UIWarningPanel* warnings = UIWarningPanel::Instance();
+      return warnings && warnings->GameEndWarningPanel()->IsBannerShown();
+    };
     engine::Engine::RunUntil(
         [&] {
           TapSkillCard(log);
@@ -448,10 +455,10 @@ int RunMatch(const std::vector<std::string>& args) {
             warningSeen = true;
             log.Add("time warning: \"" + warnings->TimeWarningPanel()->RemainingTimeText()->GetText() + "\"");
           }
-          return ended || run.StopRequested;
+          return ended || run.StopRequested || defeatShown();
         },
         limit);
-    if (ended) {
+    if (ended || defeatShown()) {
       engine::Engine::RunUntil(
           [&] {
             for (auto& w : watches) w->Frame(run);
@@ -465,6 +472,8 @@ int RunMatch(const std::vector<std::string>& args) {
                 warnings->GameEndWarningPanel()->BannerKey() + ") shown and closed");
       for (auto& w : watches) w->Ended(run);
     }
+    // The match's dollars go out once, as the mode's result panel pays them.
+    if (gm) gm->RewardPlayerUSD();
   }
 
   const std::string banner =
@@ -506,7 +515,7 @@ int RunMatch(const std::vector<std::string>& args) {
     how = "the mode loads no match scene, so no match was played";
   else if (!started)
     how = "the match did not start: a tutorial match hands its start to the in-match tutorial";
-  else if (!ended)
+  else if (!ended && banner.empty())
     how = fmt::format("no end within {} s: the mode's clock does not end it; left the match", o.MaxSeconds);
   else if (banner == "TIM2")
     how = fmt::format("time is up ({} clock steps, {} s left)", steps, remaining);
