@@ -53,6 +53,8 @@ void MiniBossController::AddToMatchScenes() {
       return go;
     };
     const Enums::GameMode mode = CurrentMode();
+    // The try-out scenes have no bosses and no cash.
+    if (mode == Enums::GameMode::Try || mode == Enums::GameMode::AdvancedTry || mode == Enums::GameMode::None) return;
     auto* bosses = make("MiniBossController")->AddComponent<MiniBossController>();
     bosses->ApplyTemplate(mode == Enums::GameMode::BounterHunter ? "BountyMiniBossController" : "MiniBossController");
     make("InGameCashRewardManager")->AddComponent<InGameCashRewardManager>();
