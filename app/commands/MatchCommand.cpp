@@ -440,10 +440,10 @@ int RunMatch(const std::vector<std::string>& args) {
     const bool survive = o.Mode == Enums::GameMode::SurvivorIO;
     const double limit =
         clock && gm->CurrentGameModeData()->IsTimerActive() && !survive ? clock->TotalGameTime() + 10.0 : o.MaxSeconds;
-    // A local hero's death outside co-op ends the match with the defeat banner, not the end event.
-    auto defeatShown = [] {
+    // The survive match ends with the local hero's death: the defeat banner, not the end event.
+    auto defeatShown = [survive] {
       UIWarningPanel* warnings = UIWarningPanel::Instance();
-      return warnings && warnings->GameEndWarningPanel()->IsBannerShown();
+      return survive && warnings && warnings->GameEndWarningPanel()->IsBannerShown();
     };
     engine::Engine::RunUntil(
         [&] {

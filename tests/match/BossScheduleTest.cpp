@@ -46,6 +46,7 @@ class BossScheduleTest : public MatchFixture {
     }
   }
   void Play(Enums::GameMode mode, int modePlays) {
+    HoldBackSpawnAreas();
     SetPlayer(true, 5, modePlays);
     StartMatch(mode);
     ASSERT_TRUE(RunUntil([&] { return Started(); }, 60)) << "the match did not start";

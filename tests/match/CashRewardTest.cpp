@@ -44,6 +44,7 @@ class CashRewardTest : public MatchFixture {
     auto& cash = RemoteConfigDataManager::Instance()->GameCashRewardData;
     cash.SpawnInterval = interval;
     cash.MinRewardAmount = 0.005f;
+    HoldBackSpawnAreas();
     SetPlayer(true, finishedMatches, 5);
     StartMatch(Enums::GameMode::Hunt);
     ASSERT_TRUE(RunUntil([&] { return Started(); }, 10));

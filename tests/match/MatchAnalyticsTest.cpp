@@ -65,6 +65,8 @@ class MatchAnalyticsPerMode : public MatchAnalytics, public ::testing::WithParam
 
 TEST_P(MatchAnalyticsPerMode, AMatchSendsItsStartFunnelThenTheClocksSteps) {
   const ModeCase& c = GetParam();
+  // No fight: the co-op king would fall to the map's enemies within these 45 s and end the match.
+  HoldBackSpawnAreas();
   SetPlayer(c.IntroDone, c.IntroDone ? 5 : 0, c.IntroDone ? 5 : 0);
   StartMatch(c.Mode);
   RunUntil([&] { return Started(); }, 10);

@@ -9,7 +9,9 @@
 #include "heroes/CoopSceneBoosterPoint.h"
 #include "heroes/PlayerSorroundingController.h"
 #include "heroes/PlayerXPController.h"
-#include "match/WaveHooks.h"
+#include "match/IAreaWaves.h"
+#include "match/ICoopWaveHooks.h"
+#include "match/ISurviveWaveHooks.h"
 #include "match/modes/CoopGameManager.h"
 #include "match/modes/FireBounds.h"
 #include "match/modes/SurviveGameManager.h"
@@ -25,6 +27,7 @@ class ModeManagersTest : public MatchFixture {
     MatchFixture::TearDown();
   }
   void Play(Enums::GameMode mode) {
+    HoldBackSpawnAreas();
     SetPlayer(true, 5, 5);
     StartMatch(mode);
     ASSERT_TRUE(RunUntil([&] { return Started(); }, 10));
@@ -70,7 +73,7 @@ TEST_F(ModeManagersTest, SurviveWaveEndsFillOneTrophyAndOneTokenRecordTheTrophyB
   ASSERT_NE(survive, nullptr);
   EXPECT_EQ(survive->GetCurrentRecord(Enums::RewardType::BattleToken).amount, 0);
   EXPECT_TRUE(survive->Earnings().empty()) << "a missing record is read, never added";
-  for (int w = 0; w < 16; ++w) WaveHooks::OnSurviveWaveEnded.Raise(w);
+  for (int w = 0; w < 16; ++w) ISurviveWaveHooks::Current()->RPC_CurrentWaveEnded(w);
   EnemyAreaLifeLeechAttack::OnTrophyStep.Raise(nullptr);
   EXPECT_EQ(survive->CurrentWave(), 16);
   EXPECT_EQ(survive->GetCurrentRecord(Enums::RewardType::Trophy).amount, 11 + 1);
@@ -82,7 +85,7 @@ TEST_F(ModeManagersTest, InTheBountyHuntWaveEndsCountButEarnNothing) {
   Play(Enums::GameMode::BounterHunter);
   SurviveGameManager* survive = SurviveGameManager::Instance();
   ASSERT_NE(survive, nullptr);
-  for (int w = 0; w < 5; ++w) WaveHooks::OnSurviveWaveEnded.Raise(w);
+  for (int w = 0; w < 5; ++w) ISurviveWaveHooks::Current()->RPC_CurrentWaveEnded(w);
   EXPECT_EQ(survive->CurrentWave(), 5);
   EXPECT_EQ(survive->GetCurrentRecord(Enums::RewardType::Trophy).amount, 0);
 }
@@ -130,7 +133,7 @@ TEST_F(ModeManagersTest, TheChickenComesOnEvenWavesAboveZeroThreeTimesAMatch) {
       TreasureChickenController::OnChickenSpawned.Subscribe([&](engine::Transform*) { placedOn.push_back(wave); });
   Play(Enums::GameMode::SurvivorIO);
   for (wave = 0; wave <= 10; ++wave) {
-    WaveHooks::OnSurviveNextWave.Raise(wave);
+    ISurviveWaveHooks::OnNextWave.Raise(wave);
     RunFor(0.1);
   }
   EXPECT_EQ(placedOn, (std::vector<int>{2, 4, 6}));
@@ -144,15 +147,32 @@ TEST_F(ModeManagersTest, TheCoopWaveEndRewardsWithTheWaveBeforeTheRiseThenCounts
   _watch += CoopGameManager::OnWaveRewarded.Subscribe([&](Player* p, int w) { rewarded.emplace_back(p, w); });
   _watch += CoopGameManager::OnNextWaveCountdown.Subscribe([&](int s) { countdown.push_back(s); });
   Play(Enums::GameMode::Coop);
-  WaveHooks::ShareRemainingCoins = [&] { ++shared; };
-  WaveHooks::SpawnNextWaves = [&] { spawnedAt = engine::Time::GameTime() - endedAt; };
+  // The areas' side, as the manager calls it.
+  struct Areas : IAreaWaves {
+    std::function<void()> Next, Share;
+    void SpawnNextWaves() override { Next(); }
+    void RPC_ShareRemainingCoins() override { Share(); }
+    void ForceSpawnNewWave() override {}
+    void ActivateReadyOnSpawnAreas() override {}
+    int AreaCount() const override { return 0; }
+    std::vector<engine::Vector3> AreaPositions() const override { return {}; }
+    int AreaEnemyCount(int) const override { return 0; }
+    int ClearedAreaCount() const override { return 0; }
+    int TotalSpawnedCoinOnWave() const override { return 0; }
+    int CollectedCoinCountOnWave() const override { return 0; }
+  } areas;
+  areas.Share = [&] { ++shared; };
+  areas.Next = [&] { spawnedAt = engine::Time::GameTime() - endedAt; };
+  IAreaWaves* real = IAreaWaves::Current();
+  IAreaWaves::Install(&areas);
   CoopGameManager* coop = CoopGameManager::Instance();
   ASSERT_NE(coop, nullptr);
   ASSERT_NE(coop->King(), nullptr) << "the king is placed with the map";
   EXPECT_NEAR(coop->King()->GetTransform().GetRotation().EulerAngles().y, 135, 0.01);
 
   endedAt = engine::Time::GameTime();
-  WaveHooks::OnAllAreasCleared.Raise();
+  ASSERT_EQ(ICoopWaveHooks::Current(), coop);
+  ICoopWaveHooks::Current()->RPC_CurrentWaveEnded();
   EXPECT_EQ(coop->GetCurrentWave(), 1);
   EXPECT_EQ(shared, 1);
   ASSERT_EQ(rewarded.size(), Heroes().size());
@@ -166,7 +186,7 @@ TEST_F(ModeManagersTest, TheCoopWaveEndRewardsWithTheWaveBeforeTheRiseThenCounts
   RunFor(4);
   EXPECT_EQ(countdown, (std::vector<int>{2, 1, 0}));
   EXPECT_NEAR(spawnedAt, 3, 0.1);
-  WaveHooks::Reset();
+  IAreaWaves::Install(real);
 }
 
 class BoosterVisitTest : public ModeManagersTest {

@@ -24,6 +24,7 @@ class RewardPlayerUSDTest : public MatchFixture {
     MatchFixture::TearDown();
   }
   void StartHunt() {
+    HoldBackSpawnAreas();
     SetPlayer(true, 5, 5);
     StartMatch(Enums::GameMode::Hunt);
     ASSERT_TRUE(RunUntil([&] { return Started(); }, 10));

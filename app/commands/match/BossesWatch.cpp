@@ -22,7 +22,6 @@
 #include "heroes/PlayerXPController.h"
 #include "match/GameManager.h"
 #include "match/MainApp.h"
-#include "match/WaveHooks.h"
 #include "match/modes/CoopGameManager.h"
 #include "match/modes/FireBounds.h"
 #include "match/modes/SurviveGameManager.h"
@@ -105,7 +104,7 @@ class BossesWatch : public MatchWatch {
       _raced = true;
       log.Add("a bot is sent after the cash pickup");
     });
-    subs += WaveHooks::OnSurviveWaveEnded.Subscribe([&log](int) {
+    subs += SurviveGameManager::OnWaveEnded.Subscribe([&log](int) {
       SurviveGameManager* survive = SurviveGameManager::Instance();
       if (!survive) return;
       log.Add(fmt::format("survive wave {} ended: {} trophies, {} battle tokens so far", survive->CurrentWave(),

@@ -5,10 +5,11 @@
 #include "heroes/CoopSceneBoosterPoint.h"
 #include "heroes/Player.h"
 #include "heroes/PlayerNetworkObject.h"
+#include "heroes/PlayerSorroundingController.h"
 #include "heroes/PlayerXPController.h"
 #include "match/GameManager.h"
+#include "match/IAreaWaves.h"
 #include "match/Map.h"
-#include "match/WaveHooks.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/net/NetworkObject.h"
@@ -31,8 +32,7 @@ void CoopGameManager::OnDestroy() { ReleaseInstance(this); }
 
 void CoopGameManager::OnEnable() {
   _subscriptions += GameManager::OnMapSpawned.Subscribe(this, [this](Map* map) { MapSpawned(map); });
-  _subscriptions += WaveHooks::OnAllAreasCleared.Subscribe(this, [this] { RPC_CurrentWaveEnded(); });
-  WaveHooks::CoinValueForWave = [this](int defaultAmount) { return GetRewardForCurrentWave(defaultAmount); };
+  ICoopWaveHooks::Install(this);
   CoopSceneBoosterPoint::PriceReader = [this](Enums::CoopBoosterTypes type, int n) {
     return MarketItemsPrice.GetItemPrice(type, n);
   };
@@ -55,7 +55,7 @@ void CoopGameManager::OnEnable() {
 
 void CoopGameManager::OnDisable() {
   _subscriptions.Clear();
-  WaveHooks::CoinValueForWave = nullptr;
+  ICoopWaveHooks::Uninstall(this);
   CoopSceneBoosterPoint::PriceReader = nullptr;
   CoopSceneBoosterPoint::InitialPriceReader = nullptr;
   CoopSceneBoosterPoint::PurchaseHandler = nullptr;
@@ -77,8 +77,13 @@ void CoopGameManager::MapSpawned(Map* spawnedMap) {
   OnKingSpawned.Raise(&king->GetTransform());
 }
 
-int CoopGameManager::GetRewardForCurrentWave(int defaultAmount) const {
+int CoopGameManager::GetRewardForCurrentWave(int defaultAmount) {
   return HasWaveRewards ? WaveRewards.GetReward(_currentWave) : defaultAmount;
+}
+
+int CoopGameManager::CoinBoosterCount(Player* hero) const {
+  auto* around = hero ? hero->GetGameObject().GetComponent<PlayerSorroundingController>() : nullptr;
+  return around ? around->CoinPurcaseCount() : 0;
 }
 
 void CoopGameManager::RPC_CurrentWaveEnded() {
@@ -89,7 +94,7 @@ void CoopGameManager::RPC_CurrentWaveEnded() {
   _remTimeForNextWave = _totalTimeBeforeNextWave;
   SetNextWaveTimer();
   _isCountdownBeginForNextWave = true;
-  if (WaveHooks::ShareRemainingCoins) WaveHooks::ShareRemainingCoins();
+  if (IAreaWaves* areas = IAreaWaves::Current()) areas->RPC_ShareRemainingCoins();
 }
 
 void CoopGameManager::RewardEndWavePlayers() {
@@ -112,7 +117,7 @@ void CoopGameManager::FixedUpdateNetwork() {
   _remTimeForNextWave = _remTimeForNextWave - 1;
   if (_remTimeForNextWave <= 0) {
     _isCountdownBeginForNextWave = false;
-    if (WaveHooks::SpawnNextWaves) WaveHooks::SpawnNextWaves();
+    if (IAreaWaves* areas = IAreaWaves::Current()) areas->SpawnNextWaves();
   } else {
     SetNextWaveTimer();
   }

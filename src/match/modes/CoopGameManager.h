@@ -6,6 +6,7 @@
 // the booster points (prices from the design data).
 #include "common/ItemsPriceData.h"
 #include "common/WavesRewardData.h"
+#include "match/ICoopWaveHooks.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Singleton.h"
@@ -16,7 +17,7 @@
 class Map;
 class Player;
 
-class CoopGameManager : public net::NetworkBehaviour, public engine::Singleton<CoopGameManager> {
+class CoopGameManager : public net::NetworkBehaviour, public engine::Singleton<CoopGameManager>, public ICoopWaveHooks {
  public:
   // A wave ended and the wave number rose (every hero and the HUD listen).
   static inline engine::Event<> OnNextWave;
@@ -34,9 +35,10 @@ class CoopGameManager : public net::NetworkBehaviour, public engine::Singleton<C
   std::string _kingPrefab;
   int _totalTimeBeforeNextWave = 3;
 
-  void RPC_CurrentWaveEnded();
+  void RPC_CurrentWaveEnded() override;
   int GetCurrentWave() const { return _currentWave; }
-  int GetRewardForCurrentWave(int defaultAmount) const;
+  int GetRewardForCurrentWave(int defaultAmount) override;
+  int CoinBoosterCount(Player* hero) const override;
   bool TryPurchaseBooster(Player* player, Enums::CoopBoosterTypes boosterType, int itemPurchaseCount);
   void RewardEndWavePlayers();
   void SetNextWaveTimer();

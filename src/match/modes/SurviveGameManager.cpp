@@ -7,6 +7,7 @@
 #include "heroes/Player.h"
 #include "heroes/XPStar.h"
 #include "match/GameManager.h"
+#include "match/IAreaWaves.h"
 #include "match/MainApp.h"
 #include "match/Map.h"
 #include "match/MapManager.h"
@@ -14,8 +15,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
-
-engine::Event<int>& SurviveGameManager::OnNextWave = WaveHooks::OnSurviveNextWave;
+#include "platform/net/Rpc.h"
 
 SurviveGameManager::InGameBankDataEarnings SurviveGameManager::EarningForWave(int w, bool& earns) {
   earns = true;
@@ -46,7 +46,7 @@ void SurviveGameManager::OnEnable() {
   _subscriptions += EnemyAI::OnEnemyDead.Subscribe(this, [this](engine::Transform* e, Player*, bool) { EnemyDead(e); });
   _subscriptions += XPStar::OnStarSpawned.Subscribe(this, [this] { ++_totalStarCountOnMap; });
   _subscriptions += XPStar::OnStarCollected.Subscribe(this, [this] { StarCollected(); });
-  _subscriptions += WaveHooks::OnSurviveWaveEnded.Subscribe(this, [this](int wave) { RPC_CurrentWaveEnded(wave); });
+  ISurviveWaveHooks::Install(this);
   // The trophy boss's aura steps add to this match's trophies.
   _subscriptions += EnemyAreaLifeLeechAttack::OnTrophyStep.Subscribe(this, [this](EnemyAI*) { IncreaseTrophy(1); });
   WaveHooks::StarsOnMapReader = [this] { return _totalStarCountOnMap; };
@@ -54,6 +54,7 @@ void SurviveGameManager::OnEnable() {
 
 void SurviveGameManager::OnDisable() {
   _subscriptions.Clear();
+  ISurviveWaveHooks::Uninstall(this);
   WaveHooks::StarsOnMapReader = nullptr;
 }
 
@@ -71,9 +72,12 @@ void SurviveGameManager::FixedUpdateNetwork() {
   SpawnHealArea();
 }
 
-void SurviveGameManager::RPC_CurrentWaveEnded(int /*wave*/) {
+void SurviveGameManager::RPC_CurrentWaveEnded(int wave) {
+  // The areas call with their wave index; the count is the manager's own.
+  if (NET_RPC(net::RpcSources::StateAuthority, net::RpcTargets::All, RPC_CurrentWaveEnded, wave)) return;
   CalculateReward();
   _currentWave = _currentWave + 1;
+  OnWaveEnded.Raise(_currentWave);
 }
 
 void SurviveGameManager::CalculateReward() {
@@ -104,7 +108,7 @@ SurviveGameManager::InGameBankDataEarnings SurviveGameManager::GetCurrentRecord(
 }
 
 void SurviveGameManager::ForceSpawnNewWave() {
-  if (WaveHooks::ForceSpawnNewSurviveWave) WaveHooks::ForceSpawnNewSurviveWave();
+  if (IAreaWaves* areas = IAreaWaves::Current()) areas->ForceSpawnNewWave();
 }
 
 engine::Vector3 SurviveGameManager::GetSpawnPos() const {

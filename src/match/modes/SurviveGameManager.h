@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/Enums.h"
+#include "match/ISurviveWaveHooks.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -16,7 +17,9 @@
 class Map;
 class Player;
 
-class SurviveGameManager : public net::NetworkBehaviour, public engine::Singleton<SurviveGameManager> {
+class SurviveGameManager : public net::NetworkBehaviour,
+                           public engine::Singleton<SurviveGameManager>,
+                           public ISurviveWaveHooks {
  public:
   struct InGameBankDataEarnings {
     Enums::RewardType RewardType = Enums::RewardType::Trophy;
@@ -24,9 +27,11 @@ class SurviveGameManager : public net::NetworkBehaviour, public engine::Singleto
   };
 
   // The survivor areas' next wave (area wave index); the treasure chicken listens.
-  static engine::Event<int>& OnNextWave;
+  static inline engine::Event<int>& OnNextWave = ISurviveWaveHooks::OnNextWave;
   // Host: a heal area was placed at this position.
   static inline engine::Event<engine::Vector3> OnHealAreaSpawned;
+  // A survive wave end was counted (the waves ended so far).
+  static inline engine::Event<int> OnWaveEnded;
 
   // The earning of a survive wave end with w survive waves ended before it.
   static InGameBankDataEarnings EarningForWave(int w, bool& earns);
@@ -37,7 +42,7 @@ class SurviveGameManager : public net::NetworkBehaviour, public engine::Singleto
   std::string _healAreaPrefab = "HealArea";
   float _healAreaSpawnTreshold = 15;
 
-  void RPC_CurrentWaveEnded(int wave);
+  void RPC_CurrentWaveEnded(int wave) override;
   void IncreaseTrophy(int amount);
   void IncreaseBattleToken(int amount);
   InGameBankDataEarnings GetCurrentRecord(Enums::RewardType targetReward) const;

@@ -142,7 +142,6 @@ TEST_P(SurviveTimelineTest, BatchesAndWaveStepsFollowTheModesClock) {
   const SurviveCase& c = GetParam();
   SetPlayer(true, 5, c.ModePlays);
   RecordingSurvive survive;
-  ISurviveWaveHooks::Install(&survive);
   std::vector<int> steps;
   engine::Subscription next = ISurviveWaveHooks::OnNextWave.Subscribe([&](int) { steps.push_back(Elapsed()); });
   std::vector<int> ringSteps;
@@ -151,6 +150,9 @@ TEST_P(SurviveTimelineTest, BatchesAndWaveStepsFollowTheModesClock) {
   });
   StartMatch(c.Mode);
   ASSERT_TRUE(RunUntil([&] { return Started(); }, 10));
+  // In place of the mode's own manager, which installs itself when it is spawned.
+  ISurviveWaveHooks* manager = ISurviveWaveHooks::Current();
+  ISurviveWaveHooks::Install(&survive);
   EnemySpawnAreaBase* batches = Area("Arena_Waves");
   ASSERT_NE(batches, nullptr);
   auto handedOut = [batches] {
@@ -173,7 +175,7 @@ TEST_P(SurviveTimelineTest, BatchesAndWaveStepsFollowTheModesClock) {
   // Every batch after the first and every ring wave ends a survive wave.
   EXPECT_EQ(survive.Ended.size(), c.Batches.size() - 1 + c.RingSteps.size());
   EXPECT_GT(Area("Arena_Ring")->CurrentEnemyCountOnArea(), 0) << "the ring fills around the hero";
-  ISurviveWaveHooks::Uninstall(&survive);
+  ISurviveWaveHooks::Install(manager);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -205,14 +207,11 @@ TEST_F(SpawningMatchTest, CoopWaveIsPlacedAtOnceAndEndsWhenEveryAreaIsClear) {
   const std::vector<std::pair<int, int>> expected = {{1, 4}, {2, 4}, {3, 4}, {4, 4}};
   EXPECT_EQ(cleared, expected);
   EXPECT_EQ(IAreaWaves::Current()->ClearedAreaCount(), 0);
-  // No co-op manager yet: nothing starts the next wave.
-  ASSERT_TRUE(RunChecked(10));
+  // The co-op manager's countdown places every area's next wave 3 s after the wave end, behind the
+  // 2-s effect.
+  ASSERT_TRUE(RunChecked(4.0));
   for (EnemySpawnAreaBase* a : Areas()) EXPECT_EQ(Living(a), 0);
-  // The manager's countdown would: every area places its next wave behind the effect.
-  IAreaWaves::Current()->SpawnNextWaves();
-  RunFor(1.9);
-  for (EnemySpawnAreaBase* a : Areas()) EXPECT_EQ(Living(a), 0);
-  ASSERT_TRUE(RunChecked(0.3));
+  ASSERT_TRUE(RunChecked(1.0));
   const int secondWave[] = {4, 3, 3, 4};
   for (size_t i = 0; i < 4; ++i) EXPECT_EQ(Living(Areas()[i]), secondWave[i]) << Areas()[i]->AreaName();
 }
