@@ -33,6 +33,7 @@ void CoopGameManager::OnDestroy() { ReleaseInstance(this); }
 void CoopGameManager::OnEnable() {
   _subscriptions += GameManager::OnMapSpawned.Subscribe(this, [this](Map* map) { MapSpawned(map); });
   ICoopWaveHooks::Install(this);
+  MatchHudEvents::CurrentWaveReader = [this] { return GetCurrentWave(); };
   CoopSceneBoosterPoint::PriceReader = [this](Enums::CoopBoosterTypes type, int n) {
     return MarketItemsPrice.GetItemPrice(type, n);
   };
@@ -56,6 +57,7 @@ void CoopGameManager::OnEnable() {
 void CoopGameManager::OnDisable() {
   _subscriptions.Clear();
   ICoopWaveHooks::Uninstall(this);
+  MatchHudEvents::CurrentWaveReader = nullptr;
   CoopSceneBoosterPoint::PriceReader = nullptr;
   CoopSceneBoosterPoint::InitialPriceReader = nullptr;
   CoopSceneBoosterPoint::PurchaseHandler = nullptr;
@@ -93,6 +95,8 @@ void CoopGameManager::RPC_CurrentWaveEnded() {
   OnNextWave.Raise();
   _remTimeForNextWave = _totalTimeBeforeNextWave;
   SetNextWaveTimer();
+  MatchHudEvents::OnDisplayNextWavePanel.Raise(true);
+  MatchHudEvents::OnNextWaveRemainingText.Raise(_totalTimeBeforeNextWave);
   _isCountdownBeginForNextWave = true;
   if (IAreaWaves* areas = IAreaWaves::Current()) areas->RPC_ShareRemainingCoins();
 }
@@ -117,6 +121,7 @@ void CoopGameManager::FixedUpdateNetwork() {
   _remTimeForNextWave = _remTimeForNextWave - 1;
   if (_remTimeForNextWave <= 0) {
     _isCountdownBeginForNextWave = false;
+    MatchHudEvents::OnDisplayNextWavePanel.Raise(false);
     if (IAreaWaves* areas = IAreaWaves::Current()) areas->SpawnNextWaves();
   } else {
     SetNextWaveTimer();

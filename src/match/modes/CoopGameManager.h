@@ -7,6 +7,7 @@
 #include "common/ItemsPriceData.h"
 #include "common/WavesRewardData.h"
 #include "match/ICoopWaveHooks.h"
+#include "match/MatchHudEvents.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Singleton.h"
@@ -23,7 +24,7 @@ class CoopGameManager : public net::NetworkBehaviour, public engine::Singleton<C
   static inline engine::Event<> OnNextWave;
   // Host: the seconds the next-wave countdown shows (the HUD's message); a wave reward was paid to
   // a hero (the wave number before the rise); the king was placed.
-  static inline engine::Event<int> OnNextWaveCountdown;
+  static inline engine::Event<int>& OnNextWaveCountdown = MatchHudEvents::OnDisplayRemainingTimeForNextWave;
   static inline engine::Event<Player*, int> OnWaveRewarded;
   static inline engine::Event<engine::Transform*> OnKingSpawned;
   // A hero bought a booster for this price.

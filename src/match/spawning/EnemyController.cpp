@@ -282,6 +282,7 @@ void EnemyController::MiniBossDead() { MiniBossController::OnMiniBossDead.Raise(
 
 void EnemyController::DisplayMiniBossKilled(Player* killer, float usd) {
   MiniBossController::OnMiniBossKilled.Raise(killer, usd);
+  MatchHudEvents::OnDisplayMiniBossKilled.Raise(killer ? killer->Object() : nullptr, usd);
 }
 
 int EnemyController::StarsOnMap() const { return WaveHooks::StarsOnMapReader ? WaveHooks::StarsOnMapReader() : 0; }

@@ -2,6 +2,7 @@
 // Places a dollar pickup next to a random enemy at regular match seconds from remote
 // configuration, one at a time, warning the HUD a few seconds before each; the first hero to take
 // it earns its value.
+#include "match/MatchHudEvents.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Singleton.h"
 #include "platform/net/NetworkBehaviour.h"
@@ -10,9 +11,9 @@
 class InGameCashRewardManager : public net::NetworkBehaviour, public engine::Singleton<InGameCashRewardManager> {
  public:
   // A pickup was placed (its transform); the bot race and the HUD's cash panel listen.
-  static inline engine::Event<engine::Transform*> OnCashRewardSpawned;
+  static inline engine::Event<engine::Transform*>& OnCashRewardSpawned = MatchHudEvents::OnCashRewardSpawned;
   // Host: the HUD's incoming-cash countdown (seconds), and who took a pickup for how much.
-  static inline engine::Event<int> OnIncomingCashReward;
+  static inline engine::Event<int>& OnIncomingCashReward = MatchHudEvents::OnDisplayIncomingCashReward;
   static inline engine::Event<net::NetworkObject*, float> OnCashRewardTaken;
 
   void SpawnReward();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "match/MatchHudEvents.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Singleton.h"
@@ -19,12 +20,12 @@ class EnemyAI;
 class MiniBossController : public net::NetworkBehaviour, public engine::Singleton<MiniBossController> {
  public:
   // Raised when a boss is set up (with its transform) and when a mini boss died.
-  static inline engine::Event<engine::Transform*> OnMiniBossSpawned;
-  static inline engine::Event<> OnMiniBossDead;
+  static inline engine::Event<engine::Transform*>& OnMiniBossSpawned = MatchHudEvents::OnMiniBossSpawned;
+  static inline engine::Event<>& OnMiniBossDead = MatchHudEvents::OnMiniBossDead;
   // Host: the boss-killed message (killer null when no hero hit the boss), with its dollars.
   static inline engine::Event<Player*, float> OnMiniBossKilled;
   // Host: the HUD's incoming-boss countdown (seconds), and a boss on its way (its index).
-  static inline engine::Event<int> OnIncomingBoss;
+  static inline engine::Event<int>& OnIncomingBoss = MatchHudEvents::OnDisplayIncomingBoss;
   static inline engine::Event<int> OnBossSpawning;
 
   // Adds the controller of the scene's mode to every match scene (after the spawning objects).
