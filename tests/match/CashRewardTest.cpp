@@ -7,6 +7,7 @@
 
 #include "MatchFixture.h"
 #include "ai/enemy/EnemyAI.h"
+#include "ai/enemy/EnemyAILifeController.h"
 #include "heroes/PlayerXPController.h"
 #include "heroes/XPStar.h"
 #include "match/spawning/AICashRewardController.h"
@@ -53,6 +54,8 @@ class CashRewardTest : public MatchFixture {
     net::NetworkObject* obj = App()->NetworkRunner()->Spawn("Enemy_Jelly", at);
     EnemyAI* enemy = obj ? obj->GetGameObject().GetComponent<EnemyAI>() : nullptr;
     if (enemy) enemy->RPC_Init(nullptr, at, 0);
+    // The bots hunt it; it outlives the match.
+    if (enemy && enemy->LifeController) enemy->LifeController->SetRemoteLife(100000000);
     return enemy;
   }
   // The local hero takes each pickup the frame after it was placed (when TakeAtOnce).

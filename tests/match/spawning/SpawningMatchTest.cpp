@@ -15,6 +15,7 @@
 #include "match/ISurviveWaveHooks.h"
 #include "match/spawning/ContinuousEnemySpawnArea.h"
 #include "match/spawning/EnemyController.h"
+#include "match/spawning/MiniBossController.h"
 #include "tests/support/GameProcess.h"
 
 namespace matchtest {
@@ -148,8 +149,18 @@ TEST_P(SurviveTimelineTest, BatchesAndWaveStepsFollowTheModesClock) {
   engine::Subscription ring = EnemySpawnAreaBase::OnAreaWaveAdvanced.Subscribe([&](EnemySpawnAreaBase* a) {
     if (a->AreaName() == "Arena_Ring") ringSteps.push_back(Elapsed());
   });
+  // The bounty's boss blocks the area nearest to it while it lives: it falls as it comes.
+  std::vector<engine::Ref<EnemyAI>> bosses;
+  engine::Subscription boss = MiniBossController::OnMiniBossSpawned.Subscribe([&](engine::Transform* t) {
+    if (EnemyAI* e = t ? t->GetGameObject().GetComponent<EnemyAI>() : nullptr) bosses.emplace_back(e);
+  });
   StartMatch(c.Mode);
   ASSERT_TRUE(RunUntil([&] { return Started(); }, 10));
+  engine::Subscription fell = TimeManager::OnRemainingTimeUpdate.Subscribe([&](int) {
+    for (auto& b : bosses)
+      if (EnemyAI* e = b.Get(); e && e->LifeController && !e->LifeController->IsKilled())
+        e->LifeController->RPC_EnemyDamaged(LocalHero()->Object(), 100000000, nullptr);
+  });
   // In place of the mode's own manager, which installs itself when it is spawned.
   ISurviveWaveHooks* manager = ISurviveWaveHooks::Current();
   ISurviveWaveHooks::Install(&survive);
