@@ -14,7 +14,7 @@
 #include "heroes/PlayerNetworkObject.h"
 #include "heroes/PlayerXPController.h"
 #include "match/GameManager.h"
-#include "match/ISurviveWaveHooks.h"
+#include "match/WaveHooks.h"
 #include "match/spawning/EnemyController.h"
 #include "match/spawning/EnemySpawnAreaBase.h"
 #include "platform/engine/Json.h"
@@ -79,7 +79,7 @@ class SpawningWatch : public MatchWatch {
       log.Add(
           fmt::format("co-op: {} gets {} coins left on the map and {} from boosters", HeroName(hero), share, bonus));
     });
-    subs += ISurviveWaveHooks::OnNextWave.Subscribe(
+    subs += WaveHooks::OnSurviveNextWave.Subscribe(
         [&log](int wave) { log.Add(fmt::format("survive: next wave (area wave {})", wave + 1)); });
   }
 
