@@ -3,7 +3,6 @@
 // returning player unless told otherwise); it prints the participants, their heroes and spawn
 // points, the match's events in order and how the match ended. No arguments: a returning player's
 // hunt match.
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -85,9 +84,8 @@ struct Options {
   std::optional<int> Level;
   std::optional<std::string> DataDir;
   uint64_t Seed = 1;
-  double MaxSeconds = 60;        // match seconds to run when the clock does not end the match
-  bool MaxSecondsGiven = false;  // then it also cuts a longer clock short (the survive mode's 100000 s)
-  bool PlayAgain = false;        // leave through play again instead of the home button
+  double MaxSeconds = 60;  // match seconds to run when the clock does not end the match
+  bool PlayAgain = false;  // leave through play again instead of the home button
   bool Verbose = false;
   bool StateHash = false;  // print the match state digest at tick 3600
   int Xp = 0;              // XP credited to the local hero at the start, as the tutorial credits it
@@ -105,8 +103,7 @@ const char* const kUsage =
     "level\n"
     "  --data-dir PATH      the player's data directory (default ./data or GAME_DATA_DIR)\n"
     "  --seed N             random seed (default 1)\n"
-    "  --max-seconds S      match seconds to run when the mode's clock does not end it (default 60);\n"
-    "                       given, it also cuts a longer clock short\n"
+    "  --max-seconds S      match seconds to run when the mode's clock does not end it (default 60)\n"
     "  --play-again         leave through play again (to \"Transition\") instead of the home button\n"
     "  --xp N               credit N XP to the local hero when the match starts\n"
     "  --verbose            show the game's log\n"
@@ -138,10 +135,7 @@ std::optional<Options> Parse(const std::vector<std::string>& argv, std::vector<s
       if (a == "--hero") o.Hero = *n;
       if (a == "--level") o.Level = *n;
       if (a == "--seed") o.Seed = static_cast<uint64_t>(*n);
-      if (a == "--max-seconds") {
-        o.MaxSeconds = *n;
-        o.MaxSecondsGiven = true;
-      }
+      if (a == "--max-seconds") o.MaxSeconds = *n;
       if (a == "--xp") o.Xp = *n;
     } else if (a == "--data-dir") {
       auto v = args.Value(a);
@@ -442,8 +436,8 @@ int RunMatch(const std::vector<std::string>& args) {
                 gm && gm->CurrentGameModeData() && gm->CurrentGameModeData()->IsTimerActive() ? "" : " (not counting)");
     // The time warning and the end banner are watched frame by frame.
     bool warningSeen = false, bannerSeen = false;
-    double limit = clock && gm->CurrentGameModeData()->IsTimerActive() ? clock->TotalGameTime() + 10.0 : o.MaxSeconds;
-    if (o.MaxSecondsGiven) limit = std::min(limit, o.MaxSeconds);
+    const double limit =
+        clock && gm->CurrentGameModeData()->IsTimerActive() ? clock->TotalGameTime() + 10.0 : o.MaxSeconds;
     engine::Engine::RunUntil(
         [&] {
           TapSkillCard(log);
@@ -513,9 +507,7 @@ int RunMatch(const std::vector<std::string>& args) {
   else if (!started)
     how = "the match did not start: a tutorial match hands its start to the in-match tutorial";
   else if (!ended)
-    how = o.MaxSecondsGiven
-              ? fmt::format("no end within {} s (--max-seconds); left the match", o.MaxSeconds)
-              : fmt::format("no end within {} s: the mode's clock does not end it; left the match", o.MaxSeconds);
+    how = fmt::format("no end within {} s: the mode's clock does not end it; left the match", o.MaxSeconds);
   else if (banner == "TIM2")
     how = fmt::format("time is up ({} clock steps, {} s left)", steps, remaining);
   else if (banner == "VIC1")
