@@ -133,7 +133,7 @@ void UIHuntModeLeaderBoard::Rebuild() {
   _detectedPlayerCount = count;
 }
 
-void UIHuntModeLeaderBoard::Update() {
+void UIHuntModeLeaderBoard::UpdateRanking() {
   if (!_isActive || _isWaitAnimate) return;
   GameManager* gm = GameManager::Instance();
   if (gm && !gm->Object()) return;

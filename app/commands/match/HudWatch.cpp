@@ -117,6 +117,7 @@ class HudWatch : public MatchWatch {
       _levelText = level;
     }
     SkillPopup(log);
+    if (UIDamagePanel* flash = UIDamagePanel::Instance()) _flashes = flash->FlashCount();
     if (UIRevivePanel* revive = UIRevivePanel::Instance()) {
       const std::string text = revive->RemainingTimeText() ? revive->RemainingTimeText()->GetText() : "";
       _revive.Step(log, "revive", revive->IsShown(), text);
@@ -127,10 +128,6 @@ class HudWatch : public MatchWatch {
     (void)run;
     _ranked.Reset();
     std::printf("HUD: %d damage flashes\n", _flashes);
-  }
-
-  void Ended(MatchRun&) override {
-    if (UIDamagePanel* flash = UIDamagePanel::Instance()) _flashes = flash->FlashCount();
   }
 
  private:
