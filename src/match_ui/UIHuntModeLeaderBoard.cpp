@@ -9,7 +9,7 @@
 #include "heroes/PlayerXPController.h"
 #include "match/GameManager.h"
 #include "match/MainApp.h"
-#include "match_ui/GameplayTutorialStateMachine.h"
+#include "match/CameraController.h"
 #include "match_ui/UILeaderBoardPlayer.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Ease.h"
@@ -73,7 +73,7 @@ void UIHuntModeLeaderBoard::OnDestroy() {
 
 void UIHuntModeLeaderBoard::OnEnable() {
   _subscriptions += GameManager::OnGameStarted.Subscribe(this, [this] { Initialize(); });
-  _subscriptions += GameplayTutorialStateMachine::OnSceneReadyForTutorial.Subscribe(this, [this] { Initialize(); });
+  _subscriptions += CameraController::OnSceneReadyForTutorial.Subscribe(this, [this] { Initialize(); });
   _subscriptions += GameManager::OnGameEnded.Subscribe(this, [this] { GameEnded(); });
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "ai/enemy/EnemyAI.h"
+#include "ai/enemy/EnemyAILifeController.h"
 #include "heroes/HealthBar.h"
 #include "heroes/PlayerLifeController.h"
 #include "heroes/PlayerXPController.h"
@@ -139,6 +141,37 @@ TEST_F(HudMatchTest, TheTimeWarningIsNotShownForADeadLocalHero) {
   UIRPCController::Instance()->RPC_DisplayTimeWarning(30);
   EXPECT_TRUE(UIWarningPanel::Instance()->TimeWarningPanel()->IsShown());
   EXPECT_EQ(UIWarningPanel::Instance()->TimeWarningPanel()->RemainingTimeText()->GetText(), "30 Seconds Left !");
+}
+
+TEST_F(HudMatchTest, TheBossIndicatorPointsAtTheBossShowsItsLifeAndStepsDownWhileAChoiceIsPending) {
+  Start(Enums::GameMode::Hunt);
+  Player* local = Local();
+  const engine::Vector3 at = local->GetTransform().GetPosition() + engine::Vector3{0, 0, 5};
+  net::NetworkObject* enemy = App()->NetworkRunner()->Spawn("Enemy_Puffo", at);
+  ASSERT_NE(enemy, nullptr);
+  UIBossStatusPanel* boss = UIBossStatusPanel::Instance();
+  MatchHudEvents::OnMiniBossSpawned.Raise(&enemy->GetTransform());
+  RunFor(0.1);
+  EXPECT_TRUE(boss->IsIndicatorShown());
+  EXPECT_NEAR(boss->ArrowRotationZ(), 225, 0.5) << "the boss straight ahead along +z";
+  EXPECT_FLOAT_EQ(boss->LifeBarWidth(), boss->FillMaxValue()) << "a fresh boss has its whole life";
+  EnemyAILifeController* life = enemy->GetComponent<EnemyAI>()->LifeController.Get();
+  life->RPC_EnemyDamaged(local->Object(), life->EnemyMaxLife() / 2, nullptr);
+  RunFor(0.1);
+  EXPECT_NEAR(boss->LifeBarWidth(), boss->FillMaxValue() / 2, boss->FillMaxValue() * 0.02f);
+
+  const float rest = boss->PanelDefaultY();
+  local->PlayerXPController()->PlayerGainedXP(60, false);
+  RunFor(0.6);
+  EXPECT_NEAR(boss->IndicatorY(), rest - UIMapObjectStatusPanel::LevelUpShift, 0.01);
+  UISkillStatPanelControl* popup = UISkillStatPanelControl::Instance();
+  ASSERT_TRUE(popup->IsOpen());
+  popup->ClosePopup(0);
+  RunFor(0.6);
+  EXPECT_NEAR(boss->IndicatorY(), rest, 0.01) << "no choice left: back up";
+
+  MatchHudEvents::OnMiniBossDead.Raise();
+  EXPECT_FALSE(boss->IsIndicatorShown());
 }
 
 // --- ranking ----------------------------------------------------------------------------------
