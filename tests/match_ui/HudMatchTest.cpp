@@ -38,8 +38,10 @@ using Sound = Enums::GameplaySoundTypes;
 
 class HudMatchTest : public matchtest::MatchFixture {
  protected:
+  // A match without enemies: only the test moves the values the HUD shows.
   void Start(Enums::GameMode mode) {
     SetPlayer(true, 5, 5);
+    HoldBackSpawnAreas();
     StartMatch(mode);
     ASSERT_TRUE(RunUntil([this] { return Started(); }, 30)) << "the match did not start";
     // Nothing of the match may move the values under test.
@@ -303,11 +305,15 @@ TEST_F(HudMatchTest, ATimeUpDuringTheDeathWarningOpensNoBannerThenTheWarningsFor
   EXPECT_EQ(hub->PlayerDeadWarningPanel()->EnemyImage()->GetSprite(), "enemy_cactus");
   hub->DisplayGameEndWarning(GameEndType::TimeIsUp, "", false);
   EXPECT_FALSE(hub->GameEndWarningPanel()->IsBannerShown());
-  // A second death warning without an enemy keeps the picture.
   RunFor(1.8);
   EXPECT_FALSE(hub->PlayerDeadWarningPanel()->IsShown());
   EXPECT_TRUE(hub->GameEndWarningPanel()->IsBannerShown());
   EXPECT_EQ(hub->GameEndWarningPanel()->BannerKey(), "DEF2");
+  // A death warning without an enemy keeps the picture it showed.
+  PlayerLifeController::OnLocalHeroDied.Raise(local, nullptr);
+  RunFor(0.5);
+  EXPECT_TRUE(hub->PlayerDeadWarningPanel()->IsShown());
+  EXPECT_EQ(hub->PlayerDeadWarningPanel()->EnemyImage()->GetSprite(), "enemy_cactus");
 }
 
 TEST_F(HudMatchTest, ACoopDeathRevivesAfterTheWarningAndTheCountRunsFrom15To1) {
