@@ -371,7 +371,8 @@ engine::Task<void> CloudCodeManager::TrophyClaimResulted(int status, int trophyC
 
   RereadFlags flags;
   if (credited) {
-    // The server said what it credited (a box step's roll among them).
+    // The server said what it credited (a box step's roll among them): that is what the player got.
+    if (status == 200) OnTrophyRoadRewardGranted.Raise(*credited, trophyClaimIndex);
     flags = FlagsOf(*credited);
   } else if (auto* remote = RemoteConfigDataManager::Instance()) {
     const SingleRewardContent* content = remote->TrophyPathData.GetPathReward(trophyClaimIndex);
