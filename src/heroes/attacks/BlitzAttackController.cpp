@@ -163,8 +163,7 @@ void BlitzAttackController::AbilityBar() {
 }
 
 void BlitzAttackController::AreaControl() {
-  AttackTargeting::RangeQuery(Runner(), GetTransform().GetPosition(), _relatedPlayer, Object()->InputAuthority(),
-                              hits);
+  AttackTargeting::RangeQuery(Runner(), GetTransform().GetPosition(), _relatedPlayer, Object()->InputAuthority(), hits);
   if (hits.empty()) {
     _target = nullptr;
     return;

@@ -40,8 +40,7 @@ void CavemanAttackController::Despawned(net::NetworkRunner*, bool) {
 void CavemanAttackController::AttackStart() { AreaControl(); }
 
 void CavemanAttackController::AreaControl() {
-  AttackTargeting::RangeQuery(Runner(), GetTransform().GetPosition(), _relatedPlayer, Object()->InputAuthority(),
-                              hits);
+  AttackTargeting::RangeQuery(Runner(), GetTransform().GetPosition(), _relatedPlayer, Object()->InputAuthority(), hits);
   if (hits.empty() || !Utilities::GetClosestVisibleEnemy(GetTransform(), hits)) return;
   if (PlayerAnimationController* anim = _relatedPlayer ? _relatedPlayer->PlayerAnimController() : nullptr)
     anim->RPC_PlayAttackAnim();

@@ -97,8 +97,7 @@ void CavemanWeapon::HitAround(engine::Transform& bone) {
   const float multiplier = spec ? spec->_boneDamageMultiplier : 1.0f;
   runner->LagCompensation().OverlapSphere(bone.GetPosition(), radius, Object()->InputAuthority(), hits,
                                           AttackTargeting::EnemyLayerMask());
-  const int damage =
-      engine::TruncToInt(static_cast<float>(AttackTargeting::Damage(_owner)) * multiplier);
+  const int damage = engine::TruncToInt(static_cast<float>(AttackTargeting::Damage(_owner)) * multiplier);
   net::NetworkObject* attacker = _owner ? _owner->NetworkObj() : nullptr;
   for (const net::LagCompensatedHit& hit : hits) {
     engine::GameObject* target = hit.GameObject.Get();

@@ -35,8 +35,7 @@ void GentlemanAttackController::Spawned() {
 void GentlemanAttackController::AttackStart() { AreaControl(); }
 
 void GentlemanAttackController::AreaControl() {
-  AttackTargeting::RangeQuery(Runner(), GetTransform().GetPosition(), _relatedPlayer, Object()->InputAuthority(),
-                              hits);
+  AttackTargeting::RangeQuery(Runner(), GetTransform().GetPosition(), _relatedPlayer, Object()->InputAuthority(), hits);
   if (!Utilities::GetClosestVisibleEnemy(GetTransform(), hits)) return;
   if (PlayerAnimationController* anim = _relatedPlayer ? _relatedPlayer->PlayerAnimController() : nullptr)
     anim->RPC_PlayAttackAnim();
@@ -53,8 +52,7 @@ void GentlemanAttackController::FixedUpdateNetwork() {
 void GentlemanAttackController::LaunchMissile() {
   PlayerStateMachine* machine = _relatedPlayer ? _relatedPlayer->StateMachine() : nullptr;
   if (!machine || machine->CurrentState() != machine->AttackState()) return;
-  AttackTargeting::RangeQuery(Runner(), GetTransform().GetPosition(), _relatedPlayer, Object()->InputAuthority(),
-                              hits);
+  AttackTargeting::RangeQuery(Runner(), GetTransform().GetPosition(), _relatedPlayer, Object()->InputAuthority(), hits);
   engine::Transform* target = Utilities::GetClosesTransformInHits(GetTransform(), hits);
   if (!target) return;
   AttackTargeting::FaceTarget(GetTransform(), target->GetPosition());

@@ -48,8 +48,7 @@ void LifeStealerAttackController::AttackStart() {
 }
 
 void LifeStealerAttackController::AreaControl() {
-  AttackTargeting::RangeQuery(Runner(), GetTransform().GetPosition(), _relatedPlayer, Object()->InputAuthority(),
-                              hits);
+  AttackTargeting::RangeQuery(Runner(), GetTransform().GetPosition(), _relatedPlayer, Object()->InputAuthority(), hits);
   if (!hits.empty() && Utilities::GetClosestVisibleEnemy(GetTransform(), hits))
     _attackDelayTimer = AttackTargeting::DelayTimer(Runner(), _attackDelayTime,
                                                     _relatedPlayer ? _relatedPlayer->PlayerAnimController() : nullptr);

@@ -46,8 +46,7 @@ void MigmarAttackController::SetBarWidth(float width) {
 }
 
 void MigmarAttackController::AreaControl() {
-  AttackTargeting::RangeQuery(Runner(), GetTransform().GetPosition(), _relatedPlayer, Object()->InputAuthority(),
-                              hits);
+  AttackTargeting::RangeQuery(Runner(), GetTransform().GetPosition(), _relatedPlayer, Object()->InputAuthority(), hits);
   if (hits.empty()) {
     _target = nullptr;
     return;

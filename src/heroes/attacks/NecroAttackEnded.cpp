@@ -55,9 +55,10 @@ void NecroAttackEnded::AttackEnded(const engine::Vector3& targetPos, int) {
 void NecroAttackEnded::DecreeseSummonCount() { --_summonCount; }
 
 void NecroAttackEnded::RemoveSummonFromList(NecromancerSummonController* summon) {
-  summons.erase(std::remove_if(summons.begin(), summons.end(),
-                               [summon](const engine::Ref<NecromancerSummonController>& s) { return s.Get() == summon; }),
-                summons.end());
+  summons.erase(
+      std::remove_if(summons.begin(), summons.end(),
+                     [summon](const engine::Ref<NecromancerSummonController>& s) { return s.Get() == summon; }),
+      summons.end());
   if (_summonCount < 0) _summonCount = 0;
 }
 

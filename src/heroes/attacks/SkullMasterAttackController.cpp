@@ -53,8 +53,8 @@ void SkullMasterAttackController::Spawned() {
     _subscriptions += _relatedPlayer->OnPlayerDead().Subscribe(this, [this] { PlayerDead(); });
     _subscriptions += _relatedPlayer->OnPlayerRevived().Subscribe(this, [this] { PlayerRevived(); });
   }
-  _attackDelayTimer = AttackTargeting::DelayTimer(
-      Runner(), _attackDelayTime, _relatedPlayer ? _relatedPlayer->PlayerAnimController() : nullptr);
+  _attackDelayTimer = AttackTargeting::DelayTimer(Runner(), _attackDelayTime,
+                                                  _relatedPlayer ? _relatedPlayer->PlayerAnimController() : nullptr);
 }
 
 void SkullMasterAttackController::Despawned(net::NetworkRunner* runner, bool) {
@@ -85,15 +85,14 @@ void SkullMasterAttackController::LateUpdate() {
 }
 
 void SkullMasterAttackController::CheckEnemyAround() {
-  AttackTargeting::RangeQuery(Runner(), GetTransform().GetPosition(), _relatedPlayer, Object()->InputAuthority(),
-                              hits);
+  AttackTargeting::RangeQuery(Runner(), GetTransform().GetPosition(), _relatedPlayer, Object()->InputAuthority(), hits);
   const bool noEnemy = Utilities::GetClosestVisibleEnemy(GetTransform(), hits) == nullptr;
   if (_relatedPlayer)
     if (PlayerAnimationController* anim = _relatedPlayer->PlayerAnimController())
       if (engine::Animator* animator = anim->PlayerAnimator.Get()) animator->SetBool("IdleFromAttack", noEnemy);
   if (noEnemy)
-    _attackDelayTimer = AttackTargeting::DelayTimer(
-        Runner(), _attackDelayTime, _relatedPlayer ? _relatedPlayer->PlayerAnimController() : nullptr);
+    _attackDelayTimer = AttackTargeting::DelayTimer(Runner(), _attackDelayTime,
+                                                    _relatedPlayer ? _relatedPlayer->PlayerAnimController() : nullptr);
 }
 
 void SkullMasterAttackController::StatsChanged(Enums::StatTypes changedStat) {

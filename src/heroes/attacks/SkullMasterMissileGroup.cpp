@@ -80,8 +80,8 @@ void SkullMasterMissileGroup::UpdateMissiles() {
     engine::Transform& t = skull->GetTransform();
     t.SetParent(&GetTransform(), true);
     // Placed at the first step plus the ring's offset, then carried round the centre by its own share.
-    const float angle = (step * static_cast<float>(i + 1) + 30.0f * static_cast<float>(_groupID) + 90.0f) *
-                        engine::Mathf::Deg2Rad;
+    const float angle =
+        (step * static_cast<float>(i + 1) + 30.0f * static_cast<float>(_groupID) + 90.0f) * engine::Mathf::Deg2Rad;
     t.SetPosition({center.x + _groupRadius * std::sin(angle), 0, center.z + _groupRadius * std::cos(angle)});
     skull->InitMissile(this);
     t.SetRotation(engine::Quaternion::Euler(0, step * static_cast<float>(i + 1) + 180.0f, 0));
