@@ -74,7 +74,10 @@ engine::Routine CavemanWeapon::SetPositions() {
   for (const engine::Ref<engine::Transform>& bone : std::vector<engine::Ref<engine::Transform>>(BoneTransforms)) {
     co_await engine::WaitForSeconds(kRiseStep);
     if (!bone) continue;
-    engine::tween::MoveY(*bone, GetTransform().GetPosition().y, kRiseTime);
+    // A bone hurts once it is up.
+    engine::tween::MoveY(*bone, GetTransform().GetPosition().y, kRiseTime).SetLink(this).OnComplete([this, bone] {
+      if (bone) HitAround(*bone);
+    });
     StartCoroutine(DownBone(bone));
   }
   // The line is done once its last bone has sunk.
@@ -83,9 +86,7 @@ engine::Routine CavemanWeapon::SetPositions() {
 }
 
 engine::Routine CavemanWeapon::DownBone(engine::Ref<engine::Transform> bone) {
-  co_await engine::WaitForSeconds(kRiseTime);
-  if (bone) HitAround(*bone);
-  co_await engine::WaitForSeconds(kStandTime - kRiseTime);
+  co_await engine::WaitForSeconds(kStandTime);
   if (bone) engine::tween::MoveY(*bone, BuriedHeight, kSinkTime);
 }
 
