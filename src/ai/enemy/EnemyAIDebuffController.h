@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/Enums.h"
+#include "heroes/IEnemyDebuffTarget.h"
 #include "platform/engine/Object.h"
 #include "platform/net/NetworkBehaviour.h"
 #include "platform/net/NetworkObject.h"
@@ -11,7 +12,7 @@
 
 class EnemyAI;
 
-class EnemyAIDebuffController : public net::NetworkBehaviour {
+class EnemyAIDebuffController : public net::NetworkBehaviour, public IEnemyDebuffTarget {
  public:
   struct DebuffOnTarget {
     Enums::DebuffTypes DebuffType = Enums::DebuffTypes::None;
@@ -21,9 +22,9 @@ class EnemyAIDebuffController : public net::NetworkBehaviour {
     float DamageInterval = 1;
   };
 
-  void RPC_EnemySlowed(net::NetworkObject* attacker, float stunTime);
-  void RPC_EnemyOnFire(net::NetworkObject* attacker, float stunTime);
-  void RPC_EnemyPoisoned(net::NetworkObject* attacker, float stunTime);
+  void RPC_EnemySlowed(net::NetworkObject* attacker, float stunTime) override;
+  void RPC_EnemyOnFire(net::NetworkObject* attacker, float stunTime) override;
+  void RPC_EnemyPoisoned(net::NetworkObject* attacker, float stunTime) override;
   void RPC_ActivateStunEffect(net::NetworkObject* targetTransform);
   void DeActiveEffect();
   void ActivateSlowEffect(engine::Transform& target);

@@ -1,7 +1,3 @@
 #pragma once
-// The damage entry of a damageable object that is neither a hero nor an enemy (minions, summons).
-class IHittable {
- public:
-  virtual ~IHittable() = default;
-  virtual void Damaged(int damage) = 0;
-};
+// The damageable-object contract lives with the heroes, whose attacks resolve hits through it.
+#include "heroes/IHittable.h"
