@@ -1,5 +1,8 @@
 #include "heroes/HeroTemplates.h"
 
+#include <map>
+#include <set>
+
 #include "common/GameDataManager.h"
 #include "heroes/Player.h"
 #include "heroes/PlayerAnimationController.h"
@@ -22,6 +25,32 @@
 #include "platform/net/NetworkPrefabTable.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+
+namespace {
+std::map<std::string, HeroTemplates::AttackBuilder>& AttackBuilders() {
+  static std::map<std::string, HeroTemplates::AttackBuilder> builders;
+  return builders;
+}
+
+void AddAttackComponent(engine::GameObject& root, const TemplateData& t, const char* field) {
+  const std::string name = t.GetString(field);
+  if (name.empty()) return;
+  auto it = AttackBuilders().find(name);
+  if (it != AttackBuilders().end()) {
+    it->second(root, t);
+    return;
+  }
+  static std::set<std::string> reported;
+  if (reported.insert(t.Name + "/" + name).second)
+    engine::Debug::LogWarning("Hero template {0}: {1} {2} is not built yet", t.Name, field, name);
+}
+}  // namespace
+
+void HeroTemplates::RegisterAttackComponent(const std::string& name, AttackBuilder build) {
+  AttackBuilders()[name] = std::move(build);
+}
+
+bool HeroTemplates::HasAttackComponent(const std::string& name) { return AttackBuilders().count(name) > 0; }
 
 void HeroTemplates::Register(const std::string& name, Enums::CharacterType characterType) {
   TemplateData values;
@@ -58,6 +87,8 @@ void HeroTemplates::Register(const TemplateData& data, Enums::CharacterType char
       root->AddComponent<PlayerMovementController>();
       root->AddComponent<PlayerAttackController>();
     }
+    AddAttackComponent(*root, t, "AttackController");
+    AddAttackComponent(*root, t, "AttackEndedHook");
     root->AddComponent<Player>(characterType);
     return root;
   });

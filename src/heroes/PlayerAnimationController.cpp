@@ -23,6 +23,12 @@ void PlayerAnimationController::Spawned() {
   auto* stats = GetComponent<SkillStatController>();
   if (HasInputAuthority() && stats)
     _statSubscription = stats->OnStatChanged.Subscribe(this, [this](Enums::StatTypes s) { StatsChanged(s); });
+  else if (stats)
+    // Heroes owned elsewhere (bots) keep the multipliers of their spawn-time stats; the sheet is laid
+    // down later in this same spawn, so they take that laying-down (and no later change).
+    _statSubscription = stats->OnStatChanged.Subscribe(this, [this](Enums::StatTypes s) {
+      if (s == Enums::StatTypes::None) StatsChanged(s);
+    });
   _attackSpeedMultiplier = 1;
   StatsChanged(Enums::StatTypes::None);
 }

@@ -11,6 +11,7 @@
 #include "heroes/PlayerLifeController.h"
 #include "heroes/PlayerNetworkObject.h"
 #include "heroes/WorldObjectTemplates.h"
+#include "heroes/attacks/HeroAttackTemplates.h"
 #include "match/AIManager.h"
 #include "match/CameraController.h"
 #include "match/GameManager.h"
@@ -66,6 +67,7 @@ void MatchScenes::BuildMatchScene(const std::string& sceneName) {
 void MatchScenes::Register() {
   Session::RegisterTemplate();
   PlayerNetworkObject::RegisterTemplate();
+  HeroAttackTemplates::RegisterAll();
   HeroTemplates::RegisterAll();
   EnemyTemplates::RegisterAll();
   PlayerLifeController::MatchActiveReader = [] {

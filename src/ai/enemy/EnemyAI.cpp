@@ -82,6 +82,15 @@ void EnemyAI::Spawned() {
   OnEnemySpawned.Raise(&GetTransform());
 }
 
+IEnemyHitSource* EnemyAI::EnemyLife() const { return LifeController.Get(); }
+
+IEnemyDebuffTarget* EnemyAI::EnemyDebuffs() const { return DebuffController.Get(); }
+
+net::NetworkObject* EnemyAI::EnemyObject() const {
+  net::NetworkObject* obj = Object();
+  return obj && obj->IsValid() ? obj : nullptr;
+}
+
 IEnemySpawnPoint* EnemyAI::GetRelatedArea() const { return dynamic_cast<IEnemySpawnPoint*>(RelatedArea.Get().Get()); }
 
 IEnemyTargetSource* EnemyAI::TargetSource() const { return GetGameObject().GetComponent<IEnemyTargetSource>(); }

@@ -9,6 +9,7 @@
 #include "ai/enemy/IEnemySpawnArea.h"
 #include "ai/enemy/IEnemySpawnPoint.h"
 #include "common/SingleEnemyData.h"
+#include "heroes/IAttackableEnemy.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
 #include "platform/net/NetworkBehaviour.h"
@@ -32,7 +33,7 @@ struct EnemyTemplateFlags {
   bool EndGameOnDeath = false;
 };
 
-class EnemyAI : public net::NetworkBehaviour {
+class EnemyAI : public net::NetworkBehaviour, public IAttackableEnemy {
  public:
   static inline engine::Event<engine::Transform*> OnEnemySpawned;
   // An enemy died of a hero's damage: (enemy, killer, is a mini boss).
@@ -72,6 +73,10 @@ class EnemyAI : public net::NetworkBehaviour {
   IEnemySpawnPoint* GetRelatedArea() const;
   // What the enemy's attack aims at (its state machine), or null.
   IEnemyTargetSource* TargetSource() const;
+
+  IEnemyHitSource* EnemyLife() const override;
+  IEnemyDebuffTarget* EnemyDebuffs() const override;
+  net::NetworkObject* EnemyObject() const override;
 
   void RPC_Init(net::NetworkBehaviour* relatedbase, engine::Vector3 position, int enemyLevel);
   void RPC_InitBoss(int currentBoss, bool fromRemote, net::NetworkObject* templateObject, bool willBlockSpawnArea);

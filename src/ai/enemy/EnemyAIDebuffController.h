@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "common/Enums.h"
-#include "heroes/IEnemyDebuffs.h"
+#include "heroes/IEnemyDebuffTarget.h"
 #include "platform/engine/Object.h"
 #include "platform/net/NetworkBehaviour.h"
 #include "platform/net/NetworkObject.h"
@@ -12,7 +12,7 @@
 
 class EnemyAI;
 
-class EnemyAIDebuffController : public net::NetworkBehaviour, public IEnemyDebuffs {
+class EnemyAIDebuffController : public net::NetworkBehaviour, public IEnemyDebuffTarget {
  public:
   struct DebuffOnTarget {
     Enums::DebuffTypes DebuffType = Enums::DebuffTypes::None;

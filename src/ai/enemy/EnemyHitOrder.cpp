@@ -2,7 +2,7 @@
 
 #include "ai/enemy/EnemyAI.h"
 #include "ai/enemy/EnemyAILifeController.h"
-#include "ai/enemy/IHittable.h"
+#include "heroes/IHittable.h"
 #include "heroes/PlayerLifeController.h"
 
 EnemyHitOrder::Resolved EnemyHitOrder::Resolve(engine::GameObject* hit, int damage, net::NetworkObject* hitEffect,

@@ -1,3 +1,3 @@
 #pragma once
-// The damage entry of damageable objects lives with the heroes (their summons implement it).
+// The damageable-object contract lives with the heroes, whose attacks resolve hits through it.
 #include "heroes/IHittable.h"

@@ -1,6 +1,6 @@
 #include "heroes/attacks/SkullMasterMissile.h"
 
-#include "heroes/IEnemyDebuffs.h"
+#include "heroes/IEnemyDebuffTarget.h"
 #include "heroes/IEnemyHitSource.h"
 #include "heroes/IHittable.h"
 #include "heroes/IPlayer.h"
@@ -82,7 +82,7 @@ void SkullMasterMissile::CheckMissileCollisions() {
     if (auto* enemy = target->GetComponent<IEnemyHitSource>()) {
       auto* obj = target->GetComponent<net::NetworkObject>();
       if (!obj || !obj->IsValid()) break;
-      if (auto* debuffs = target->GetComponent<IEnemyDebuffs>()) {
+      if (auto* debuffs = target->GetComponent<IEnemyDebuffTarget>()) {
         if (_selectedElementIndex == 0) debuffs->RPC_EnemySlowed(attacker, ElementSeconds);
         if (_selectedElementIndex == 1) debuffs->RPC_EnemyOnFire(attacker, ElementSeconds);
         if (_selectedElementIndex == 2) debuffs->RPC_EnemyPoisoned(attacker, ElementSeconds);
