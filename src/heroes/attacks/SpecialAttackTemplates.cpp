@@ -6,7 +6,20 @@
 
 #include "common/GameDataManager.h"
 #include "common/TemplateData.h"
+#include "heroes/HeroTemplates.h"
 #include "heroes/attacks/BasicTurret.h"
+#include "heroes/attacks/BlitzAttackController.h"
+#include "heroes/attacks/CaptainHookAttackController.h"
+#include "heroes/attacks/CaptainHookSpecialShot.h"
+#include "heroes/attacks/CavemanAttackController.h"
+#include "heroes/attacks/ChakramWeapon.h"
+#include "heroes/attacks/GentlemanAttackController.h"
+#include "heroes/attacks/HookShot.h"
+#include "heroes/attacks/LifeStealerAttackController.h"
+#include "heroes/attacks/MigmarAttackController.h"
+#include "heroes/attacks/NecroAttackEnded.h"
+#include "heroes/attacks/NoirsanAttackController.h"
+#include "heroes/attacks/SkullMasterAttackController.h"
 #include "heroes/attacks/BasicTurretMissile.h"
 #include "heroes/attacks/CavemanBone.h"
 #include "heroes/attacks/CavemanWeapon.h"
@@ -63,6 +76,69 @@ void BuildSummon(engine::GameObject& root, const TemplateData& t) {
   }
 }
 
+void ProjectileValues(ArrowMissile& shot, const TemplateData& t) {
+  shot._missileSpeed = t.GetFloat("_missileSpeed", 15);
+  shot._lifeTime = t.GetFloat("_lifeTime", 3);
+  shot._missilePlayerDetectionRange = t.GetFloat("_missilePlayerDetectionRange", 0.5f);
+  shot._jumpSearchRange = t.GetFloat("_jumpSearchRange", 3);
+  shot._attackExplosionEffect = t.GetString("_attackExplosionEffect");
+}
+
+void RegisterControllers() {
+  HeroTemplates::RegisterAttackComponent("SkullMasterAttackController", [](engine::GameObject& hero, const TemplateData& t) {
+    auto* attack = hero.AddComponent<SkullMasterAttackController>();
+    attack->_attackDelayTime = t.GetFloat("_attackDelayTime", 1);
+    attack->_skullGroup = t.GetString("_skullGroup", "SkullMasterMissileGroup");
+  });
+  HeroTemplates::RegisterAttackComponent("BlitzAttackController", [](engine::GameObject& hero, const TemplateData& t) {
+    auto* attack = hero.AddComponent<BlitzAttackController>();
+    attack->_attackDelayTime = t.GetFloat("_attackDelayTime", 0.25f);
+    attack->_rushCount = t.GetFloat("_rushCount", 1);
+    attack->_fullTime = t.GetFloat("_fullTime", 5);
+    attack->_attackCount = t.GetInt("_attackCount", 1);
+  });
+  HeroTemplates::RegisterAttackComponent("MigmarAttackController", [](engine::GameObject& hero, const TemplateData& t) {
+    auto* attack = hero.AddComponent<MigmarAttackController>();
+    attack->_attackDelayTime = t.GetFloat("_attackDelayTime", 0.25f);
+    attack->_countFinishValue = t.GetFloat("_countFinishValue", 5);
+  });
+  HeroTemplates::RegisterAttackComponent("CaptainHookAttackController", [](engine::GameObject& hero, const TemplateData& t) {
+    auto* attack = hero.AddComponent<CaptainHookAttackController>();
+    attack->AttackMissile = t.GetString("AttackMissile", "HookShot");
+    attack->SpecialAttackMissile = t.GetString("SpecialAttackMissile", "CaptainHookSpecialShot");
+    attack->FireEffect = t.GetString("FireEffect");
+    attack->_attackDelayTime = t.GetFloat("_attackDelayTime", 0.2f);
+    attack->_weapponYaxisAngle = t.GetInt("_weapponYaxisAngle", 36);
+    attack->_specialAttackBatteryReq = t.GetInt("_specialAttackBatteryReq", 3);
+    attack->_specialAttackCount = t.GetInt("_specialAttackCount", 1);
+  });
+  HeroTemplates::RegisterAttackComponent("CavemanAttackController", [](engine::GameObject& hero, const TemplateData& t) {
+    auto* attack = hero.AddComponent<CavemanAttackController>();
+    attack->MeleeWeapon = t.GetString("MeleeWeapon", "CavemanWeapon");
+    attack->_attackDelayTime = t.GetFloat("_attackDelayTime", 0.2f);
+  });
+  HeroTemplates::RegisterAttackComponent("GentlemanAttackController", [](engine::GameObject& hero, const TemplateData& t) {
+    auto* attack = hero.AddComponent<GentlemanAttackController>();
+    attack->AttackMissile = t.GetString("AttackMissile", "HatShot");
+    attack->_attackDelayTime = t.GetFloat("_attackDelayTime", 0.2f);
+    attack->_weapponYaxisAngle = t.GetInt("_weapponYaxisAngle", 36);
+  });
+  HeroTemplates::RegisterAttackComponent("LifeStealerAttackController", [](engine::GameObject& hero, const TemplateData& t) {
+    hero.AddComponent<LifeStealerAttackController>()->_attackDelayTime = t.GetFloat("_attackDelayTime", 0.2f);
+  });
+  HeroTemplates::RegisterAttackComponent("NoirsanAttackController", [](engine::GameObject& hero, const TemplateData& t) {
+    auto* attack = hero.AddComponent<NoirsanAttackController>();
+    attack->AttackMissile = t.GetString("AttackMissile", "ChakramWeapon");
+    attack->_attackDelayTime = t.GetFloat("_attackDelayTime", 0.2f);
+    attack->_weapponYaxisAngle = t.GetInt("_weapponYaxisAngle", 36);
+  });
+  HeroTemplates::RegisterAttackComponent("NecroAttackEnded", [](engine::GameObject& hero, const TemplateData& t) {
+    auto* hook = hero.AddComponent<NecroAttackEnded>();
+    hook->_summonAttacker = t.GetString("_summonAttacker", "NecromancerSummon");
+    hook->SetMaxSummonCount(t.GetInt("_maxSummonCount", 4));
+  });
+}
+
 const std::map<std::string, Builder>& Kinds() {
   static const std::map<std::string, Builder> kinds = {
       {"SkullMasterMissileGroup",
@@ -97,6 +173,21 @@ const std::map<std::string, Builder>& Kinds() {
          hat->_attackExplosionEffect = t.GetString("_attackExplosionEffect");
        }},
       {"NecromancerSummonController", BuildSummon},
+      {"HookShot", [](engine::GameObject& root, const TemplateData& t) { ProjectileValues(*root.AddComponent<HookShot>(), t); }},
+      {"ChakramWeapon",
+       [](engine::GameObject& root, const TemplateData& t) { ProjectileValues(*root.AddComponent<ChakramWeapon>(), t); }},
+      {"CaptainHookSpecialShot",
+       [](engine::GameObject& root, const TemplateData& t) {
+         auto* shot = root.AddComponent<CaptainHookSpecialShot>();
+         shot->_missileSpeed = t.GetFloat("_missileSpeed", 15);
+         shot->_lifeTime = t.GetFloat("_lifeTime", 3);
+         shot->_explosionRadius = t.GetFloat("_explosionRadius", 0.75f);
+         shot->_explosionEffectRadius = t.GetFloat("_explosionEffectRadius", 1);
+         shot->_missilePlayerDetectionRange = t.GetFloat("_hookSearchRange", 4);
+         shot->_maxBullet = t.GetInt("_maxHooks", 4);
+         shot->_hookShot = t.GetString("_hookShot", "HookShot");
+         shot->_attackExplosionEffect = t.GetString("_attackExplosionEffect");
+       }},
       {"BasicTurret",
        [](engine::GameObject& root, const TemplateData& t) {
          engine::GameObject* range = engine::GameObject::Create("RangeVisual", &root.GetTransform());
@@ -124,6 +215,7 @@ const std::map<std::string, Builder>& Kinds() {
 }  // namespace
 
 int SpecialAttackTemplates::RegisterAll() {
+  RegisterControllers();
   GameDataManager* data = GameDataManager::Instance();
   if (!data) return 0;
   int count = 0;
