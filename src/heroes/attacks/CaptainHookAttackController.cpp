@@ -113,7 +113,8 @@ void CaptainHookAttackController::RPC_SpecialShotFill(int battery) {
     return;
   }
   if (battery != -1) return;
-  if (holder) engine::tween::Scale(*holder, 1.25f, 0.2f).OnComplete([holder] { engine::tween::Scale(*holder, 1.0f, 0.05f); });
+  if (holder)
+    engine::tween::Scale(*holder, 1.25f, 0.2f).OnComplete([holder] { engine::tween::Scale(*holder, 1.0f, 0.05f); });
   for (const engine::Ref<engine::GameObject>& icon : _hookImages)
     if (icon) icon->SetActive(false);
 }

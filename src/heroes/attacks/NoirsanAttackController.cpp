@@ -23,6 +23,7 @@ int NoirsanAttackController::MarkHit(net::NetworkObject* enemy, engine::Ref<net:
 
 int NoirsanAttackController::StackedDamage(int base, int stacks) {
   int damage = base;
-  for (int i = 0; i < stacks; ++i) damage = engine::SaturatingToInt(static_cast<double>(damage) + engine::TruncToInt(damage * 0.2));
+  for (int i = 0; i < stacks; ++i)
+    damage = engine::SaturatingToInt(static_cast<double>(damage) + engine::TruncToInt(damage * 0.2));
   return damage;
 }

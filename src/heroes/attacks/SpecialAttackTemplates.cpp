@@ -8,23 +8,23 @@
 #include "common/TemplateData.h"
 #include "heroes/HeroTemplates.h"
 #include "heroes/attacks/BasicTurret.h"
+#include "heroes/attacks/BasicTurretMissile.h"
 #include "heroes/attacks/BlitzAttackController.h"
 #include "heroes/attacks/CaptainHookAttackController.h"
 #include "heroes/attacks/CaptainHookSpecialShot.h"
 #include "heroes/attacks/CavemanAttackController.h"
+#include "heroes/attacks/CavemanBone.h"
+#include "heroes/attacks/CavemanWeapon.h"
 #include "heroes/attacks/ChakramWeapon.h"
 #include "heroes/attacks/GentlemanAttackController.h"
+#include "heroes/attacks/HatShot.h"
 #include "heroes/attacks/HookShot.h"
 #include "heroes/attacks/LifeStealerAttackController.h"
 #include "heroes/attacks/MigmarAttackController.h"
 #include "heroes/attacks/NecroAttackEnded.h"
+#include "heroes/attacks/NecromancerSummonController.h"
 #include "heroes/attacks/NoirsanAttackController.h"
 #include "heroes/attacks/SkullMasterAttackController.h"
-#include "heroes/attacks/BasicTurretMissile.h"
-#include "heroes/attacks/CavemanBone.h"
-#include "heroes/attacks/CavemanWeapon.h"
-#include "heroes/attacks/HatShot.h"
-#include "heroes/attacks/NecromancerSummonController.h"
 #include "heroes/attacks/SkullMasterMissile.h"
 #include "heroes/attacks/SkullMasterMissileGroup.h"
 #include "platform/engine/Animator.h"
@@ -85,11 +85,12 @@ void ProjectileValues(ArrowMissile& shot, const TemplateData& t) {
 }
 
 void RegisterControllers() {
-  HeroTemplates::RegisterAttackComponent("SkullMasterAttackController", [](engine::GameObject& hero, const TemplateData& t) {
-    auto* attack = hero.AddComponent<SkullMasterAttackController>();
-    attack->_attackDelayTime = t.GetFloat("_attackDelayTime", 1);
-    attack->_skullGroup = t.GetString("_skullGroup", "SkullMasterMissileGroup");
-  });
+  HeroTemplates::RegisterAttackComponent("SkullMasterAttackController",
+                                         [](engine::GameObject& hero, const TemplateData& t) {
+                                           auto* attack = hero.AddComponent<SkullMasterAttackController>();
+                                           attack->_attackDelayTime = t.GetFloat("_attackDelayTime", 1);
+                                           attack->_skullGroup = t.GetString("_skullGroup", "SkullMasterMissileGroup");
+                                         });
   HeroTemplates::RegisterAttackComponent("BlitzAttackController", [](engine::GameObject& hero, const TemplateData& t) {
     auto* attack = hero.AddComponent<BlitzAttackController>();
     attack->_attackDelayTime = t.GetFloat("_attackDelayTime", 0.25f);
@@ -102,36 +103,41 @@ void RegisterControllers() {
     attack->_attackDelayTime = t.GetFloat("_attackDelayTime", 0.25f);
     attack->_countFinishValue = t.GetFloat("_countFinishValue", 5);
   });
-  HeroTemplates::RegisterAttackComponent("CaptainHookAttackController", [](engine::GameObject& hero, const TemplateData& t) {
-    auto* attack = hero.AddComponent<CaptainHookAttackController>();
-    attack->AttackMissile = t.GetString("AttackMissile", "HookShot");
-    attack->SpecialAttackMissile = t.GetString("SpecialAttackMissile", "CaptainHookSpecialShot");
-    attack->FireEffect = t.GetString("FireEffect");
-    attack->_attackDelayTime = t.GetFloat("_attackDelayTime", 0.2f);
-    attack->_weapponYaxisAngle = t.GetInt("_weapponYaxisAngle", 36);
-    attack->_specialAttackBatteryReq = t.GetInt("_specialAttackBatteryReq", 3);
-    attack->_specialAttackCount = t.GetInt("_specialAttackCount", 1);
-  });
-  HeroTemplates::RegisterAttackComponent("CavemanAttackController", [](engine::GameObject& hero, const TemplateData& t) {
-    auto* attack = hero.AddComponent<CavemanAttackController>();
-    attack->MeleeWeapon = t.GetString("MeleeWeapon", "CavemanWeapon");
-    attack->_attackDelayTime = t.GetFloat("_attackDelayTime", 0.2f);
-  });
-  HeroTemplates::RegisterAttackComponent("GentlemanAttackController", [](engine::GameObject& hero, const TemplateData& t) {
-    auto* attack = hero.AddComponent<GentlemanAttackController>();
-    attack->AttackMissile = t.GetString("AttackMissile", "HatShot");
-    attack->_attackDelayTime = t.GetFloat("_attackDelayTime", 0.2f);
-    attack->_weapponYaxisAngle = t.GetInt("_weapponYaxisAngle", 36);
-  });
-  HeroTemplates::RegisterAttackComponent("LifeStealerAttackController", [](engine::GameObject& hero, const TemplateData& t) {
-    hero.AddComponent<LifeStealerAttackController>()->_attackDelayTime = t.GetFloat("_attackDelayTime", 0.2f);
-  });
-  HeroTemplates::RegisterAttackComponent("NoirsanAttackController", [](engine::GameObject& hero, const TemplateData& t) {
-    auto* attack = hero.AddComponent<NoirsanAttackController>();
-    attack->AttackMissile = t.GetString("AttackMissile", "ChakramWeapon");
-    attack->_attackDelayTime = t.GetFloat("_attackDelayTime", 0.2f);
-    attack->_weapponYaxisAngle = t.GetInt("_weapponYaxisAngle", 36);
-  });
+  HeroTemplates::RegisterAttackComponent(
+      "CaptainHookAttackController", [](engine::GameObject& hero, const TemplateData& t) {
+        auto* attack = hero.AddComponent<CaptainHookAttackController>();
+        attack->AttackMissile = t.GetString("AttackMissile", "HookShot");
+        attack->SpecialAttackMissile = t.GetString("SpecialAttackMissile", "CaptainHookSpecialShot");
+        attack->FireEffect = t.GetString("FireEffect");
+        attack->_attackDelayTime = t.GetFloat("_attackDelayTime", 0.2f);
+        attack->_weapponYaxisAngle = t.GetInt("_weapponYaxisAngle", 36);
+        attack->_specialAttackBatteryReq = t.GetInt("_specialAttackBatteryReq", 3);
+        attack->_specialAttackCount = t.GetInt("_specialAttackCount", 1);
+      });
+  HeroTemplates::RegisterAttackComponent("CavemanAttackController",
+                                         [](engine::GameObject& hero, const TemplateData& t) {
+                                           auto* attack = hero.AddComponent<CavemanAttackController>();
+                                           attack->MeleeWeapon = t.GetString("MeleeWeapon", "CavemanWeapon");
+                                           attack->_attackDelayTime = t.GetFloat("_attackDelayTime", 0.2f);
+                                         });
+  HeroTemplates::RegisterAttackComponent("GentlemanAttackController",
+                                         [](engine::GameObject& hero, const TemplateData& t) {
+                                           auto* attack = hero.AddComponent<GentlemanAttackController>();
+                                           attack->AttackMissile = t.GetString("AttackMissile", "HatShot");
+                                           attack->_attackDelayTime = t.GetFloat("_attackDelayTime", 0.2f);
+                                           attack->_weapponYaxisAngle = t.GetInt("_weapponYaxisAngle", 36);
+                                         });
+  HeroTemplates::RegisterAttackComponent(
+      "LifeStealerAttackController", [](engine::GameObject& hero, const TemplateData& t) {
+        hero.AddComponent<LifeStealerAttackController>()->_attackDelayTime = t.GetFloat("_attackDelayTime", 0.2f);
+      });
+  HeroTemplates::RegisterAttackComponent("NoirsanAttackController",
+                                         [](engine::GameObject& hero, const TemplateData& t) {
+                                           auto* attack = hero.AddComponent<NoirsanAttackController>();
+                                           attack->AttackMissile = t.GetString("AttackMissile", "ChakramWeapon");
+                                           attack->_attackDelayTime = t.GetFloat("_attackDelayTime", 0.2f);
+                                           attack->_weapponYaxisAngle = t.GetInt("_weapponYaxisAngle", 36);
+                                         });
   HeroTemplates::RegisterAttackComponent("NecroAttackEnded", [](engine::GameObject& hero, const TemplateData& t) {
     auto* hook = hero.AddComponent<NecroAttackEnded>();
     hook->_summonAttacker = t.GetString("_summonAttacker", "NecromancerSummon");
@@ -173,9 +179,10 @@ const std::map<std::string, Builder>& Kinds() {
          hat->_attackExplosionEffect = t.GetString("_attackExplosionEffect");
        }},
       {"NecromancerSummonController", BuildSummon},
-      {"HookShot", [](engine::GameObject& root, const TemplateData& t) { ProjectileValues(*root.AddComponent<HookShot>(), t); }},
-      {"ChakramWeapon",
-       [](engine::GameObject& root, const TemplateData& t) { ProjectileValues(*root.AddComponent<ChakramWeapon>(), t); }},
+      {"HookShot",
+       [](engine::GameObject& root, const TemplateData& t) { ProjectileValues(*root.AddComponent<HookShot>(), t); }},
+      {"ChakramWeapon", [](engine::GameObject& root,
+                           const TemplateData& t) { ProjectileValues(*root.AddComponent<ChakramWeapon>(), t); }},
       {"CaptainHookSpecialShot",
        [](engine::GameObject& root, const TemplateData& t) {
          auto* shot = root.AddComponent<CaptainHookSpecialShot>();
