@@ -2,30 +2,22 @@
 
 #include <cmath>
 
-#include "common/AppConstants.h"
-#include "heroes/IEnemyHitSource.h"
-#include "heroes/IHittable.h"
 #include "heroes/IPlayer.h"
 #include "heroes/PlayerAnimationController.h"
 #include "heroes/SkillStatController.h"
+#include "heroes/attacks/AttackHitDispatch.h"
+#include "heroes/attacks/AttackQueries.h"
+#include "heroes/attacks/HeroAttackEvents.h"
+#include "heroes/attacks/MeleeStrike.h"
 #include "platform/engine/Numbers.h"
 #include "platform/net/NetworkRunner.h"
-#include "platform/physics/LayerMask.h"
 
-using GromvarConstants::AppConstants;
-
-int AttackTargeting::EnemyLayerMask() {
-  const int layer = physics::LayerMask::NameToLayer(AppConstants::EnemyLayerName);
-  return layer < 0 ? 0 : 1 << layer;
-}
+int AttackTargeting::EnemyLayerMask() { return AttackQueries::EnemyMask(); }
 
 int AttackTargeting::RangeQuery(net::NetworkRunner* runner, const engine::Vector3& center, const IPlayer* hero,
                                 net::PlayerRef player, HitList& hits) {
   hits.clear();
-  if (!runner) return 0;
-  const float range = Stat(hero, Enums::StatTypes::Range);
-  if (!(range > 0) || !std::isfinite(range)) return 0;
-  return runner->LagCompensation().OverlapSphere(center, range, player, hits, EnemyLayerMask());
+  return AttackQueries::Sphere(runner, center, Stat(hero, Enums::StatTypes::Range), player, hits);
 }
 
 void AttackTargeting::FaceTarget(engine::Transform& self, const engine::Vector3& target) {
@@ -60,23 +52,23 @@ engine::Vector3 AttackTargeting::RotateYaw(const engine::Vector3& forward, float
 }
 
 bool AttackTargeting::IsTargetInFront(const engine::Transform& self, const engine::Vector3& target) {
-  engine::Vector3 to = target - self.GetPosition();
-  engine::Vector3 facing = self.Forward();
-  const float toLength = to.Magnitude();
-  const float facingLength = facing.Magnitude();
-  if (toLength < 0.00001f || facingLength < 0.00001f) return false;
-  return engine::Vector3::Dot(to / toLength, facing / facingLength) > 0;
+  return MeleeStrike::IsTargetInFront(self, target);
 }
 
 bool AttackTargeting::StrikeHittableFirst(engine::GameObject* target, const IPlayer* hero, int damage) {
-  if (!target) return false;
-  if (auto* hittable = target->GetComponent<IHittable>()) {
-    hittable->Damaged(damage);
-    return true;
-  }
-  if (auto* enemy = target->GetComponent<IEnemyHitSource>()) {
-    enemy->RPC_EnemyDamaged(hero ? hero->NetworkObj() : nullptr, damage, nullptr);
-    return true;
-  }
-  return false;
+  return AttackHitDispatch::Hit(target, damage, hero ? hero->NetworkObj() : nullptr,
+                                AttackHitDispatch::Order::HittableFirst) != AttackHitDispatch::Result::Nothing;
+}
+
+bool AttackTargeting::StrikeLifeFirst(engine::GameObject* target, const IPlayer* hero, int damage) {
+  return AttackHitDispatch::Hit(target, damage, hero ? hero->NetworkObj() : nullptr,
+                                AttackHitDispatch::Order::LifeFirst) != AttackHitDispatch::Result::Nothing;
+}
+
+void AttackTargeting::AnnounceStart(const IPlayer* hero) {
+  HeroAttackEvents::OnAttackStarted.Raise(hero ? hero->NetworkObj() : nullptr);
+}
+
+void AttackTargeting::AnnounceShot(const IPlayer* hero, const std::string& what) {
+  HeroAttackEvents::OnShot.Raise(hero ? hero->NetworkObj() : nullptr, what);
 }

@@ -1,7 +1,9 @@
 #pragma once
-// What every aimed hero attack shares: the enemies within the hero's range, turning the hero to face
-// a target, the attack delay timer scaled by the hero's attack speed, and stat reads that never let a
-// zero, absent or huge stat become an infinite timer or an undefined int.
+// What the orbiting, charging, bone, hat and beam attacks share, over the common attack helpers: the
+// enemies within the hero's range, turning the hero to face a target, the attack delay timer scaled
+// by the hero's attack speed (a multiplier not above 0 keeps the base delay), stat reads that never
+// let a zero, absent or huge stat become an undefined int, and the hit entries in their two orders.
+#include <string>
 #include <vector>
 
 #include "common/Enums.h"
@@ -47,4 +49,9 @@ class AttackTargeting {
   // The melee entry: a hittable object's Damaged first, else the enemy's damage entry with the hero
   // as attacker; false when the object has neither.
   static bool StrikeHittableFirst(engine::GameObject* target, const IPlayer* hero, int damage);
+  // The enemy's damage entry first, else a hittable object's Damaged.
+  static bool StrikeLifeFirst(engine::GameObject* target, const IPlayer* hero, int damage);
+  // What the match shows: the hero attacked, a weapon or strike went out.
+  static void AnnounceStart(const IPlayer* hero);
+  static void AnnounceShot(const IPlayer* hero, const std::string& what);
 };

@@ -56,7 +56,10 @@ void BlitzAttackController::Despawned(net::NetworkRunner*, bool) {
   _mySequence.Kill();
 }
 
-void BlitzAttackController::AttackStart() { StartCoroutine(LaunchMelee()); }
+void BlitzAttackController::AttackStart() {
+  AttackTargeting::AnnounceStart(_relatedPlayer);
+  StartCoroutine(LaunchMelee());
+}
 
 void BlitzAttackController::AttackEnded(const engine::Vector3&) {
   if (!_notImplementedLogged) engine::Debug::LogWarning("BlitzAttackController.AttackEnded is not implemented");
@@ -204,6 +207,7 @@ engine::Routine BlitzAttackController::LaunchMelee() {
     const float ratio = ChargeRatio();
     AbilityBar();
     const int dealt = ChargedDamage(ratio, damage);
+    AttackTargeting::AnnounceShot(_relatedPlayer, ratio >= 1 ? "charged strike" : "strike");
     AttackTarget(&_target->GetTransform(), dealt);
     DealSplashDamage(dealt);
   }

@@ -37,7 +37,10 @@ void CavemanAttackController::Despawned(net::NetworkRunner*, bool) {
   _regenRunning = false;
 }
 
-void CavemanAttackController::AttackStart() { AreaControl(); }
+void CavemanAttackController::AttackStart() {
+  AttackTargeting::AnnounceStart(_relatedPlayer);
+  AreaControl();
+}
 
 void CavemanAttackController::AreaControl() {
   AttackTargeting::RangeQuery(Runner(), GetTransform().GetPosition(), _relatedPlayer, Object()->InputAuthority(), hits);
@@ -69,6 +72,7 @@ void CavemanAttackController::LaunchMelee() {
   const engine::Vector3 forward = GetTransform().Forward();
   obj->GetTransform().SetRotation(engine::Quaternion::LookRotation(forward));
   if (auto* weapon = obj->GetGameObject().GetComponent<IPlayerAttackWeapon>()) {
+    AttackTargeting::AnnounceShot(_relatedPlayer, MeleeWeapon);
     weapon->InitAttackWeapon(_relatedPlayer, forward);
     ++_weaponsLaunched;
   }

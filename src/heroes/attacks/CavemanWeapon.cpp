@@ -99,20 +99,13 @@ void CavemanWeapon::HitAround(engine::Transform& bone) {
   runner->LagCompensation().OverlapSphere(bone.GetPosition(), radius, Object()->InputAuthority(), hits,
                                           AttackTargeting::EnemyLayerMask());
   const int damage = engine::TruncToInt(static_cast<float>(AttackTargeting::Damage(_owner)) * multiplier);
-  net::NetworkObject* attacker = _owner ? _owner->NetworkObj() : nullptr;
   for (const net::LagCompensatedHit& hit : hits) {
     engine::GameObject* target = hit.GameObject.Get();
     if (!target) continue;
     const bool already = std::any_of(_hitEnemies.begin(), _hitEnemies.end(),
                                      [target](const engine::Ref<engine::GameObject>& e) { return e.Get() == target; });
     if (already) continue;
-    if (auto* enemy = target->GetComponent<IEnemyHitSource>()) {
-      enemy->RPC_EnemyDamaged(attacker, damage, nullptr);
-      _hitEnemies.emplace_back(target);
-    } else if (auto* hittable = target->GetComponent<IHittable>()) {
-      hittable->Damaged(damage);
-      _hitEnemies.emplace_back(target);
-    }
+    if (AttackTargeting::StrikeLifeFirst(target, _owner, damage)) _hitEnemies.emplace_back(target);
   }
 }
 

@@ -32,7 +32,10 @@ void GentlemanAttackController::Spawned() {
   hits.reserve(16);
 }
 
-void GentlemanAttackController::AttackStart() { AreaControl(); }
+void GentlemanAttackController::AttackStart() {
+  AttackTargeting::AnnounceStart(_relatedPlayer);
+  AreaControl();
+}
 
 void GentlemanAttackController::AreaControl() {
   AttackTargeting::RangeQuery(Runner(), GetTransform().GetPosition(), _relatedPlayer, Object()->InputAuthority(), hits);
@@ -83,6 +86,7 @@ void GentlemanAttackController::LaunchMissile() {
     _lastFan.push_back(yaw);
     const engine::Vector3 direction = AttackTargeting::RotateYaw(forward, static_cast<float>(yaw));
     hat.SetRotation(engine::Quaternion::LookRotation(direction));
+    AttackTargeting::AnnounceShot(_relatedPlayer, AttackMissile);
     if (auto* weapon = obj->GetGameObject().GetComponent<IPlayerAttackWeapon>())
       weapon->InitAttackWeapon(_relatedPlayer, hat.GetPosition() + hat.Forward() * dist);
   }

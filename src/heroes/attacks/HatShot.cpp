@@ -65,14 +65,7 @@ void HatShot::CheckPlayerHit() {
     _attackTimerForHat = net::TickTimer::CreateFromSeconds(Runner(), _hatLoopTime);
     _lastContactedEnemy = nearest;
     const int damage = AttackTargeting::Damage(_owner);
-    engine::GameObject& target = nearest->GetGameObject();
-    if (auto* enemy = target.GetComponent<IEnemyHitSource>()) {
-      enemy->RPC_EnemyDamaged(_owner ? _owner->NetworkObj() : nullptr, damage, nullptr);
-      ++_hitCount;
-    } else if (auto* hittable = target.GetComponent<IHittable>()) {
-      hittable->Damaged(damage);
-      ++_hitCount;
-    }
+    if (AttackTargeting::StrikeLifeFirst(&nearest->GetGameObject(), _owner, damage)) ++_hitCount;
     if (!_attackExplosionEffect.empty() && engine::Templates::Has(_attackExplosionEffect))
       Runner()->Spawn(_attackExplosionEffect, nearest->GetPosition());
     return;

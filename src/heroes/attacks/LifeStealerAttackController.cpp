@@ -9,6 +9,7 @@
 #include "heroes/PlayerSoundController.h"
 #include "heroes/PlayerStateMachine.h"
 #include "heroes/attacks/AttackTargeting.h"
+#include "heroes/attacks/HeroAttackEvents.h"
 #include "platform/engine/Numbers.h"
 #include "platform/net/NetworkObject.h"
 #include "platform/net/NetworkRunner.h"
@@ -40,6 +41,7 @@ void LifeStealerAttackController::SetIdleFromAttack(bool idle) {
 }
 
 void LifeStealerAttackController::AttackStart() {
+  AttackTargeting::AnnounceStart(_relatedPlayer);
   if (_relatedPlayer)
     if (PlayerAnimationController* anim = _relatedPlayer->PlayerAnimController()) anim->RPC_PlayAttackAnim();
   SetIdleFromAttack(false);
@@ -84,18 +86,18 @@ void LifeStealerAttackController::StartAttack() {
   AttackTargeting::FaceTarget(GetTransform(), target->GetPosition());
   const int damage = AttackTargeting::Damage(_relatedPlayer);
   engine::GameObject& hit = target->GetGameObject();
-  if (auto* hittable = hit.GetComponent<IHittable>()) {
-    hittable->Damaged(damage);
-  } else if (auto* enemy = hit.GetComponent<IEnemyHitSource>()) {
-    enemy->RPC_EnemyDamaged(Object(), damage, nullptr);
-    if (Object()->HasInputAuthority() && _relatedPlayer)
-      if (PlayerSoundController* sound = _relatedPlayer->PlayerSoundController())
-        sound->PlayStateSound(Enums::GameplaySoundTypes::Attack);
-  }
+  const bool enemy = !hit.GetComponent<IHittable>() && hit.GetComponent<IEnemyHitSource>();
+  AttackTargeting::StrikeHittableFirst(&hit, _relatedPlayer, damage);
+  if (enemy && Object()->HasInputAuthority() && _relatedPlayer)
+    if (PlayerSoundController* sound = _relatedPlayer->PlayerSoundController())
+      sound->PlayStateSound(Enums::GameplaySoundTypes::Attack);
   // The heal comes whatever was hit; a quarter that truncates to nothing shows no heal.
   const int heal = HealFor(damage);
   if (heal > 0 && _relatedPlayer)
-    if (PlayerLifeController* life = _relatedPlayer->PlayerLifeController()) life->RPC_ChangePlayerLife(heal, false);
+    if (PlayerLifeController* life = _relatedPlayer->PlayerLifeController()) {
+      life->RPC_ChangePlayerLife(heal, false);
+      HeroAttackEvents::OnLifeHealed.Raise(Object(), heal);
+    }
 }
 
 void LifeStealerAttackController::RPC_LineRendererController() {

@@ -32,7 +32,10 @@ void MigmarAttackController::Spawned() {
 
 void MigmarAttackController::Despawned(net::NetworkRunner*, bool) { StopAllCoroutines(); }
 
-void MigmarAttackController::AttackStart() { StartCoroutine(LaunchMelee()); }
+void MigmarAttackController::AttackStart() {
+  AttackTargeting::AnnounceStart(_relatedPlayer);
+  StartCoroutine(LaunchMelee());
+}
 
 void MigmarAttackController::AttackEnded(const engine::Vector3&) {
   if (!_notImplementedLogged) engine::Debug::LogWarning("MigmarAttackController.AttackEnded is not implemented");
@@ -108,6 +111,7 @@ engine::Routine MigmarAttackController::LaunchMelee() {
     if (!IsSpawned()) co_return;
     AreaControl();
     if (!Utilities::IsObjectValid(_target)) co_return;
+    AttackTargeting::AnnounceShot(_relatedPlayer, "strike");
     AttackTarget(&_target->GetTransform(), AttackTargeting::Damage(_relatedPlayer));
   }
 }

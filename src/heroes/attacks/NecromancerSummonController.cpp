@@ -8,6 +8,7 @@
 #include "heroes/IEnemyHitSource.h"
 #include "heroes/IPlayer.h"
 #include "heroes/attacks/AttackTargeting.h"
+#include "heroes/attacks/HeroAttackEvents.h"
 #include "heroes/attacks/NecroAttackEnded.h"
 #include "platform/engine/Numbers.h"
 #include "platform/engine/Templates.h"
@@ -180,6 +181,7 @@ void NecromancerSummonController::Fight(engine::Transform& enemy) {
     if (auto* life = target.GetComponent<IEnemyHitSource>()) {
       ++_blows;
       life->RPC_EnemyDamaged(hero ? hero->NetworkObj() : nullptr, _summonDamage, Object());
+      HeroAttackEvents::OnHit.Raise(hero ? hero->NetworkObj() : nullptr, &target, _summonDamage);
       auto* obj = target.GetComponent<net::NetworkObject>();
       if (Utilities::CalculateProbability(StunChance) && obj && obj->IsValid()) life->RPC_EnemyStunned();
     } else if (auto* hittable = target.GetComponent<IHittable>()) {

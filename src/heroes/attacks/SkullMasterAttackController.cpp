@@ -69,6 +69,7 @@ void SkullMasterAttackController::Despawned(net::NetworkRunner* runner, bool) {
 
 void SkullMasterAttackController::AttackStart() {
   if (!_relatedPlayer) return;
+  AttackTargeting::AnnounceStart(_relatedPlayer);
   if (PlayerAnimationController* anim = _relatedPlayer->PlayerAnimController()) anim->RPC_PlayAttackAnim();
   if (engine::Transform* enemy = Utilities::GetClosestVisibleEnemy(GetTransform(), hits))
     AttackTargeting::FaceTarget(GetTransform(), enemy->GetPosition());

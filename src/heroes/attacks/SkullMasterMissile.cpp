@@ -6,13 +6,16 @@
 #include "heroes/IPlayer.h"
 #include "heroes/PlayerSoundController.h"
 #include "heroes/attacks/AttackTargeting.h"
+#include "heroes/attacks/HeroAttackEvents.h"
 #include "heroes/attacks/SkullMasterMissileGroup.h"
 #include "platform/net/NetworkObject.h"
 #include "platform/net/NetworkRunner.h"
 
 namespace {
 const char* const kVisualNames[] = {"Skull", "IceSkull", "FireSkull", "PoisonSkull"};
-}
+const Enums::DebuffTypes kElementDebuffs[] = {Enums::DebuffTypes::Slow, Enums::DebuffTypes::Fire,
+                                              Enums::DebuffTypes::Poison};
+}  // namespace
 
 void SkullMasterMissile::Awake() {
   for (const char* name : kVisualNames) {
@@ -86,14 +89,18 @@ void SkullMasterMissile::CheckMissileCollisions() {
         if (_selectedElementIndex == 0) debuffs->RPC_EnemySlowed(attacker, ElementSeconds);
         if (_selectedElementIndex == 1) debuffs->RPC_EnemyOnFire(attacker, ElementSeconds);
         if (_selectedElementIndex == 2) debuffs->RPC_EnemyPoisoned(attacker, ElementSeconds);
+        if (_selectedElementIndex >= 0 && _selectedElementIndex <= 2)
+          HeroAttackEvents::OnDebuffApplied.Raise(attacker, kElementDebuffs[_selectedElementIndex]);
       }
       if (!obj->IsValid()) break;
       enemy->RPC_EnemyDamaged(attacker, damage, nullptr);
+      HeroAttackEvents::OnHit.Raise(attacker, target, damage);
       if (attacker && attacker->HasInputAuthority())
         if (PlayerSoundController* sound = _relatedPlayer->PlayerSoundController())
           sound->PlayStateSound(Enums::GameplaySoundTypes::Attack);
     } else if (auto* hittable = target->GetComponent<IHittable>()) {
       hittable->Damaged(damage);
+      HeroAttackEvents::OnHit.Raise(attacker, target, damage);
     }
   }
 }
