@@ -1,103 +1,41 @@
-// One 180-second hunt match with four heroes on its map, simulated headless from the start to its
-// end by time: wall time per match and the process's peak resident memory.
+// Whole headless matches: one 180-second hunt match with four heroes and the map's spawn areas,
+// from its start to its end by time (wall time per match, peak memory); and a survive match on
+// Arena run until its spawn areas hold 300 live enemies, then the processor time of one frame,
+// split by engine phase.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <thread>
+#include <ctime>
+#include <map>
+#include <vector>
 
-#include "common/ContentLoader.h"
-#include "common/GameDataManager.h"
-#include "frontend/JoinSessionPanel.h"
-#include "frontend/MatchStartup.h"
-#include "frontend/MenuScenes.h"
-#include "frontend/RandomNameManager.h"
-#include "frontend/SimulatedLoadingBar.h"
+#include "MatchBenchFixture.h"
+#include "ai/enemy/EnemyAI.h"
+#include "ai/enemy/EnemyAILifeController.h"
+#include "heroes/Player.h"
+#include "heroes/PlayerLifeController.h"
 #include "match/GameManager.h"
 #include "match/MainApp.h"
-#include "match/MatchRecords.h"
-#include "match/MatchScenes.h"
-#include "match/QuestManager.h"
 #include "match/TimeManager.h"
-#include "platform/cloud/CloudServices.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Debug.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Guid.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/SceneManager.h"
-#include "records/BasicCloudSaveDataController.h"
-#include "records/CloudSaveController.h"
-#include "records/PlayerStatsCloudDataController.h"
-#include "services/AttributionController.h"
-#include "services/CloudAuthManager.h"
-#include "services/CloudCodeManager.h"
-#include "services/CloudServicesManager.h"
-#include "services/CloudStartup.h"
-#include "services/GoogleSignInManager.h"
-#include "services/RemoteConfigDataManager.h"
-#include "services/TextLocalizationManager.h"
-#include "services/server/GameServerFunctions.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/World.h"
 
 namespace {
 
-template <class Pred>
-bool Pump(Pred pred) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    engine::Engine::Step();
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
-  }
-  return true;
-}
-
-// Peak resident set of the process, in kilobytes.
-double PeakRssKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6));
-  return 0;
-}
-
-// The app's first scene and a returning player (intro done, five matches, five hunt matches).
-bool Boot(const std::filesystem::path& dataDir) {
-  engine::Engine::Reset();
-  engine::Debug::SetConsoleLevel(engine::LogLevel::None);
-  engine::Application::SetDataPath(dataDir);
-  engine::Random::InitState(1);
-  auto* catalogue = engine::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
-  if (!ContentLoader::LoadInto(*catalogue, engine::Application::ContentPath()).empty()) return false;
-  CloudServicesManager* manager = CloudStartup::CreateServiceObjects();
-  std::string error;
-  if (!CloudStartup::RunToRecordsLoaded(
-          *manager, [](const std::function<bool()>& done) { return Pump(done); }, error))
-    return false;
-
-  CloudSaveController* hub = CloudSaveController::Instance();
-  PlayerTutorialProgressData flags;
-  flags.IsGamePlayCompleted = true;
-  hub->PlayerBasicDataController->BasicData.Data.TutorialProgressData = flags;
-  hub->PlayerBasicDataController->BasicData.Data.TotalPlayedMatch = 5;
-  hub->PlayerStatsController->GetModeData(MatchRecords::StatsModeIndex(Enums::GameMode::Hunt)).Play = 5;
-
-  MatchStartup::CreateAppObjects();
-  return true;
-}
-
 void BM_HuntMatch180s(benchmark::State& state) {
-  const auto dataDir = std::filesystem::temp_directory_path() / ("match-bench-" + engine::NewGuid());
-  std::filesystem::create_directories(dataDir);
-  if (!Boot(dataDir)) {
+  benchsupport::MatchBenchFixture fixture;
+  if (!fixture.Boot()) {
     state.SkipWithError("the app did not boot");
     return;
   }
   bool ended = false;
+  int kills = 0, killsByHeroes = 0;
   engine::Subscription sub = GameManager::OnGameEnded.Subscribe([&] { ended = true; });
+  engine::Subscription dead = EnemyAI::OnEnemyDead.Subscribe([&](engine::Transform*, Player* killer, bool) {
+    ++kills;
+    killsByHeroes += killer != nullptr;
+  });
   int heroes = 0, seconds = 0;
   for (auto _ : state) {
     ended = false;
@@ -114,12 +52,99 @@ void BM_HuntMatch180s(benchmark::State& state) {
   }
   state.counters["heroes"] = heroes;
   state.counters["match_s"] = seconds;
-  state.counters["peak_rss_MB"] = PeakRssKb() / 1024.0;
-  cloud::CloudServices::Shutdown();
-  engine::Engine::Reset();
-  std::error_code ec;
-  std::filesystem::remove_all(dataDir, ec);
+  state.counters["kills_per_match"] = benchmark::Counter(kills, benchmark::Counter::kAvgIterations);
+  state.counters["hero_kills_per_match"] = benchmark::Counter(killsByHeroes, benchmark::Counter::kAvgIterations);
+  state.counters["peak_rss_MB"] = benchsupport::PeakRssMb();
 }
 BENCHMARK(BM_HuntMatch180s)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The step's own processor time: other programs sharing the machine do not count against it.
+double ThreadMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+int LiveEnemies() {
+  int n = 0;
+  for (EnemyAI* e : engine::FindObjectsOfType<EnemyAI>())
+    if (e->IsSpawned() && e->IsInited && !(e->LifeController && e->LifeController->IsKilled())) ++n;
+  return n;
+}
+
+// The local hero kept alive: the match would end with its death, long before 300 enemies.
+void KeepLocalHeroAlive() {
+  MainApp* app = MainApp::Instance();
+  Player* hero = app ? app->GetPlayer(net::PlayerRef::None()) : nullptr;
+  if (hero && !hero->IsDead())
+    if (PlayerLifeController* life = hero->PlayerLifeController()) life->RPC_FullHealPlayer();
+}
+
+void BM_SurviveStepWith300AreaEnemies(benchmark::State& state) {
+  benchsupport::MatchBenchFixture fixture;
+  if (!fixture.Boot(17)) {
+    state.SkipWithError("the app did not boot");
+    return;
+  }
+  MainApp::Instance()->SetCurrentGameMode(Enums::GameMode::SurvivorIO);
+  MainApp::Instance()->StartCreateGame();
+  const int target = static_cast<int>(state.range(0));
+  int live = 0;
+  const bool filled = engine::Engine::RunUntil(
+      [&] {
+        KeepLocalHeroAlive();
+        GameManager* gm = GameManager::Instance();
+        if (!gm || !gm->IsGameActive) return false;
+        live = LiveEnemies();
+        return live >= target;
+      },
+      20000);
+  if (!filled) {
+    state.SkipWithError("the spawn areas did not reach the enemy count");
+    return;
+  }
+  const double reachedAt = TimeManager::Instance()->ElapsedTime();
+  enum Mark { Start, Input, Tick, Update, End, Count };
+  double marks[Count] = {};
+  std::vector<int> hooks;
+  hooks.push_back(engine::Engine::AddPhaseHook(engine::Phase::Input, [&] { marks[Input] = ThreadMs(); }));
+  hooks.push_back(engine::Engine::AddPhaseHook(engine::Phase::NetworkTick, [&] { marks[Tick] = ThreadMs(); }));
+  hooks.push_back(engine::Engine::AddPhaseHook(engine::Phase::Routines, [&] { marks[Update] = ThreadMs(); }));
+  std::vector<double> steps;
+  std::map<int, double> split;
+  for (auto _ : state) {
+    KeepLocalHeroAlive();
+    marks[Start] = ThreadMs();
+    engine::Engine::Step(1.0f / 60.0f);
+    marks[End] = ThreadMs();
+    const double ms = marks[End] - marks[Start];
+    steps.push_back(ms);
+    state.SetIterationTime(ms / 1000.0);
+    split[Input] += marks[Input] - marks[Start];
+    split[Tick] += marks[Tick] - marks[Input];
+    split[Update] += marks[Update] - marks[Tick];
+    split[End] += marks[End] - marks[Update];
+  }
+  for (int id : hooks) engine::Engine::RemovePhaseHook(id);
+  std::vector<double> sorted = steps;
+  std::sort(sorted.begin(), sorted.end());
+  const double n = static_cast<double>(steps.size());
+  if (!sorted.empty()) {
+    state.counters["p50_ms"] = sorted[sorted.size() / 2];
+    state.counters["p99_ms"] = sorted[std::min(sorted.size() - 1, static_cast<size_t>(n * 0.99))];
+    state.counters["max_ms"] = sorted.back();
+  }
+  state.counters["live_enemies"] = LiveEnemies();
+  state.counters["reached_at_s"] = reachedAt;
+  state.counters["peak_rss_MB"] = benchsupport::PeakRssMb();
+  // Mean milliseconds per frame: physics (input phase), the runner's ticks (states, searches,
+  // attacks, the areas' checks), component updates with the crowd, the rest (routines, tweens,
+  // late updates, destroys).
+  state.counters["physics_ms"] = split[Input] / n;
+  state.counters["ticks_ms"] = split[Tick] / n;
+  state.counters["updates_ms"] = split[Update] / n;
+  state.counters["rest_ms"] = split[End] / n;
+}
+BENCHMARK(BM_SurviveStepWith300AreaEnemies)->Arg(300)->Iterations(1200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -24,7 +24,9 @@ struct Gestures {
       if (it == DownAt.end()) return;
       const double held = Time::UnscaledTime() - it->second;
       DownAt.erase(it);
-      if (held <= FingerGestures::MaxTapSeconds && Vector2::Distance(t.Position, t.PressPosition) <= FingerGestures::MaxTapMove) Tap.Raise(t);
+      if (held <= FingerGestures::MaxTapSeconds &&
+          Vector2::Distance(t.Position, t.PressPosition) <= FingerGestures::MaxTapMove)
+        Tap.Raise(t);
     });
   }
 };

@@ -75,30 +75,35 @@ TEST_P(MatchAnalyticsPerMode, AMatchSendsItsStartFunnelThenTheClocksSteps) {
 const std::vector<std::string> kWaitedStart = {"matchmaking_start",       "after_grom_wheel_step 3",
                                                "after_grom_wheel_step 4", "after_grom_wheel_step 5",
                                                "matchmaking_end",         "after_grom_wheel_step 6"};
-std::vector<std::string> WithSteps(std::vector<std::string> start, int steps) {
+// The intro banner's end sends the mode's stage start before the match starts.
+std::vector<std::string> WithSteps(std::vector<std::string> start, std::vector<std::string> bannerEnd, int steps) {
+  start.insert(start.end(), bannerEnd.begin(), bannerEnd.end());
   for (int i = 1; i <= steps; ++i) start.push_back("stage_step " + std::to_string(i));
   return start;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, MatchAnalyticsPerMode,
-    ::testing::Values(ModeCase{Enums::GameMode::Hunt, true, WithSteps(kWaitedStart, 2)},
-                      ModeCase{Enums::GameMode::Coop, true, WithSteps(kWaitedStart, 2)},
-                      ModeCase{Enums::GameMode::SurvivorIO, true, WithSteps(kWaitedStart, 2)},
-                      ModeCase{Enums::GameMode::BounterHunter, true, WithSteps(kWaitedStart, 2)},
-                      // No wait panel and no counting clock.
-                      ModeCase{Enums::GameMode::Try,
-                               true,
-                               {"after_grom_wheel_step 3", "after_grom_wheel_step 4", "after_grom_wheel_step 5"}},
-                      ModeCase{Enums::GameMode::AdvancedTry, true, kWaitedStart},
-                      // No match scene: the session starts, the match never does.
-                      ModeCase{Enums::GameMode::HardcoreHunt,
-                               true,
-                               {"matchmaking_start", "after_grom_wheel_step 3", "after_grom_wheel_step 4"}},
-                      // The in-match tutorial takes the start over; the clock's steps wait for the tutorial's end.
-                      ModeCase{Enums::GameMode::IntroTutorial,
-                               false,
-                               {"after_grom_wheel_step 3", "after_grom_wheel_step 4", "after_grom_wheel_step 5"}}),
+    ::testing::Values(
+        ModeCase{Enums::GameMode::Hunt, true, WithSteps(kWaitedStart, {"huntmode_stage_start", "stage_start"}, 2)},
+        ModeCase{Enums::GameMode::Coop, true, WithSteps(kWaitedStart, {"coopmode_stage_start", "stage_start"}, 2)},
+        ModeCase{Enums::GameMode::SurvivorIO, true, WithSteps(kWaitedStart, {"events_start"}, 2)},
+        ModeCase{Enums::GameMode::BounterHunter, true, WithSteps(kWaitedStart, {"events_start"}, 2)},
+        // No wait panel and no counting clock.
+        ModeCase{Enums::GameMode::Try,
+                 true,
+                 {"after_grom_wheel_step 3", "after_grom_wheel_step 4", "after_grom_wheel_step 5"}},
+        ModeCase{Enums::GameMode::AdvancedTry, true, kWaitedStart},
+        // No match scene: the session starts, the match never does.
+        ModeCase{Enums::GameMode::HardcoreHunt,
+                 true,
+                 {"matchmaking_start", "after_grom_wheel_step 3", "after_grom_wheel_step 4"}},
+        // The in-match tutorial takes the start over: its first step, then the zoom it asks
+        // for; the clock's steps wait for the tutorial's end.
+        ModeCase{Enums::GameMode::IntroTutorial,
+                 false,
+                 {"after_grom_wheel_step 3", "after_grom_wheel_step 4", "after_grom_wheel_step 5",
+                  "tutorialgame1_start", "tutorial_game_step 0/0", "tutorial_game_start"}}),
     testsupport::RowName());
 
 // One match per case: the fixture's start flag belongs to the first match of a test.
@@ -186,11 +191,9 @@ TEST_F(MatchAnalytics, TheMatchIdIsEmptyBeforeTheFirstMatchAndTheLastMatchsAfter
 TEST_F(MatchAnalytics, TheOpeningZoomOfTheIntroTutorialMatchSendsItsTutorialStart) {
   SetPlayer(false, 0, 0);
   StartMatch(Enums::GameMode::IntroTutorial);
-  RunFor(5);
-  EXPECT_TRUE(Named("tutorial_game_start").empty()) << "the tutorial asks for the zoom";
-  ASSERT_NE(CameraController::Instance(), nullptr);
-  CameraController::Instance()->RPC_ZoomOut();
+  // The tutorial asks for the zoom once the scene is ready for it.
   ASSERT_TRUE(RunUntil([&] { return Started(); }, 5));
+  RunFor(5);
   auto starts = Named("tutorial_game_start");
   ASSERT_EQ(starts.size(), 1u);
   EXPECT_EQ(starts[0]["tutorial_game_id"], 0);

@@ -33,6 +33,8 @@
 #include "match/MatchScenes.h"
 #include "match/QuestManager.h"
 #include "match/TimeManager.h"
+#include "match/spawning/EnemyController.h"
+#include "match/spawning/EnemySpawnAreaBase.h"
 #include "platform/cloud/CloudServices.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
@@ -136,6 +138,12 @@ class MatchFixture : public ::testing::Test {
     hub->PlayerBasicDataController->SavePlayerBasicData();
     hub->PlayerStatsController->SavePlayerStatsData();
     ASSERT_TRUE(Pump([hub] { return hub->PendingSaveCount() == 0; }));
+  }
+  // The map's spawn areas are placed but held back (idle), for tests of a match without enemies.
+  void HoldBackSpawnAreas() {
+    _subs += EnemyController::OnSpawnAreasPlaced.Subscribe([](EnemyController*) {
+      for (EnemySpawnAreaBase* area : EnemySpawnAreaBase::AllAreas()) area->BlockSpawning();
+    });
   }
   void StartMatch(Enums::GameMode mode) {
     App()->SetCurrentGameMode(mode);

@@ -9,6 +9,7 @@ namespace {
 class ScriptedHeroMatchTest : public HeroFixture {};
 
 TEST_F(ScriptedHeroMatchTest, TheScriptedHeroWalksLevelsUpThroughThePopupAndDies) {
+  HoldBackSpawnAreas();  // the test places its own enemy
   StartWith(Enums::GameMode::Hunt, 3);
   Player* local = Local();
   ScriptedHeroInput* driver = ScriptedHeroInput::CreateDefault();

@@ -54,6 +54,7 @@ class ClockRunTest : public MatchFixture, public ::testing::WithParamInterface<R
 TEST_P(ClockRunTest, TheClockCountsDownWarnsAtThirtyAndEndsTheMatchOnTime) {
   const RunCase& c = GetParam();
   SetPlayer(true, c.Finished, c.Finished + 1);
+  HoldBackSpawnAreas();  // the warning shows only while the local hero lives
   int startTick = -1, endTick = -1;
   std::map<int, bool> warningShownAt;
   engine::Subscription started =

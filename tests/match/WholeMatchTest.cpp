@@ -24,6 +24,7 @@ class WholeMatchTest : public MatchFixture, public ::testing::WithParamInterface
 TEST_P(WholeMatchTest, AMatchRunsFromItsStartToItsEndInOrder) {
   const WholeMatch& c = GetParam();
   SetPlayer(true, 5, 5);
+  HoldBackSpawnAreas();  // an end by time needs a living local hero
   StartMatch(c.Mode);
   ASSERT_TRUE(RunUntil([&] { return Started(); }, 10)) << ::testing::PrintToString(EventTexts());
   EXPECT_EQ(engine::SceneManager::GetActiveScene().Name, c.Scene);

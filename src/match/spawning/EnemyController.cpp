@@ -4,15 +4,25 @@
 #include <sstream>
 
 #include "heroes/Player.h"
+#include "heroes/PlayerNetworkObject.h"
+#include "heroes/PlayerXPController.h"
+#include "heroes/XPStar.h"
 #include "match/GameManager.h"
+#include "match/ICoopWaveHooks.h"
 #include "match/MainApp.h"
 #include "match/Map.h"
 #include "match/MatchScenes.h"
 #include "match/TimeManager.h"
+#include "match/spawning/ContinuousEnemySpawnArea.h"
+#include "match/spawning/EnemySpawnAreaBase.h"
+#include "match/spawning/SpawnAreaTemplates.h"
+#include "match/spawning/SurvivorContSpawnArea.h"
+#include "match/spawning/SurvivorEnemySpawnArea.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Json.h"
+#include "platform/engine/World.h"
 #include "platform/navigation/MapGeometry.h"
 #include "platform/net/Rpc.h"
 
@@ -25,25 +35,36 @@ void EnemyController::AddToMatchScenes() {
 }
 
 void EnemyController::Awake() {
-  ClaimInstance(this);
+  if (!ClaimInstance(this)) return;
   IEnemyMatchRules::Install(this);
+  IAreaWaves::Install(this);
 }
 
 void EnemyController::OnDestroy() {
   IEnemyMatchRules::Uninstall(this);
+  IAreaWaves::Uninstall(this);
   ReleaseInstance(this);
 }
 
 void EnemyController::OnEnable() {
   IEnemyMatchRules::Install(this);
+  IAreaWaves::Install(this);
   _subscriptions += GameManager::OnGamePaused.Subscribe(this, [](bool paused) { OnMatchPaused.Raise(paused); });
   _subscriptions += GameManager::OnGameEnded.Subscribe(this, [] { OnMatchEnded.Raise(); });
   _subscriptions += GameManager::OnMapSpawned.Subscribe(this, [this](Map* map) {
-    if (map) ApplyMapRules(map->MapName);
+    if (!map) return;
+    ApplyMapRules(map->MapName);
+    SpawnMapAreas(*map);
   });
+  _subscriptions += PlayerXPController::OnCoinCollected.Subscribe(
+      this, [this](net::NetworkObject* collector, int amount) { RPC_PlayerCollectedCoin(collector, amount); });
 }
 
 void EnemyController::OnDisable() { _subscriptions.Clear(); }
+
+void EnemyController::Spawned() { _spawnAreas.clear(); }
+
+void EnemyController::ResetState() { _spawnAreas.clear(); }
 
 void EnemyController::ReadMapRules(const std::string& mapName, Enums::EnemyAIStates& state,
                                    Enums::EnemyRewardTypes& reward) {
@@ -80,10 +101,140 @@ void EnemyController::ReadMapRules(const std::string& mapName, Enums::EnemyAISta
 
 void EnemyController::ApplyMapRules(const std::string& mapName) { ReadMapRules(mapName, DefaultState, RewardOnDeath); }
 
+void EnemyController::SpawnMapAreas(Map& map) {
+  if (!HasStateAuthority() || !Runner()) return;
+  _spawnAreas.clear();
+  _clearedAreaCount = 0;
+  const engine::Transform& pose = map.GetTransform();
+  for (const nav::MapGeometry::SpawnArea& area : map.Graph().SpawnAreas) {
+    if (!SpawnAreaTemplates::Register(map.MapName, area)) continue;
+    net::NetworkObject* obj = Runner()->Spawn(SpawnAreaTemplates::TemplateName(map.MapName, area.Name),
+                                              pose.TransformPoint(area.Position), pose.GetRotation());
+    auto* placed = obj ? obj->GetGameObject().GetComponent<EnemySpawnAreaBase>() : nullptr;
+    if (placed && placed->IsUsable()) _spawnAreas.emplace_back(placed);
+  }
+  OnSpawnAreasPlaced.Raise(this);
+}
+
+std::vector<EnemySpawnAreaBase*> EnemyController::GetSpawnPositions() const {
+  std::vector<EnemySpawnAreaBase*> out;
+  for (const auto& area : _spawnAreas)
+    if (EnemySpawnAreaBase* a = area.Get()) out.push_back(a);
+  return out;
+}
+
+std::vector<engine::Vector3> EnemyController::AreaPositions() const {
+  std::vector<engine::Vector3> out;
+  for (EnemySpawnAreaBase* a : GetSpawnPositions()) out.push_back(a->AreaPosition());
+  return out;
+}
+
+int EnemyController::AreaEnemyCount(int area) const {
+  const std::vector<EnemySpawnAreaBase*> areas = GetSpawnPositions();
+  if (area < 0 || area >= static_cast<int>(areas.size())) return 0;
+  return areas[static_cast<size_t>(area)]->CurrentEnemyCountOnArea();
+}
+
+void EnemyController::AreaCleared() {
+  if (!HasStateAuthority()) return;
+  _clearedAreaCount += 1;
+  const int cleared = _clearedAreaCount;
+  const int areas = AreaCount();
+  if (cleared >= areas) _clearedAreaCount = 0;
+  OnAreaCleared.Raise(cleared, areas);
+  if (cleared < areas) return;
+  if (ICoopWaveHooks* coop = ICoopWaveHooks::Current()) coop->RPC_CurrentWaveEnded();
+}
+
+void EnemyController::SpawnNextWaves() {
+  for (EnemySpawnAreaBase* area : GetSpawnPositions()) area->SpawnAllEnemies();
+}
+
+void EnemyController::ForceSpawnNewWave() {
+  for (EnemySpawnAreaBase* area : GetSpawnPositions())
+    if (auto* survivor = dynamic_cast<SurvivorEnemySpawnArea*>(area)) survivor->SpawnNewWave(true);
+}
+
+void EnemyController::ActivateReadyOnSpawnAreas() {
+  for (EnemySpawnAreaBase* area : GetSpawnPositions()) {
+    if (auto* a = dynamic_cast<ContinuousEnemySpawnArea*>(area)) a->ActivateReadyOnSpawnArea();
+    if (auto* a = dynamic_cast<SurvivorContSpawnArea*>(area)) a->ActivateReadyOnSpawnArea();
+    if (auto* a = dynamic_cast<SurvivorEnemySpawnArea*>(area)) a->ActivateReadyOnSpawnArea();
+  }
+}
+
 void EnemyController::RPC_CoinSpawned(int amount) {
   if (NET_RPC(net::RpcSources::All, net::RpcTargets::All, RPC_CoinSpawned, amount)) return;
-  // The co-op share of a wave's coins comes with the co-op manager; until then the drop is counted.
-  _totalSpawnedCoinOnWave += amount;
+  // Without a co-op manager (a coin reward outside co-op) the drop counts its own amount.
+  ICoopWaveHooks* coop = ICoopWaveHooks::Current();
+  _totalSpawnedCoinOnWave += coop ? coop->GetRewardForCurrentWave(amount) : amount;
+}
+
+bool EnemyController::TwoHeroes(Player*& a, Player*& b) const {
+  a = b = nullptr;
+  GameManager* gm = GameManager::Instance();
+  std::vector<PlayerNetworkObject*> participants;
+  if (gm)
+    for (const auto& [participant, ref] : gm->PlayerDictionary) participants.push_back(participant.Get());
+  if (participants.size() != 2) {
+    engine::Debug::LogError(
+        "There is no 2 players in game. Check errors. This Shitty Algorithm only works for 2 players.");
+    return false;
+  }
+  a = participants[0] ? participants[0]->GetPlayer() : nullptr;
+  b = participants[1] ? participants[1]->GetPlayer() : nullptr;
+  return true;
+}
+
+void EnemyController::GiveCoins(Player* hero, int amount) const {
+  if (!hero || amount == 0) return;
+  if (auto* xp = hero->GetGameObject().GetComponent<PlayerXPController>()) xp->PlayerGainedCoin(amount);
+}
+
+void EnemyController::RPC_PlayerCollectedCoin(net::NetworkObject* collectedPlayer, int coinAmount) {
+  if (NET_RPC(net::RpcSources::All, net::RpcTargets::All, RPC_PlayerCollectedCoin, collectedPlayer, coinAmount)) return;
+  _collectedCoinCountOnWave += coinAmount;
+  Player* a = nullptr;
+  Player* b = nullptr;
+  if (!TwoHeroes(a, b)) return;
+  // A coin taken by either hero gives its value to both.
+  GiveCoins(a, coinAmount);
+  GiveCoins(b, coinAmount);
+}
+
+int EnemyController::CalculateCoinIncomeFromCoinBosster(Player* player) const {
+  ICoopWaveHooks* coop = ICoopWaveHooks::Current();
+  const int boosters = coop && player ? coop->CoinBoosterCount(player) : 0;
+  return static_cast<int>(static_cast<float>(boosters) * 0.1f * static_cast<float>(_totalSpawnedCoinOnWave));
+}
+
+void EnemyController::RPC_ShareRemainingCoins() {
+  if (NET_RPC(net::RpcSources::All, net::RpcTargets::All, RPC_ShareRemainingCoins)) return;
+  const int remaining = _totalSpawnedCoinOnWave - _collectedCoinCountOnWave;
+  Player* a = nullptr;
+  Player* b = nullptr;
+  if (TwoHeroes(a, b)) {
+    const bool aAlive = a && !a->IsDead();
+    const bool bAlive = b && !b->IsDead();
+    auto share = [this](Player* hero, int amount) {
+      const int bonus = CalculateCoinIncomeFromCoinBosster(hero);
+      GiveCoins(hero, amount);
+      GiveCoins(hero, bonus);
+      OnCoinsShared.Raise(hero, amount, bonus);
+    };
+    if (!aAlive) {
+      share(b, 2 * remaining);
+    } else if (!bAlive) {
+      share(a, 2 * remaining);
+    } else {
+      share(a, remaining);
+      share(b, remaining);
+    }
+  }
+  _totalSpawnedCoinOnWave = 0;
+  _collectedCoinCountOnWave = 0;
+  for (XPStar* star : engine::FindObjectsOfType<XPStar>())
+    if (net::IsObjectValid(star->Object())) star->RPC_StarTaken(nullptr);
 }
 
 bool EnemyController::IsGamePaused() const {

@@ -1,22 +1,38 @@
 #pragma once
-// The match's holder of the two enemy rules every enemy reads: the state enemies start in and fall
-// back to, and what a dead enemy drops. The rules come from the spawned map's content (its
-// "EnemyController" member); the controller also answers the enemies' other questions about the
-// match and relays its pause and end to them.
+// The match's holder of the enemy rules and of the map's spawn areas. It reads the two rules every
+// enemy reads (the state enemies start in and fall back to, what a dead enemy drops) from the
+// spawned map's content and places the map's spawn areas, counts the areas cleared in a co-op wave,
+// starts the next wave in every area and keeps the co-op coin pool of the current wave. It also
+// answers the enemies' other questions about the match and relays its pause and end to them.
 #include <string>
+#include <vector>
 
 #include "ai/enemy/IEnemyMatchRules.h"
 #include "common/Enums.h"
+#include "match/IAreaWaves.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/Object.h"
 #include "platform/engine/Singleton.h"
 #include "platform/net/NetworkBehaviour.h"
+#include "platform/net/Networked.h"
 
+class EnemySpawnAreaBase;
 class Map;
+class Player;
 
 class EnemyController : public net::NetworkBehaviour,
                         public IEnemyMatchRules,
+                        public IAreaWaves,
                         public engine::Singleton<EnemyController> {
  public:
+  // The map's areas were placed (host).
+  static inline engine::Event<EnemyController*> OnSpawnAreasPlaced;
+  // A co-op area was cleared: (areas cleared in this wave, areas on the map); the count is back to 0
+  // once the wave is over.
+  static inline engine::Event<int, int> OnAreaCleared;
+  // The wave-end share gave a hero coins: (hero, share, booster bonus).
+  static inline engine::Event<Player*, int, int> OnCoinsShared;
+
   static EnemyController* Instance() { return engine::Singleton<EnemyController>::Instance(); }
   // Every match scene gets its controller from now on.
   static void AddToMatchScenes();
@@ -27,6 +43,30 @@ class EnemyController : public net::NetworkBehaviour,
   // The rules of a map, from content/maps/<name>.json; Idle and None when the map names none.
   static void ReadMapRules(const std::string& mapName, Enums::EnemyAIStates& state, Enums::EnemyRewardTypes& reward);
   void ApplyMapRules(const std::string& mapName);
+  // Host: places the map's spawn areas, each spawned with the map's pose. The clock is spawned
+  // before, so the areas read the match length.
+  void SpawnMapAreas(Map& map);
+
+  // The placed areas that can spawn (an area without waves or points is left out), in map order.
+  std::vector<EnemySpawnAreaBase*> GetSpawnPositions() const;
+
+  // Host: a co-op area is clear; the co-op wave ends once every area is.
+  void AreaCleared();
+  void RPC_PlayerCollectedCoin(net::NetworkObject* collectedPlayer, int coinAmount);
+  // The wave-end bonus of a hero's coin boosters: a tenth of the wave's dropped coins each.
+  int CalculateCoinIncomeFromCoinBosster(Player* player) const;
+
+  // IAreaWaves.
+  void SpawnNextWaves() override;
+  void RPC_ShareRemainingCoins() override;
+  void ForceSpawnNewWave() override;
+  void ActivateReadyOnSpawnAreas() override;
+  int AreaCount() const override { return static_cast<int>(GetSpawnPositions().size()); }
+  std::vector<engine::Vector3> AreaPositions() const override;
+  int AreaEnemyCount(int area) const override;
+  int ClearedAreaCount() const override { return _clearedAreaCount; }
+  int TotalSpawnedCoinOnWave() const override { return _totalSpawnedCoinOnWave; }
+  int CollectedCoinCountOnWave() const override { return _collectedCoinCountOnWave; }
 
   // IEnemyMatchRules.
   Enums::EnemyAIStates GameEnemiesDefaultState() const override { return DefaultState; }
@@ -41,6 +81,9 @@ class EnemyController : public net::NetworkBehaviour,
 
   int SpawnedCoinValue() const { return _totalSpawnedCoinOnWave; }
 
+  void Spawned() override;
+  void ResetState() override;
+
  protected:
   void Awake() override;
   void OnEnable() override;
@@ -48,6 +91,13 @@ class EnemyController : public net::NetworkBehaviour,
   void OnDestroy() override;
 
  private:
-  int _totalSpawnedCoinOnWave = 0;
+  // The two heroes of a co-op match in participant order; false (logged) for any other count.
+  bool TwoHeroes(Player*& a, Player*& b) const;
+  void GiveCoins(Player* hero, int amount) const;
+
+  net::Networked<int> _clearedAreaCount{this, 0};
+  std::vector<engine::Ref<EnemySpawnAreaBase>> _spawnAreas;
+  net::Networked<int> _totalSpawnedCoinOnWave{this, 0};
+  net::Networked<int> _collectedCoinCountOnWave{this, 0};
   engine::Subscriptions _subscriptions;
 };

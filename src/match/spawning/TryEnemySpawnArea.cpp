@@ -1,0 +1,6 @@
+#include "match/spawning/TryEnemySpawnArea.h"
+
+void TryEnemySpawnArea::GameStarted() {
+  IsActive = true;
+  SpawnAllEnemies();
+}
