@@ -20,15 +20,13 @@ float GentlemanAttackController::TurningDistance(float range) {
 void GentlemanAttackController::ResetState() {
   _attackDelayTimer = net::TickTimer::None();
   _weaponCount = 3;
-  _weapponYaxisStartAngle = -1;
-  _angleBetweenEachMissile = -1;
   _lastFan.clear();
   _throws = 0;
 }
 
 void GentlemanAttackController::Spawned() {
   _relatedPlayer = GetComponent<IPlayer>();
-  _weapponYaxisStartAngle = _weapponYaxisAngle / -2;
+  _fan = AttackFan(_weapponYaxisAngle);
   hits.reserve(16);
 }
 
@@ -60,15 +58,9 @@ void GentlemanAttackController::LaunchMissile() {
   if (!target) return;
   AttackTargeting::FaceTarget(GetTransform(), target->GetPosition());
   const float dist = TurningDistance(AttackTargeting::Stat(_relatedPlayer, Enums::StatTypes::Range));
-  const int extra = AttackTargeting::StatInt(_relatedPlayer, Enums::StatTypes::ExtraShot);
-  _weaponCount = extra + 1;
-  if (_weaponCount <= 1) {
-    // A single hat: the fan opens from the facing to one side from then on.
-    _weapponYaxisStartAngle = 0;
-    _angleBetweenEachMissile = 0;
-  } else {
-    _angleBetweenEachMissile = _weapponYaxisAngle / extra;
-  }
+  // The ranged fan: a single hat makes later fans open from the facing to one side.
+  const std::vector<int> angles = _fan.NextVolley(AttackTargeting::Stat(_relatedPlayer, Enums::StatTypes::ExtraShot));
+  _weaponCount = static_cast<int>(angles.size());
   if (!engine::Templates::Has(AttackMissile)) {
     if (!_missingTemplateLogged) engine::Debug::LogError("Hat template '{0}' is missing", AttackMissile);
     _missingTemplateLogged = true;
@@ -82,7 +74,7 @@ void GentlemanAttackController::LaunchMissile() {
     if (!obj) continue;
     engine::Transform& hat = obj->GetTransform();
     hat.SetPosition(hat.GetPosition() + engine::Vector3{0, 0.5f, 0});
-    const int yaw = _weaponCount >= 2 ? _weapponYaxisStartAngle + i * _angleBetweenEachMissile : 0;
+    const int yaw = _weaponCount >= 2 ? angles[static_cast<size_t>(i)] : 0;
     _lastFan.push_back(yaw);
     const engine::Vector3 direction = AttackTargeting::RotateYaw(forward, static_cast<float>(yaw));
     hat.SetRotation(engine::Quaternion::LookRotation(direction));

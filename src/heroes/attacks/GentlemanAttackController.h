@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "heroes/IPlayerAttack.h"
+#include "heroes/attacks/AttackFan.h"
 #include "platform/engine/Math.h"
 #include "platform/net/LagCompensatedHit.h"
 #include "platform/net/NetworkBehaviour.h"
@@ -40,9 +41,8 @@ class GentlemanAttackController : public net::NetworkBehaviour, public IPlayerAt
   net::TickTimer _attackDelayTimer;
   std::vector<net::LagCompensatedHit> hits;
   IPlayer* _relatedPlayer = nullptr;
+  AttackFan _fan;
   int _weaponCount = 3;
-  int _weapponYaxisStartAngle = -1;
-  int _angleBetweenEachMissile = -1;
   std::vector<int> _lastFan;
   int _throws = 0;
   bool _missingTemplateLogged = false;

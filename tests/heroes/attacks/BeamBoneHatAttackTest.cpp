@@ -266,3 +266,20 @@ TEST_F(BeamBoneHatTest, AHatThatMeetsNoEnemyEndsOnceItIsSixFromTheHero) {
 
 }  // namespace
 }  // namespace attacktest
+
+namespace attacktest {
+namespace {
+
+TEST_F(BeamBoneHatTest, FiveHatsFanOverTheFanAngleInWholeDegrees) {
+  Enemy({0, 0, 2.5f});
+  Player* hero = Hero("GentlemanHero", {}, {{S::Range, 3}, {S::Damage, 5}, {S::AttackSpeed, 1}, {S::ExtraShot, 4}});
+  ASSERT_NE(hero, nullptr);
+  auto* gentleman = Attack<GentlemanAttackController>(hero);
+  gentleman->AttackStart();
+  engine::Engine::StepSeconds(0.25);
+  EXPECT_EQ(gentleman->LastFan(), (std::vector<int>{-18, -9, 0, 9, 18}));
+  EXPECT_EQ(Live<HatShot>().size(), 5u);
+}
+
+}  // namespace
+}  // namespace attacktest
