@@ -1,15 +1,14 @@
-// The heaviest hero attacks against a wave of 300 live enemies on a flat floor: a Skull Master with
-// three rings of eight skulls, a Necromancer with four summons and a Gentleman throwing five hats
-// (ExtraShot 4), each auto-attacking by its state machine. Each step's processor time, its network
-// tick (every hero, enemy, skull, hat and summon) and, against the same world whose heroes carry no
-// attack, the attacks' share of the tick.
+// The heaviest part-one hero attacks in a fight: a Shaman (a toxic area every 0.3 s), a Black Widow
+// (webs), a fire-ball hero with BiggerExplosion 2 and a Barbarian, on Meadow's hero spots, against 300
+// live enemies of the hunt maps' kinds that chase and strike them. One whole step per iteration: the
+// mean and the 99th percentile, with the same fight by heroes that do not attack beside it (Arg 0),
+// whose difference is the attacks' share.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,18 +19,16 @@
 #include "common/ContentLoader.h"
 #include "common/GameContext.h"
 #include "common/GameDataManager.h"
+#include "common/MatchEvents.h"
+#include "heroes/HeroTemplates.h"
 #include "heroes/Player.h"
-#include "heroes/PlayerAnimationController.h"
 #include "heroes/PlayerLifeController.h"
-#include "heroes/PlayerStateMachine.h"
 #include "heroes/PlayerXPController.h"
 #include "heroes/WorldObjectTemplates.h"
-#include "heroes/attacks/GentlemanAttackController.h"
-#include "heroes/attacks/NecroAttackEnded.h"
-#include "heroes/attacks/SkullMasterAttackController.h"
-#include "heroes/attacks/SpecialAttackTemplates.h"
+#include "heroes/attacks/HeroAttackEvents.h"
+#include "heroes/attacks/HeroAttackTemplates.h"
+#include "heroes/attacks/PulseArea.h"
 #include "match/BasicNetworkPooler.h"
-#include "platform/engine/Animator.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -39,18 +36,18 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Templates.h"
 #include "platform/navigation/MapGeometry.h"
+#include "platform/navigation/MapPlacement.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/net/NetworkPrefabTable.h"
 #include "platform/net/NetworkRunner.h"
 #include "platform/net/StartGameArgs.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/physics/MapColliders.h"
 #include "platform/physics/Rigidbody.h"
 #include "services/RemoteConfigDataManager.h"
 
 namespace {
-
-using S = Enums::StatTypes;
 
 // The step's own processor time: other programs sharing the machine do not count against it.
 struct Clock {
@@ -63,47 +60,29 @@ struct Clock {
   }
 };
 
-void RegisterHero(const std::string& name, const std::function<void(engine::GameObject&)>& attach) {
-  engine::Templates::Register(name, [name, attach](engine::Transform* parent) {
-    engine::GameObject* root = engine::GameObject::Create(name, parent);
+// A hero that never attacks: the same fight without the attacks.
+void RegisterIdleHero() {
+  if (engine::Templates::Has("IdleBenchHero")) return;
+  engine::Templates::Register("IdleBenchHero", [](engine::Transform* parent) {
+    engine::GameObject* root = engine::GameObject::Create("IdleBenchHero", parent);
     root->SetLayer(physics::LayerMask::Player);
     root->AddComponent<net::NetworkObject>();
     root->AddComponent<physics::Rigidbody>()->SetIsKinematic(true);
     root->AddComponent<physics::BoxCollider>()->SetHeightRange(0, 2);
-    engine::GameObject::Create("Model", &root->GetTransform())->AddComponent<engine::Animator>();
     root->AddComponent<SkillStatController>();
     root->AddComponent<PlayerXPController>();
-    root->AddComponent<PlayerAnimationController>();
-    root->AddComponent<PlayerLifeController>();
-    root->AddComponent<PlayerStateMachine>();
-    attach(*root);
     root->AddComponent<Player>(Enums::CharacterType::Robin);
+    root->AddComponent<PlayerLifeController>();
     return root;
   });
-  net::NetworkPrefabTable::Register(name);
+  net::NetworkPrefabTable::Register("IdleBenchHero");
 }
 
-double MeanOf(const std::vector<double>& v) {
-  double sum = 0;
-  for (double x : v) sum += x;
-  return v.empty() ? 0 : sum / static_cast<double>(v.size());
-}
-double P99Of(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(static_cast<double>(v.size()) * 0.99))];
-}
-
-double g_plainTickMean = 0;
-double g_plainStepMean = 0;
-
-// Arg 0: the heroes carry no attack; arg 1: the three heavy attacks.
 void BM_AttacksStep(benchmark::State& state) {
-  const bool withAttacks = state.range(0) == 1;
+  const bool attacking = state.range(0) != 0;
   engine::Debug::SetConsoleLevel(engine::LogLevel::Error);
   engine::Engine::Reset();
   GameContext::Reset();
-  testsupport::ClearHeroStats();
   engine::Random::InitState(23);
   engine::Application::SetContentPath(std::filesystem::path(GAME_SOURCE_DIR) / "content");
   const auto dataDir = std::filesystem::temp_directory_path() / "attacks-bench";
@@ -116,21 +95,31 @@ void BM_AttacksStep(benchmark::State& state) {
   }
   engine::GameObject::Create("RemoteConfig")->AddComponent<RemoteConfigDataManager>();
   EnemyTemplates::RegisterAll();
-  SpecialAttackTemplates::RegisterAll();
+  HeroAttackTemplates::RegisterAll();
+  HeroTemplates::RegisterAll();
   WorldObjectTemplates::RegisterAll();
-  RegisterHero("BenchPlain", [](engine::GameObject&) {});
-  RegisterHero("BenchSkull", [](engine::GameObject& go) { go.AddComponent<SkullMasterAttackController>(); });
-  RegisterHero("BenchNecro", [](engine::GameObject& go) { go.AddComponent<NecroAttackEnded>(); });
-  RegisterHero("BenchGentleman", [](engine::GameObject& go) { go.AddComponent<GentlemanAttackController>(); });
-  nav::MapGeometry floor;
-  floor.FloorSize = {80, 80};
-  nav::Navigation::Scan(floor, {});
+  RegisterIdleHero();
+  std::optional<nav::MapGeometry> meadow = nav::MapGeometry::Load("Meadow");
+  const nav::MapPlacement placement = nav::MapPlacement::MatchSpawn();
+  engine::GameObject* mapRoot = engine::GameObject::Create("Meadow");
+  mapRoot->GetTransform().SetRotation(placement.Rotation());
+  physics::MapColliders::SpawnWalls(*meadow, mapRoot->GetTransform());
+  nav::Navigation::Scan(*meadow, placement);
+
+  std::vector<std::string> kinds;
+  for (const char* map : {"Meadow", "Canyon", "Ruins"})
+    if (auto m = nav::MapGeometry::Load(map))
+      for (const auto& area : m->SpawnAreas)
+        if (const WavesData* waves = data->Content().FindWavesData(area.Waves))
+          for (const auto& wave : waves->SpawnAreaWavesData)
+            for (const auto& e : wave.WaveEnemies)
+              if (e.EnemyData && std::find(kinds.begin(), kinds.end(), e.EnemyData->EnemyPrefab) == kinds.end())
+                kinds.push_back(e.EnemyData->EnemyPrefab);
 
   engine::GameObject* app = engine::GameObject::Create("App");
   auto* pool = app->AddComponent<BasicNetworkPooler>();
-  // The match's pools (effects and texts included), with only the one enemy kind.
+  // The match's own pools (every weapon, effect, text and pickup), as a match fills them.
   ScenePoolObjectsData pools = data->Content().PoolObjectsData;
-  pools.Enemies = {"Enemy_Puffo"};
   pool->SetPoolObjectsData(pools);
   auto* runner = engine::GameObject::Create("Session", &app->GetTransform())->AddComponent<net::NetworkRunner>();
   net::StartGameArgs args;
@@ -141,94 +130,84 @@ void BM_AttacksStep(benchmark::State& state) {
   pool->CreateObjectPoolsAtStartup();
   DefaultEnemyMatchRules rules;
   IEnemyMatchRules::Install(&rules);
-  // Co-op: summons live 30 s, so four stay up through the run.
-  GameContext::CurrentGameModeReader = [] { return Enums::GameMode::Coop; };
+  GameContext::CurrentGameModeReader = [] { return Enums::GameMode::Hunt; };
 
-  const std::vector<engine::Vector3> spots = {{-12, 0, -12}, {12, 0, -12}, {-12, 0, 12}, {12, 0, 12}};
-  const std::vector<std::string> kinds = {"BenchSkull", "BenchNecro", "BenchGentleman", "BenchGentleman"};
-  std::vector<Player*> heroes;
-  for (size_t i = 0; i < spots.size(); ++i) {
-    net::NetworkObject* obj = runner->Spawn(withAttacks ? kinds[i] : "BenchPlain", spots[i]);
-    Player* hero = obj->GetGameObject().GetComponent<Player>();
-    for (auto [stat, value] : std::vector<std::pair<S, float>>{{S::Health, 1e9f},
-                                                               {S::Damage, 1},
-                                                               {S::Range, 3},
-                                                               {S::AttackSpeed, 1},
-                                                               {S::MoveSpeed, 4},
-                                                               {S::MoreSkulls, 8},
-                                                               {S::MoreSkullLayers, 3},
-                                                               {S::ExtraShot, 4}})
-      testsupport::SetHeroStat(hero->SkillStatController(), stat, value);
-    if (auto* skull = obj->GetGameObject().GetComponent<SkullMasterAttackController>())
-      skull->StatsChanged(S::MoreSkulls);
-    hero->StateMachine()->SetIsGameStarted(true);
-    heroes.push_back(hero);
+  const char* heroes[] = {"Hero_Shaman", "Hero_BlackWidow", "Hero_AkaOz", "Hero_BigG"};
+  std::vector<engine::Vector3> heroSpots;
+  for (const auto& p : meadow->HeroSpawnPoints) heroSpots.push_back(placement.ToWorld(p));
+  for (size_t i = 0; i < heroSpots.size() && i < 4; ++i) {
+    net::NetworkObject* obj = runner->Spawn(attacking ? heroes[i] : "IdleBenchHero", heroSpots[i]);
+    if (!obj) continue;
+    if (auto* body = obj->GetGameObject().GetComponent<physics::Rigidbody>()) body->SetIsKinematic(true);
+    auto* stats = obj->GetGameObject().GetComponent<SkillStatController>();
+    using S = Enums::StatTypes;
+    // Enemies must stay alive: the hits cost what they cost, the wave stays at 300.
+    for (auto [stat, value] : {std::pair{S::Health, 1e9f},
+                               {S::Damage, 1.0f},
+                               {S::Range, 4.0f},
+                               {S::AttackSpeed, 1.5f},
+                               {S::ImprovedWeb, 1.5f},
+                               {S::ToxicPlague, 2.0f},
+                               {S::BiggerExplosion, 2.0f},
+                               {S::Ricochet, 1.0f}})
+      testsupport::SetHeroStat(stats, stat, value);
   }
-  const int enemyCount = static_cast<int>(state.range(1));
+  const int enemyCount = 300;
   for (int i = 0; i < enemyCount; ++i) {
-    const engine::Vector3 hero = spots[static_cast<size_t>(i) % spots.size()];
+    const engine::Vector3 hero = heroSpots[static_cast<size_t>(i) % std::min<size_t>(4, heroSpots.size())];
     const float angle = engine::Random::Range(0.0f, 6.2831853f);
-    const float distance = engine::Random::Range(1.5f, 6.0f);
+    const float distance = engine::Random::Range(1.5f, 5.0f);
     const engine::Vector3 at = hero + engine::Vector3{distance * std::cos(angle), 0, distance * std::sin(angle)};
-    net::NetworkObject* obj = runner->Spawn("Enemy_Puffo", at);
-    if (auto* enemy = obj ? obj->GetGameObject().GetComponent<EnemyAI>() : nullptr) enemy->RPC_Init(nullptr, at, 20);
+    net::NetworkObject* obj = runner->Spawn(kinds[static_cast<size_t>(i) % kinds.size()], at);
+    if (auto* enemy = obj ? obj->GetGameObject().GetComponent<EnemyAI>() : nullptr) enemy->RPC_Init(nullptr, at, 2);
   }
-  NecroAttackEnded* necro = withAttacks ? heroes[1]->GetGameObject().GetComponent<NecroAttackEnded>() : nullptr;
-  engine::Engine::StepSeconds(1);
+  MatchEvents::OnGameStarted.Raise();
+  // Past the activation wait and into the fight: areas and webs pile up to their usual number.
+  engine::Engine::StepSeconds(3);
 
-  Clock::time_point start, input, tick, end;
-  std::vector<int> hooks;
-  hooks.push_back(engine::Engine::AddPhaseHook(engine::Phase::Input, [&] { input = Clock::now(); }));
-  hooks.push_back(engine::Engine::AddPhaseHook(engine::Phase::NetworkTick, [&] { tick = Clock::now(); }));
-  // The ticks run in the NetworkTick phase, after its hooks: the Update hook closes them.
-  hooks.push_back(engine::Engine::AddPhaseHook(engine::Phase::Update, [&] { end = Clock::now(); }));
-  std::vector<double> steps, ticks;
+  int shots = 0, hits = 0, areas = 0, mostAreas = 0;
+  engine::Subscriptions subs;
+  subs += HeroAttackEvents::OnShot.Subscribe([&](net::NetworkObject*, const std::string&) { ++shots; });
+  subs += HeroAttackEvents::OnHit.Subscribe([&](net::NetworkObject*, engine::GameObject*, int) { ++hits; });
+  subs +=
+      HeroAttackEvents::OnAreaOpened.Subscribe([&](net::NetworkObject*) { mostAreas = std::max(mostAreas, ++areas); });
+  subs += HeroAttackEvents::OnAreaClosed.Subscribe([&](net::NetworkObject*) { --areas; });
+  std::vector<double> steps;
   for (auto _ : state) {
-    if (necro)
-      while (necro->SummonCount() < 4) {
-        const int before = necro->SummonCount();
-        necro->AttackEnded(spots[1] + engine::Vector3{1, 0, static_cast<float>(before)}, 20);
-        if (necro->SummonCount() == before) break;
-      }
-    start = Clock::now();
+    const Clock::time_point start = Clock::now();
     engine::Engine::Step(1.0f / 60.0f);
-    const Clock::time_point done = Clock::now();
-    const double ms = std::chrono::duration<double, std::milli>(done - start).count();
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     steps.push_back(ms);
-    ticks.push_back(std::chrono::duration<double, std::milli>(end - tick).count());
     state.SetIterationTime(ms / 1000.0);
   }
-  for (int id : hooks) engine::Engine::RemovePhaseHook(id);
-  state.counters["step_mean_ms"] = MeanOf(steps);
-  state.counters["step_p99_ms"] = P99Of(steps);
-  state.counters["tick_mean_ms"] = MeanOf(ticks);
-  state.counters["tick_p99_ms"] = P99Of(ticks);
-  // The attacks' share: what the same world costs more with them (near 0 or below is noise).
-  if (!withAttacks) {
-    g_plainTickMean = MeanOf(ticks);
-    g_plainStepMean = MeanOf(steps);
-  } else if (g_plainTickMean > 0 && g_plainStepMean > 0) {
-    state.counters["attacks_share_of_tick"] = 1.0 - g_plainTickMean / MeanOf(ticks);
-    state.counters["attacks_share_of_step"] = 1.0 - g_plainStepMean / MeanOf(steps);
+  int live = 0;
+  for (net::NetworkObject* o : runner->SpawnedObjects())
+    if (auto* enemy = o->GetGameObject().GetComponent<EnemyAI>()) live += enemy->IsDead.Get() ? 0 : 1;
+  std::vector<double> sorted = steps;
+  std::sort(sorted.begin(), sorted.end());
+  double total = 0;
+  for (double s : steps) total += s;
+  if (!sorted.empty()) {
+    state.counters["mean_ms"] = total / static_cast<double>(steps.size());
+    state.counters["p99_ms"] = sorted[std::min(sorted.size() - 1, static_cast<size_t>(sorted.size() * 0.99))];
+    state.counters["max_ms"] = sorted.back();
   }
-  if (withAttacks) {
-    int skulls = 0;
-    for (Player* hero : heroes)
-      if (auto* s = hero->GetGameObject().GetComponent<SkullMasterAttackController>()) skulls += s->TotalSkulls();
-    state.counters["skulls"] = skulls;
-    state.counters["summons"] = necro ? necro->SummonCount() : 0;
-  }
+  state.counters["live_enemies"] = live;
+  state.counters["shots"] = shots;
+  state.counters["hits"] = hits;
+  state.counters["most_areas"] = mostAreas;
+  subs.Clear();
   IEnemyMatchRules::Uninstall(&rules);
   runner->Shutdown();
   engine::Engine::Reset();
   GameContext::Reset();
-  testsupport::ClearHeroStats();
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);
 }
 BENCHMARK(BM_AttacksStep)
-    ->Args({0, 300})
-    ->Args({1, 300})
+    ->ArgName("attacking")
+    ->Arg(0)
+    ->Arg(1)
     ->Iterations(1200)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

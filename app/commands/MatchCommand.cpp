@@ -99,7 +99,8 @@ const char* const kUsage =
     "  --new-player         a player with no match played: the intro-tutorial match, played by a scripted\n"
     "                       player who follows its prompts\n"
     "  --as-stored          play as the data directory's records hold the player (no changes)\n"
-    "  --hero N             the selected hero's index; --level N its upgrade level\n"
+    "  --hero N             the selected hero's index, 0 to 20 (also on the training map); --level N its upgrade "
+    "level\n"
     "  --data-dir PATH      the player's data directory (default ./data or GAME_DATA_DIR)\n"
     "  --seed N             random seed (default 1)\n"
     "  --max-seconds S      match seconds to run when the mode's clock does not end it (default 60)\n"
@@ -130,6 +131,7 @@ std::optional<Options> Parse(const std::vector<std::string>& argv, std::vector<s
       if (!n) return fail();
       if (a == "--played") o.Played = *n;
       if (a == "--mode-played") o.ModePlayed = *n;
+      if (a == "--hero" && (*n < 0 || *n > 20)) return fail("--hero takes a hero index from 0 to 20");
       if (a == "--hero") o.Hero = *n;
       if (a == "--level") o.Level = *n;
       if (a == "--seed") o.Seed = static_cast<uint64_t>(*n);
@@ -179,7 +181,11 @@ void PrintRunAnalytics(const std::filesystem::path& sink, uint64_t from) {
 
 // The options written into the player's records (and local preferences), saved.
 void SetUpPlayer(const Options& o) {
-  if (o.Hero) PlayerPrefsManager::SetSelectedPlayer(*o.Hero);
+  if (o.Hero) {
+    PlayerPrefsManager::SetSelectedPlayer(*o.Hero);
+    // The training map plays the hero picked for it.
+    PlayerPrefsManager::SetSelectedPlayerForTry(*o.Hero);
+  }
   if (o.Level) PlayerPrefsManager::SetSelectedPlayerLevel(*o.Level);
   if (o.AsStored) return;
   CloudSaveController* hub = CloudSaveController::Instance();

@@ -10,10 +10,10 @@
 namespace cloud {
 namespace {
 // The idempotency argument's value as text; nothing when the call does not carry it.
-std::optional<std::string> RequestKey(const FunctionOptions& options, const engine::Json& args, bool& malformed) {
+std::optional<std::string> KeyValue(const std::string& argument, const engine::Json& args, bool& malformed) {
   malformed = false;
-  if (options.IdempotencyArgument.empty()) return std::nullopt;
-  auto it = args.find(options.IdempotencyArgument);
+  if (argument.empty()) return std::nullopt;
+  auto it = args.find(argument);
   if (it == args.end() || it->is_null()) return std::nullopt;
   if (it->is_string()) {
     auto s = it->get<std::string>();
@@ -24,6 +24,35 @@ std::optional<std::string> RequestKey(const FunctionOptions& options, const engi
   if (it->is_number_integer() || it->is_number_unsigned()) return it->dump();
   malformed = true;
   return std::nullopt;
+}
+
+// The call's key: the preferred argument's when it carries one, else the idempotency argument's.
+// `argument` names the member the key came from (or would have).
+std::optional<std::string> RequestKey(const FunctionOptions& options, const engine::Json& args, bool& malformed,
+                                      std::string& argument) {
+  argument = options.IdempotencyArgument;
+  if (!options.PreferredIdempotencyArgument.empty()) {
+    auto preferred = KeyValue(options.PreferredIdempotencyArgument, args, malformed);
+    if (malformed || preferred) {
+      argument = options.PreferredIdempotencyArgument;
+      if (preferred) return options.PreferredIdempotencyArgument + ":" + *preferred;
+      return std::nullopt;
+    }
+  }
+  // A key of several arguments ("seasonId,trackIndex,level") joins their values with '/'.
+  if (options.IdempotencyArgument.find(',') == std::string::npos)
+    return KeyValue(options.IdempotencyArgument, args, malformed);
+  std::string joined;
+  size_t start = 0;
+  for (;;) {
+    size_t comma = options.IdempotencyArgument.find(',', start);
+    std::string part = options.IdempotencyArgument.substr(start, comma == std::string::npos ? comma : comma - start);
+    auto value = KeyValue(part, args, malformed);
+    if (malformed || !value) return std::nullopt;
+    joined += (joined.empty() ? "" : "/") + *value;
+    if (comma == std::string::npos) return joined;
+    start = comma + 1;
+  }
 }
 
 void Rollback(CloudDatabase& db) {
@@ -187,12 +216,13 @@ FunctionOutcome FunctionRegistry::Invoke(CloudDatabase& db, const std::string& p
   }
   bool malformedKey = false;
   const FunctionOptions& options = it->second.Options;
-  auto requestKey = RequestKey(options, args, malformedKey);
+  std::string keyArgument;
+  auto requestKey = RequestKey(options, args, malformedKey, keyArgument);
   if (malformedKey || (!requestKey && options.KeyRequired)) {
     // Answered like any other argument fault: the function's 400 naming the member.
     out.Answered = true;
     out.Status = 400;
-    out.Reply = FunctionReply::StatusMessage(400, "argument '" + options.IdempotencyArgument + "' " +
+    out.Reply = FunctionReply::StatusMessage(400, "argument '" + keyArgument + "' " +
                                                       (malformedKey ? "must be text of 1 to 128 bytes or a whole number"
                                                                     : "is missing: a money call carries its key"))
                     .Reply;

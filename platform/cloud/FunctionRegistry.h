@@ -8,7 +8,8 @@
 //   - a call that carries its function's key argument (a match id, what a claim claims, a GUID the
 //     client keeps until it is answered) is applied at most once: a repeat gets the first answer
 //     and changes nothing. Only a grant is kept; a refusal is not, so the same key may succeed
-//     later. A money function (KeyRequired) is refused with 400 when the key is missing;
+//     later. A money function (KeyRequired) is refused with 400 when the key is missing. A
+//     function may name a preferred key argument that takes over when the call carries it;
 //   - every credit of a declared balance stays within its caps, per call and per player and UTC
 //     day (settings "cloud.caps.<balance>.perCall" / ".perDay", defaults declared with the
 //     balance); a call that would pass one is rolled back and answered 429, with a log line.
@@ -28,10 +29,20 @@ class CloudDatabase;
 using FunctionHandler = std::function<FunctionReply(FunctionContext& context, const engine::Json& args)>;
 
 struct FunctionOptions {
-  // The argument whose value identifies a request that must apply at most once ("matchId").
+  FunctionOptions() = default;
+  FunctionOptions(std::string idempotencyArgument, bool keyRequired = false, std::string preferredArgument = {})
+      : IdempotencyArgument(std::move(idempotencyArgument)),
+        KeyRequired(keyRequired),
+        PreferredIdempotencyArgument(std::move(preferredArgument)) {}
+  // The argument whose value identifies a request that must apply at most once ("matchId"), or
+  // several joined by commas ("seasonId,trackIndex,level"), all of which the key then needs.
   std::string IdempotencyArgument;
   // A money function: a call without its key is refused.
   bool KeyRequired = false;
+  // An argument that, when the call carries it, is the key instead (a dollar credit keyed by the
+  // match it pays for rather than by a GUID). Its keys are stored as "<argument>:<value>", apart
+  // from the other argument's.
+  std::string PreferredIdempotencyArgument;
 };
 
 // Where a testing fault point holds a call: inside its transaction (writes done, not committed),

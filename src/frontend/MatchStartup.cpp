@@ -15,6 +15,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "sound/SoundManager.h"
+#include "wallet/USDResetInfoPanel.h"
 
 void MatchStartup::CreateAppObjects() {
   MatchScenes::Register();
@@ -27,6 +28,7 @@ void MatchStartup::CreateAppObjects() {
   SoundManager::CreateDefault();
   JoinSessionPanel::CreateDefault();
   SimulatedLoadingBar::CreateDefault();
+  USDResetInfoPanel::CreateDefault();
   RandomNameManager::CreateDefault();
   MainApp::CreateDefault();
   HeroMatchServices::WaitPanelStart = [] {

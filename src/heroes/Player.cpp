@@ -200,6 +200,7 @@ void Player::RPC_BeginRevive() {
   if (CurrentMode() != Enums::GameMode::Coop) return;
   _remainingTimeToRevive = AppConstants::PlayerReviveSeconds;
   SetReviveTimer();
+  OnReviveBegun.Raise(this);
 }
 
 void Player::FixedUpdateNetwork() {
@@ -212,6 +213,7 @@ void Player::CheckRevive() {
   SetReviveTimer();
   const int before = _remainingTimeToRevive;
   _remainingTimeToRevive -= 1;
+  if (_remainingTimeToRevive > 0) OnReviveCountdown.Raise(this, _remainingTimeToRevive);
   if (before <= 1) RPC_RevivePlayer();
 }
 
@@ -222,6 +224,7 @@ void Player::RPC_RevivePlayer() {
     _isDead = false;
   }
   _onPlayerRevived.Raise();
+  OnReviveCountdown.Raise(this, 0);
   if (IHeroMatchContext* match = HeroMatchContext::Get())
     if (std::optional<engine::Vector3> pos = match->NextSpawnPosition()) GetTransform().SetPosition(*pos);
   SetColliderStates(true);

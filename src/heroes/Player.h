@@ -26,6 +26,10 @@ class Player : public net::NetworkBehaviour, public IPlayer {
   // IPlayer.
   engine::Event<>& OnPlayerDead() override { return _onPlayerDead; }
   engine::Event<>& OnPlayerRevived() override { return _onPlayerRevived; }
+  // The co-op revive on every peer: it began (the full count), the count went down (each new value
+  // above 0), the hero is back (0). The HUD shows it to the hero's owner.
+  static inline engine::Event<Player*> OnReviveBegun;
+  static inline engine::Event<Player*, int> OnReviveCountdown;
   bool IsLocalPlayer() const override;
   bool IsRealPlayer() const override;
   std::string GetPlayerName() const override;

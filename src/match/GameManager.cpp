@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/AppConstants.h"
+#include "common/GameContext.h"
 #include "common/GameDataManager.h"
 #include "common/QuestsConstants.h"
 #include "common/Utilities.h"
@@ -206,6 +207,9 @@ void GameManager::SendSessionBossData() {
   lastSession->LastSessionData.Data.SessionId = CurrentSessionID;
   lastSession->LastSessionData.Data.KilledBossData = std::vector<PlayerLastSessionKilledBoss>{};
   lastSession->SaveLastSesionData();
+  // The service's own record of the start: a match credit or boss reward pays only for a match it saw start.
+  if (CloudCodeManager* code = CloudCodeManager::Instance())
+    code->CloudCodeMatchStarted(CurrentSessionID, GameContext::CurrentGameMode());
 }
 
 void GameManager::RPC_PlayerDead(PlayerNetworkObject* deadPlayer) {

@@ -1,11 +1,16 @@
 #include "match_ui/MatchHudTemplates.h"
 
 #include "common/GameDataManager.h"
+#include "match_ui/UIBossStatusPanel.h"
+#include "match_ui/UICashRewardStatusPanel.h"
 #include "match_ui/UIDamagePanel.h"
+#include "match_ui/UIHuntModeLeaderBoard.h"
 #include "match_ui/UILevelCompletedPanel.h"
 #include "match_ui/UILevelEndWarning.h"
+#include "match_ui/UINextWaveInfoPanel.h"
 #include "match_ui/UIPlayerDeadWarning.h"
 #include "match_ui/UIPlayerProgress.h"
+#include "match_ui/UIPlayerStats.h"
 #include "match_ui/UIRevivePanel.h"
 #include "match_ui/UISkillStatPanelControl.h"
 #include "match_ui/UITimeController.h"
@@ -82,6 +87,11 @@ void MatchHudTemplates::Register(const std::string& name) {
 
     UISkillStatPanelControl::Create(root->GetTransform());
     UIPlayerProgress::Create(root->GetTransform());
+    UIBossStatusPanel::Create(root->GetTransform());
+    UICashRewardStatusPanel::Create(root->GetTransform());
+    UINextWaveInfoPanel::Create(root->GetTransform());
+    UIHuntModeLeaderBoard::Create(root->GetTransform(), RankingEntries);
+    UIPlayerStats::Create(root->GetTransform());
     return root;
   });
 }

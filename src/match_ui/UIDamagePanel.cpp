@@ -25,6 +25,7 @@ void UIDamagePanel::ResetDamageEffect() {
 
 void UIDamagePanel::DamageEffectStart() {
   ResetDamageEffect();
+  ++_flashCount;
   _routine = StartCoroutine(Flash());
 }
 

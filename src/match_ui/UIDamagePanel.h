@@ -16,6 +16,8 @@ class UIDamagePanel : public engine::Component, public engine::Singleton<UIDamag
   void DamageEffectStart();
   void ResetDamageEffect();
   const engine::Image* DamageEffectImage() const { return _damageEffectImage.Get(); }
+  // Flashes started in this match (a restart counts again).
+  int FlashCount() const { return _flashCount; }
 
   float _animSpeed = 0.3f;
 
@@ -31,5 +33,6 @@ class UIDamagePanel : public engine::Component, public engine::Singleton<UIDamag
   engine::Ref<engine::Image> _damageEffectImage;
   engine::Color _color{1, 0, 0, 0};
   engine::RoutineHandle _routine;
+  int _flashCount = 0;
   engine::Subscriptions _subscriptions;
 };

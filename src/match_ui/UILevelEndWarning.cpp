@@ -1,8 +1,10 @@
 #include "match_ui/UILevelEndWarning.h"
 
+#include "common/GameContext.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/Tweening.h"
 #include "services/TextLocalizationManager.h"
+#include "sound/SoundManager.h"
 
 void UILevelEndWarning::Wire(engine::GameObject* victoryPanel, engine::Text* victoryText) {
   _victoryPanel = victoryPanel;
@@ -27,11 +29,24 @@ void UILevelEndWarning::DisplayLevelEndWarning(GameEndType gameEndType, const st
     else
       _victoryText->SetText(_bannerKey);
   }
-  StartCoroutine(BannerRoutine());
+  if (SoundManager* sound = SoundManager::Instance()) {
+    if (gameEndType == GameEndType::Win) {
+      sound->GamePlaySoundStop();
+      sound->GameplaySoundPlay(Enums::GameplaySoundTypes::Victory);
+    } else {
+      sound->GameplaySoundPlay(Enums::GameplaySoundTypes::GameOver);
+    }
+  }
+  StartCoroutine(BannerRoutine(gameEndType));
   _isPlayEndWarning = true;
 }
 
-engine::Routine UILevelEndWarning::BannerRoutine() {
+bool UILevelEndWarning::HasResultPanel(Enums::GameMode mode) {
+  return mode == Enums::GameMode::Hunt || mode == Enums::GameMode::Coop || mode == Enums::GameMode::SurvivorIO ||
+         mode == Enums::GameMode::BounterHunter;
+}
+
+engine::Routine UILevelEndWarning::BannerRoutine(GameEndType gameEndType) {
   if (_victoryText) _victoryText->GetTransform().SetLocalScale({0, 0, 0});
   if (_victoryPanel) _victoryPanel->SetActive(true);
   if (_victoryText) {
@@ -41,4 +56,6 @@ engine::Routine UILevelEndWarning::BannerRoutine() {
   }
   co_await engine::WaitForSeconds(1.0f);
   if (_victoryPanel) _victoryPanel->SetActive(false);
+  const Enums::GameMode mode = GameContext::CurrentGameMode();
+  if (HasResultPanel(mode)) OnResultPanelRequested.Raise(mode, gameEndType);
 }

@@ -1,6 +1,8 @@
 #include "match_ui/UIRevivePanel.h"
 
+#include "common/AppConstants.h"
 #include "common/Utilities.h"
+#include "heroes/Player.h"
 #include "match/GameManager.h"
 
 void UIRevivePanel::Wire(engine::GameObject* panelContent, engine::Text* remainingTimeText) {
@@ -10,6 +12,17 @@ void UIRevivePanel::Wire(engine::GameObject* panelContent, engine::Text* remaini
 
 void UIRevivePanel::OnEnable() {
   _subscriptions += GameManager::OnGameEnded.Subscribe(this, [this] { GameEnded(); });
+  // Shown on the device of the hero's owner only.
+  _subscriptions += Player::OnReviveBegun.Subscribe(this, [this](Player* hero) {
+    if (hero && hero->IsLocalPlayer()) SetPanelActive(true, GromvarConstants::AppConstants::PlayerReviveSeconds);
+  });
+  _subscriptions += Player::OnReviveCountdown.Subscribe(this, [this](Player* hero, int seconds) {
+    if (!hero || !hero->IsLocalPlayer()) return;
+    if (seconds > 0)
+      UpdateRemainignTimeText(seconds);
+    else
+      SetPanelActive(false, -1);
+  });
 }
 
 void UIRevivePanel::OnDisable() { _subscriptions.Clear(); }

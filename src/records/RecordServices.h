@@ -59,6 +59,8 @@ class IRecordRemoteTables {
   virtual const ::RewardPath& GetTrophyPathData() const = 0;
   virtual const ::PiggyBankRemoteData& GetPiggyBankRemoteData() const = 0;
   virtual const ::LevelUpRequirementData& GetLevelUpRequirementData() const = 0;
+  // The game configuration's one-off dollar reset time ("yyyy-MM-dd HH:mm:ss" UTC); empty: none.
+  virtual std::string GetUSDResetTime() const { return {}; }
 };
 
 // What the records know of the sign-in.

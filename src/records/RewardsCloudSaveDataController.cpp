@@ -1,6 +1,7 @@
 #include "records/RewardsCloudSaveDataController.h"
 
 #include "records/CloudDataConstants.h"
+#include "records/CloudSaveController.h"
 
 using GromvarConstants::CloudDataConstants;
 
@@ -15,6 +16,11 @@ void RewardsCloudSaveDataController::Init(bool isExist) {
   }
   SetNewRecord(PlayerRewardsData{});
   SaveRewardsData();
+}
+
+void RewardsCloudSaveDataController::SetRewardsData(const std::string& value) {
+  _held.Data.Boxes = value;
+  CloudSaveController::OnBasicCloudDataUpdated.Raise();
 }
 
 engine::Task<bool> RewardsCloudSaveDataController::SaveRewardsData() { return SaveRecord(); }

@@ -1,7 +1,11 @@
 #include "records/USDCloudSaveController.h"
 
+#include "common/GameContext.h"
+#include "platform/engine/Debug.h"
+#include "records/BasicCloudSaveDataController.h"
 #include "records/CloudDataConstants.h"
 #include "records/CloudSaveController.h"
+#include "records/PiggyBankCloudDataController.h"
 #include "records/RecordJson.h"
 #include "records/RecordServices.h"
 
@@ -20,10 +24,52 @@ void USDCloudSaveController::Init(bool isExist) {
     }
     USDData.Data = *value;
     MarkLoaded();
+    ApplyUSDResetRule();
     return;
   }
   MarkLoaded();
   ResetUSDData();
+  ApplyUSDResetRule();
+}
+
+void USDCloudSaveController::ApplyUSDResetRule() {
+  CloudSaveController* hub = Hub();
+  BasicCloudSaveDataController* basic = hub ? hub->PlayerBasicDataController : nullptr;
+  if (!basic || basic->BasicData.Data.IsResetUSD != 0) return;
+  std::string resetText = RecordServices::RemoteTables ? RecordServices::RemoteTables->GetUSDResetTime() : "";
+  std::optional<engine::DateTime> created = GameContext::Account().CreatedAt;
+  if (resetText.empty() || !created) return;
+  bool exactForm = resetText.size() == 19 && resetText[4] == '-' && resetText[7] == '-' && resetText[10] == ' ' &&
+                   resetText[13] == ':' && resetText[16] == ':';
+  std::optional<engine::DateTime> resetTime = exactForm ? engine::DateTime::Parse(resetText) : std::nullopt;
+  if (!resetTime) {
+    engine::Debug::LogError("USD reset time '{0}' is not of the form yyyy-MM-dd HH:mm:ss; no reset", resetText);
+    return;
+  }
+  auto c = static_cast<int64_t>((*resetTime - *created).TotalSeconds());
+  if (c >= 0 && USDData.Data >= 1.0f) {
+    OnUSDResetNoticeRequested.Raise();
+    ResetUSDDataForBugSolved();
+    if (hub->PiggyBankController) hub->PiggyBankController->ResetPiggyBank();
+    return;
+  }
+  int marker = 3;
+  if (c > 86399 && USDData.Data < 1.0f) {
+    OnUSDResetNoticeRequested.Raise();
+    marker = 2;
+  }
+  if (hub->PiggyBankController) hub->PiggyBankController->ResetPiggyBank();
+  basic->BasicData.Data.IsResetUSD = marker;
+  basic->SavePlayerBasicData();
+}
+
+engine::Task<void> USDCloudSaveController::ResetUSDDataForBugSolved() {
+  co_await ResetUSDData().Guard(this);
+  co_await UpdateData().Guard(this);
+  CloudSaveController* hub = Hub();
+  if (USDData.Data != 0 || !hub || !hub->PlayerBasicDataController) co_return;
+  hub->PlayerBasicDataController->BasicData.Data.IsResetUSD = 1;
+  co_await hub->PlayerBasicDataController->SavePlayerBasicData().Guard(this);
 }
 
 std::string USDCloudSaveController::LocalText() const { return RecordJson::NumberToJson(USDData.Data).dump(); }

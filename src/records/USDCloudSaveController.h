@@ -3,6 +3,7 @@
 // functions: the client never adds to it and writes it only as 0 when the record is first created.
 #include <string>
 
+#include "platform/engine/Event.h"
 #include "platform/engine/Task.h"
 #include "records/CloudData.h"
 #include "records/CloudSaveDataBaseController.h"
@@ -25,4 +26,11 @@ class USDCloudSaveController : public CloudSaveDataBaseController {
   engine::Task<void> IncreaseUSD(float increaseAmount);
   // Local 0 and a save of 0.
   engine::Task<bool> ResetUSDData();
+  // The reset of the one-off rule: a save of 0 (the server lowers the stored balance only when
+  // its own reset rule calls for it), the balance re-read, and marker 1 saved when it reads 0.
+  engine::Task<void> ResetUSDDataForBugSolved();
+  // The one-off dollar reset rule, last step of Init; runs while the basic record's IsResetUSD is 0.
+  void ApplyUSDResetRule();
+  // Asks the wallet's reset notice to open (USDResetInfoPanel subscribes).
+  static inline engine::Event<> OnUSDResetNoticeRequested;
 };

@@ -6,16 +6,23 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Guid.h"
 #include "platform/engine/Numbers.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "records/CashRallyCloudSaveDataController.h"
 #include "records/CloudDataConstants.h"
 #include "records/CloudSaveController.h"
 #include "records/HeroesProgressCloudSaveDataController.h"
+#include "records/LastSessionCloudSaveDataController.h"
 #include "records/PlayerBankCloudSaveController.h"
+#include "records/PlayerPrefsManager.h"
 #include "records/RecordJson.h"
 #include "records/RefreshCloudSaveDataController.h"
 #include "records/SeasonPassProgressDataController.h"
 #include "records/TrophyRoadProgressDataController.h"
 #include "records/USDCloudSaveController.h"
+#include "records/WelcomeOfferCloudSaveDataController.h"
+#include "services/CloudAnalyticsController.h"
+#include "services/GromvarAnalyticsController.h"
+#include "services/PlayerSessionAnalyticsData.h"
 #include "services/RemoteConfigDataManager.h"
 
 using GromvarConstants::CloudDataConstants;
@@ -58,6 +65,9 @@ void CloudCodeManager::Awake() {
     CloudCodeManager* code = CloudCodeManager::Instance();
     return code ? code->GetTime() : engine::Task<std::string>::FromResult(LocalUtcNowText());
   };
+  // A match credit that got no answer goes again once the records are loaded.
+  _loadedSubscription =
+      CloudSaveController::OnCloudSaveDataLoaded.Subscribe(this, [this] { ResendPendingMatchCredits(); });
 }
 
 void CloudCodeManager::OnDestroy() {
@@ -76,23 +86,21 @@ engine::Task<CloudCodeManager::CallResult> CloudCodeManager::CallFunction(std::s
   if (r.IsTimeout()) {
     out.Status = CallStatus::Timeout;
     out.Error = r.Error.empty() ? "the call timed out" : r.Error;
-    co_return out;
-  }
-  if (!r.Answered()) {
+  } else if (!r.Answered()) {
     out.Status = CallStatus::Failed;
     out.Error = r.Error.empty() ? "the call failed" : r.Error;
-    co_return out;
-  }
-  // A refusal of a claim carries its code in the reply's status, which the claim's handler reads.
-  if (r.Status == 200 || (statusInReply && r.Reply.is_object() && r.Reply.contains("status"))) {
+  } else if (r.Status == 200 || (statusInReply && r.Reply.is_object() && r.Reply.contains("status"))) {
+    // A refusal of a claim carries its code in the reply's status, which the claim's handler reads.
     out.Status = CallStatus::Ok;
     out.Reply = std::move(r.Reply);
-    co_return out;
+  } else {
+    out.Status = CallStatus::Failed;
+    out.Error = function + " refused with status " + std::to_string(r.Status);
+    if (r.Reply.is_object() && r.Reply.contains("message") && r.Reply["message"].is_string())
+      out.Error += ": " + r.Reply["message"].get<std::string>();
+    out.Reply = std::move(r.Reply);
   }
-  out.Status = CallStatus::Failed;
-  out.Error = function + " refused with status " + std::to_string(r.Status);
-  if (r.Reply.is_object() && r.Reply.contains("message") && r.Reply["message"].is_string())
-    out.Error += ": " + r.Reply["message"].get<std::string>();
+  OnFunctionAnswered.Raise(function, out);
   co_return out;
 }
 
@@ -200,17 +208,28 @@ engine::Task<void> CloudCodeManager::CloudCodeUpdateBankData(Enums::RewardType r
   }
 }
 
+engine::Task<bool> CloudCodeManager::CloudCodeIncreaseUSD(float increaseAmount) {
+  return CloudCodeIncreaseUSD(increaseAmount, std::string());
+}
+
 engine::Task<bool> CloudCodeManager::CloudCodeIncreaseUSD(float increaseAmount, std::string matchId) {
   engine::Json args = engine::Json::object();
   args["amount"] = engine::json::WriteValue(increaseAmount);
-  if (!matchId.empty()) args["matchId"] = matchId;
-  args["requestId"] = engine::NewGuid();
+  if (matchId.empty())
+    args["requestId"] = engine::NewGuid();
+  else
+    args["matchId"] = matchId;
+  if (!matchId.empty()) KeepPendingMatchCredit(matchId, increaseAmount, true);
   auto call = CallFunction("increaseUSDBalance", std::move(args));
   CallResult r = co_await call.Guard(this);
   if (!r.Ok()) {
     engine::Debug::LogError("increaseUSDBalance failed: {0}", r.Error);
+    // Only an unanswered match credit is kept for the next load; a refusal is the server's last word.
+    bool refused = r.Status == CallStatus::Failed && r.Error.find("refused with status") != std::string::npos;
+    if (!matchId.empty() && refused) KeepPendingMatchCredit(matchId, increaseAmount, false);
     co_return false;
   }
+  if (!matchId.empty()) KeepPendingMatchCredit(matchId, increaseAmount, false);
   CloudCodeResponse reply;
   ReadReply("increaseUSDBalance", r, reply);
   engine::Debug::Log("USd Icreased {0}", reply.statusNotification);
@@ -219,6 +238,67 @@ engine::Task<bool> CloudCodeManager::CloudCodeIncreaseUSD(float increaseAmount, 
   CloudSaveController* hub = Hub();
   if (hub && hub->USDDataController) co_await hub->USDDataController->UpdateData().Guard(this);
   co_return true;
+}
+
+void CloudCodeManager::KeepPendingMatchCredit(const std::string& matchId, float amount, bool keep) {
+  auto stored = engine::json::Parse(engine::PlayerPrefs::GetString(PendingMatchCreditsKey, "[]"));
+  engine::Json list = stored && stored->is_array() ? *stored : engine::Json::array();
+  engine::Json kept = engine::Json::array();
+  for (const engine::Json& e : list)
+    if (e.is_object() && e.value("matchId", std::string()) != matchId) kept.push_back(e);
+  if (keep) kept.push_back({{"matchId", matchId}, {"amount", amount}});
+  engine::PlayerPrefs::SetString(PendingMatchCreditsKey, kept.dump());
+  engine::PlayerPrefs::Save();
+}
+
+engine::Task<void> CloudCodeManager::ResendPendingMatchCredits() {
+  auto stored = engine::json::Parse(engine::PlayerPrefs::GetString(PendingMatchCreditsKey, "[]"));
+  if (!stored || !stored->is_array()) {
+    engine::Debug::LogError("The pending match credits are unreadable; dropped");
+    engine::PlayerPrefs::DeleteKey(PendingMatchCreditsKey);
+    co_return;
+  }
+  for (const engine::Json& e : *stored) {
+    std::string matchId = e.is_object() ? e.value("matchId", std::string()) : std::string();
+    auto amount = e.is_object() && e.contains("amount") && e["amount"].is_number() ? e["amount"].get<float>() : -1.0f;
+    if (matchId.empty() || !(amount >= 0)) continue;
+    engine::Debug::Log("Sending the pending match credit of {0} again: {1}", matchId, engine::ShortestText(amount));
+    co_await CloudCodeIncreaseUSD(amount, matchId).Guard(this);
+  }
+}
+
+engine::Task<void> CloudCodeManager::CloudCodeUpdateBankDataBatch(BatchUpdateData batch) {
+  engine::Json args = engine::Json::object();
+  args["Count"] = batch.Count;
+  args["Data"] = engine::json::WriteValue(batch.Data).dump();
+  args["requestId"] = engine::NewGuid();
+  auto call = CallFunction("updateBankDataBatch", std::move(args));
+  CallResult r = co_await call.Guard(this);
+  CloudSaveController* hub = Hub();
+  PlayerBankCloudSaveController* bank = hub ? hub->BankDataController : nullptr;
+  if (!bank) co_return;
+  UpdateBatchDataResponse reply;
+  if (!r.Ok() || !ReadReply("updateBankDataBatch", r, reply)) {
+    if (!r.Ok()) engine::Debug::LogError("updateBankDataBatch failed: {0}", r.Error);
+    bank->UpdateData();
+    co_return;
+  }
+  engine::Debug::Log("Bank Data Batch Updated {0}", TrueFalse(reply.status));
+  if (reply.status)
+    bank->UpdateData();
+  else
+    bank->RevertMultipleRewardBankDataOnLocal(reply);
+}
+
+engine::Task<void> CloudCodeManager::CloudCodeMatchStarted(std::string matchId, Enums::GameMode mode) {
+  int statsMode = mode == Enums::GameMode::Coop            ? 1
+                  : mode == Enums::GameMode::SurvivorIO    ? 2
+                  : mode == Enums::GameMode::BounterHunter ? 3
+                                                           : 0;
+  engine::Json args = {{"matchId", matchId}, {"mode", statsMode}, {"gameMode", static_cast<int>(mode)}};
+  auto call = CallFunction("matchStarted", std::move(args));
+  CallResult r = co_await call.Guard(this);
+  if (!r.Ok()) engine::Debug::LogError("matchStarted failed for {0}: {1}", matchId, r.Error);
 }
 
 // ---- Claims -----------------------------------------------------------------------------------
@@ -240,10 +320,45 @@ engine::Task<void> CloudCodeManager::CloudCodeClaimTrophyRoad(std::string level)
     engine::Debug::LogError("Could not claim: {0}", r.Ok() ? "malformed reply" : r.Error);
     co_return;
   }
-  co_await TrophyClaimResulted(reply.status, step).Guard(this);
+  bool listed = r.Reply.is_object() && r.Reply.contains("rewards");
+  co_await TrophyClaimResulted(reply.status, step, listed ? std::optional(reply.rewards) : std::nullopt).Guard(this);
 }
 
-engine::Task<void> CloudCodeManager::TrophyClaimResulted(int status, int trophyClaimIndex) {
+CloudCodeManager::RereadFlags CloudCodeManager::FlagsOf(const std::vector<SingleReward>& rewards) {
+  RereadFlags flags;
+  for (const SingleReward& reward : rewards) {
+    int type = static_cast<int>(reward.RewardType);
+    if (type == 3)
+      flags.Heroes = true;
+    else if (type == 7)
+      flags.Dollars = true;
+    else if (type >= 0 && type <= 11 && type != 10)
+      flags.Bank = true;
+  }
+  return flags;
+}
+
+engine::Task<bool> CloudCodeManager::RereadAfterGrant(RereadFlags flags) {
+  // Each re-read waits for the one before; a failed one stops the rest.
+  constexpr RecordReadOutcome kFailed = RecordReadOutcome::Failed;
+  CloudSaveController* hub = Hub();
+  if (!hub) co_return false;
+  if (flags.Bank && hub->BankDataController && co_await hub->BankDataController->UpdateData().Guard(this) == kFailed)
+    co_return false;
+  hub = Hub();
+  if (!hub) co_return false;
+  if (flags.Dollars && hub->USDDataController && co_await hub->USDDataController->UpdateData().Guard(this) == kFailed)
+    co_return false;
+  hub = Hub();
+  if (!hub) co_return false;
+  if (flags.Heroes && hub->HeroProgressDataController &&
+      co_await hub->HeroProgressDataController->UpdateData().Guard(this) == kFailed)
+    co_return false;
+  co_return Hub() != nullptr;
+}
+
+engine::Task<void> CloudCodeManager::TrophyClaimResulted(int status, int trophyClaimIndex,
+                                                         std::optional<std::vector<SingleReward>> credited) {
   engine::Debug::Log("Trophy road claiming completed with result: {0}", status);
   CloudSaveController* hub = Hub();
   if (!hub) co_return;
@@ -254,40 +369,91 @@ engine::Task<void> CloudCodeManager::TrophyClaimResulted(int status, int trophyC
   }
   if (status != 200 && status != 666) co_return;
 
-  bool bankChanged = false, dollarsChanged = false, heroesChanged = false;
-  if (auto* remote = RemoteConfigDataManager::Instance()) {
-    if (const SingleRewardContent* content = remote->TrophyPathData.GetPathReward(trophyClaimIndex)) {
-      for (const SingleReward& reward : content->Reward) {
-        int type = static_cast<int>(reward.RewardType);
-        if (type == 3)
-          heroesChanged = true;
-        else if (type == 7)
-          dollarsChanged = true;
-        else if (type >= 0 && type <= 11 && type != 10)
-          bankChanged = true;
-      }
+  RereadFlags flags;
+  if (credited) {
+    // The server said what it credited (a box step's roll among them).
+    flags = FlagsOf(*credited);
+  } else if (auto* remote = RemoteConfigDataManager::Instance()) {
+    const SingleRewardContent* content = remote->TrophyPathData.GetPathReward(trophyClaimIndex);
+    if (content && !content->Reward.empty()) {
+      flags = FlagsOf(content->Reward);
     } else {
-      // The remote table is shorter than the road the server knows: re-read everything a step can touch.
+      // Unknown here (a box, or a remote table shorter than the server's road): re-read all a step touches.
       engine::Debug::LogWarning("Trophy road step {0} has no remote rewards; re-reading every record",
                                 trophyClaimIndex);
-      bankChanged = dollarsChanged = heroesChanged = true;
+      flags = RereadFlags{true, true, true};
     }
   }
-  // Each re-read waits for the one before; a failed one stops the rest.
-  constexpr RecordReadOutcome kFailed = RecordReadOutcome::Failed;
-  if (bankChanged && hub->BankDataController && co_await hub->BankDataController->UpdateData().Guard(this) == kFailed)
-    co_return;
-  hub = Hub();
-  if (!hub) co_return;
-  if (dollarsChanged && hub->USDDataController && co_await hub->USDDataController->UpdateData().Guard(this) == kFailed)
-    co_return;
-  hub = Hub();
-  if (!hub) co_return;
-  if (heroesChanged && hub->HeroProgressDataController &&
-      co_await hub->HeroProgressDataController->UpdateData().Guard(this) == kFailed)
-    co_return;
+  if (!co_await RereadAfterGrant(flags).Guard(this)) co_return;
   hub = Hub();
   if (hub && hub->TrophyRoadProgressController) hub->TrophyRoadProgressController->UpdateData();
+}
+
+// ---- Season pass ------------------------------------------------------------------------------
+
+SingleRewardContent CloudCodeManager::CreateRewardContentFromResponse(const SeasonPassDetailedClaimResponse& reply,
+                                                                      int step) {
+  SingleRewardContent content;
+  content.Reward = reply.rewards;
+  RemoteConfigDataManager* remote = RemoteConfigDataManager::Instance();
+  if (!remote) return content;
+  RewardPath path = remote->GetSeasonPassData(GameContext::ActiveSeasonId(), reply.trackIndex);
+  if (step >= 0 && static_cast<size_t>(step) < path.PathRewards.size()) {
+    content.Name = path.PathRewards[static_cast<size_t>(step)].Name;
+    content.RewardContentType = path.PathRewards[static_cast<size_t>(step)].RewardContentType;
+  } else {
+    engine::Debug::LogWarning("Season pass step {0} of track {1} is not in the remote path; showing the rewards only",
+                              step, reply.trackIndex);
+  }
+  return content;
+}
+
+engine::Task<void> CloudCodeManager::CloudCodeClaimSeasonPass(std::string seasonId, std::string level,
+                                                              std::string trackIndex) {
+  engine::Debug::Log("Claiming Season Pass:{0}----", level);
+  int step = StepIndex(level);
+  int sentTrack = StepIndex(trackIndex);
+  engine::Json args = {{"level", level}, {"trackIndex", trackIndex}, {"seasonId", seasonId}};
+  auto call = CallFunction("claimSeasonPass", std::move(args), true);
+  CallResult r = co_await call.Guard(this);
+  SeasonPassDetailedClaimResponse reply;
+  if (r.Ok() && ReadReply("claimSeasonPass", r, reply)) {
+    reply.HasTrackIndex = r.Reply.contains("trackIndex") && r.Reply["trackIndex"].is_number_integer();
+    co_await SeasonPassClaimResulted(reply, step, sentTrack).Guard(this);
+    co_return;
+  }
+  if (r.Status == CallStatus::Timeout)
+    engine::Debug::LogError("Season pass claiming timed out. {0}", r.Error);
+  else
+    engine::Debug::LogError("Could not claim: {0}", r.Ok() ? "malformed reply" : r.Error);
+  // The outcome is unknown: close the overlay and take the server's pass record, which the panel
+  // redraws from.
+  co_await SeasonPassClaimResulted(std::nullopt, step, sentTrack).Guard(this);
+}
+
+engine::Task<void> CloudCodeManager::SeasonPassClaimResulted(std::optional<SeasonPassDetailedClaimResponse> reply,
+                                                             int step, int sentTrack) {
+  if (!reply) {
+    OnClaimProcessingEnded.Raise();
+    CloudSaveController* hub = Hub();
+    if (hub && hub->SeasonPassProgressController) hub->SeasonPassProgressController->UpdateData();
+    co_return;
+  }
+  engine::Debug::Log("Season pass claiming completed with result: {0}--{1}", reply->status, reply->message);
+  OnClaimProcessingEnded.Raise();
+  int track = reply->HasTrackIndex ? reply->trackIndex : sentTrack;
+  if (reply->status == 200 || reply->status == 666) {
+    if (GromvarAnalyticsController* analytics = CloudAnalyticsController::Product())
+      analytics->SeasonPassClaim(track, step);
+    SeasonPassDetailedClaimResponse shown = *reply;
+    shown.trackIndex = track;
+    OnSeasonPassRewardGranted.Raise(CreateRewardContentFromResponse(shown, step), track);
+    if (!co_await RereadAfterGrant(FlagsOf(reply->rewards)).Guard(this)) co_return;
+    CloudSaveController* hub = Hub();
+    if (hub && hub->SeasonPassProgressController) hub->SeasonPassProgressController->UpdateData();
+    co_return;
+  }
+  if (IsRefusal(reply->status)) OnSeasonPassClaimReverted.Raise(track, step);
 }
 
 engine::Task<void> CloudCodeManager::CloudCodeClaimCashRally(int level, float amount) {
@@ -321,6 +487,80 @@ void CloudCodeManager::CashRallyClaimResulted(int status) {
   } else if (status == 422 || status == 429) {
     if (hub->CashRallyProgressController) hub->CashRallyProgressController->UpdateData();
   }
+}
+
+// ---- Micro tasks ------------------------------------------------------------------------------
+
+engine::Task<void> CloudCodeManager::CloudCodeClaimMicroTask(std::string taskIndex) {
+  engine::Json args = {{"index", taskIndex}};
+  auto call = CallFunction("claimMicroTask", std::move(args), true);
+  CallResult r = co_await call.Guard(this);
+  MicroTaskClaimResponse reply;
+  if (!r.Ok() || !ReadReply("claimMicroTask", r, reply)) {
+    // A failed claim is heard: the task stays claimable and the wallet's overlay closes.
+    engine::Debug::LogError("Micro task {0} could not be claimed: {1}", taskIndex,
+                            r.Ok() ? "malformed reply" : r.Error);
+    OnClaimMicroTaskCompleted.Raise(taskIndex, 0);
+    co_return;
+  }
+  CloudSaveController* hub = Hub();
+  if (hub && hub->USDDataController) co_await hub->USDDataController->UpdateData().Guard(this);
+  hub = Hub();
+  if (hub && hub->WelcomeOfferDataController) co_await hub->WelcomeOfferDataController->UpdateData().Guard(this);
+  OnClaimMicroTaskCompleted.Raise(taskIndex, reply.status);
+  CloudSaveController::OnWelcomeOfferDataUpdated.Raise();
+}
+
+// ---- End of match -----------------------------------------------------------------------------
+
+std::string CloudCodeManager::GetBossRawData() {
+  CloudSaveController* hub = Hub();
+  if (!hub || !hub->LastSessionDataController) return "{}";
+  return RecordJson::ToText(hub->LastSessionDataController->LastSessionData.Data);
+}
+
+engine::Task<std::string> CloudCodeManager::CloudCodeRewardPlayerOnLevelComplete(std::string sessionId) {
+  CloudSaveController* hub = Hub();
+  // The server pays from the stored record: it must be there before the call.
+  if (!hub || !hub->LastSessionDataController) co_return std::string();
+  bool saved = co_await hub->LastSessionDataController->SaveLastSesionData().Guard(this);
+  if (!saved) {
+    engine::Debug::LogError("The last session could not be saved; rewardPlayer not sent for {0}", sessionId);
+    co_return std::string();
+  }
+  engine::Debug::Log("Rewarding player on end game with bosses.: {0}", sessionId);
+  engine::Json args = {{"sessionId", sessionId}};
+  auto call = CallFunction("rewardPlayer", std::move(args));
+  CallResult r = co_await call.Guard(this);
+  if (!r.Ok()) {
+    engine::Debug::LogError("rewardPlayer failed: {0}", r.Error);
+    co_return std::string();
+  }
+  std::string text = r.Reply.is_string() ? r.Reply.get<std::string>() : r.Reply.dump();
+  if (PlayerSessionAnalyticsData* analytics = CloudAnalyticsController::Session())
+    analytics->SendMiniBossAnalyticsData("miniboss_rewarded", PlayerPrefsManager::PlayerCloudID(), GetBossRawData());
+  engine::Debug::Log("Player Rewarded for in game boss: {0}", text);
+  hub = Hub();
+  if (hub && hub->USDDataController) co_await hub->USDDataController->UpdateData().Guard(this);
+  co_return text;
+}
+
+std::string CloudCodeManager::BuildSessionStatsLine(const std::string& sessionId, const SessionStatsValues& v) {
+  return sessionId + "," + std::to_string(static_cast<int>(v.Mode)) + "," + engine::ShortestText(v.Distance) + "," +
+         std::to_string(v.Attacks) + "," + std::to_string(v.Kills) + "," + std::to_string(v.Bosses) + "," +
+         std::to_string(v.Experience) + "," + std::to_string(v.Skills) + "," + std::to_string(v.LevelUps);
+}
+
+engine::Task<void> CloudCodeManager::CloudCodeSessionStats(std::string sessionId) {
+  engine::Debug::Log("Sending session stats for player: .: {0}", PlayerPrefsManager::PlayerCloudID());
+  SessionStatsValues values;
+  values.Mode = GameContext::CurrentGameMode();
+  if (SessionStatsReader) values = SessionStatsReader();
+  engine::Json args = {{"sessionData", BuildSessionStatsLine(sessionId, values)}};
+  // Sent, not awaited: the reply is not read.
+  auto call = CallFunction("sessionStats", std::move(args));
+  call.Guard(this);
+  co_return;
 }
 
 // ---- Refresh timers ---------------------------------------------------------------------------

@@ -7,11 +7,14 @@
 // transport error, a reply that is not the JSON the function answers). No failure escapes a call;
 // each operation applies its fallback and logs.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/Enums.h"
 #include "common/SingleReward.h"
+#include "common/SingleRewardContent.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Json.h"
@@ -43,12 +46,16 @@ class CloudCodeManager : public engine::Component,
   struct MicroTaskClaimResponse {
     int status = 0;
     std::string message;
-    GAME_JSON_RECORD(MicroTaskClaimResponse, status, message)
+    float credited = 0;
+    GAME_JSON_RECORD(MicroTaskClaimResponse, status, message, credited)
   };
+  // Claims answer what they credited: each entry names its amount (Min = Max) and, for hero
+  // tokens, the hero the service chose.
   struct TrophyClaimResponse {
     int status = 0;
     std::string message;
-    GAME_JSON_RECORD(TrophyClaimResponse, status, message)
+    std::vector<SingleReward> rewards;
+    GAME_JSON_RECORD(TrophyClaimResponse, status, message, rewards)
   };
   struct SeasonPassClaimResponse {
     int status = 0;
@@ -60,7 +67,15 @@ class CloudCodeManager : public engine::Component,
     int trackIndex = 0;
     std::string message;
     std::vector<SingleReward> rewards;
+    // Not part of the reply: whether it carried trackIndex (a refusal may not).
+    bool HasTrackIndex = false;
     GAME_JSON_RECORD(SeasonPassDetailedClaimResponse, status, trackIndex, message, rewards)
+  };
+  // The local hero's match as the statistics line reports it.
+  struct SessionStatsValues {
+    Enums::GameMode Mode = Enums::GameMode::Hunt;
+    float Distance = 0;
+    int Attacks = 0, Kills = 0, Bosses = 0, Experience = 0, Skills = 0, LevelUps = 0;
   };
   // Reply of the timer functions.
   struct RefreshTime {
@@ -75,13 +90,28 @@ class CloudCodeManager : public engine::Component,
   enum class CallStatus { Ok, Timeout, Failed };
   struct CallResult {
     CallStatus Status = CallStatus::Failed;
-    engine::Json Reply;  // the function's JSON result when Ok
+    engine::Json Reply;  // the function's JSON result when Ok (and a refusal's, when it sent one)
     std::string Error;   // what went wrong otherwise
     bool Ok() const { return Status == CallStatus::Ok; }
   };
 
-  // Task index (text) and status of a micro-task claim.
+  // Every call's outcome, as the handlers get it (the claim command prints it).
+  static inline engine::Event<const std::string&, const CallResult&> OnFunctionAnswered;
+  // Task index (text) and status of a micro-task claim (0 when the claim failed).
   static inline engine::Event<const std::string&, int> OnClaimMicroTaskCompleted;
+  // What the claim handlers ask of the panels above them (the reward panel shows a grant, the pass
+  // panel makes a row claimable again, the busy overlay closes); the panels subscribe.
+  // A granted season-pass step: the server's rewards under the remote step's name, and the track.
+  static inline engine::Event<const SingleRewardContent&, int> OnSeasonPassRewardGranted;
+  // A refused season-pass step: track and step, claimable again.
+  static inline engine::Event<int, int> OnSeasonPassClaimReverted;
+  // A claim's outcome is known (or will never be): the busy overlay closes.
+  static inline engine::Event<> OnClaimProcessingEnded;
+  // The local hero's match statistics; filled by the match layer. Default: every counter 0 in the
+  // current game mode.
+  static inline std::function<SessionStatsValues()> SessionStatsReader;
+  // Local preference holding the match credits not yet answered (JSON list of {matchId, amount}).
+  static constexpr const char* PendingMatchCreditsKey = "PendingMatchCredits";
 
   // Calls a named function with an argument map (a JSON object). A function that answers a status
   // other than 200 is a failure, unless statusInReply (claims) and its reply carries the status.
@@ -104,12 +134,55 @@ class CloudCodeManager : public engine::Component,
 
   // "increaseUSDBalance", then the balance re-read (awaited). True when the server credited the
   // amount, whether or not the re-read then reached it; false when the call failed or timed out.
-  // A non-empty match id goes along as "matchId".
+  // A credit without a match id carries a new GUID as its key.
+  engine::Task<bool> CloudCodeIncreaseUSD(float increaseAmount);
+  // The match credit, keyed by its match id. One that gets no answer (time-out, transport failure)
+  // stays in the local preferences and goes again, with the same key, at the next records load; a
+  // refusal is final and dropped with a log line.
   engine::Task<bool> CloudCodeIncreaseUSD(float increaseAmount, std::string matchId) override;
+  // Sends the pending match credits again (after the records load).
+  engine::Task<void> ResendPendingMatchCredits();
 
-  // "claimTrophyRoad"; a time-out counts as granted (666).
+  // "updateBankDataBatch": true re-reads the bank; false undoes exactly the entries its message
+  // lists (an unreadable message re-reads the bank instead); a failure re-reads.
+  engine::Task<void> CloudCodeUpdateBankDataBatch(BatchUpdateData batch) override;
+
+  // "matchStarted": the service's own record of the match start, sent with the last-session save.
+  engine::Task<void> CloudCodeMatchStarted(std::string matchId, Enums::GameMode mode);
+
+  // "claimSeasonPass"; a time-out or failure closes the busy overlay and re-reads the pass record.
+  engine::Task<void> CloudCodeClaimSeasonPass(std::string seasonId, std::string level, std::string trackIndex);
+  // The reply's handler; `sentTrack` is the track the claim was sent for (a refusal without
+  // trackIndex reverts that track's row).
+  engine::Task<void> SeasonPassClaimResulted(std::optional<SeasonPassDetailedClaimResponse> reply, int step,
+                                             int sentTrack);
+  // The server's rewards under the name and box type of the remote step; an empty name and the
+  // plain type when the remote path has no such step.
+  static SingleRewardContent CreateRewardContentFromResponse(const SeasonPassDetailedClaimResponse& reply, int step);
+
+  // "claimMicroTask", the balance and welcome-offer re-reads, then OnClaimMicroTaskCompleted.
+  engine::Task<void> CloudCodeClaimMicroTask(std::string taskIndex);
+
+  // End of match: the last-session save (awaited), "rewardPlayer", the analytics event, the balance
+  // re-read. Returns the reply's text; empty when a step failed.
+  engine::Task<std::string> CloudCodeRewardPlayerOnLevelComplete(std::string sessionId);
+  // "sessionStats" with the line; sent without waiting for the reply.
+  engine::Task<void> CloudCodeSessionStats(std::string sessionId);
+  // The statistics line: nine values joined by ",".
+  static std::string BuildSessionStatsLine(const std::string& sessionId, const SessionStatsValues& values);
+  // The last-session record as plain JSON text.
+  static std::string GetBossRawData();
+
+  // "claimTrophyRoad"; a time-out counts as granted (666). A granted reply's rewards set the
+  // re-reads (the remote step's when a reply lists none).
   engine::Task<void> CloudCodeClaimTrophyRoad(std::string level);
-  engine::Task<void> TrophyClaimResulted(int status, int trophyClaimIndex);
+  engine::Task<void> TrophyClaimResulted(int status, int trophyClaimIndex,
+                                         std::optional<std::vector<SingleReward>> credited = std::nullopt);
+  // The re-read flags of a reward list: bank, dollars, heroes.
+  struct RereadFlags {
+    bool Bank = false, Dollars = false, Heroes = false;
+  };
+  static RereadFlags FlagsOf(const std::vector<SingleReward>& rewards);
 
   // "claimRallyCashTask"; a time-out or any other failure counts as possibly granted (666).
   engine::Task<void> CloudCodeClaimCashRally(int level, float amount);
@@ -140,6 +213,10 @@ class CloudCodeManager : public engine::Component,
  private:
   engine::Task<RefreshTime> QueryRefreshTime(std::string function, engine::Json args);
   engine::Task<bool> CallForNotification(std::string function, engine::Json args, std::string logPrefix);
+  engine::Task<bool> RereadAfterGrant(RereadFlags flags);
+  void KeepPendingMatchCredit(const std::string& matchId, float amount, bool keep);
+
+  engine::Subscription _loadedSubscription;
 
   bool _refreshDataUpdateWait = false;
 };

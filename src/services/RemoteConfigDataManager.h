@@ -90,6 +90,7 @@ class RemoteConfigDataManager : public engine::Component,
   int GetActiveSeasonId() const override;
   // The tables the player records read.
   const ::RewardPath& GetTrophyPathData() const override { return TrophyPathData; }
+  std::string GetUSDResetTime() const override { return GameConfigData.USDResetTime; }
   const ::PiggyBankRemoteData& GetPiggyBankRemoteData() const override { return PiggyBankData; }
   const ::LevelUpRequirementData& GetLevelUpRequirementData() const override { return LevelUpRequirementData; }
   ::SeasonDate GetCurrentActiveSeasonDate(int seasonId) const;

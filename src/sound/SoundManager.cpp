@@ -131,6 +131,9 @@ void SoundManager::GameplaySoundPlay(PlaySound_ type) {
       {PlaySound_::CameraZoom, LevelCompleteGroup, 0, false},
   };
   if (IsSFXInActive()) return;
+  // The recent ones only: a long session plays thousands of hit sounds.
+  if (_gameplaySounds.size() >= 256) _gameplaySounds.erase(_gameplaySounds.begin(), _gameplaySounds.begin() + 128);
+  _gameplaySounds.push_back(type);
   for (const Entry& e : table)
     if (e.Type == type) {
       PlaySound(e.Group, e.Sub);

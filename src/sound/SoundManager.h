@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/Enums.h"
 #include "platform/engine/AudioClip.h"
@@ -48,6 +49,8 @@ class SoundManager : public engine::Component, public engine::Singleton<SoundMan
   std::string StateSoundName() const;
   bool IsStateSoundPlaying() const;
   const std::string& LastPlayedSound() const { return _lastPlayed; }
+  // The recent match sounds asked for, oldest first (also those mapped to nothing); none while effects are off.
+  const std::vector<Enums::GameplaySoundTypes>& GameplaySoundsPlayed() const { return _gameplaySounds; }
   int PlayedSoundCount() const { return _playedCount; }
 
  protected:
@@ -62,4 +65,5 @@ class SoundManager : public engine::Component, public engine::Singleton<SoundMan
   std::map<std::string, std::shared_ptr<engine::AudioClip>> _clips;
   std::string _lastPlayed;
   int _playedCount = 0;
+  std::vector<Enums::GameplaySoundTypes> _gameplaySounds;
 };

@@ -175,15 +175,14 @@ TEST_F(PlayerBankRecordTest, ARefusalWhoseListDoesNotReadReReadsTheBank) {
   }
 }
 
-TEST_F(PlayerBankRecordTest, WithoutABatchFunctionTheBatchIsLoggedAndTheBankReRead) {
-  // The real client: it does not offer the batch function yet.
+TEST_F(PlayerBankRecordTest, ABatchIsAppliedLocallyThenConfirmedByTheServer) {
   int storedGold = Counters().PlayerGold;
-  engine::LogCapture log;
   Bank().AddMultipleRewardBankData(BatchUpdateData{1, {{0, 40}}});
   EXPECT_EQ(Counters().PlayerGold, storedGold + 40);
+  // Accepted: the bank is read back, and the server holds the change.
   ASSERT_TRUE(PumpUntil([&] { return BankEvents == 1; }));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "updateBankDataBatch is not available"));
-  EXPECT_EQ(Counters().PlayerGold, storedGold);
+  EXPECT_EQ(Counters().PlayerGold, storedGold + 40);
+  EXPECT_EQ((*Stored("Player_Bank_Data"))["PlayerGold"], storedGold + 40);
 }
 
 TEST_F(PlayerBankRecordTest, ResetBattleTokenGoesThroughAnOrdinarySingleChange) {

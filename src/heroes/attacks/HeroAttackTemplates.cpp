@@ -14,7 +14,9 @@
 #include "heroes/attacks/BlackWidowAttackController.h"
 #include "heroes/attacks/BlackWidowWeaponArea.h"
 #include "heroes/attacks/DefaultRangeAttackContoller.h"
+#include "heroes/attacks/DragonKnightAttackController.h"
 #include "heroes/attacks/FireBall.h"
+#include "heroes/attacks/GorgonAttackController.h"
 #include "heroes/attacks/MeleeAttackWeapon.h"
 #include "heroes/attacks/PoisonAreaController.h"
 #include "heroes/attacks/PoisonArrow.h"
@@ -23,7 +25,9 @@
 #include "heroes/attacks/ShamanPoisonArea.h"
 #include "heroes/attacks/SniperArrow.h"
 #include "heroes/attacks/SpecialAttackTemplates.h"
+#include "heroes/attacks/YagamiAttackController.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/LineRenderer.h"
 #include "platform/engine/Templates.h"
 #include "platform/net/NetworkObject.h"
 #include "platform/net/NetworkPrefabTable.h"
@@ -129,6 +133,25 @@ void RegisterControllers() {
     auto* attack = hero.AddComponent<ShamanAttackController>();
     attack->AttackMissile = t.GetString("AttackMissile");
     attack->_attackDelayTime = t.GetFloat("_attackDelayTime", 0.3f);
+  });
+  HeroTemplates::RegisterAttackComponent("GorgonAttackController", [](engine::GameObject& hero, const TemplateData& t) {
+    auto* attack = hero.AddComponent<GorgonAttackController>();
+    attack->MeleeWeapon = t.GetString("MeleeWeapon");
+    attack->_attackDelayTime = t.GetFloat("_attackDelayTime", 0.2f);
+  });
+  HeroTemplates::RegisterAttackComponent("DragonKnightAttackController",
+                                         [](engine::GameObject& hero, const TemplateData& t) {
+                                           auto* attack = hero.AddComponent<DragonKnightAttackController>();
+                                           attack->_attackEffect = t.GetString("_attackEffect");
+                                           attack->_attackDelayTime = t.GetFloat("_attackDelayTime", 0.2f);
+                                         });
+  HeroTemplates::RegisterAttackComponent("YagamiAttackController", [](engine::GameObject& hero, const TemplateData& t) {
+    engine::Transform& root = hero.GetTransform();
+    engine::GameObject::Create("BeamStart", &root)->GetTransform().SetLocalPosition({0, 1, 0.4f});
+    engine::GameObject::Create("BeamBegin", &root)->SetActive(false);
+    engine::GameObject::Create("BeamEnd", &root)->SetActive(false);
+    engine::GameObject::Create("Beam", &root)->AddComponent<engine::LineRenderer>()->SetEnabled(false);
+    hero.AddComponent<YagamiAttackController>()->_attackDelayTime = t.GetFloat("_attackDelayTime", 0.2f);
   });
   HeroTemplates::RegisterAttackComponent("BarbarianAttackEnded", [](engine::GameObject& hero, const TemplateData&) {
     hero.AddComponent<BarbarianAttackEnded>();

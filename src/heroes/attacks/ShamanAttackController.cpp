@@ -11,13 +11,20 @@ void ShamanAttackController::Spawned() {
 }
 
 void ShamanAttackController::StartDropTimer() {
-  // A multiplier that cannot make a timer stops the drops (the timer stays off).
+  // A multiplier that cannot make a timer (0 or less) means no drops while it lasts.
   std::optional<float> delay = AnimationScaledDelay(_attackDelayTime);
   _attackDelayTimer = delay ? net::TickTimer::CreateFromSeconds(Runner(), *delay) : net::TickTimer::None();
 }
 
 void ShamanAttackController::FixedUpdateNetwork() {
-  if (!HasStateAuthority() || !_attackDelayTimer.Expired(Runner())) return;
+  if (!HasStateAuthority()) return;
+  // No timer yet (no usable multiplier when the hero spawned, e.g. before its stats were laid
+  // down): start one as soon as the multiplier allows.
+  if (!_attackDelayTimer.IsRunning()) {
+    StartDropTimer();
+    return;
+  }
+  if (!_attackDelayTimer.Expired(Runner())) return;
   StartDropTimer();
   if (HeroDead()) return;
   net::NetworkObject* area = SpawnNamed(AttackMissile, GetTransform().GetPosition(), engine::Quaternion::Identity());

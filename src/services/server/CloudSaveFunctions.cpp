@@ -1,7 +1,9 @@
 #include "services/server/CloudSaveFunctions.h"
 
+#include <cmath>
 #include <cstdint>
 
+#include "platform/cloud/CloudDatabase.h"
 #include "platform/cloud/FunctionArgs.h"
 #include "platform/cloud/FunctionRegistry.h"
 #include "platform/engine/Debug.h"
@@ -9,6 +11,7 @@
 #include "records/PlayerBankData.h"
 #include "records/RecordJson.h"
 #include "services/server/ServerOwnedFields.h"
+#include "services/server/ServerRemoteConfig.h"
 
 using GromvarConstants::CloudDataConstants;
 
@@ -40,6 +43,42 @@ void LedgerBankChanges(cloud::FunctionContext& ctx, const std::optional<engine::
   }
 }
 
+// The one-off dollar reset: a client's save of 0 lowers a stored balance of at least 1.0 only when
+// the server's own reset time ("GameConfig" USDResetTime, "yyyy-MM-dd HH:mm:ss" UTC) is not before
+// the account's creation, and only once per player; ledgered. Any other save of the balance keeps
+// the stored value.
+void ApplyUsdReset(cloud::FunctionContext& ctx, const std::optional<engine::Json>& stored, const engine::Json& value) {
+  if (!stored || !stored->is_number() || !value.is_number() || value.get<double>() != 0) return;
+  double balance = stored->get<double>();
+  if (!(balance >= 1.0)) return;
+  const std::string& resetText = ServerRemoteConfig::For(ctx.Environment()).Game.USDResetTime;
+  if (resetText.empty()) return;
+  bool exactForm = resetText.size() == 19 && resetText[4] == '-' && resetText[7] == '-' && resetText[10] == ' ' &&
+                   resetText[13] == ':' && resetText[16] == ':';
+  auto resetTime = exactForm ? engine::DateTime::Parse(resetText) : std::nullopt;
+  if (!resetTime) {
+    engine::Debug::LogWarning("USD reset time '{0}' is not of the form yyyy-MM-dd HH:mm:ss; no reset", resetText);
+    return;
+  }
+  auto created = ctx.Db().Prepare("SELECT created_at FROM players WHERE player_id = ?1");
+  created.Bind(1, ctx.PlayerId());
+  if (!created.Step()) return;
+  auto createdAt = engine::DateTime::Parse(created.Text(0));
+  if (!createdAt || (*resetTime - *createdAt).TotalSeconds() < 0) return;
+  ctx.Db().Exec(
+      "CREATE TABLE IF NOT EXISTS usd_resets (player_id TEXT PRIMARY KEY, reset_at TEXT NOT NULL,"
+      " amount_micros INTEGER NOT NULL) WITHOUT ROWID");
+  ctx.Db()
+      .Prepare("INSERT OR IGNORE INTO usd_resets (player_id, reset_at, amount_micros) VALUES (?1, ?2, ?3)")
+      .Bind(1, ctx.PlayerId())
+      .Bind(2, ctx.Now().ToString())
+      .Bind(3, static_cast<int64_t>(std::llround(balance * 1e6)))
+      .Run();
+  if (ctx.Db().Changes() == 0) return;  // reset once already
+  engine::Debug::Log("USD balance of player {0} reset from {1} (reset time {2})", ctx.PlayerId(), balance, resetText);
+  ctx.ChangeBalance(CloudDataConstants::CS_PlayerUSDData, -balance, "usdReset");
+}
+
 }  // namespace
 
 cloud::FunctionReply CloudSaveFunctions::SaveObjectData(cloud::FunctionContext& ctx, const engine::Json& args) {
@@ -62,6 +101,10 @@ cloud::FunctionReply CloudSaveFunctions::SaveObjectData(cloud::FunctionContext& 
     return conflict;
   }
   std::optional<engine::Json> stored = ctx.Read(key);
+  if (key == CloudDataConstants::CS_PlayerUSDData) {
+    ApplyUsdReset(ctx, stored, value);
+    stored = ctx.Read(key);
+  }
   ServerMergeResult merged = ServerOwnedFields::Merge(key, stored, value);
   if (!merged.Value) {
     engine::Debug::LogWarning("SaveObjectData refused {0}: {1}", key, merged.Error);

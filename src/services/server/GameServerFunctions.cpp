@@ -5,6 +5,7 @@
 #include "services/server/BankFunctions.h"
 #include "services/server/ClaimFunctions.h"
 #include "services/server/CloudSaveFunctions.h"
+#include "services/server/MatchRewardFunctions.h"
 #include "services/server/RefreshTimeFunctions.h"
 #include "services/server/ServerFacts.h"
 
@@ -14,6 +15,7 @@ void GameServerFunctions::Install(cloud::FunctionRegistry& registry) {
   BankFunctions::Register(registry);
   ClaimFunctions::Register(registry);
   ServerFacts::Register(registry);
+  MatchRewardFunctions::Register(registry);
 }
 
 void GameServerFunctions::UseWithCloudServices() { cloud::CloudServices::SetFunctionInstaller(Install); }

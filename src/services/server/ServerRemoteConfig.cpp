@@ -67,6 +67,12 @@ ServerConfigSnapshot Load(const std::string& environment) {
   ReadMember(*configs, "SeasonPassPremiumData", snapshot.SeasonPassPremium);
   ReadMember(*configs, "SeasonDateData", snapshot.SeasonDates);
   ReadMember(*configs, "CashRallyData", snapshot.CashRally);
+  ReadMember(*configs, "InGameMiniBossData", snapshot.MiniBosses);
+  ReadMember(*configs, "InGameCashRewardData", snapshot.CashPickups);
+  ReadMember(*configs, "WheelDatas", snapshot.Wheels);
+  ReadMember(*configs, "PiggyBankData", snapshot.PiggyBank);
+  ReadMember(*configs, "RandomlyChestRemoteData", snapshot.Boxes);
+  ReadMember(*configs, "GameConfig", snapshot.Game);
   return snapshot;
 }
 

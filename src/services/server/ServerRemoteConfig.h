@@ -6,9 +6,15 @@
 #include <string>
 
 #include "services/remote/CashRallyData.h"
+#include "services/remote/InGameCashRewardData.h"
+#include "services/remote/InGameMiniBossData.h"
+#include "services/remote/PiggyBankRemoteData.h"
+#include "services/remote/RandomlyChestRemoteData.h"
+#include "services/remote/RemoteGameConfigData.h"
 #include "services/remote/RewardPath.h"
 #include "services/remote/SeasonDateData.h"
 #include "services/remote/SeasonPassData.h"
+#include "services/remote/WheelData.h"
 
 struct ServerConfigSnapshot {
   RewardPath TrophyPath;
@@ -16,6 +22,12 @@ struct ServerConfigSnapshot {
   SeasonPassData SeasonPassPremium;
   SeasonDateData SeasonDates;
   CashRallyData CashRally;
+  InGameMiniBossData MiniBosses;
+  InGameCashRewardData CashPickups;
+  WheelData Wheels;
+  PiggyBankRemoteData PiggyBank;
+  RandomlyChestRemoteData Boxes;
+  RemoteGameConfigData Game;
 
   // The path of a season's track (0 free, 1 premium); null when the season has none.
   const RewardPath* SeasonPath(int seasonId, int trackIndex) const;

@@ -29,8 +29,13 @@ class AttackWorld : public enemytest::EnemyWorld {
     Rules.Paused = true;
     _subs += HeroAttackEvents::OnShot.Subscribe(
         [this](net::NetworkObject*, const std::string& what) { Shots.push_back(what); });
-    _subs += HeroAttackEvents::OnHit.Subscribe([this](net::NetworkObject*, engine::GameObject* target, int damage) {
-      Hits.push_back({target ? target->GetName() : std::string(), damage});
+    _subs +=
+        HeroAttackEvents::OnHit.Subscribe([this](net::NetworkObject* hero, engine::GameObject* target, int damage) {
+          Hits.push_back({target ? target->GetName() : std::string(), damage, target, hero});
+        });
+    _subs += HeroAttackEvents::OnAttackStarted.Subscribe([this](net::NetworkObject* hero) { Starts.push_back(hero); });
+    _subs += HeroAttackEvents::OnDebuffApplied.Subscribe([this](net::NetworkObject* hero, Enums::DebuffTypes type) {
+      Debuffs.push_back({hero, type});
     });
   }
   void TearDown() override {
@@ -47,14 +52,17 @@ class AttackWorld : public enemytest::EnemyWorld {
     Player* hero = obj->GetGameObject().GetComponent<Player>();
     SetStat(hero, Enums::StatTypes::AttackSpeed, 1);
     for (const auto& [stat, value] : stats) SetStat(hero, stat, value);
+    // Held in place: enemies standing against it must not push it off its spot.
+    if (auto* body = obj->GetGameObject().GetComponent<physics::Rigidbody>()) body->SetIsKinematic(true);
     PlayerStateMachine* machine = hero->StateMachine();
     machine->ChangeState(machine->AttackState());
     physics::Physics::SyncTransform(obj->GetGameObject());
     return hero;
   }
-  // A waiting enemy of the content (Puffo) at a place, with a life that outlasts the test's hits.
+  // A waiting enemy of the content (Puffo) at a place on the ground (its centre 0.5 up, where enemies
+  // stand), with a life that outlasts the test's hits.
   EnemyAI* Enemy(const engine::Vector3& at, int level = 30) {
-    EnemyAI* enemy = SpawnEnemy("Enemy_Puffo", at, level);
+    EnemyAI* enemy = SpawnEnemy("Enemy_Puffo", {at.x, 0.5f, at.z}, level);
     if (enemy) physics::Physics::SyncTransform(enemy->GetGameObject());
     return enemy;
   }
@@ -77,9 +85,13 @@ class AttackWorld : public enemytest::EnemyWorld {
   struct HitSeen {
     std::string Target;
     int Damage = 0;
+    engine::GameObject* Object = nullptr;
+    net::NetworkObject* Hero = nullptr;
   };
   std::vector<std::string> Shots;
   std::vector<HitSeen> Hits;
+  std::vector<net::NetworkObject*> Starts;
+  std::vector<std::pair<net::NetworkObject*, Enums::DebuffTypes>> Debuffs;
 
  private:
   engine::Subscriptions _subs;

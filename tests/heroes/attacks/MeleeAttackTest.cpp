@@ -5,6 +5,10 @@
 #include "AttackWorld.h"
 #include "heroes/attacks/BarbarianAttackController.h"
 #include "heroes/attacks/BarbarianAttackEnded.h"
+#include "heroes/attacks/DragonKnightAttackController.h"
+#include "heroes/attacks/GorgonAttackController.h"
+#include "heroes/attacks/MeleeAttackWeapon.h"
+#include "platform/engine/Numbers.h"
 
 namespace attacktest {
 namespace {
@@ -81,6 +85,105 @@ TEST_F(Barbarian, KillsCountOnlyWhileTheSkillIsOwned) {
   EXPECT_EQ(kills->GetMonsterCount(), 1);
   EXPECT_EQ(BarbarianAttackController::StrikeDamage(20, 4), 32);
   EXPECT_EQ(BarbarianAttackController::StrikeDamage(2147483600, 100), 2147483647) << "saturates";
+}
+
+TEST_F(AttackWorld, AMeleeWeaponTurnedStillStrikesAWorldAlignedBoxOnceAfterItsDelay) {
+  // Range 2, turned 45 degrees: the box centre is 1 unit along the weapon's forward, its sides stay
+  // on the world axes (1 x 2.4 x 1 half extents).
+  EnemyAI* corner = Enemy({1.9f, 0, 1.9f});  // inside the square's corner, outside a turned box
+  EnemyAI* behind = Enemy({-1.5f, 0, -1.5f});
+  Player* hero = Hero("Hero_Bride", {-6, 0, 6}, {{S::Damage, 6}, {S::Range, 2}});
+  net::NetworkObject* obj = Runner->Spawn("MeleeAttackWeapon", {0, 0, 0}, engine::Quaternion::Euler(0, 45, 0));
+  auto* weapon = obj->GetGameObject().GetComponent<MeleeAttackWeapon>();
+  weapon->InitAttackWeapon(hero, obj->GetTransform().Forward());
+  Run(0.15);
+  EXPECT_EQ(Lost(corner), 0);
+  Run(0.1);
+  EXPECT_EQ(Lost(corner), 6);
+  EXPECT_EQ(Lost(behind), 0);
+  Run(0.2);
+  EXPECT_EQ(Lost(corner), 6) << "one strike per weapon";
+  Run(0.5);
+  EXPECT_FALSE(obj->IsValid()) << "a spent weapon leaves by its timed despawn";
+}
+
+struct GorgonRow {
+  float AttackSpeed;
+  double StrikeAfter;  // seconds from AttackStart to the weapon's spawn
+};
+std::string CaseName(const GorgonRow& r) { return "attack_speed_" + engine::ShortestText(r.AttackSpeed); }
+
+class GorgonTiming : public AttackWorld, public ::testing::WithParamInterface<GorgonRow> {};
+
+TEST_P(GorgonTiming, TheWeaponComesTheDelayOverTheMultiplierAfterTheAnimation) {
+  EnemyAI* enemy = Enemy({0, 0, 1.5f});
+  Player* hero =
+      Hero("Hero_Rasputin", {0, 0, 0}, {{S::Damage, 5}, {S::Range, 3}, {S::AttackSpeed, GetParam().AttackSpeed}});
+  auto* attack = Attack<GorgonAttackController>(hero);
+  attack->AttackStart();
+  const double started = engine::Time::GameTime();
+  while (Shots.empty() && engine::Time::GameTime() - started < 1) Ticks(1);
+  EXPECT_NEAR(engine::Time::GameTime() - started, GetParam().StrikeAfter, 1.5 / 60);
+  Run(0.3);
+  EXPECT_EQ(Lost(enemy), 5) << "the weapon deals the damage";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GorgonTiming, ::testing::Values(GorgonRow{1, 0.2}, GorgonRow{2, 0.1}),
+                         testsupport::RowName());
+
+class DragonKnight : public AttackWorld {
+ protected:
+  void Place(float range) {
+    near = Enemy({0, 0, 1.5f});
+    for (float x : {-1.6f, 1.6f}) others.push_back(Enemy({x, 0, -0.5f}));
+    far = Enemy({0, 0, 6});
+    hero = Hero("Hero_MrShark", {0, 0, 0}, {{S::Damage, 11.9f}, {S::Range, range}});
+    attack = Attack<DragonKnightAttackController>(hero);
+  }
+  EnemyAI* near = nullptr;
+  EnemyAI* far = nullptr;
+  std::vector<EnemyAI*> others;
+  Player* hero = nullptr;
+  DragonKnightAttackController* attack = nullptr;
+};
+
+TEST_F(DragonKnight, TheBlowHitsTheNearestAndEveryOtherEnemyInRangeAlike) {
+  Place(2.5f);
+  attack->AttackStart();
+  Run(0.15);
+  EXPECT_EQ(Lost(near), 0);
+  Run(0.1);
+  EXPECT_EQ(Lost(near), 11);
+  for (EnemyAI* e : others) EXPECT_EQ(Lost(e), 11) << "splash all round, not only in front";
+  EXPECT_EQ(Lost(far), 0);
+}
+
+TEST_F(DragonKnight, MovingBeforeTheBlowCancelsIt) {
+  Place(2.5f);
+  attack->AttackStart();
+  Run(0.1);
+  hero->StateMachine()->PlayerMoveDirection = {0, 0, 1};
+  Run(0.2);
+  hero->StateMachine()->PlayerMoveDirection = {};
+  Run(0.5);
+  EXPECT_EQ(Lost(near), 0);
+  for (net::NetworkObject* obj : Runner->SpawnedObjects())
+    EXPECT_NE(obj->GetGameObject().GetName(), "DragonSlashEffect") << "no effect either";
+}
+
+TEST_F(DragonKnight, TheEffectGrowsWithTheRangeGainedSinceTheSpawn) {
+  Place(2);
+  Ticks(1);
+  EXPECT_FLOAT_EQ(attack->FirstRange(), 2);
+  SetStat(hero, S::Range, 3);
+  attack->AttackStart();
+  Run(0.3);
+  net::NetworkObject* effect = nullptr;
+  for (net::NetworkObject* obj : Runner->SpawnedObjects())
+    if (obj->GetGameObject().GetName() == "DragonSlashEffect") effect = obj;
+  ASSERT_NE(effect, nullptr);
+  EXPECT_FLOAT_EQ(effect->GetTransform().GetLocalScale().x, 1.5f);
+  EXPECT_FLOAT_EQ(DragonKnightAttackController::EffectScale(3, 0), 1) << "no spawn range: template scale";
 }
 
 }  // namespace

@@ -180,7 +180,8 @@ TEST_P(SniperDamage, GrowsWithTheOwnersDistance) {
   const SniperRow& row = GetParam();
   EXPECT_EQ(SniperArrow::DistanceDamage(row.Damage, row.Distance), row.Dealt);
   EnemyAI* enemy = Enemy({0, 0, row.Distance});
-  Player* hero = Hero("Hero_Sniper", {0, 0, 0}, {{S::Range, 12}, {S::Damage, static_cast<float>(row.Damage)}});
+  // At the enemies' height, so that the distance is the one on the ground.
+  Player* hero = Hero("Hero_Sniper", {0, 0.5f, 0}, {{S::Range, 12}, {S::Damage, static_cast<float>(row.Damage)}});
   AttackWorld::Attack<DefaultRangeAttackContoller>(hero)->AttackStart();
   Run(1.0);
   EXPECT_EQ(Lost(enemy), row.Dealt);

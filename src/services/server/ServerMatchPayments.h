@@ -1,0 +1,48 @@
+#pragma once
+// What the service pays for one match, decided once. A match pays dollars by two calls: the match
+// credit ("increaseUSDBalance" with its "matchId": pickups, piggy share and the kills' dollars, all
+// times the wheel's multiplier) and, in the modes whose result panel sends it, "rewardPlayer" (the
+// kills listed in the stored last-session record). Both hold the same kills, so the service keeps
+// per player and match what each call paid; whichever comes second pays only what the first has
+// not. Each kill is thus paid once in either order, and a replay pays nothing.
+//
+// A match pays only when the service saw it start ("matchStarted", sent with the last-session
+// record's start save), and never more than a match of its mode can earn under the server's
+// remote configuration times the largest wheel multiplier.
+#include <optional>
+#include <string>
+
+#include "common/Enums.h"
+#include "platform/cloud/FunctionContext.h"
+
+struct ServerConfigSnapshot;
+
+class ServerMatchPayments {
+ public:
+  // The match as the service saw it start; nothing when it did not.
+  struct StartedMatch {
+    int StatsMode = 0;
+    Enums::GameMode Mode = Enums::GameMode::Hunt;
+  };
+  static std::optional<StartedMatch> Started(cloud::FunctionContext& ctx, const std::string& matchId);
+
+  // The most a match of `mode` can pay: its bosses (every map's schedule, the first-boss and
+  // tutorial prices, the treasure patroller), its cash pickups and its piggy share (the mode's
+  // earning rule for at most "cloud.caps.matchPiggySteps" steps, 60 by default), times the largest
+  // multiplier of any wheel.
+  static double MaxMatchCredit(const ServerConfigSnapshot& config, Enums::GameMode mode);
+  // The most one kill may pay: the dearest remote price of a boss or patroller times that multiplier.
+  static double MaxKillReward(const ServerConfigSnapshot& config);
+  static double LargestMultiplier(const ServerConfigSnapshot& config);
+
+  // Dollars already paid for the match, by any call.
+  static double Paid(cloud::FunctionContext& ctx, const std::string& matchId);
+  // Pays `owed` for the match from `source` (the calling function): credits what the match has not
+  // been paid yet, within the match's cap, ledgered, and records it. Returns what was credited.
+  static double Pay(cloud::FunctionContext& ctx, const std::string& matchId, const std::string& source, double owed,
+                    double matchCap);
+  // Rows of the payments record for a match (source, dollars), for the claim command.
+  static std::string Describe(cloud::FunctionContext& ctx, const std::string& matchId);
+
+  static void EnsureTables(cloud::FunctionContext& ctx);
+};
