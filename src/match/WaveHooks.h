@@ -6,6 +6,8 @@
 
 #include "platform/engine/Event.h"
 
+class Player;
+
 class WaveHooks {
  public:
   // Host: the last clear-all area is clear (the co-op wave ends).
@@ -24,6 +26,9 @@ class WaveHooks {
   static inline std::function<int(int defaultAmount)> CoinValueForWave;
   // Filled by the survive side: the pickups lying on the map (the enemies drop none past 20).
   static inline std::function<int()> StarsOnMapReader;
+  // Filled by the co-op side: the coin boosters a hero bought (each adds a tenth of the wave's
+  // dropped coins to its share); unset, none.
+  static inline std::function<int(Player* hero)> CoinBoostersReader;
 
   static void Reset() {
     ShareRemainingCoins = nullptr;
@@ -31,5 +36,6 @@ class WaveHooks {
     ForceSpawnNewSurviveWave = nullptr;
     CoinValueForWave = nullptr;
     StarsOnMapReader = nullptr;
+    CoinBoostersReader = nullptr;
   }
 };

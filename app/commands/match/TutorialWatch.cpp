@@ -16,6 +16,7 @@
 #include "match_ui/tutorial/GameplayTutorialIntroSteps.h"
 #include "match_ui/tutorial/GameplayTutorialModeIntros.h"
 #include "match_ui/tutorial/GameplayTutorialStateMachine.h"
+#include "match_ui/tutorial/TutorialScriptedPlayer.h"
 #include "match_ui/tutorial/TutorialTargetDisplayer.h"
 #include "platform/cloud/CloudSave.h"
 #include "platform/engine/Engine.h"
@@ -31,41 +32,40 @@
 
 namespace {
 
-constexpr int kFinger = 7;
-constexpr double kTapGap = 0.5;            // real seconds between the scripted player's taps
 constexpr double kIntroSafetyLimit = 900;  // game seconds the intro may take before the run gives up
 
 class TutorialWatch : public MatchWatch {
  public:
   void Subscribe(MatchRun& run, engine::Subscriptions& subs) override {
     _intro = run.Mode == Enums::GameMode::IntroTutorial;
-    subs += GameManager::OnGamePaused.Subscribe([this](bool paused) { _paused = paused; });
+    (void)subs;
   }
 
   void Frame(MatchRun& run) override {
     GameplayTutorialStateMachine* machine = GameplayTutorialStateMachine::Instance();
-    if (_fingerLiftNextFrame) {
-      _fingerLiftNextFrame = false;
-      engine::Input::PointerUp(kFinger, _fingerAt);
-      _fingerDown = false;
-    }
     LogBanner(run);
-    if (!machine) return;
-    if (!_seen) {
-      _seen = true;
+    if (!machine || !machine->IsSpawned()) return;
+    if (!_player) {
+      _player = TutorialScriptedPlayer::CreateDefault();
       run.Log.Add(fmt::format("tutorial: {}", ModeName(machine->GameplayTutorialMode)));
     }
     GameplayTutorialBaseState* state = machine->CurrentTutorialState();
-    const Enums::GamePlayTutorialStates id = state ? state->CurrentState : Enums::GamePlayTutorialStates::None;
-    if (state && (state != _lastState)) {
+    if (state && state != _lastState) {
       _lastState = state;
-      run.Log.Add("tutorial step " + engine::EnumToString(id));
+      run.Log.Add("tutorial step " + engine::EnumToString(state->CurrentState));
     }
     LogBoxes(run, machine);
-    if (machine->GameplayTutorialMode == GameplayTutorialModes::Initial)
-      PlayIntro(run, machine, id);
-    else if (machine->GameplayTutorialMode != GameplayTutorialModes::None)
-      PlayModeIntro(machine, id);
+    if (machine->GameplayTutorialMode != GameplayTutorialModes::Initial) return;
+    if (_player->IntroCompleted() && !_completedSeen) {
+      _completedSeen = true;
+      run.Log.Add("tutorial completed");
+      _stopAt = engine::Time::GameTime() + 2;  // let the result panel open
+    }
+    if (_stopAt > 0 && engine::Time::GameTime() >= _stopAt) run.StopRequested = true;
+    if (engine::Time::GameTime() > kIntroSafetyLimit && !_completedSeen && !run.StopRequested) {
+      run.Log.Add(fmt::format("tutorial: still running after {} s of game time; giving up", kIntroSafetyLimit));
+      run.StopRequested = true;
+    }
   }
 
   void Ended(MatchRun& run) override { Finish(run); }
@@ -119,7 +119,6 @@ class TutorialWatch : public MatchWatch {
   void Finish(MatchRun& run) {
     if (_finished) return;
     _finished = true;
-    if (_fingerDown) engine::Input::PointerUp(kFinger, _fingerAt);
     if (_intro && !_completedSeen) run.Log.Add("tutorial: not completed");
   }
 
@@ -147,74 +146,12 @@ class TutorialWatch : public MatchWatch {
     }
   }
 
-  // A finger on the screen: down now, up in the next frame (a tap), or held.
-  void Touch(bool hold) {
-    if (_fingerDown) return;
-    _fingerAt = {engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.5f};
-    engine::Input::PointerDown(kFinger, _fingerAt);
-    _fingerDown = true;
-    _fingerLiftNextFrame = !hold;
-    _lastTap = engine::Time::RealtimeSinceStartup();
-  }
-  void Lift() {
-    if (!_fingerDown) return;
-    engine::Input::PointerUp(kFinger, _fingerAt);
-    _fingerDown = false;
-  }
-
-  void PlayIntro(MatchRun& run, GameplayTutorialStateMachine* machine, Enums::GamePlayTutorialStates id) {
-    ScriptedHeroInput* thumb = engine::FindObjectOfType<ScriptedHeroInput>();
-    switch (id) {
-      case Enums::GamePlayTutorialStates::Move:
-        // The drag prompt: put a finger down to move.
-        if (machine->DialogBoxController && machine->DialogBoxController->IsBoxShown()) Touch(true);
-        break;
-      case Enums::GamePlayTutorialStates::Attack:
-        // "Stop moving": lift the finger; the hero attacks when it stands.
-        if (machine->AttackState && machine->AttackState->IsAttackTutorialOnScreen()) Lift();
-        if (thumb) thumb->HeldGoal.reset();
-        break;
-      case Enums::GamePlayTutorialStates::Heal:
-        // Walk onto the heal marker and stay.
-        if (thumb && machine->HealAreaDisplayer()) thumb->HeldGoal = machine->HealAreaDisplayer()->GetPosition();
-        break;
-      case Enums::GamePlayTutorialStates::None:
-        if (!_completedSeen && _lastState) {
-          _completedSeen = true;
-          if (thumb) thumb->HeldGoal.reset();
-          run.Log.Add("tutorial completed");
-          _stopAt = engine::Time::GameTime() + 2;  // let the result panel open
-        }
-        break;
-      default:
-        break;
-    }
-    if (_stopAt > 0 && engine::Time::GameTime() >= _stopAt) run.StopRequested = true;
-    if (engine::Time::GameTime() > kIntroSafetyLimit && !_completedSeen) {
-      run.Log.Add(fmt::format("tutorial: still running after {} s of game time; giving up", kIntroSafetyLimit));
-      run.StopRequested = true;
-    }
-  }
-
-  void PlayModeIntro(GameplayTutorialStateMachine* machine, Enums::GamePlayTutorialStates id) {
-    if (id == Enums::GamePlayTutorialStates::None) return;
-    GameplayTutorialDialogBoxController* boxes = machine->DialogBoxController;
-    if (!boxes || !boxes->IsInfoBoxShown()) return;
-    if (engine::Time::RealtimeSinceStartup() - _lastTap < kTapGap) return;
-    Touch(false);
-  }
-
   bool _intro = false;
-  bool _seen = false;
-  bool _paused = false;
   bool _bannerSeen = false;
   bool _completedSeen = false;
   bool _finished = false;
-  bool _fingerDown = false;
-  bool _fingerLiftNextFrame = false;
-  double _lastTap = -1000;
   double _stopAt = -1;
-  engine::Vector2 _fingerAt{};
+  engine::Ref<TutorialScriptedPlayer> _player;
   const GameplayTutorialBaseState* _lastState = nullptr;
   std::string _box, _info;
 };

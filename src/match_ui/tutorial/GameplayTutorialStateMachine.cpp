@@ -14,8 +14,10 @@
 #include "match/MainApp.h"
 #include "match/MatchRecords.h"
 #include "match/MatchScenes.h"
+#include "match_ui/UIHuntModeLeaderBoard.h"
 #include "match_ui/UIIntroPanel.h"
 #include "match_ui/UISkillStatPanelControl.h"
+#include "match_ui/UITimeController.h"
 #include "match_ui/tutorial/GameplayTutorialDialogBoxController.h"
 #include "match_ui/tutorial/GameplayTutorialIntroSteps.h"
 #include "match_ui/tutorial/GameplayTutorialModeIntros.h"
@@ -201,8 +203,10 @@ void GameplayTutorialStateMachine::BeginCurrentTutorialState() {
 void GameplayTutorialStateMachine::SceneReadyForTutorial() {
   _sceneReadyDone = true;
   if (!MatchRecords::IsGamePlayCompleted()) {
-    SetActiveByName("Time", false);
-    SetActiveByName("UIHuntModeLeaderBoard", false);
+    if (UITimeController* clock = engine::FindObjectOfType<UITimeController>(true))
+      if (clock->RemTimePanel()) clock->RemTimePanel()->SetActive(false);
+    if (UIHuntModeLeaderBoard* ranking = engine::FindObjectOfType<UIHuntModeLeaderBoard>(true))
+      if (ranking->LeaderBoardPanel()) ranking->LeaderBoardPanel()->SetActive(false);
   }
   SetActiveByName("Settings Button", false);
   switch (GameplayTutorialMode) {
@@ -291,21 +295,24 @@ void GameplayTutorialStateMachine::ResetSkillStatPanelForTutorial() {
 }
 
 void GameplayTutorialStateMachine::ActivateUIelements() {
-  SetActiveByName("Time", true);
-  SetActiveByName("UIHuntModeLeaderBoard", true);
+  if (UIHuntModeLeaderBoard* ranking = engine::FindObjectOfType<UIHuntModeLeaderBoard>(true)) ranking->ActivateUI();
+  if (UITimeController* clock = engine::FindObjectOfType<UITimeController>(true)) clock->ActivateUI();
 }
 
 void GameplayTutorialStateMachine::DisplayTime() {
-  engine::GameObject* clock = engine::FindObjectByName("RemTimePanel");
-  if (TargetDisplayer && clock) TargetDisplayer->DisplayUI(&clock->GetTransform(), 0, false);
-  engine::GameObject* controller = engine::FindObjectByName("UITimeController");
-  ActivateMask(controller ? &controller->GetTransform() : nullptr, false);
+  UITimeController* clock = engine::FindObjectOfType<UITimeController>(true);
+  if (!clock) return;
+  if (TargetDisplayer && clock->RemTimePanel())
+    TargetDisplayer->DisplayUI(&clock->RemTimePanel()->GetTransform(), 0, false);
+  ActivateMask(&clock->GetTransform(), false);
 }
 
 void GameplayTutorialStateMachine::DisplayLeaderboard() {
-  engine::GameObject* board = engine::FindObjectByName("LeaderBoardPanel");
-  if (TargetDisplayer && board) TargetDisplayer->DisplayUI(&board->GetTransform(), 1, true);
-  ActivateMask(board ? &board->GetTransform() : nullptr, false);
+  UIHuntModeLeaderBoard* ranking = engine::FindObjectOfType<UIHuntModeLeaderBoard>(true);
+  engine::GameObject* board = ranking ? ranking->LeaderBoardPanel() : nullptr;
+  if (!board) return;
+  if (TargetDisplayer) TargetDisplayer->DisplayUI(&board->GetTransform(), 1, true);
+  ActivateMask(&board->GetTransform(), false);
 }
 
 void GameplayTutorialStateMachine::ActivateMask(engine::Transform* target, bool hand) {
