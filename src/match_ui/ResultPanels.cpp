@@ -1,0 +1,60 @@
+#include "match_ui/ResultPanels.h"
+
+#include "match/MainApp.h"
+#include "match_ui/UICoopCompletePanel.h"
+#include "match_ui/UILevelCompletedPanel.h"
+#include "match_ui/UIPiggyRewards.h"
+#include "match_ui/UISurviveCompletePanel.h"
+#include "match_ui/UITutorialLevelCompletedPanel.h"
+#include "platform/engine/GameObject.h"
+#include "progression/RewardManager.h"
+
+namespace {
+template <class T>
+T* MakePanel(const char* name, engine::GameObject& hud) {
+  engine::GameObject* obj = engine::GameObject::Create(name, hud.GetTransform().GetParent());
+  T* panel = obj->AddComponent<T>();
+  panel->CreateParts(obj->GetTransform());
+  panel->SetGameSceneUIParent(&hud);
+  return panel;
+}
+}  // namespace
+
+UILevelCompletedPanel* ResultPanels::Create(engine::GameObject& hud) {
+  RewardManager::Ensure();
+  auto* hunt = MakePanel<UILevelCompletedPanel>("UILevelCompletedPanel", hud);
+  engine::Transform& t = hunt->GetTransform();
+  engine::GameObject* choice = engine::GameObject::Create("EndOrContinuePanel", &t);
+  engine::GameObject* continueButton = engine::GameObject::Create("ContinueButton", &choice->GetTransform());
+  engine::GameObject* adIcon = engine::GameObject::Create("AdIcon", &continueButton->GetTransform());
+  engine::GameObject* desc = engine::GameObject::Create("VictoryOrContinueDesc", &choice->GetTransform());
+  engine::GameObject* remTime = engine::GameObject::Create("RemTimeText", &choice->GetTransform());
+  hunt->Wire(choice, adIcon, continueButton, desc->AddComponent<engine::Text>(), remTime->AddComponent<engine::Text>());
+  choice->SetActive(false);
+  MakePanel<UICoopCompletePanel>("UICoopCompletePanel", hud);
+  MakePanel<UISurviveCompletePanel>("UISurviveCompletePanel", hud);
+  MakePanel<UITutorialLevelCompletedPanel>("UITutorialLevelCompletedPanel", hud);
+  engine::GameObject::Create("UIPiggyRewards", hud.GetTransform().GetParent())->AddComponent<UIPiggyRewards>();
+  return hunt;
+}
+
+void ResultPanels::Open(GameEndType gameEndType) {
+  MainApp* app = MainApp::Instance();
+  const Enums::GameMode mode = app ? app->CurrentGameMode() : Enums::GameMode::Hunt;
+  switch (mode) {
+    case Enums::GameMode::Coop:
+      if (UICoopCompletePanel* coop = UICoopCompletePanel::Instance()) coop->ActivatePanel(true);
+      return;
+    case Enums::GameMode::SurvivorIO:
+    case Enums::GameMode::BounterHunter:
+      if (UISurviveCompletePanel* survive = UISurviveCompletePanel::Instance()) survive->ActivatePanel(true);
+      return;
+    case Enums::GameMode::IntroTutorial:
+      // The tutorial opens its own panel when its last step completes.
+      return;
+    default:
+      (void)gameEndType;
+      if (UILevelCompletedPanel* hunt = UILevelCompletedPanel::Instance()) hunt->ActivatePanel();
+      return;
+  }
+}
