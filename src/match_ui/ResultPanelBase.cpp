@@ -1,7 +1,7 @@
 #include "match_ui/ResultPanelBase.h"
 
-#include "common/GameDataManager.h"
 #include "common/CharacterData.h"
+#include "common/GameDataManager.h"
 #include "heroes/Player.h"
 #include "match/GameManager.h"
 #include "match/MainApp.h"
@@ -29,9 +29,7 @@ const char* MoneyTargetName(MoneyTarget target) {
 std::string ResultPanelBase::DollarText(float amount, int decimals) { return engine::FormatNumber(amount, decimals); }
 
 void ResultPanelBase::CreateParts(engine::Transform& root) {
-  auto child = [](engine::Transform& parent, const char* name) {
-    return engine::GameObject::Create(name, &parent);
-  };
+  auto child = [](engine::Transform& parent, const char* name) { return engine::GameObject::Create(name, &parent); };
   engine::GameObject* content = child(root, "PanelContent");
   _panelContent = content;
   engine::Transform& c = content->GetTransform();

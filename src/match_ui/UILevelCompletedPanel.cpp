@@ -1,8 +1,8 @@
 #include "match_ui/UILevelCompletedPanel.h"
 
 #include "common/AppConstants.h"
-#include "common/Utilities.h"
 #include "common/CharacterData.h"
+#include "common/Utilities.h"
 #include "heroes/Player.h"
 #include "heroes/PlayerNetworkObject.h"
 #include "heroes/PlayerXPController.h"
@@ -206,7 +206,8 @@ void UILevelCompletedPanel::InitPanel() {
 
   PlayAgainButtonState(playCount);
   CloudSaveController* hub = CloudSaveController::Instance();
-  if (hub && hub->WelcomeOfferDataController && !hub->WelcomeOfferDataController->WelcomeOfferData.Data.IsFirstGamePlayed) {
+  if (hub && hub->WelcomeOfferDataController &&
+      !hub->WelcomeOfferDataController->WelcomeOfferData.Data.IsFirstGamePlayed) {
     hub->WelcomeOfferDataController->WelcomeOfferData.Data.IsFirstGamePlayed = true;
     hub->WelcomeOfferDataController->SavePlayerWelcomeOfferData();
   }
@@ -346,8 +347,8 @@ void UILevelCompletedPanel::SendAnalytics(int /*playCount*/) {
                     type);
   const std::string matchId = CurrentMatchId();
   product->StageVictoryClaim(matchId, _playerSelectedOption, type);
-  if (std::optional<int> id = GromvarAnalyticsController::TutorialGameIdForPlayedMatches(
-          MatchRecords::TotalPlayedMatchCount()))
+  if (std::optional<int> id =
+          GromvarAnalyticsController::TutorialGameIdForPlayedMatches(MatchRecords::TotalPlayedMatchCount()))
     product->TutorialGameEnd(*id, matchId, elapsed);
 }
 

@@ -14,9 +14,9 @@ class UIPiggyRewards : public engine::Component, public engine::Singleton<UIPigg
   // The match facts the rules read.
   struct MatchFacts {
     Enums::GameMode Mode = Enums::GameMode::Hunt;
-    int HuntPlace = -1;      // the local player's place (0 first), -1 when not found
-    int CoopWave = 0;        // the co-op wave
-    int ElapsedSeconds = 0;  // the match clock's elapsed seconds
+    int HuntPlace = -1;                  // the local player's place (0 first), -1 when not found
+    int CoopWave = 0;                    // the co-op wave
+    int ElapsedSeconds = 0;              // the match clock's elapsed seconds
     std::optional<int> BossCurrentLife;  // the bounty boss on the map, none without one
     int BossMaxLife = 0;
   };

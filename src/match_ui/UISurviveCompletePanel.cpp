@@ -58,7 +58,8 @@ void UISurviveCompletePanel::InitPanel(const std::string& /*stateInfo: not shown
   _summary.CompletionType = GetPlayerCompletitionType();
   if (hero) {
     SendAnalytics(hero);
-    if (_gainedTrophyText) _gainedTrophyText->SetText(std::to_string(ResultMatchFacts::Earnings(Enums::RewardType::Trophy)));
+    if (_gainedTrophyText)
+      _gainedTrophyText->SetText(std::to_string(ResultMatchFacts::Earnings(Enums::RewardType::Trophy)));
     if (_gainedBatleTokenText)
       _gainedBatleTokenText->SetText(std::to_string(ResultMatchFacts::Earnings(Enums::RewardType::BattleToken)));
     RewardPlayer(hero);
@@ -117,7 +118,8 @@ void UISurviveCompletePanel::RewardPlayer(Player* hero) {
     bundle.Reward.push_back(SingleReward{Enums::RewardType::Trophy, float(trophies), float(trophies), 0});
     if (PlayerStatsController* profile = PlayerStatsController::Instance()) profile->SetHighestTrophy(trophies);
   }
-  if (tokens > 0) bundle.Reward.push_back(SingleReward{Enums::RewardType::BattleToken, float(tokens), float(tokens), 0});
+  if (tokens > 0)
+    bundle.Reward.push_back(SingleReward{Enums::RewardType::BattleToken, float(tokens), float(tokens), 0});
   RewardManager::Ensure()->GainReward(bundle, false, RewardManager::RewardSource::ENDGAME,
                                       ResultServer::MatchId() + ":ENDGAME");
 }

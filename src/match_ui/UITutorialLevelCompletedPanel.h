@@ -9,8 +9,7 @@
 #include "platform/engine/Singleton.h"
 #include "progression/RewardManager.h"
 
-class UITutorialLevelCompletedPanel : public ResultPanelBase,
-                                      public engine::Singleton<UITutorialLevelCompletedPanel> {
+class UITutorialLevelCompletedPanel : public ResultPanelBase, public engine::Singleton<UITutorialLevelCompletedPanel> {
  public:
   void ActivatePanel() { InitPanel(); }
   void InitPanel();

@@ -239,8 +239,7 @@ void RewardManager::ChestOpen(const std::string& grantKey) {
 
 void RewardManager::GainGameChestReward(int index, bool isAnimate, const std::string& grantKey) {
   if (index < 0) {
-    GainReward(CreateReward::RandomBox(Enums::RewardContentType::GameEndBox), isAnimate, RewardSource::CHEST,
-               grantKey);
+    GainReward(CreateReward::RandomBox(Enums::RewardContentType::GameEndBox), isAnimate, RewardSource::CHEST, grantKey);
     return;
   }
   GameDataManager* data = GameDataManager::Instance();
@@ -248,8 +247,7 @@ void RewardManager::GainGameChestReward(int index, bool isAnimate, const std::st
   if (!chests || static_cast<size_t>(index) >= chests->size()) {
     // The design data promises a first chest; without one the random box stands in.
     engine::Debug::LogError("End-game chest {0} is not in the design data; granting a random chest", index);
-    GainReward(CreateReward::RandomBox(Enums::RewardContentType::GameEndBox), isAnimate, RewardSource::CHEST,
-               grantKey);
+    GainReward(CreateReward::RandomBox(Enums::RewardContentType::GameEndBox), isAnimate, RewardSource::CHEST, grantKey);
     return;
   }
   GainReward((*chests)[static_cast<size_t>(index)], isAnimate, RewardSource::CHEST, grantKey);
