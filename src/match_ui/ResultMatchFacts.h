@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "common/Enums.h"
+#include "platform/engine/Event.h"
 
 // The boss on the map as the bounty share reads it.
 struct BossLifeFacts {
@@ -22,6 +23,8 @@ struct MiniBossFacts {
 
 class ResultMatchFacts {
  public:
+  // A co-op wave started (the co-op manager raises it).
+  static inline engine::Event<> OnNextWave;
   // The co-op wave (0-based).
   static inline std::function<int()> CoopCurrentWave;
   // The survive / bounty earnings of a reward type.

@@ -2,6 +2,8 @@
 
 #include "match/MainApp.h"
 #include "match_ui/UICoopCompletePanel.h"
+#include "match_ui/UICoopInfoPanel.h"
+#include "match_ui/UIGainedUSDPanel.h"
 #include "match_ui/UILevelCompletedPanel.h"
 #include "match_ui/UIPiggyRewards.h"
 #include "match_ui/UISurviveCompletePanel.h"
@@ -35,6 +37,18 @@ UILevelCompletedPanel* ResultPanels::Create(engine::GameObject& hud) {
   MakePanel<UISurviveCompletePanel>("UISurviveCompletePanel", hud);
   MakePanel<UITutorialLevelCompletedPanel>("UITutorialLevelCompletedPanel", hud);
   engine::GameObject::Create("UIPiggyRewards", hud.GetTransform().GetParent())->AddComponent<UIPiggyRewards>();
+
+  // The HUD's dollar counter and the co-op wave line (hidden until a co-op match starts).
+  engine::GameObject* usd = engine::GameObject::Create("UIGainedUSDPanel", &hud.GetTransform());
+  auto text = [](engine::GameObject* parent, const char* name) {
+    return engine::GameObject::Create(name, &parent->GetTransform())->AddComponent<engine::Text>();
+  };
+  usd->AddComponent<UIGainedUSDPanel>()->Wire(text(usd, "MultiplierText"), text(usd, "TotalUsdText"));
+  engine::GameObject* coop = engine::GameObject::Create("UICoopInfoPanel", &hud.GetTransform());
+  engine::GameObject* coopContent = engine::GameObject::Create("PanelContent", &coop->GetTransform());
+  coop->AddComponent<UICoopInfoPanel>()->Wire(coopContent, text(coopContent, "CurrentWaveText"),
+                                              text(coopContent, "CurrentTrophyReward"));
+  coopContent->SetActive(false);
   return hunt;
 }
 
