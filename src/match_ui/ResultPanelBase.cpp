@@ -5,6 +5,8 @@
 #include "heroes/Player.h"
 #include "match/GameManager.h"
 #include "match/MainApp.h"
+#include "match_ui/GameSceneUIManager.h"
+#include "match_ui/ResultHooks.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Numbers.h"
@@ -196,6 +198,13 @@ void ResultPanelBase::SelectedRewardedHeroControl() {
 
 void ResultPanelBase::HomeButtonPressed() {
   engine::Debug::Log("Result panel: home");
+  // The ad controller's step restarts its wait timers; it shows no interstitial.
+  if (ResultHooks::IsAdReadyAndParsed && ResultHooks::IsAdReadyAndParsed() && ResultHooks::DisplayAd)
+    ResultHooks::DisplayAd();
+  if (GameSceneUIManager* ui = GameSceneUIManager::Instance()) {
+    ui->HomeButtonPressed();
+    return;
+  }
   GameManager* gm = GameManager::Instance();
   if (!gm) {
     engine::SceneManager::LoadScene("MainMenu");

@@ -1,6 +1,8 @@
 #include "match_ui/ResultPanels.h"
 
 #include "match/MainApp.h"
+#include "match_ui/GameSceneUIManager.h"
+#include "match_ui/LevelCompleteAnim.h"
 #include "match_ui/UICoopCompletePanel.h"
 #include "match_ui/UICoopInfoPanel.h"
 #include "match_ui/UIGainedUSDPanel.h"
@@ -13,18 +15,24 @@
 
 namespace {
 template <class T>
-T* MakePanel(const char* name, engine::GameObject& hud) {
+T* MakePanel(const char* name, engine::GameObject& hud, Enums::GameMode animMode) {
   engine::GameObject* obj = engine::GameObject::Create(name, hud.GetTransform().GetParent());
   T* panel = obj->AddComponent<T>();
   panel->CreateParts(obj->GetTransform());
   panel->SetGameSceneUIParent(&hud);
+  // The result animation's event handlers: the crown and the money bar.
+  engine::GameObject* anim = engine::GameObject::Create("LevelCompleteAnim", &obj->GetTransform());
+  engine::GameObject* crown = engine::GameObject::Create("Crown", &anim->GetTransform());
+  crown->SetActive(false);
+  auto* moneyBar = engine::GameObject::Create("MoneyBar", &anim->GetTransform())->AddComponent<engine::Animator>();
+  anim->AddComponent<LevelCompleteAnim>()->Wire(crown, moneyBar, animMode);
   return panel;
 }
 }  // namespace
 
 UILevelCompletedPanel* ResultPanels::Create(engine::GameObject& hud) {
   RewardManager::Ensure();
-  auto* hunt = MakePanel<UILevelCompletedPanel>("UILevelCompletedPanel", hud);
+  auto* hunt = MakePanel<UILevelCompletedPanel>("UILevelCompletedPanel", hud, Enums::GameMode::Hunt);
   engine::Transform& t = hunt->GetTransform();
   engine::GameObject* choice = engine::GameObject::Create("EndOrContinuePanel", &t);
   engine::GameObject* continueButton = engine::GameObject::Create("ContinueButton", &choice->GetTransform());
@@ -33,10 +41,15 @@ UILevelCompletedPanel* ResultPanels::Create(engine::GameObject& hud) {
   engine::GameObject* remTime = engine::GameObject::Create("RemTimeText", &choice->GetTransform());
   hunt->Wire(choice, adIcon, continueButton, desc->AddComponent<engine::Text>(), remTime->AddComponent<engine::Text>());
   choice->SetActive(false);
-  MakePanel<UICoopCompletePanel>("UICoopCompletePanel", hud);
-  MakePanel<UISurviveCompletePanel>("UISurviveCompletePanel", hud);
-  MakePanel<UITutorialLevelCompletedPanel>("UITutorialLevelCompletedPanel", hud);
+  MakePanel<UICoopCompletePanel>("UICoopCompletePanel", hud, Enums::GameMode::Coop);
+  MakePanel<UISurviveCompletePanel>("UISurviveCompletePanel", hud, Enums::GameMode::SurvivorIO);
+  MakePanel<UITutorialLevelCompletedPanel>("UITutorialLevelCompletedPanel", hud, Enums::GameMode::IntroTutorial);
   engine::GameObject::Create("UIPiggyRewards", hud.GetTransform().GetParent())->AddComponent<UIPiggyRewards>();
+
+  engine::GameObject* sceneUi = engine::GameObject::Create("GameSceneUIManager", &hud.GetTransform());
+  engine::GameObject* settings = engine::GameObject::Create("SettingsButton", &sceneUi->GetTransform());
+  sceneUi->AddComponent<GameSceneUIManager>()->Wire(settings);
+  settings->SetActive(false);
 
   // The HUD's dollar counter and the co-op wave line (hidden until a co-op match starts).
   engine::GameObject* usd = engine::GameObject::Create("UIGainedUSDPanel", &hud.GetTransform());

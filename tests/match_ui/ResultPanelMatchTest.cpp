@@ -1,11 +1,13 @@
 #include <string>
 
 #include "heroes/PlayerXPController.h"
+#include "match_ui/LevelCompleteAnim.h"
 #include "match_ui/ResultMatchFacts.h"
 #include "match_ui/ResultPanels.h"
 #include "match_ui/UICoopCompletePanel.h"
 #include "match_ui/UILevelCompletedPanel.h"
 #include "match_ui/UISurviveCompletePanel.h"
+#include "match_ui/UITutorialLevelCompletedPanel.h"
 #include "progression/RewardManager.h"
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
@@ -100,6 +102,54 @@ TEST_F(ResultPanelMatchTest, ADueChestComesFirstAndTheResultFollowsWhenItsReward
   EXPECT_TRUE(panel->IsShown());
   EXPECT_EQ(Read(0).Play, before.Play + 1);
   EXPECT_EQ(Read(0).Grants, before.Grants + 2) << "the chest and the place rewards";
+}
+
+TEST_F(ResultPanelMatchTest, TheTutorialResultShowsItsPlaceAndTwoDecimalsAndGrantsWhatItShowsOnce) {
+  PlayHuntToTheEnd(10);
+  App()->SetCurrentGameMode(Enums::GameMode::IntroTutorial);
+  Player* local = App()->GetPlayer(net::PlayerRef::None());
+  local->PlayerXPController()->RPC_PlayerGainedUSD(0.126f);
+  PlayerPrefsManager::SetUSDMultiply(3);
+  UITutorialLevelCompletedPanel* panel = UITutorialLevelCompletedPanel::Instance();
+  const Counters before = Read(0);
+  panel->ActivatePanel();
+  const ResultSummary& s = panel->Summary();
+  EXPECT_EQ(s.Place, 0);
+  EXPECT_EQ(s.RankLabel, "#1");
+  EXPECT_EQ(s.Dollars, "0.13") << "no multiplier, no piggy share, two decimals";
+  EXPECT_EQ(panel->CurrentMoneyTarget(), MoneyTarget::None);
+  const Counters after = Read(0);
+  EXPECT_EQ(after.Play, before.Play + 1);
+  EXPECT_EQ(after.Win, before.Win + 1) << "recorded as a won hunt match";
+  EXPECT_EQ(after.Grants, before.Grants + 1);
+  EXPECT_EQ(s.Trophies, "+" + std::to_string(after.Trophies - before.Trophies)) << "what it shows is granted";
+  panel->ActivatePanel();
+  EXPECT_EQ(Read(0), after);
+}
+
+TEST_F(ResultPanelMatchTest, TheHuntPodiumAndCrownFollowThePlace) {
+  PlayHuntToTheEnd(10);
+  Player* local = App()->GetPlayer(net::PlayerRef::None());
+  local->PlayerXPController()->PlayerGainedXP(50000, false);
+  local->PlayerXPController()->RPC_PlayerGainedUSD(0.5f);
+  ResultPanels::Open(GameEndType::TimeIsUp);
+  UILevelCompletedPanel* panel = UILevelCompletedPanel::Instance();
+  ASSERT_EQ(panel->PlayerOrder(), 0);
+  EXPECT_EQ(panel->Summary().Header, "Victory");
+  ASSERT_NE(panel->CharacterModel(), nullptr);
+  engine::Animator* model = panel->CharacterModel()->GetComponent<engine::Animator>();
+  EXPECT_TRUE(model->GetBool("Victory"));
+  EXPECT_FALSE(model->GetBool("Lose"));
+  EXPECT_EQ(panel->CurrentMoneyTarget(), MoneyTarget::WalletCounter);
+  EXPECT_TRUE(panel->Summary().DollarLineShown);
+  EXPECT_EQ(panel->Summary().RewardBlockHeight, 444);
+  RunFor(2);
+  EXPECT_TRUE(panel->MoneyRoutineDone());
+  EXPECT_TRUE(panel->MoneyParticles()->IsPlaying());
+  LevelCompleteAnim* anim = panel->GetGameObject().GetComponentInChildren<LevelCompleteAnim>(true);
+  ASSERT_NE(anim, nullptr);
+  anim->CrownImageControl();
+  EXPECT_TRUE(anim->GetGameObject().GetTransform().Find("Crown")->GetGameObject().ActiveSelf());
 }
 
 struct ModePanelCase {
