@@ -13,6 +13,7 @@
 #include "records/BankBatchData.h"
 #include "records/CloudSaveController.h"
 #include "records/HeroesProgressCloudSaveDataController.h"
+#include "records/PendingMatchCredits.h"
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
 #include "records/PlayerStatsCloudDataController.h"
@@ -50,6 +51,12 @@ const char* RewardManager::SourceName(RewardSource source) {
       return "TROPHYROAD";
   }
   return "?";
+}
+
+void RewardManager::Awake() {
+  if (!ClaimInstance(this, true)) return;
+  // Credits of earlier matches whose answer never came go out again on every records load.
+  PendingMatchCredits::Install();
 }
 
 RewardManager* RewardManager::Ensure() {

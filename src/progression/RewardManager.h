@@ -86,7 +86,7 @@ class RewardManager : public engine::Component, public engine::Singleton<RewardM
   void ClosePanel();
 
  protected:
-  void Awake() override { ClaimInstance(this, true); }
+  void Awake() override;
   void OnDestroy() override { ReleaseInstance(this); }
 
  private:
