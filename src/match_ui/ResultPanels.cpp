@@ -10,6 +10,7 @@
 #include "match_ui/UIPiggyRewards.h"
 #include "match_ui/UISurviveCompletePanel.h"
 #include "match_ui/UITutorialLevelCompletedPanel.h"
+#include "match_ui/tutorial/GameplayTutorialStateMachine.h"
 #include "platform/engine/GameObject.h"
 #include "progression/RewardManager.h"
 
@@ -43,6 +44,10 @@ UILevelCompletedPanel* ResultPanels::Create(engine::GameObject& hud) {
   choice->SetActive(false);
   MakePanel<UICoopCompletePanel>("UICoopCompletePanel", hud, Enums::GameMode::Coop);
   MakePanel<UISurviveCompletePanel>("UISurviveCompletePanel", hud, Enums::GameMode::SurvivorIO);
+  // The intro tutorial opens its own result when its last step completes.
+  GameplayTutorialStateMachine::TutorialCompletePanel = [] {
+    if (UITutorialLevelCompletedPanel* tutorial = UITutorialLevelCompletedPanel::Instance()) tutorial->ActivatePanel();
+  };
   MakePanel<UITutorialLevelCompletedPanel>("UITutorialLevelCompletedPanel", hud, Enums::GameMode::IntroTutorial);
   engine::GameObject::Create("UIPiggyRewards", hud.GetTransform().GetParent())->AddComponent<UIPiggyRewards>();
 

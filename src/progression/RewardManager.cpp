@@ -13,7 +13,6 @@
 #include "records/BankBatchData.h"
 #include "records/CloudSaveController.h"
 #include "records/HeroesProgressCloudSaveDataController.h"
-#include "records/PendingMatchCredits.h"
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
 #include "records/PlayerStatsCloudDataController.h"
@@ -53,11 +52,7 @@ const char* RewardManager::SourceName(RewardSource source) {
   return "?";
 }
 
-void RewardManager::Awake() {
-  if (!ClaimInstance(this, true)) return;
-  // Credits of earlier matches whose answer never came go out again on every records load.
-  PendingMatchCredits::Install();
-}
+void RewardManager::Awake() { ClaimInstance(this, true); }
 
 RewardManager* RewardManager::Ensure() {
   if (RewardManager* live = Instance()) return live;
