@@ -99,12 +99,11 @@ class ResultWatch : public MatchWatch {
           log->Add(fmt::format("reward path grant ({}), key \"{}\"", RewardManager::SourceName(source), key));
         });
     subs += GameManager::OnLastHeroStanding.Subscribe([this] { _choicePending = true; });
+    Subscribed(run);
   }
 
-  void Started(MatchRun& run) override {
-    _before = ReadStats(run.Mode);
-    _started = true;
-  }
+  void Subscribed(MatchRun& run) { _before = ReadStats(run.Mode); }
+  void Started(MatchRun&) override { _started = true; }
 
   void Frame(MatchRun& run) override {
     UILevelCompletedPanel* hunt = UILevelCompletedPanel::Instance();
@@ -145,7 +144,9 @@ class ResultWatch : public MatchWatch {
   }
 
   void Report(MatchRun& run) override {
-    if (!_started) return;
+    if (!_started && !_built) return;
+    // The intro tutorial's result opens from its last step, with no end of the match.
+    if (!_settled) SettleAndRead(run);
     std::printf("Result panel:\n");
     if (!_built) {
       std::printf("  none was built (the mode's result is not opened in this run)\n");
@@ -182,6 +183,7 @@ class ResultWatch : public MatchWatch {
   }
 
   void SettleAndRead(MatchRun& run) {
+    _settled = true;
     CloudSaveController* hub = CloudSaveController::Instance();
     if (!hub) return;
     GameApp::Pump([hub] { return hub->PendingSaveCount() == 0; }, 10);
@@ -238,6 +240,7 @@ class ResultWatch : public MatchWatch {
   bool _started = false;
   bool _built = false;
   bool _choicePending = false;
+  bool _settled = false;
   ResultSummary _summary;
   StatsLine _before, _after;
   std::vector<std::string> _calls;
