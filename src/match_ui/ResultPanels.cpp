@@ -1,5 +1,7 @@
 #include "match_ui/ResultPanels.h"
 
+#include "heroes/Player.h"
+#include "heroes/PlayerXPController.h"
 #include "match/MainApp.h"
 #include "match_ui/GameSceneUIManager.h"
 #include "match_ui/LevelCompleteAnim.h"
@@ -7,12 +9,14 @@
 #include "match_ui/UICoopInfoPanel.h"
 #include "match_ui/UIGainedUSDPanel.h"
 #include "match_ui/UILevelCompletedPanel.h"
+#include "match_ui/UILevelEndWarning.h"
 #include "match_ui/UIPiggyRewards.h"
 #include "match_ui/UISurviveCompletePanel.h"
 #include "match_ui/UITutorialLevelCompletedPanel.h"
 #include "match_ui/tutorial/GameplayTutorialStateMachine.h"
 #include "platform/engine/GameObject.h"
 #include "progression/RewardManager.h"
+#include "services/CloudCodeManager.h"
 
 namespace {
 template <class T>
@@ -44,6 +48,23 @@ UILevelCompletedPanel* ResultPanels::Create(engine::GameObject& hud) {
   choice->SetActive(false);
   MakePanel<UICoopCompletePanel>("UICoopCompletePanel", hud, Enums::GameMode::Coop);
   MakePanel<UISurviveCompletePanel>("UISurviveCompletePanel", hud, Enums::GameMode::SurvivorIO);
+  // The end banner hands over to the mode's panel once it has closed.
+  static engine::Subscription fromBanner = UILevelEndWarning::OnResultPanelRequested.Subscribe(
+      [](Enums::GameMode, GameEndType type) { ResultPanels::Open(type); });
+  // The match statistics line: what the local hero did in this match.
+  CloudCodeManager::SessionStatsReader = [] {
+    CloudCodeManager::SessionStatsValues v;
+    MainApp* app = MainApp::Instance();
+    if (app) v.Mode = app->CurrentGameMode();
+    Player* hero = app ? app->GetPlayer(net::PlayerRef::None()) : nullptr;
+    if (PlayerXPController* xp = hero ? hero->PlayerXPController() : nullptr) {
+      v.Kills = xp->TotalKilledEnemies();
+      v.Bosses = xp->TotalKilledCashBoss();
+      v.Experience = xp->GetPlayerGainTotalXP();
+      v.LevelUps = xp->GetPlayerLevel() > 1 ? xp->GetPlayerLevel() - 1 : 0;
+    }
+    return v;
+  };
   // The intro tutorial opens its own result when its last step completes.
   GameplayTutorialStateMachine::TutorialCompletePanel = [] {
     if (UITutorialLevelCompletedPanel* tutorial = UITutorialLevelCompletedPanel::Instance()) tutorial->ActivatePanel();

@@ -3,6 +3,7 @@
 #include "match/GameManager.h"
 #include "match/MainApp.h"
 #include "platform/engine/Debug.h"
+#include "services/CloudCodeManager.h"
 
 const char* ResultOfferName(ResultOfferType type) {
   switch (type) {
@@ -25,17 +26,23 @@ std::string ResultServer::MatchId() {
 }
 
 void ResultServer::HandMatchDollarsOn() {
-  const std::string matchId = MatchId();
-  OnServerCall.Raise("increaseUSDBalance", matchId);
+  // The match manager's dollar credit (GameManager::RewardPlayerUSD) is not in this build yet.
+  engine::Debug::Log("Match {0}: the match dollars are not handed on in this build", MatchId());
 }
 
 void ResultServer::SendSessionStats() {
+  CloudCodeManager* code = CloudCodeManager::Instance();
+  if (!code) return;
   const std::string matchId = MatchId();
   OnServerCall.Raise("sessionStats", matchId);
+  code->CloudCodeSessionStats(matchId);
 }
 
 void ResultServer::RewardPlayerOnLevelComplete(const std::string& matchId) {
+  CloudCodeManager* code = CloudCodeManager::Instance();
+  if (!code) return;
   OnServerCall.Raise("rewardPlayer", matchId);
+  code->CloudCodeRewardPlayerOnLevelComplete(matchId);
 }
 
 void ResultServer::RaiseOffer(ResultOfferType type) {

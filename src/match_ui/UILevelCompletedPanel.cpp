@@ -141,6 +141,8 @@ void UILevelCompletedPanel::ContinueGameAfterRewardedAd() {
 }
 
 void UILevelCompletedPanel::ActivatePanel() {
+  // A chest is being shown: the result follows when its reward panel closes.
+  if (_waitingForChest) return;
   if (IsBuiltFor(CurrentMatchId())) {
     InitPanel();
     return;

@@ -114,6 +114,7 @@ void RewardManager::RewardPlayer(const SingleRewardContent& reward, RewardSource
   if (heroChanged) heroes->SaveHeroProgressData();
   if (!batch.Data.empty() && bank) {
     batch.Count = static_cast<int>(batch.Data.size());
+    batch.RequestId = grantKey;
     bank->AddMultipleRewardBankData(std::move(batch));
   }
   OnRewardGranted.Raise(reward, rewardSource, grantKey);
@@ -236,7 +237,13 @@ void RewardManager::ChestOpen(const std::string& grantKey) {
   if (!_chestPanelOpen) return;
   _chestPanelOpen = false;
   const int count = PlayerPrefsManager::OpenGameEndChestCount();
-  GainGameChestReward(count == 1 ? 0 : -1, true, grantKey);
+  // The chest of a match is granted once under that match's id.
+  std::string key = grantKey;
+  if (key.empty()) {
+    const std::string matchId = CloudAnalyticsController::CurrentMatchId();
+    if (!matchId.empty()) key = matchId + ":CHEST";
+  }
+  GainGameChestReward(count == 1 ? 0 : -1, true, key);
 }
 
 void RewardManager::GainGameChestReward(int index, bool isAnimate, const std::string& grantKey) {

@@ -102,7 +102,10 @@ class ResultWatch : public MatchWatch {
     Subscribed(run);
   }
 
-  void Subscribed(MatchRun& run) { _before = ReadStats(run.Mode); }
+  void Subscribed(MatchRun& run) {
+    _before = ReadStats(run.Mode);
+    _ledgerFrom = LastLedgerRow();
+  }
   void Started(MatchRun&) override { _started = true; }
 
   void Frame(MatchRun& run) override {
@@ -171,7 +174,7 @@ class ResultWatch : public MatchWatch {
     std::printf("  server calls:%s\n", _calls.empty() ? " none" : "");
     for (const std::string& c : _calls) std::printf("    %s\n", c.c_str());
     std::printf("  balances read back: %s\n", _balances.c_str());
-    std::printf("  ledger rows of the match:%s\n", _ledger.empty() ? " none" : "");
+    std::printf("  ledger rows since the match began:%s\n", _ledger.empty() ? " none" : "");
     for (const std::string& l : _ledger) std::printf("    %s\n", l.c_str());
   }
 
@@ -213,20 +216,36 @@ class ResultWatch : public MatchWatch {
                       bank->GetBankData(RT::TokenBoost), bank->GetBankData(RT::USD));
     }
     _after = ReadStats(run.Mode);
-    ReadLedger(ResultServer::MatchId());
+    ReadLedger(_ledgerFrom);
   }
 
-  void ReadLedger(const std::string& matchId) {
-    if (!engine::Settings::GetString("cloud.url", "").empty() || matchId.empty()) return;
-    const std::filesystem::path db = engine::Application::DataPath() / "cloud.db";
-    if (!std::filesystem::exists(db)) return;
+  // The local service's ledger (not over cloud.url): the last row id, or the rows after one.
+  static std::filesystem::path LedgerFile() {
+    if (!engine::Settings::GetString("cloud.url", "").empty()) return {};
+    return engine::Application::DataPath() / "cloud.db";
+  }
+  static int64_t LastLedgerRow() {
+    const std::filesystem::path db = LedgerFile();
+    if (db.empty() || !std::filesystem::exists(db)) return 0;
+    try {
+      cloud::CloudDatabase database;
+      database.Open(db);
+      cloud::SqlStatement q = database.Prepare("SELECT COALESCE(MAX(id), 0) FROM ledger");
+      return q.Step() ? q.Int(0) : 0;
+    } catch (const std::exception&) {
+      return 0;
+    }
+  }
+  void ReadLedger(int64_t fromRow) {
+    const std::filesystem::path db = LedgerFile();
+    if (db.empty() || !std::filesystem::exists(db)) return;
     try {
       cloud::CloudDatabase database;
       database.Open(db);
       cloud::SqlStatement q = database.Prepare(
           "SELECT balance, delta_micros, balance_after_micros, function, reference FROM ledger "
-          "WHERE instr(reference, ?) > 0 ORDER BY id");
-      q.Bind(1, matchId);
+          "WHERE id > ? ORDER BY id");
+      q.Bind(1, fromRow);
       while (q.Step())
         _ledger.push_back(fmt::format("{} {:+.4f} -> {:.4f} by {} ({})", q.Text(0), q.Int(1) / 1e6, q.Int(2) / 1e6,
                                       q.Text(3), q.Text(4)));
@@ -241,6 +260,7 @@ class ResultWatch : public MatchWatch {
   bool _built = false;
   bool _choicePending = false;
   bool _settled = false;
+  int64_t _ledgerFrom = 0;
   ResultSummary _summary;
   StatsLine _before, _after;
   std::vector<std::string> _calls;
