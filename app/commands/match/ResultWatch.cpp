@@ -95,7 +95,7 @@ class ResultWatch : public MatchWatch {
           for (const SingleReward& r : bundle.Reward)
             entries += fmt::format("{}{} {}", entries.empty() ? "" : ", ", static_cast<int>(r.RewardType), r.MaxAmount);
           _calls.push_back(
-              fmt::format("updateBankDataBatch {} key \"{}\" [{}]", RewardManager::SourceName(source), key, entries));
+              fmt::format("reward path grant {} key \"{}\" [{}]", RewardManager::SourceName(source), key, entries));
           log->Add(fmt::format("reward path grant ({}), key \"{}\"", RewardManager::SourceName(source), key));
         });
     subs += GameManager::OnLastHeroStanding.Subscribe([this] { _choicePending = true; });
