@@ -26,8 +26,8 @@ std::string ResultServer::MatchId() {
 }
 
 void ResultServer::HandMatchDollarsOn() {
-  // The match manager's dollar credit (GameManager::RewardPlayerUSD) is not in this build yet.
-  engine::Debug::Log("Match {0}: the match dollars are not handed on in this build", MatchId());
+  // The match manager credits the match (once per match id) and reports it (OnMatchUSDRewarded).
+  if (GameManager* gm = GameManager::Instance()) gm->RewardPlayerUSD();
 }
 
 void ResultServer::SendSessionStats() {

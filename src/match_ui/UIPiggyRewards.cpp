@@ -1,5 +1,6 @@
 #include "match_ui/UIPiggyRewards.h"
 
+#include "match/GameManager.h"
 #include "match/MainApp.h"
 #include "match/TimeManager.h"
 #include "match_ui/ResultMatchFacts.h"
@@ -7,6 +8,20 @@
 #include "records/CloudSaveController.h"
 #include "records/PiggyBankCloudDataController.h"
 #include "services/RemoteConfigDataManager.h"
+
+void UIPiggyRewards::Awake() {
+  if (!ClaimInstance(this)) return;
+  // The match manager adds the share to the dollars it credits.
+  GameManager::PiggyRewardReader = [] {
+    UIPiggyRewards* piggy = Instance();
+    return piggy ? piggy->GetGainedReward() : 0.0f;
+  };
+}
+
+void UIPiggyRewards::OnDestroy() {
+  if (Instance() == this) GameManager::PiggyRewardReader = nullptr;
+  ReleaseInstance(this);
+}
 
 float UIPiggyRewards::BountyReward(const PiggyBankModeRewardingData& rule, int currentLife, int maxLife) {
   if (maxLife <= 0 || rule.Step <= 0) return 0;

@@ -40,8 +40,8 @@ class UIPiggyRewards : public engine::Component, public engine::Singleton<UIPigg
   float CurrentMultiplier() const { return _currentMultiplier; }
 
  protected:
-  void Awake() override { ClaimInstance(this); }
-  void OnDestroy() override { ReleaseInstance(this); }
+  void Awake() override;
+  void OnDestroy() override;
 
  private:
   void Recompute();

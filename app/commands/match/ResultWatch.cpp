@@ -26,6 +26,7 @@
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/PlayerStatsCloudDataController.h"
 #include "records/USDCloudSaveController.h"
+#include "services/CloudCodeManager.h"
 
 namespace {
 struct StatsLine {
@@ -99,6 +100,11 @@ class ResultWatch : public MatchWatch {
           log->Add(fmt::format("reward path grant ({}), key \"{}\"", RewardManager::SourceName(source), key));
         });
     subs += GameManager::OnLastHeroStanding.Subscribe([this] { _choicePending = true; });
+    subs += GameManager::OnMatchUSDRewarded.Subscribe([this, log](float amount, const std::string& matchId) {
+      _credit = amount;
+      _calls.push_back(fmt::format("increaseUSDBalance amount {:.4f} key \"{}\"", amount, matchId));
+      log->Add(fmt::format("match dollars {:.4f} credited for match {}", amount, matchId));
+    });
     Subscribed(run);
   }
 
@@ -141,7 +147,11 @@ class ResultWatch : public MatchWatch {
     if (_replay && _built) {
       run.Log.Add("replay: the result panel shown again and its credits resent");
       ResultPanels::Open(EndTypeOfBanner());
-      ResultServer::HandMatchDollarsOn();
+      // The same credit again, under the same match id: the service pays a match once.
+      if (CloudCodeManager* code = CloudCodeManager::Instance(); code && _credit > 0) {
+        _calls.push_back(fmt::format("increaseUSDBalance amount {:.4f} key \"{}\" (resent)", _credit, matchId));
+        code->CloudCodeIncreaseUSD(_credit, matchId);
+      }
     }
     SettleAndRead(run);
   }
@@ -261,6 +271,7 @@ class ResultWatch : public MatchWatch {
   bool _choicePending = false;
   bool _settled = false;
   int64_t _ledgerFrom = 0;
+  float _credit = 0;
   ResultSummary _summary;
   StatsLine _before, _after;
   std::vector<std::string> _calls;
