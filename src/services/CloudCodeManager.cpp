@@ -271,7 +271,7 @@ engine::Task<void> CloudCodeManager::CloudCodeUpdateBankDataBatch(BatchUpdateDat
   engine::Json args = engine::Json::object();
   args["Count"] = batch.Count;
   args["Data"] = engine::json::WriteValue(batch.Data).dump();
-  args["requestId"] = engine::NewGuid();
+  args["requestId"] = batch.RequestId.empty() ? engine::NewGuid() : batch.RequestId;
   auto call = CallFunction("updateBankDataBatch", std::move(args));
   CallResult r = co_await call.Guard(this);
   CloudSaveController* hub = Hub();
