@@ -11,11 +11,13 @@
 #include "match/modes/ModeTemplates.h"
 #include "match/spawning/EnemyController.h"
 #include "match/spawning/MiniBossController.h"
+#include "match_ui/GameSceneUIManager.h"
 #include "match_ui/MatchHudTemplates.h"
 #include "match_ui/UIRPCController.h"
 #include "match_ui/tutorial/GameplayTutorialStateMachine.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
+#include "progression/RewardManager.h"
 #include "sound/SoundManager.h"
 #include "wallet/USDResetInfoPanel.h"
 
@@ -35,6 +37,11 @@ void MatchStartup::CreateAppObjects() {
   USDResetInfoPanel::CreateDefault();
   RandomNameManager::CreateDefault();
   MainApp::CreateDefault();
+  RewardManager::Ensure();
+  // The way home from a result starts the loading bar.
+  static engine::Subscription homeLoading = GameSceneUIManager::OnHomeLoadingStarted.Subscribe([] {
+    if (SimulatedLoadingBar* bar = SimulatedLoadingBar::Instance()) bar->StartSimulatedProgress();
+  });
   HeroMatchServices::WaitPanelStart = [] {
     if (JoinSessionPanel* panel = JoinSessionPanel::Instance()) panel->StartGame();
   };

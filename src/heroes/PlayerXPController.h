@@ -46,6 +46,9 @@ class PlayerXPController : public net::NetworkBehaviour {
   int MaxLevel() const { return _maxLevel; }
   int TotalKilledCashBoss() const { return _totalKilledCashBoss; }
   int TotalKilledEnemies() const { return _totalKilledEnemies; }
+  // The co-op match's running trophy and battle-token income of the hero.
+  int PlayerCurrentTrophyIncome() const { return _playerCurrentTrophyIncome.Get(); }
+  int PlayerCurrentBattleTokenIncome() const { return _playerCurrentBattleTokenIncome.Get(); }
   const std::string& LevelUpEffectTemplate() const { return _levelUpEffect; }
   void SetLevelUpEffectTemplate(std::string name) { _levelUpEffect = std::move(name); }
 
@@ -61,8 +64,6 @@ class PlayerXPController : public net::NetworkBehaviour {
   // and, on waves 0, 1, 4, 7, 10, 13 and even waves from 16 on, a trophy.
   void RPC_RewardCoopPlayer(int wave);
   static bool CoopWaveEarnsTrophy(int wave);
-  int PlayerCurrentTrophyIncome() const { return _playerCurrentTrophyIncome; }
-  int PlayerCurrentBattleTokenIncome() const { return _playerCurrentBattleTokenIncome; }
   void ResetProgressForTryScene();
 
   void Spawned() override;

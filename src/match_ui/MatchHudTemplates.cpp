@@ -1,11 +1,11 @@
 #include "match_ui/MatchHudTemplates.h"
 
 #include "common/GameDataManager.h"
+#include "match_ui/ResultPanels.h"
 #include "match_ui/UIBossStatusPanel.h"
 #include "match_ui/UICashRewardStatusPanel.h"
 #include "match_ui/UIDamagePanel.h"
 #include "match_ui/UIHuntModeLeaderBoard.h"
-#include "match_ui/UILevelCompletedPanel.h"
 #include "match_ui/UILevelEndWarning.h"
 #include "match_ui/UINextWaveInfoPanel.h"
 #include "match_ui/UIPlayerDeadWarning.h"
@@ -74,16 +74,7 @@ void MatchHudTemplates::Register(const std::string& name) {
     revive->AddComponent<UIRevivePanel>()->Wire(reviveContent, reviveText);
     reviveContent->SetActive(false);
 
-    engine::GameObject* results = engine::GameObject::Create("UILevelCompletedPanel", &root->GetTransform());
-    auto* completed = results->AddComponent<UILevelCompletedPanel>();
-    engine::GameObject* choice = engine::GameObject::Create("EndOrContinuePanel", &results->GetTransform());
-    engine::GameObject* continueButton = engine::GameObject::Create("ContinueButton", &choice->GetTransform());
-    engine::GameObject* adIcon = engine::GameObject::Create("AdIcon", &continueButton->GetTransform());
-    engine::GameObject* desc = engine::GameObject::Create("VictoryOrContinueDesc", &choice->GetTransform());
-    engine::GameObject* remTime = engine::GameObject::Create("RemTimeText", &choice->GetTransform());
-    completed->Wire(choice, adIcon, continueButton, desc->AddComponent<engine::Text>(),
-                    remTime->AddComponent<engine::Text>());
-    choice->SetActive(false);
+    ResultPanels::Create(*root);
 
     UISkillStatPanelControl::Create(root->GetTransform());
     UIPlayerProgress::Create(root->GetTransform());

@@ -18,7 +18,6 @@ UIBossStatusPanel* UIBossStatusPanel::Create(engine::Transform& parent) {
   auto* bar = health->AddComponent<engine::RectTransform>();
   bar->SetSizeDelta({200, 20});
   engine::GameObject* you = engine::GameObject::Create("WinnerPlayerName", &parts.RewardPanel->GetTransform());
-  parts.DisplayerPanel->GetGameObject().SetActive(false);
   auto* panel = root->AddComponent<UIBossStatusPanel>();
   panel->Wire(parts);
   panel->WireBoss(bar, you->AddComponent<engine::Text>());

@@ -7,6 +7,7 @@
 #include "heroes/PlayerLifeController.h"
 #include "heroes/PlayerNetworkObject.h"
 #include "heroes/PlayerXPController.h"
+#include "match/CameraController.h"
 #include "match/GameManager.h"
 #include "match/MainApp.h"
 #include "match_ui/UILeaderBoardPlayer.h"
@@ -73,7 +74,7 @@ void UIHuntModeLeaderBoard::OnDestroy() {
 
 void UIHuntModeLeaderBoard::OnEnable() {
   _subscriptions += GameManager::OnGameStarted.Subscribe(this, [this] { Initialize(); });
-  _subscriptions += GameplayTutorialStateMachine::OnSceneReadyForTutorial.Subscribe(this, [this] { Initialize(); });
+  _subscriptions += CameraController::OnSceneReadyForTutorial.Subscribe(this, [this] { Initialize(); });
   _subscriptions += GameManager::OnGameEnded.Subscribe(this, [this] { GameEnded(); });
 }
 
@@ -133,7 +134,7 @@ void UIHuntModeLeaderBoard::Rebuild() {
   _detectedPlayerCount = count;
 }
 
-void UIHuntModeLeaderBoard::Update() {
+void UIHuntModeLeaderBoard::UpdateRanking() {
   if (!_isActive || _isWaitAnimate) return;
   GameManager* gm = GameManager::Instance();
   if (gm && !gm->Object()) return;

@@ -29,6 +29,8 @@ class UIHuntModeLeaderBoard : public engine::Component {
   void Initialize();
   void ActivateUI();
   void GameEnded();
+  // The per-frame work: one change found, one re-rank.
+  void UpdateRanking();
 
   engine::GameObject* LeaderBoardPanel() const { return _animatedTransform.Get(); }
   const std::vector<engine::Ref<PlayerNetworkObject>>& GetPlayerList() const { return _playerNetworkObjects; }
@@ -49,7 +51,7 @@ class UIHuntModeLeaderBoard : public engine::Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override { _subscriptions.Clear(); }
-  void Update() override;
+  void Update() override { UpdateRanking(); }
   void OnDestroy() override;
 
  private:

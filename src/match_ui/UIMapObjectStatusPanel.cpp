@@ -96,7 +96,7 @@ float UIMapObjectStatusPanel::ArrowRotationZ() const {
   return _parts.DisplayArrow ? _parts.DisplayArrow->GetEulerAngles().z : 0.0f;
 }
 
-void UIMapObjectStatusPanel::Update() {
+void UIMapObjectStatusPanel::UpdateIndicator() {
   if (GameContext::CurrentGameMode() == Enums::GameMode::IntroTutorial) return;
   if (!_isActive || !IsHeldObjectValid()) return;
   Player* hero = GetLocalPlayer();

@@ -49,6 +49,8 @@ class UIMapObjectStatusPanel : public engine::Component {
   void DisplayWinnerInfo(net::NetworkObject* hero, float amount);
   void DisplayReward(net::NetworkObject* hero, float amount);
   void SetWinnerUI(net::NetworkObject* hero, float amount);
+  // The per-frame work: the arrow (and the boss's life bar) while the boss or pickup is on the map.
+  void UpdateIndicator();
 
   // What the panel shows (the HUD's state model).
   bool IsIndicatorShown() const { return _parts.DisplayerPanel && _parts.DisplayerPanel->GetGameObject().ActiveSelf(); }
@@ -74,7 +76,7 @@ class UIMapObjectStatusPanel : public engine::Component {
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;
-  void Update() override;
+  void Update() override { UpdateIndicator(); }
 
   // The countdown's text for a number; the first number shown is the countdown plus FirstOffset().
   virtual std::string CountdownLabel(int value) const = 0;

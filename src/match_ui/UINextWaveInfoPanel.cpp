@@ -8,6 +8,8 @@ UINextWaveInfoPanel* UINextWaveInfoPanel::Create(engine::Transform& parent) {
   engine::GameObject* content = engine::GameObject::Create("PanelContent", &root->GetTransform());
   auto* remaining = engine::GameObject::Create("RemTimeText", &content->GetTransform())->AddComponent<engine::Text>();
   auto* wave = engine::GameObject::Create("NextWaveText", &root->GetTransform())->AddComponent<engine::Text>();
+  content->SetActive(false);
+  wave->GetGameObject().SetActive(false);
   auto* panel = root->AddComponent<UINextWaveInfoPanel>();
   panel->Wire(content, remaining, wave);
   return panel;

@@ -87,7 +87,7 @@ void UIPlayerProgress::GameEnded() {
   if (AnimatedRoot) AnimatedRoot->SetActive(false);
 }
 
-void UIPlayerProgress::Update() {
+void UIPlayerProgress::UpdateFill() {
   if (!_isUpdateActive) return;
   Player* hero = _relatedPlayer.Get();
   if (!hero || !hero->IsSpawned() || !ProgressFillImage) return;

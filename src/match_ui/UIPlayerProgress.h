@@ -28,6 +28,8 @@ class UIPlayerProgress : public engine::Component, public engine::Singleton<UIPl
   void LevelUp();
   void ControlGainSkillStatCount();
   void GameEnded();
+  // The per-frame work: the fill follows the hero's XP.
+  void UpdateFill();
   bool IsShown() const { return AnimatedRoot && AnimatedRoot->ActiveSelf(); }
   int PendingLevelUps() const { return _gainLevelUpCount; }
 
@@ -35,7 +37,7 @@ class UIPlayerProgress : public engine::Component, public engine::Singleton<UIPl
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
-  void Update() override;
+  void Update() override { UpdateFill(); }
   void OnDestroy() override { ReleaseInstance(this); }
 
  private:

@@ -18,10 +18,12 @@ UIMapObjectStatusPanel::Parts BuildParts(engine::GameObject& root, const std::st
   engine::GameObject* incoming = child(root, "Incoming" + prefix + "Panel");
   parts.IncomingPanel = incoming;
   parts.CountdownText = text(*incoming, prefix + "CountdownText");
+  incoming->SetActive(false);
   engine::GameObject* winner = child(root, "WinnerInfoPanel");
   parts.WinnerInfoPanel = winner;
   parts.WinnerRewardInfoText = text(*winner, "WinnerRewardInfoText");
   parts.WinnerPlayerNameTexts.push_back(text(*winner, "WinnerPlayerNameText"));
+  winner->SetActive(false);
   engine::GameObject* reward = child(root, "RewardPanel");
   parts.RewardPanel = reward;
   parts.UsdMultiplyText = text(*reward, "UsdMultiplyText");
@@ -30,6 +32,8 @@ UIMapObjectStatusPanel::Parts BuildParts(engine::GameObject& root, const std::st
   vfx->AddComponent<engine::ParticleSystem>();
   vfx->SetActive(false);
   parts.UsdAnimVfx = vfx;
+  reward->SetActive(false);
+  displayer->SetActive(false);
   return parts;
 }
 

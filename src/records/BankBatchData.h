@@ -15,6 +15,9 @@ struct SingleBankDataUpdate {
 struct BatchUpdateData {
   int Count = 0;
   std::vector<SingleBankDataUpdate> Data;
+  // Not part of the record: the key the call is applied once under ("<match id>:ENDGAME" for the
+  // end of a match); empty: a fresh GUID per call.
+  std::string RequestId;
   GAME_JSON_RECORD(BatchUpdateData, Count, Data)
 };
 

@@ -271,7 +271,7 @@ engine::Task<void> CloudCodeManager::CloudCodeUpdateBankDataBatch(BatchUpdateDat
   engine::Json args = engine::Json::object();
   args["Count"] = batch.Count;
   args["Data"] = engine::json::WriteValue(batch.Data).dump();
-  args["requestId"] = engine::NewGuid();
+  args["requestId"] = batch.RequestId.empty() ? engine::NewGuid() : batch.RequestId;
   auto call = CallFunction("updateBankDataBatch", std::move(args));
   CallResult r = co_await call.Guard(this);
   CloudSaveController* hub = Hub();
@@ -371,7 +371,8 @@ engine::Task<void> CloudCodeManager::TrophyClaimResulted(int status, int trophyC
 
   RereadFlags flags;
   if (credited) {
-    // The server said what it credited (a box step's roll among them).
+    // The server said what it credited (a box step's roll among them): that is what the player got.
+    if (status == 200) OnTrophyRoadRewardGranted.Raise(*credited, trophyClaimIndex);
     flags = FlagsOf(*credited);
   } else if (auto* remote = RemoteConfigDataManager::Instance()) {
     const SingleRewardContent* content = remote->TrophyPathData.GetPathReward(trophyClaimIndex);

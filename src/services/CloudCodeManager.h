@@ -103,6 +103,8 @@ class CloudCodeManager : public engine::Component,
   // panel makes a row claimable again, the busy overlay closes); the panels subscribe.
   // A granted season-pass step: the server's rewards under the remote step's name, and the track.
   static inline engine::Event<const SingleRewardContent&, int> OnSeasonPassRewardGranted;
+  // A granted trophy-road step: what the server credited (a box step's roll among them), and the step.
+  static inline engine::Event<const std::vector<SingleReward>&, int> OnTrophyRoadRewardGranted;
   // A refused season-pass step: track and step, claimable again.
   static inline engine::Event<int, int> OnSeasonPassClaimReverted;
   // A claim's outcome is known (or will never be): the busy overlay closes.

@@ -9,9 +9,7 @@
 #include "heroes/CoopSceneBoosterPoint.h"
 #include "heroes/PlayerSorroundingController.h"
 #include "heroes/PlayerXPController.h"
-#include "match/IAreaWaves.h"
-#include "match/ICoopWaveHooks.h"
-#include "match/ISurviveWaveHooks.h"
+#include "match/WaveHooks.h"
 #include "match/modes/CoopGameManager.h"
 #include "match/modes/FireBounds.h"
 #include "match/modes/SurviveGameManager.h"
@@ -73,7 +71,7 @@ TEST_F(ModeManagersTest, SurviveWaveEndsFillOneTrophyAndOneTokenRecordTheTrophyB
   ASSERT_NE(survive, nullptr);
   EXPECT_EQ(survive->GetCurrentRecord(Enums::RewardType::BattleToken).amount, 0);
   EXPECT_TRUE(survive->Earnings().empty()) << "a missing record is read, never added";
-  for (int w = 0; w < 16; ++w) ISurviveWaveHooks::Current()->RPC_CurrentWaveEnded(w);
+  for (int w = 0; w < 16; ++w) WaveHooks::OnSurviveWaveEnded.Raise(w);
   EnemyAreaLifeLeechAttack::OnTrophyStep.Raise(nullptr);
   EXPECT_EQ(survive->CurrentWave(), 16);
   EXPECT_EQ(survive->GetCurrentRecord(Enums::RewardType::Trophy).amount, 11 + 1);
@@ -85,7 +83,7 @@ TEST_F(ModeManagersTest, InTheBountyHuntWaveEndsCountButEarnNothing) {
   Play(Enums::GameMode::BounterHunter);
   SurviveGameManager* survive = SurviveGameManager::Instance();
   ASSERT_NE(survive, nullptr);
-  for (int w = 0; w < 5; ++w) ISurviveWaveHooks::Current()->RPC_CurrentWaveEnded(w);
+  for (int w = 0; w < 5; ++w) WaveHooks::OnSurviveWaveEnded.Raise(w);
   EXPECT_EQ(survive->CurrentWave(), 5);
   EXPECT_EQ(survive->GetCurrentRecord(Enums::RewardType::Trophy).amount, 0);
 }
@@ -133,7 +131,7 @@ TEST_F(ModeManagersTest, TheChickenComesOnEvenWavesAboveZeroThreeTimesAMatch) {
       TreasureChickenController::OnChickenSpawned.Subscribe([&](engine::Transform*) { placedOn.push_back(wave); });
   Play(Enums::GameMode::SurvivorIO);
   for (wave = 0; wave <= 10; ++wave) {
-    ISurviveWaveHooks::OnNextWave.Raise(wave);
+    WaveHooks::OnSurviveNextWave.Raise(wave);
     RunFor(0.1);
   }
   EXPECT_EQ(placedOn, (std::vector<int>{2, 4, 6}));
@@ -148,31 +146,17 @@ TEST_F(ModeManagersTest, TheCoopWaveEndRewardsWithTheWaveBeforeTheRiseThenCounts
   _watch += CoopGameManager::OnNextWaveCountdown.Subscribe([&](int s) { countdown.push_back(s); });
   Play(Enums::GameMode::Coop);
   // The areas' side, as the manager calls it.
-  struct Areas : IAreaWaves {
-    std::function<void()> Next, Share;
-    void SpawnNextWaves() override { Next(); }
-    void RPC_ShareRemainingCoins() override { Share(); }
-    void ForceSpawnNewWave() override {}
-    void ActivateReadyOnSpawnAreas() override {}
-    int AreaCount() const override { return 0; }
-    std::vector<engine::Vector3> AreaPositions() const override { return {}; }
-    int AreaEnemyCount(int) const override { return 0; }
-    int ClearedAreaCount() const override { return 0; }
-    int TotalSpawnedCoinOnWave() const override { return 0; }
-    int CollectedCoinCountOnWave() const override { return 0; }
-  } areas;
-  areas.Share = [&] { ++shared; };
-  areas.Next = [&] { spawnedAt = engine::Time::GameTime() - endedAt; };
-  IAreaWaves* real = IAreaWaves::Current();
-  IAreaWaves::Install(&areas);
+  auto realShare = WaveHooks::ShareRemainingCoins;
+  auto realNext = WaveHooks::SpawnNextWaves;
+  WaveHooks::ShareRemainingCoins = [&] { ++shared; };
+  WaveHooks::SpawnNextWaves = [&] { spawnedAt = engine::Time::GameTime() - endedAt; };
   CoopGameManager* coop = CoopGameManager::Instance();
   ASSERT_NE(coop, nullptr);
   ASSERT_NE(coop->King(), nullptr) << "the king is placed with the map";
   EXPECT_NEAR(coop->King()->GetTransform().GetRotation().EulerAngles().y, 135, 0.01);
 
   endedAt = engine::Time::GameTime();
-  ASSERT_EQ(ICoopWaveHooks::Current(), coop);
-  ICoopWaveHooks::Current()->RPC_CurrentWaveEnded();
+  WaveHooks::OnAllAreasCleared.Raise();
   EXPECT_EQ(coop->GetCurrentWave(), 1);
   EXPECT_EQ(shared, 1);
   ASSERT_EQ(rewarded.size(), Heroes().size());
@@ -186,7 +170,8 @@ TEST_F(ModeManagersTest, TheCoopWaveEndRewardsWithTheWaveBeforeTheRiseThenCounts
   RunFor(4);
   EXPECT_EQ(countdown, (std::vector<int>{2, 1, 0}));
   EXPECT_NEAR(spawnedAt, 3, 0.1);
-  IAreaWaves::Install(real);
+  WaveHooks::ShareRemainingCoins = realShare;
+  WaveHooks::SpawnNextWaves = realNext;
 }
 
 class BoosterVisitTest : public ModeManagersTest {

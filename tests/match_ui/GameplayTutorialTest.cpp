@@ -10,7 +10,6 @@
 #include "heroes/PlayerLifeController.h"
 #include "heroes/PlayerXPController.h"
 #include "heroes/XPStar.h"
-#include "match/spawning/EnemySpawnAreaBase.h"
 #include "match_ui/UIIntroPanel.h"
 #include "match_ui/UISkillStatObject.h"
 #include "match_ui/UISkillStatPanelControl.h"
@@ -54,10 +53,7 @@ class TutorialMatch : public matchtest::MatchFixture {
     ASSERT_TRUE(RunUntil([this] { return (Machine() && Machine()->IsSceneReadyDone()) || Started(); }, 10));
   }
   Player* Local() const { return App()->GetPlayer(net::PlayerRef::None()); }
-  // The map's own enemies stay away: the test places its own.
-  static void HoldSpawnAreas() {
-    for (EnemySpawnAreaBase* area : engine::FindObjectsOfType<EnemySpawnAreaBase>(true)) area->BlockSpawning();
-  }
+
 
   // One finger on the screen.
   void FingerDown() { engine::Input::PointerDown(3, {400, 300}); }
@@ -133,9 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TutorialMatch, IntroStepsFollowFingersKillsPickAndHealing) {
   SetPlayer(false, 0, 0);
+  HoldBackSpawnAreas();  // the test places its own enemies
   StartMatch(Enums::GameMode::IntroTutorial);
   ToSceneReady();
-  HoldSpawnAreas();
   GameplayTutorialStateMachine* machine = Machine();
   ASSERT_NE(machine, nullptr);
   // Move: paused with the drag prompt; the hidden clock and ranking stay hidden.
@@ -208,9 +204,9 @@ TEST_F(TutorialMatch, IntroStepsFollowFingersKillsPickAndHealing) {
 
 TEST_F(TutorialMatch, AKillBeforeAnyEnemyCameInRangeSkipsTheHint) {
   SetPlayer(false, 0, 0);
+  HoldBackSpawnAreas();  // the test places its own enemies
   StartMatch(Enums::GameMode::IntroTutorial);
   ToSceneReady();
-  HoldSpawnAreas();
   ASSERT_TRUE(RunUntil([this] { return Started(); }, 5));
   FingerDown();
   RunFor(0.1);

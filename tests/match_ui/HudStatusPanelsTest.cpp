@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/GameContext.h"
 #include "common/MatchEvents.h"
 #include "match/MatchHudEvents.h"
 #include "match_ui/UIBossStatusPanel.h"
@@ -138,6 +139,22 @@ TEST_F(HudPanelsTest, AnInactivePanelShowsNoCountdownAndNoNotice) {
   EXPECT_FALSE(boss->IsCountdownShown());
   EXPECT_FALSE(boss->IsWinnerInfoShown());
   EXPECT_FALSE(boss->IsRewardShown());
+}
+
+TEST_F(HudPanelsTest, InTheIntroTutorialTheSpawnsAreIgnoredButCountdownsStillShow) {
+  GameContext::CurrentGameModeReader = [] { return Enums::GameMode::IntroTutorial; };
+  UIBossStatusPanel* boss = UIBossStatusPanel::Create(_root->GetTransform());
+  UICashRewardStatusPanel* cash = UICashRewardStatusPanel::Create(_root->GetTransform());
+  engine::Engine::StepFrames(2);
+  engine::GameObject* target = engine::GameObject::Create("Boss");
+  MatchHudEvents::OnMiniBossSpawned.Raise(&target->GetTransform());
+  MatchHudEvents::OnCashRewardSpawned.Raise(&target->GetTransform());
+  EXPECT_FALSE(boss->IsIndicatorShown());
+  EXPECT_FALSE(cash->IsIndicatorShown());
+  EXPECT_FALSE(boss->IsActiveOnMap());
+  boss->DisplayIncomingBossInfo(3);
+  EXPECT_TRUE(boss->IsCountdownShown());
+  GameContext::CurrentGameModeReader = nullptr;
 }
 
 // --- notices ----------------------------------------------------------------------------------

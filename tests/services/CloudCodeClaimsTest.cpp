@@ -13,6 +13,7 @@
 #include "records/LastSessionCloudSaveDataController.h"
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/SeasonPassProgressDataController.h"
+#include "records/TrophyRoadProgressDataController.h"
 #include "records/USDCloudSaveController.h"
 #include "services/server/CloudSaveFunctions.h"
 #include "services/server/MatchRewardFunctions.h"
@@ -173,6 +174,28 @@ TEST_F(CloudCodeClaimsTest, AClaimedBoxStepShowsAndRecordsWhatTheServerRolled) {
   auto* track = SeasonPassProgressDataController::GetTrackProgress(*entry, 0);
   ASSERT_TRUE(track && track->Progress && track->Progress->size() > 4);
   EXPECT_TRUE((*track->Progress)[4]);
+}
+
+TEST_F(CloudCodeClaimsTest, AClaimedTrophyBoxShowsWhatTheServerCreditedAndTheBankHoldsIt) {
+  GiveBank(Enums::RewardType::Trophy, 30);
+  ASSERT_TRUE(RemoteConfigDataManager::Instance()->TrophyPathData.GetPathReward(2)->Reward.empty()) << "a box";
+  std::optional<std::vector<SingleReward>> credited;
+  auto sub =
+      CloudCodeManager::OnTrophyRoadRewardGranted.Subscribe([&](const std::vector<SingleReward>& rewards, int step) {
+        EXPECT_EQ(step, 2);
+        credited = rewards;
+      });
+  int gold = Hub().BankDataController->BankData.Data.PlayerGold;
+  Hub().TrophyRoadProgressController->SetTrophyRoadLocal(2, true);
+  Await(Code().CloudCodeClaimTrophyRoad("2"));
+  Settle();
+  ASSERT_TRUE(credited);
+  ASSERT_FALSE(credited->empty());
+  int goldCredited = 0;
+  for (const SingleReward& r : *credited)
+    if (r.RewardType == Enums::RewardType::Gold) goldCredited += static_cast<int>(r.MaxAmount);
+  EXPECT_EQ(Hub().BankDataController->BankData.Data.PlayerGold, gold + goldCredited);
+  EXPECT_TRUE(Hub().TrophyRoadProgressController->IsPlayerClaimed(2));
 }
 
 TEST_F(CloudCodeClaimsTest, ASeasonPassTimeOutClosesTheOverlayAndRereadsThePass) {

@@ -202,6 +202,37 @@ TEST_F(CloudServerMoneyRulesTest, RewardPlayerPaysOnlyTheMatchingSessionAndCapsA
   EXPECT_EQ(Call("rewardPlayer", engine::Json::object()).Status, 400);
 }
 
+TEST_F(CloudServerMoneyRulesTest, AMicroTaskPaysTheServersPriceOnceForAFactTheServerHolds) {
+  auto claim = [&](int index) { return Call("claimMicroTask", {{"index", std::to_string(index)}}); };
+  auto status = [](const cloud::FunctionResult& r) { return r.Reply.value("status", r.Status); };
+  // Nothing done yet, whatever the client's own flags say.
+  engine::Json forged = {{"EndTime", nullptr},
+                         {"IsFirstGamePlayed", true},
+                         {"IsGoogleSignedIn", true},
+                         {"IsAccountVerified", true},
+                         {"IsFirstGameClaimed", false},
+                         {"IsGoogleSignClaimed", false},
+                         {"IsCorvaniSignupClaimed", false},
+                         {"IsAccountVerifyClaimed", false},
+                         {"IsFirstTransferClaimed", false}};
+  ASSERT_TRUE(Call("SaveObjectData",
+                   {{"SaveDataKey", "Player_Welcome_Offer_Data"}, {"SaveDataValue", forged}, {"SaveDataVersion", 0}})
+                  .IsSuccess());
+  for (int index = 0; index < 5; ++index) EXPECT_EQ(status(claim(index)), 403) << index;
+  EXPECT_DOUBLE_EQ(Dollars(), 0);
+  EXPECT_EQ(status(claim(5)), 400);
+  // The first match the service saw: task 0 pays the remote price, once.
+  ASSERT_TRUE(StartMatch("first", 0, Enums::GameMode::Hunt).IsSuccess());
+  auto paid = claim(0);
+  EXPECT_EQ(status(paid), 200) << paid.Reply.dump();
+  EXPECT_GT(Credited(paid), 0);
+  EXPECT_NEAR(Dollars(), Credited(paid), 1e-6);
+  EXPECT_EQ(claim(0).Reply, paid.Reply) << "a repeat gets the first answer";
+  EXPECT_NEAR(Dollars(), Credited(paid), 1e-6);
+  EXPECT_EQ((*Stored("Player_Welcome_Offer_Data"))["IsFirstGameClaimed"], true);
+  EXPECT_NEAR(LedgerDollars(), Dollars(), 1e-9);
+}
+
 // The real program killed (SIGKILL) at its testing fault point while a claim or a match credit is
 // inside its transaction, and again after its commit before the reply; restarted, every call is
 // sent again with its key: what committed is there once, nothing twice, the ledger matching.

@@ -65,12 +65,17 @@ class HudWatch : public MatchWatch {
 
   void Started(MatchRun& run) override {
     if (UIHuntModeLeaderBoard* ranking = UIHuntModeLeaderBoard::Instance())
-      _ranked = ranking->OnReRanked.Subscribe([&run](const std::vector<std::string>& order, const std::string& crown) {
-        std::string names;
-        for (const std::string& n : order)
-          if (!n.empty()) names += (names.empty() ? "" : ", ") + n;
-        run.Log.Add(fmt::format("HUD: ranking {} (crown: {})", names, crown.empty() ? "none" : crown));
-      });
+      _ranked =
+          ranking->OnReRanked.Subscribe([this, &run](const std::vector<std::string>& order, const std::string& crown) {
+            ++_reRanks;
+            std::string names;
+            for (const std::string& n : order)
+              if (!n.empty()) names += (names.empty() ? "" : ", ") + n;
+            const std::string line = fmt::format("ranking {} (crown: {})", names, crown.empty() ? "none" : crown);
+            // Every re-sort is counted; the log shows those that changed the order or the crown.
+            if (line != _lastRanking) run.Log.Add("HUD: " + line);
+            _lastRanking = line;
+          });
     UITimeController* clock = UITimeController::Instance();
     if (UIHuntModeLeaderBoard* ranking = UIHuntModeLeaderBoard::Instance())
       run.Log.Add(fmt::format("HUD: ranking {} with {} entries",
@@ -83,6 +88,7 @@ class HudWatch : public MatchWatch {
   }
 
   void Frame(MatchRun& run) override {
+    if (!run.Started) return;
     MatchLog& log = run.Log;
     if (UITimeController* clock = UITimeController::Instance()) {
       const std::string text = clock->RemainingTimeText() ? clock->RemainingTimeText()->GetText() : "";
@@ -117,6 +123,7 @@ class HudWatch : public MatchWatch {
       _levelText = level;
     }
     SkillPopup(log);
+    if (UIDamagePanel* flash = UIDamagePanel::Instance()) _flashes = flash->FlashCount();
     if (UIRevivePanel* revive = UIRevivePanel::Instance()) {
       const std::string text = revive->RemainingTimeText() ? revive->RemainingTimeText()->GetText() : "";
       _revive.Step(log, "revive", revive->IsShown(), text);
@@ -126,11 +133,7 @@ class HudWatch : public MatchWatch {
   void Report(MatchRun& run) override {
     (void)run;
     _ranked.Reset();
-    std::printf("HUD: %d damage flashes\n", _flashes);
-  }
-
-  void Ended(MatchRun&) override {
-    if (UIDamagePanel* flash = UIDamagePanel::Instance()) _flashes = flash->FlashCount();
+    std::printf("HUD: %d damage flashes, %d ranking re-sorts\n", _flashes, _reRanks);
   }
 
  private:
@@ -190,6 +193,8 @@ class HudWatch : public MatchWatch {
   StatusTrack _boss, _cash;
   CountdownTrack _wave, _revive;
   int _flashes = 0;
+  int _reRanks = 0;
+  std::string _lastRanking;
   engine::Subscription _ranked;
 };
 

@@ -14,7 +14,7 @@
 #include "heroes/PlayerNetworkObject.h"
 #include "heroes/PlayerXPController.h"
 #include "match/GameManager.h"
-#include "match/ISurviveWaveHooks.h"
+#include "match/WaveHooks.h"
 #include "match/spawning/EnemyController.h"
 #include "match/spawning/EnemySpawnAreaBase.h"
 #include "platform/engine/Json.h"
@@ -50,6 +50,7 @@ class SpawningWatch : public MatchWatch {
       log.Add(fmt::format("{} spawn areas can spawn", controller->AreaCount()));
     });
     subs += EnemySpawnAreaBase::OnAreaEnemySpawned.Subscribe([this, &log](EnemySpawnAreaBase* area, EnemyAI* enemy) {
+      _changed = true;
       AreaTally& t = _areas[area->AreaName()];
       t.Kind = area->KindName();
       t.Placed += 1;
@@ -58,11 +59,13 @@ class SpawningWatch : public MatchWatch {
                           EnemyName(enemy), static_cast<int>(enemy->EnemyLevel), p.x, p.z,
                           area->CurrentEnemyCountOnArea()));
     });
-    subs += EnemySpawnAreaBase::OnAreaWaveAdvanced.Subscribe([&log](EnemySpawnAreaBase* area) {
+    subs += EnemySpawnAreaBase::OnAreaWaveAdvanced.Subscribe([this, &log](EnemySpawnAreaBase* area) {
+      _changed = true;
       log.Add(fmt::format("area {}: wave {} of {}, enemy level {}", area->AreaName(), area->CurrentWave() + 1,
                           area->WaveCount(), area->WaveAfterLastWave()));
     });
     subs += EnemyAI::OnEnemyDead.Subscribe([this, &log](engine::Transform* t, Player* killer, bool boss) {
+      _changed = true;
       EnemyAI* enemy = t ? t->GetGameObject().GetComponent<EnemyAI>() : nullptr;
       if (killer) _kills[killer] += 1;
       log.Add(fmt::format("{}{} level {} killed by {}", boss ? "mini boss " : "", EnemyName(enemy),
@@ -76,16 +79,27 @@ class SpawningWatch : public MatchWatch {
       log.Add(
           fmt::format("co-op: {} gets {} coins left on the map and {} from boosters", HeroName(hero), share, bonus));
     });
-    subs += ISurviveWaveHooks::OnNextWave.Subscribe(
+    subs += WaveHooks::OnSurviveNextWave.Subscribe(
         [&log](int wave) { log.Add(fmt::format("survive: next wave (area wave {})", wave + 1)); });
   }
 
-  void Ended(MatchRun& run) override {
+  // A match the clock does not end is left without its Ended: the state is kept after each change.
+  void Frame(MatchRun& run) override {
+    if (!_changed) return;
+    _changed = false;
+    Snapshot(run);
+  }
+  void Ended(MatchRun& run) override { Snapshot(run); }
+
+  void Snapshot(MatchRun& run) {
+    _summary.clear();
+    _heroes.clear();
     for (EnemySpawnAreaBase* area : EnemySpawnAreaBase::AllAreas())
-      _summary.push_back(fmt::format("  {} ({}): wave {} of {}, enemy level {}, {} placed, {} killed, {} counted",
-                                     area->AreaName(), area->KindName(), area->CurrentWave() + 1, area->WaveCount(),
-                                     area->WaveAfterLastWave(), _areas[area->AreaName()].Placed,
-                                     area->TotalKilledEnemiesOnArea(), area->CurrentEnemyCountOnArea()));
+      _summary.push_back(fmt::format(
+          "  {} ({}): wave {} of {}, enemy level {}, {} placed, {} killed, {} counted ({} behind the effect)",
+          area->AreaName(), area->KindName(), area->CurrentWave() + 1, area->WaveCount(), area->WaveAfterLastWave(),
+          _areas[area->AreaName()].Placed, area->TotalKilledEnemiesOnArea(), area->CurrentEnemyCountOnArea(),
+          area->PendingSpawnCount()));
     if (GameManager* gm = run.Game)
       for (const auto& [participant, ref] : gm->PlayerDictionary) {
         Player* hero = participant ? participant->GetPlayer() : nullptr;
@@ -112,6 +126,7 @@ class SpawningWatch : public MatchWatch {
   std::map<Player*, int> _kills;
   std::vector<std::string> _summary;
   std::vector<std::string> _heroes;
+  bool _changed = true;
 };
 
 }  // namespace

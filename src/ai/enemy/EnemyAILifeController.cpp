@@ -13,6 +13,7 @@
 #include "common/GameDataManager.h"
 #include "common/Utilities.h"
 #include "heroes/IPlayerAttackEnded.h"
+#include "heroes/ISummonAttacker.h"
 #include "heroes/Player.h"
 #include "heroes/PlayerLifeController.h"
 #include "heroes/PlayerXPController.h"
@@ -161,7 +162,7 @@ void EnemyAILifeController::StopActing() {
   }
 }
 
-void EnemyAILifeController::EnemyDead(Player* attacker, net::NetworkObject* /*attackerSummon*/) {
+void EnemyAILifeController::EnemyDead(Player* attacker, net::NetworkObject* attackerSummon) {
   EnemyAI* enemy = relatedEnemy.Get();
   if (!enemy) return;
   GetGameObject().SetLayer(0);
@@ -186,6 +187,8 @@ void EnemyAILifeController::EnemyDead(Player* attacker, net::NetworkObject* /*at
       hook->AttackEnded(GetTransform().GetPosition(), _enemyMaxLife);
     attacker->RPC_PlayerKilledEnemy(design.EnemyType);
   }
+  if (attackerSummon && attackerSummon->IsValid())
+    if (auto* summon = attackerSummon->GetGameObject().GetComponent<ISummonAttacker>()) summon->SummonKilledEnemy();
   if (!HasStateAuthority()) return;
   const bool ordinary = design.EnemyStyleType != Enums::EnemyType::MiniBoss;
   if (!ordinary) enemy->UnblockClosestSpawnArea();

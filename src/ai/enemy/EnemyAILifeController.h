@@ -33,7 +33,7 @@ class EnemyAILifeController : public net::NetworkBehaviour, public IEnemyHitSour
 
   void RPC_EnemyDamaged(net::NetworkObject* attacker, int damage, net::NetworkObject* summonAttacker) override;
   const SingleEnemyData* HitterEnemyData() const override;
-  void RPC_EnemyStunned();
+  void RPC_EnemyStunned() override;
   void RPC_EnemyReachedDestination();
   void SetLife(int enemyLevel);
   void SetRemoteLife(int life);

@@ -24,6 +24,7 @@
 #include "heroes/attacks/ShamanAttackController.h"
 #include "heroes/attacks/ShamanPoisonArea.h"
 #include "heroes/attacks/SniperArrow.h"
+#include "heroes/attacks/SpecialAttackTemplates.h"
 #include "heroes/attacks/YagamiAttackController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/LineRenderer.h"
@@ -162,7 +163,8 @@ int HeroAttackTemplates::RegisterAll() {
   RegisterControllers();
   GameDataManager* data = GameDataManager::Instance();
   if (!data) return 0;
-  int count = 0;
+  // The orbiting, charging, bone, hat, hook, chakram, summon and turret attacks.
+  int count = SpecialAttackTemplates::RegisterAll();
   for (const TemplateData& authored : data->Content().Templates) {
     auto kind = WeaponKinds().find(authored.Kind);
     if (kind == WeaponKinds().end()) continue;

@@ -8,7 +8,6 @@
 #include "heroes/PlayerSorroundingController.h"
 #include "heroes/PlayerXPController.h"
 #include "match/GameManager.h"
-#include "match/IAreaWaves.h"
 #include "match/Map.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -32,7 +31,10 @@ void CoopGameManager::OnDestroy() { ReleaseInstance(this); }
 
 void CoopGameManager::OnEnable() {
   _subscriptions += GameManager::OnMapSpawned.Subscribe(this, [this](Map* map) { MapSpawned(map); });
-  ICoopWaveHooks::Install(this);
+  // The areas end the wave; the coins they drop and share are this mode's.
+  _subscriptions += WaveHooks::OnAllAreasCleared.Subscribe(this, [this] { RPC_CurrentWaveEnded(); });
+  WaveHooks::CoinValueForWave = [this](int amount) { return GetRewardForCurrentWave(amount); };
+  WaveHooks::CoinBoostersReader = [this](Player* hero) { return CoinBoosterCount(hero); };
   MatchHudEvents::CurrentWaveReader = [this] { return GetCurrentWave(); };
   CoopSceneBoosterPoint::PriceReader = [this](Enums::CoopBoosterTypes type, int n) {
     return MarketItemsPrice.GetItemPrice(type, n);
@@ -56,7 +58,8 @@ void CoopGameManager::OnEnable() {
 
 void CoopGameManager::OnDisable() {
   _subscriptions.Clear();
-  ICoopWaveHooks::Uninstall(this);
+  WaveHooks::CoinValueForWave = nullptr;
+  WaveHooks::CoinBoostersReader = nullptr;
   MatchHudEvents::CurrentWaveReader = nullptr;
   CoopSceneBoosterPoint::PriceReader = nullptr;
   CoopSceneBoosterPoint::InitialPriceReader = nullptr;
@@ -98,7 +101,7 @@ void CoopGameManager::RPC_CurrentWaveEnded() {
   MatchHudEvents::OnDisplayNextWavePanel.Raise(true);
   MatchHudEvents::OnNextWaveRemainingText.Raise(_totalTimeBeforeNextWave);
   _isCountdownBeginForNextWave = true;
-  if (IAreaWaves* areas = IAreaWaves::Current()) areas->RPC_ShareRemainingCoins();
+  if (WaveHooks::ShareRemainingCoins) WaveHooks::ShareRemainingCoins();
 }
 
 void CoopGameManager::RewardEndWavePlayers() {
@@ -122,7 +125,7 @@ void CoopGameManager::FixedUpdateNetwork() {
   if (_remTimeForNextWave <= 0) {
     _isCountdownBeginForNextWave = false;
     MatchHudEvents::OnDisplayNextWavePanel.Raise(false);
-    if (IAreaWaves* areas = IAreaWaves::Current()) areas->SpawnNextWaves();
+    if (WaveHooks::SpawnNextWaves) WaveHooks::SpawnNextWaves();
   } else {
     SetNextWaveTimer();
   }

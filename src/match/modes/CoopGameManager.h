@@ -6,8 +6,8 @@
 // the booster points (prices from the design data).
 #include "common/ItemsPriceData.h"
 #include "common/WavesRewardData.h"
-#include "match/ICoopWaveHooks.h"
 #include "match/MatchHudEvents.h"
+#include "match/WaveHooks.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Singleton.h"
@@ -18,7 +18,7 @@
 class Map;
 class Player;
 
-class CoopGameManager : public net::NetworkBehaviour, public engine::Singleton<CoopGameManager>, public ICoopWaveHooks {
+class CoopGameManager : public net::NetworkBehaviour, public engine::Singleton<CoopGameManager> {
  public:
   // A wave ended and the wave number rose (every hero and the HUD listen).
   static inline engine::Event<> OnNextWave;
@@ -36,10 +36,10 @@ class CoopGameManager : public net::NetworkBehaviour, public engine::Singleton<C
   std::string _kingPrefab;
   int _totalTimeBeforeNextWave = 3;
 
-  void RPC_CurrentWaveEnded() override;
+  void RPC_CurrentWaveEnded();
   int GetCurrentWave() const { return _currentWave; }
-  int GetRewardForCurrentWave(int defaultAmount) override;
-  int CoinBoosterCount(Player* hero) const override;
+  int GetRewardForCurrentWave(int defaultAmount);
+  int CoinBoosterCount(Player* hero) const;
   bool TryPurchaseBooster(Player* player, Enums::CoopBoosterTypes boosterType, int itemPurchaseCount);
   void RewardEndWavePlayers();
   void SetNextWaveTimer();

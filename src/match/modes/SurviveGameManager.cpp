@@ -7,7 +7,6 @@
 #include "heroes/Player.h"
 #include "heroes/XPStar.h"
 #include "match/GameManager.h"
-#include "match/IAreaWaves.h"
 #include "match/MainApp.h"
 #include "match/Map.h"
 #include "match/MapManager.h"
@@ -46,7 +45,7 @@ void SurviveGameManager::OnEnable() {
   _subscriptions += EnemyAI::OnEnemyDead.Subscribe(this, [this](engine::Transform* e, Player*, bool) { EnemyDead(e); });
   _subscriptions += XPStar::OnStarSpawned.Subscribe(this, [this] { ++_totalStarCountOnMap; });
   _subscriptions += XPStar::OnStarCollected.Subscribe(this, [this] { StarCollected(); });
-  ISurviveWaveHooks::Install(this);
+  _subscriptions += WaveHooks::OnSurviveWaveEnded.Subscribe(this, [this](int wave) { RPC_CurrentWaveEnded(wave); });
   // The trophy boss's aura steps add to this match's trophies.
   _subscriptions += EnemyAreaLifeLeechAttack::OnTrophyStep.Subscribe(this, [this](EnemyAI*) { IncreaseTrophy(1); });
   WaveHooks::StarsOnMapReader = [this] { return _totalStarCountOnMap; };
@@ -54,7 +53,6 @@ void SurviveGameManager::OnEnable() {
 
 void SurviveGameManager::OnDisable() {
   _subscriptions.Clear();
-  ISurviveWaveHooks::Uninstall(this);
   WaveHooks::StarsOnMapReader = nullptr;
 }
 
@@ -108,7 +106,7 @@ SurviveGameManager::InGameBankDataEarnings SurviveGameManager::GetCurrentRecord(
 }
 
 void SurviveGameManager::ForceSpawnNewWave() {
-  if (IAreaWaves* areas = IAreaWaves::Current()) areas->ForceSpawnNewWave();
+  if (WaveHooks::ForceSpawnNewSurviveWave) WaveHooks::ForceSpawnNewSurviveWave();
 }
 
 engine::Vector3 SurviveGameManager::GetSpawnPos() const {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/Enums.h"
-#include "match/ISurviveWaveHooks.h"
+#include "match/WaveHooks.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -17,9 +17,7 @@
 class Map;
 class Player;
 
-class SurviveGameManager : public net::NetworkBehaviour,
-                           public engine::Singleton<SurviveGameManager>,
-                           public ISurviveWaveHooks {
+class SurviveGameManager : public net::NetworkBehaviour, public engine::Singleton<SurviveGameManager> {
  public:
   struct InGameBankDataEarnings {
     Enums::RewardType RewardType = Enums::RewardType::Trophy;
@@ -27,7 +25,7 @@ class SurviveGameManager : public net::NetworkBehaviour,
   };
 
   // The survivor areas' next wave (area wave index); the treasure chicken listens.
-  static inline engine::Event<int>& OnNextWave = ISurviveWaveHooks::OnNextWave;
+  static inline engine::Event<int>& OnNextWave = WaveHooks::OnSurviveNextWave;
   // Host: a heal area was placed at this position.
   static inline engine::Event<engine::Vector3> OnHealAreaSpawned;
   // A survive wave end was counted (the waves ended so far).
@@ -42,7 +40,7 @@ class SurviveGameManager : public net::NetworkBehaviour,
   std::string _healAreaPrefab = "HealArea";
   float _healAreaSpawnTreshold = 15;
 
-  void RPC_CurrentWaveEnded(int wave) override;
+  void RPC_CurrentWaveEnded(int wave);
   void IncreaseTrophy(int amount);
   void IncreaseBattleToken(int amount);
   InGameBankDataEarnings GetCurrentRecord(Enums::RewardType targetReward) const;

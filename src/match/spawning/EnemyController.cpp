@@ -9,7 +9,6 @@
 #include "heroes/PlayerXPController.h"
 #include "heroes/XPStar.h"
 #include "match/GameManager.h"
-#include "match/ICoopWaveHooks.h"
 #include "match/MainApp.h"
 #include "match/Map.h"
 #include "match/MatchScenes.h"
@@ -40,18 +39,19 @@ void EnemyController::AddToMatchScenes() {
 void EnemyController::Awake() {
   if (!ClaimInstance(this)) return;
   IEnemyMatchRules::Install(this);
-  IAreaWaves::Install(this);
 }
 
 void EnemyController::OnDestroy() {
   IEnemyMatchRules::Uninstall(this);
-  IAreaWaves::Uninstall(this);
   ReleaseInstance(this);
 }
 
 void EnemyController::OnEnable() {
   IEnemyMatchRules::Install(this);
-  IAreaWaves::Install(this);
+  // The calls the mode managers make into the areas.
+  WaveHooks::SpawnNextWaves = [this] { SpawnNextWaves(); };
+  WaveHooks::ShareRemainingCoins = [this] { RPC_ShareRemainingCoins(); };
+  WaveHooks::ForceSpawnNewSurviveWave = [this] { ForceSpawnNewWave(); };
   _subscriptions += GameManager::OnGamePaused.Subscribe(this, [](bool paused) { OnMatchPaused.Raise(paused); });
   _subscriptions += GameManager::OnGameEnded.Subscribe(this, [] { OnMatchEnded.Raise(); });
   _subscriptions += GameManager::OnMapSpawned.Subscribe(this, [this](Map* map) {
@@ -63,7 +63,12 @@ void EnemyController::OnEnable() {
       this, [this](net::NetworkObject* collector, int amount) { RPC_PlayerCollectedCoin(collector, amount); });
 }
 
-void EnemyController::OnDisable() { _subscriptions.Clear(); }
+void EnemyController::OnDisable() {
+  _subscriptions.Clear();
+  WaveHooks::SpawnNextWaves = nullptr;
+  WaveHooks::ShareRemainingCoins = nullptr;
+  WaveHooks::ForceSpawnNewSurviveWave = nullptr;
+}
 
 void EnemyController::Spawned() { _spawnAreas.clear(); }
 
@@ -126,18 +131,6 @@ std::vector<EnemySpawnAreaBase*> EnemyController::GetSpawnPositions() const {
   return out;
 }
 
-std::vector<engine::Vector3> EnemyController::AreaPositions() const {
-  std::vector<engine::Vector3> out;
-  for (EnemySpawnAreaBase* a : GetSpawnPositions()) out.push_back(a->AreaPosition());
-  return out;
-}
-
-int EnemyController::AreaEnemyCount(int area) const {
-  const std::vector<EnemySpawnAreaBase*> areas = GetSpawnPositions();
-  if (area < 0 || area >= static_cast<int>(areas.size())) return 0;
-  return areas[static_cast<size_t>(area)]->CurrentEnemyCountOnArea();
-}
-
 void EnemyController::AreaCleared() {
   if (!HasStateAuthority()) return;
   _clearedAreaCount += 1;
@@ -145,8 +138,8 @@ void EnemyController::AreaCleared() {
   const int areas = AreaCount();
   if (cleared >= areas) _clearedAreaCount = 0;
   OnAreaCleared.Raise(cleared, areas);
-  if (cleared < areas) return;
-  if (ICoopWaveHooks* coop = ICoopWaveHooks::Current()) coop->RPC_CurrentWaveEnded();
+  // The co-op manager, when there is one, ends its wave.
+  if (cleared >= areas) WaveHooks::OnAllAreasCleared.Raise();
 }
 
 void EnemyController::SpawnNextWaves() {
@@ -169,8 +162,7 @@ void EnemyController::ActivateReadyOnSpawnAreas() {
 void EnemyController::RPC_CoinSpawned(int amount) {
   if (NET_RPC(net::RpcSources::All, net::RpcTargets::All, RPC_CoinSpawned, amount)) return;
   // Without a co-op manager (a coin reward outside co-op) the drop counts its own amount.
-  ICoopWaveHooks* coop = ICoopWaveHooks::Current();
-  _totalSpawnedCoinOnWave += coop ? coop->GetRewardForCurrentWave(amount) : amount;
+  _totalSpawnedCoinOnWave += WaveHooks::CoinValueForWave ? WaveHooks::CoinValueForWave(amount) : amount;
 }
 
 bool EnemyController::TwoHeroes(Player*& a, Player*& b) const {
@@ -206,8 +198,7 @@ void EnemyController::RPC_PlayerCollectedCoin(net::NetworkObject* collectedPlaye
 }
 
 int EnemyController::CalculateCoinIncomeFromCoinBosster(Player* player) const {
-  ICoopWaveHooks* coop = ICoopWaveHooks::Current();
-  const int boosters = coop && player ? coop->CoinBoosterCount(player) : 0;
+  const int boosters = player && WaveHooks::CoinBoostersReader ? WaveHooks::CoinBoostersReader(player) : 0;
   return static_cast<int>(static_cast<float>(boosters) * 0.1f * static_cast<float>(_totalSpawnedCoinOnWave));
 }
 

@@ -10,7 +10,6 @@
 
 #include "ai/enemy/IEnemyMatchRules.h"
 #include "common/Enums.h"
-#include "match/IAreaWaves.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Singleton.h"
@@ -23,7 +22,6 @@ class Player;
 
 class EnemyController : public net::NetworkBehaviour,
                         public IEnemyMatchRules,
-                        public IAreaWaves,
                         public engine::Singleton<EnemyController> {
  public:
   // The map's areas were placed (host).
@@ -57,17 +55,20 @@ class EnemyController : public net::NetworkBehaviour,
   // The wave-end bonus of a hero's coin boosters: a tenth of the wave's dropped coins each.
   int CalculateCoinIncomeFromCoinBosster(Player* player) const;
 
-  // IAreaWaves.
-  void SpawnNextWaves() override;
-  void RPC_ShareRemainingCoins() override;
-  void ForceSpawnNewWave() override;
-  void ActivateReadyOnSpawnAreas() override;
-  int AreaCount() const override { return static_cast<int>(GetSpawnPositions().size()); }
-  std::vector<engine::Vector3> AreaPositions() const override;
-  int AreaEnemyCount(int area) const override;
-  int ClearedAreaCount() const override { return _clearedAreaCount; }
-  int TotalSpawnedCoinOnWave() const override { return _totalSpawnedCoinOnWave; }
-  int CollectedCoinCountOnWave() const override { return _collectedCoinCountOnWave; }
+  // The co-op countdown ended: every area places its current wave (WaveHooks::SpawnNextWaves).
+  void SpawnNextWaves();
+  // The co-op wave ended: the coins nobody picked up are shared out (WaveHooks::ShareRemainingCoins).
+  void RPC_ShareRemainingCoins();
+  // The survive tutorial ended: every survivor batch area places its current wave, inactive or not
+  // (WaveHooks::ForceSpawnNewSurviveWave).
+  void ForceSpawnNewWave();
+  // The gameplay tutorial lets enemies come: areas that wait for it may spawn.
+  void ActivateReadyOnSpawnAreas();
+  int AreaCount() const { return static_cast<int>(GetSpawnPositions().size()); }
+  // Areas cleared in the current co-op wave; the coin pool of the current wave.
+  int ClearedAreaCount() const { return _clearedAreaCount; }
+  int TotalSpawnedCoinOnWave() const { return _totalSpawnedCoinOnWave; }
+  int CollectedCoinCountOnWave() const { return _collectedCoinCountOnWave; }
 
   // IEnemyMatchRules.
   Enums::EnemyAIStates GameEnemiesDefaultState() const override { return DefaultState; }

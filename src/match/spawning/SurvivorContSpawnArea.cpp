@@ -1,6 +1,6 @@
 #include "match/spawning/SurvivorContSpawnArea.h"
 
-#include "match/ISurviveWaveHooks.h"
+#include "match/WaveHooks.h"
 #include "match/spawning/ContinuousEnemySpawnArea.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/World.h"
@@ -50,9 +50,9 @@ void SurvivorContSpawnArea::CheckEnemyRankUp() {
   const int wave = CurrentWave();
   if (wave < 0 || wave >= static_cast<int>(_waveTimes.size())) return;
   if (RemainingGameTime() != TotalGameTime() - static_cast<int>(_waveTimes[static_cast<size_t>(wave)])) return;
-  if (ISurviveWaveHooks* survive = ISurviveWaveHooks::Current()) survive->RPC_CurrentWaveEnded(CurrentWave());
+  WaveHooks::OnSurviveWaveEnded.Raise(CurrentWave());
   IncreaseCurrentWave();
-  ISurviveWaveHooks::OnNextWave.Raise(CurrentWave());
+  WaveHooks::OnSurviveNextWave.Raise(CurrentWave());
 }
 
 void SurvivorContSpawnArea::RemainingTimeUpdate(int) { CheckEnemyRankUp(); }

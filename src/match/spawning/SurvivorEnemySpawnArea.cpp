@@ -1,7 +1,7 @@
 #include "match/spawning/SurvivorEnemySpawnArea.h"
 
-#include "match/ISurviveWaveHooks.h"
 #include "match/TimeManager.h"
+#include "match/WaveHooks.h"
 
 bool SurvivorEnemySpawnArea::IsWaveStep(int elapsed, Enums::GameMode mode) {
   const int every = mode == Enums::GameMode::SurvivorIO ? 30 : 25;
@@ -33,11 +33,11 @@ void SurvivorEnemySpawnArea::RemainingTimeUpdate(int) {
   const int elapsed = clock && clock->IsSpawned() ? clock->ElapsedTime() : 0;
   const Enums::GameMode mode = CurrentMode();
   if (IsWaveStep(elapsed, mode)) {
-    ISurviveWaveHooks::OnNextWave.Raise(CurrentWave());
+    WaveHooks::OnSurviveNextWave.Raise(CurrentWave());
     IncreaseCurrentWave();
   }
   if (IsSpawnStep(elapsed, CurrentWave(), mode)) {
-    if (ISurviveWaveHooks* survive = ISurviveWaveHooks::Current()) survive->RPC_CurrentWaveEnded(CurrentWave());
+    WaveHooks::OnSurviveWaveEnded.Raise(CurrentWave());
     SpawnNewWave(false);
   }
 }
@@ -52,8 +52,8 @@ void SurvivorEnemySpawnArea::SpawnNewWave(bool forceSpawn) {
 }
 
 void SurvivorEnemySpawnArea::TestNewWave() {
-  ISurviveWaveHooks::OnNextWave.Raise(CurrentWave());
+  WaveHooks::OnSurviveNextWave.Raise(CurrentWave());
   IncreaseCurrentWave();
-  if (ISurviveWaveHooks* survive = ISurviveWaveHooks::Current()) survive->RPC_CurrentWaveEnded(CurrentWave());
+  WaveHooks::OnSurviveWaveEnded.Raise(CurrentWave());
   SpawnNewWave(false);
 }

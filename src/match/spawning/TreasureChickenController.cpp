@@ -5,16 +5,16 @@
 #include "ai/enemy/EnemyAIStateMachine.h"
 #include "common/GameDataManager.h"
 #include "match/GameManager.h"
-#include "match/ISurviveWaveHooks.h"
 #include "match/Map.h"
 #include "match/MapManager.h"
 #include "match/MapScenePoints.h"
+#include "match/WaveHooks.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
 
 void TreasureChickenController::OnEnable() {
-  _subscriptions += ISurviveWaveHooks::OnNextWave.Subscribe(this, [this](int wave) { NextWaveStarted(wave); });
+  _subscriptions += WaveHooks::OnSurviveNextWave.Subscribe(this, [this](int wave) { NextWaveStarted(wave); });
   _subscriptions += GameManager::OnGameStarted.Subscribe(this, [this] {
     _isActive = true;
     MapManager* maps = MapManager::Instance();

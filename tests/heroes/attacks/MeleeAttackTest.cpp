@@ -131,6 +131,18 @@ TEST_P(GorgonTiming, TheWeaponComesTheDelayOverTheMultiplierAfterTheAnimation) {
 INSTANTIATE_TEST_SUITE_P(Table, GorgonTiming, ::testing::Values(GorgonRow{1, 0.2}, GorgonRow{2, 0.1}),
                          testsupport::RowName());
 
+TEST_F(AttackWorld, AGorgonWithoutAWeaponTurnsToTheEnemyButDealsNothing) {
+  EnemyAI* enemy = Enemy({2, 0, 0});
+  Player* hero = Hero("Hero_Rasputin", {0, 0.5f, 0}, {{S::Damage, 5}, {S::Range, 3}});
+  auto* attack = Attack<GorgonAttackController>(hero);
+  attack->MeleeWeapon.clear();
+  attack->AttackStart();
+  Run(0.6);
+  EXPECT_NEAR(hero->GetTransform().Forward().x, 1, 1e-4) << "turned to the enemy";
+  EXPECT_EQ(Lost(enemy), 0);
+  EXPECT_TRUE(Shots.empty());
+}
+
 class DragonKnight : public AttackWorld {
  protected:
   void Place(float range) {

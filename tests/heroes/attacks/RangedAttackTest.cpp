@@ -132,8 +132,9 @@ struct ChainRow {
   std::string Name;
   std::string HeroTemplate;
   float Ricochet;
-  float FirstZ;  // three enemies 1.5 apart along +z from here
+  float FirstZ;  // three enemies along +z from here: 1.5 apart, the third ThirdGap after the second
   int EnemiesHit;
+  float ThirdGap = 1.5f;
 };
 
 class ArrowChain : public AttackWorld, public ::testing::WithParamInterface<ChainRow> {};
@@ -141,7 +142,7 @@ class ArrowChain : public AttackWorld, public ::testing::WithParamInterface<Chai
 TEST_P(ArrowChain, EachEnemyIsHitOnceUpToTheJumps) {
   const ChainRow& row = GetParam();
   std::vector<EnemyAI*> enemies;
-  for (int i = 0; i < 3; ++i) enemies.push_back(Enemy({0, 0, row.FirstZ + 1.5f * static_cast<float>(i)}));
+  for (float z : {row.FirstZ, row.FirstZ + 1.5f, row.FirstZ + 1.5f + row.ThirdGap}) enemies.push_back(Enemy({0, 0, z}));
   Player* hero = Hero(
       row.HeroTemplate, {0, 0, 0},
       {{S::Range, 12}, {S::Damage, 7}, {S::Ricochet, row.Ricochet}, {S::BigToxicCloud, 0.1f}, {S::DiseaseCloud, 0.1f}});
@@ -156,14 +157,17 @@ TEST_P(ArrowChain, EachEnemyIsHitOnceUpToTheJumps) {
   EXPECT_GT(Lost(enemies[0]), 0) << "the nearest enemy is hit first";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ArrowChain,
-                         ::testing::Values(ChainRow{"ricochet_0_hits_one", "Hero_Robin", 0, 3, 1},
-                                           ChainRow{"ricochet_2_hits_three", "Hero_Robin", 2, 3, 3},
-                                           ChainRow{"ricochet_half_rounds_to_no_jump", "Hero_Robin", 0.5f, 3, 1},
-                                           ChainRow{"poison_half_compares_the_float_and_jumps_once", "Hero_PlagueRat",
-                                                    0.5f, 3, 2},
-                                           ChainRow{"beyond_the_leash_the_chain_ends", "Hero_Robin", 2, 6.5f, 1}),
-                         testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Table, ArrowChain,
+    ::testing::Values(ChainRow{"ricochet_0_hits_one", "Hero_Robin", 0, 3, 1},
+                      ChainRow{"ricochet_2_hits_three", "Hero_Robin", 2, 3, 3},
+                      ChainRow{"ricochet_half_rounds_to_no_jump", "Hero_Robin", 0.5f, 3, 1},
+                      ChainRow{"poison_half_compares_the_float_and_jumps_once", "Hero_PlagueRat", 0.5f, 3, 2},
+                      ChainRow{"beyond_the_leash_the_chain_ends", "Hero_Robin", 2, 6.5f, 1},
+                      // After the second hit the first victim is nearer than the untouched third.
+                      ChainRow{"poison_stops_at_an_earlier_victim", "Hero_PlagueRat", 2, 3, 2, 2.1f},
+                      ChainRow{"ricochet_skips_earlier_victims", "Hero_Robin", 2, 3, 3, 2.1f}),
+    testsupport::RowName());
 
 struct SniperRow {
   int Damage;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -11,8 +12,7 @@
 #include "AreaCounts.h"
 #include "heroes/PlayerLifeController.h"
 #include "heroes/PlayerXPController.h"
-#include "match/ICoopWaveHooks.h"
-#include "match/ISurviveWaveHooks.h"
+#include "match/WaveHooks.h"
 #include "match/spawning/ContinuousEnemySpawnArea.h"
 #include "match/spawning/EnemyController.h"
 #include "match/spawning/MiniBossController.h"
@@ -133,18 +133,13 @@ struct SurviveCase {
 
 class SurviveTimelineTest : public SpawningMatchTest, public ::testing::WithParamInterface<SurviveCase> {};
 
-class RecordingSurvive : public ISurviveWaveHooks {
- public:
-  void RPC_CurrentWaveEnded(int wave) override { Ended.push_back(wave); }
-  std::vector<int> Ended;
-};
-
 TEST_P(SurviveTimelineTest, BatchesAndWaveStepsFollowTheModesClock) {
   const SurviveCase& c = GetParam();
   SetPlayer(true, 5, c.ModePlays);
-  RecordingSurvive survive;
+  std::vector<int> wavesEnded;
+  engine::Subscription ended = WaveHooks::OnSurviveWaveEnded.Subscribe([&](int w) { wavesEnded.push_back(w); });
   std::vector<int> steps;
-  engine::Subscription next = ISurviveWaveHooks::OnNextWave.Subscribe([&](int) { steps.push_back(Elapsed()); });
+  engine::Subscription next = WaveHooks::OnSurviveNextWave.Subscribe([&](int) { steps.push_back(Elapsed()); });
   std::vector<int> ringSteps;
   engine::Subscription ring = EnemySpawnAreaBase::OnAreaWaveAdvanced.Subscribe([&](EnemySpawnAreaBase* a) {
     if (a->AreaName() == "Arena_Ring") ringSteps.push_back(Elapsed());
@@ -161,9 +156,6 @@ TEST_P(SurviveTimelineTest, BatchesAndWaveStepsFollowTheModesClock) {
       if (EnemyAI* e = b.Get(); e && e->LifeController && !e->LifeController->IsKilled())
         e->LifeController->RPC_EnemyDamaged(LocalHero()->Object(), 100000000, nullptr);
   });
-  // In place of the mode's own manager, which installs itself when it is spawned.
-  ISurviveWaveHooks* manager = ISurviveWaveHooks::Current();
-  ISurviveWaveHooks::Install(&survive);
   EnemySpawnAreaBase* batches = Area("Arena_Waves");
   ASSERT_NE(batches, nullptr);
   auto handedOut = [batches] {
@@ -184,9 +176,8 @@ TEST_P(SurviveTimelineTest, BatchesAndWaveStepsFollowTheModesClock) {
   EXPECT_EQ(steps, all);
   EXPECT_EQ(ringSteps, c.RingSteps);
   // Every batch after the first and every ring wave ends a survive wave.
-  EXPECT_EQ(survive.Ended.size(), c.Batches.size() - 1 + c.RingSteps.size());
+  EXPECT_EQ(wavesEnded.size(), c.Batches.size() - 1 + c.RingSteps.size());
   EXPECT_GT(Area("Arena_Ring")->CurrentEnemyCountOnArea(), 0) << "the ring fills around the hero";
-  ISurviveWaveHooks::Install(manager);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -203,6 +194,8 @@ TEST_F(SpawningMatchTest, CoopWaveIsPlacedAtOnceAndEndsWhenEveryAreaIsClear) {
   std::vector<std::pair<int, int>> cleared;
   engine::Subscription sub =
       EnemyController::OnAreaCleared.Subscribe([&](int n, int of) { cleared.emplace_back(n, of); });
+  int wavesEnded = 0;
+  engine::Subscription allClear = WaveHooks::OnAllAreasCleared.Subscribe([&] { ++wavesEnded; });
   StartMatch(Enums::GameMode::Coop);
   ASSERT_TRUE(RunUntil([&] { return Started(); }, 10));
   ASSERT_EQ(Areas().size(), 4u);
@@ -217,7 +210,8 @@ TEST_F(SpawningMatchTest, CoopWaveIsPlacedAtOnceAndEndsWhenEveryAreaIsClear) {
   }
   const std::vector<std::pair<int, int>> expected = {{1, 4}, {2, 4}, {3, 4}, {4, 4}};
   EXPECT_EQ(cleared, expected);
-  EXPECT_EQ(IAreaWaves::Current()->ClearedAreaCount(), 0);
+  EXPECT_EQ(wavesEnded, 1) << "the co-op wave ends on the last clear only";
+  EXPECT_EQ(EnemyController::Instance()->ClearedAreaCount(), 0);
   // The co-op manager's countdown places every area's next wave 3 s after the wave end, behind the
   // 2-s effect.
   ASSERT_TRUE(RunChecked(4.0));
@@ -244,19 +238,25 @@ TEST_F(SpawningMatchTest, TryAreaKeepsItsSetWholeAndTheTutorialAreasWait) {
   EXPECT_EQ(Area("Training_East")->CurrentEnemyCountOnArea(), 0);
 }
 
-// The co-op coin pool with two heroes: a test manager gives each dropped coin its own value and
-// counts the heroes' coin boosters.
-class TestCoop : public ICoopWaveHooks {
+// The co-op coin pool with two heroes: the test stands in for the co-op side (each dropped coin
+// its own value times a factor, the heroes' coin boosters) through the wave hooks.
+class TestCoop {
  public:
-  void RPC_CurrentWaveEnded() override { ++WavesEnded; }
-  int GetRewardForCurrentWave(int amount) override { return amount * RewardFactor; }
-  int CoinBoosterCount(Player* hero) const override {
-    auto it = Boosters.find(hero);
-    return it == Boosters.end() ? 0 : it->second;
+  TestCoop() {
+    WaveHooks::CoinValueForWave = [this](int amount) { return amount * RewardFactor; };
+    WaveHooks::CoinBoostersReader = [this](Player* hero) {
+      auto it = Boosters.find(hero);
+      return it == Boosters.end() ? 0 : it->second;
+    };
   }
+  ~TestCoop() {
+    WaveHooks::CoinValueForWave = nullptr;
+    WaveHooks::CoinBoostersReader = nullptr;
+  }
+  TestCoop(const TestCoop&) = delete;
+  TestCoop& operator=(const TestCoop&) = delete;
   std::map<Player*, int> Boosters;
   int RewardFactor = 1;
-  int WavesEnded = 0;
 };
 
 struct ShareCase {
@@ -273,8 +273,8 @@ TEST_F(SpawningMatchTest, WaveEndShareByDeathsAndBoosters) {
   std::vector<Player*> heroes = Heroes();
   ASSERT_EQ(heroes.size(), 2u);
   EnemyController* pool = EnemyController::Instance();
-  TestCoop coop;
-  ICoopWaveHooks::Install(&coop);
+  std::optional<TestCoop> coop;
+  coop.emplace();
   // 100 dropped, 60 picked up by the first hero: 40 left for the share.
   const std::vector<ShareCase> cases = {
       {false, false, 0, 0, 40, 40}, {true, false, 0, 0, 0, 80},  {false, true, 0, 0, 80, 0},
@@ -292,7 +292,7 @@ TEST_F(SpawningMatchTest, WaveEndShareByDeathsAndBoosters) {
     pool->RPC_PlayerCollectedCoin(a->Object(), 60);
     EXPECT_EQ(pool->TotalSpawnedCoinOnWave(), 100);
     EXPECT_EQ(pool->CollectedCoinCountOnWave(), 60);
-    coop.Boosters = {{a, c.BoostersA}, {b, c.BoostersB}};
+    coop->Boosters = {{a, c.BoostersA}, {b, c.BoostersB}};
     a->SetIsDead(c.ADead);
     b->SetIsDead(c.BDead);
     const int coinsA = a->PlayerXPController()->GetPlayerCoin();
@@ -312,10 +312,10 @@ TEST_F(SpawningMatchTest, WaveEndShareByDeathsAndBoosters) {
   EXPECT_EQ(heroes[0]->PlayerXPController()->GetPlayerCoin() - before0, 5);
   EXPECT_EQ(heroes[1]->PlayerXPController()->GetPlayerCoin() - before1, 5);
   // The manager's reward table decides what a drop adds.
-  coop.RewardFactor = 3;
+  coop->RewardFactor = 3;
   pool->RPC_CoinSpawned(7);
   EXPECT_EQ(pool->TotalSpawnedCoinOnWave(), 21);
-  ICoopWaveHooks::Uninstall(&coop);
+  coop.reset();
   // Without a manager a drop counts its own amount.
   pool->RPC_CoinSpawned(7);
   EXPECT_EQ(pool->TotalSpawnedCoinOnWave(), 28);

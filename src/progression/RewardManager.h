@@ -1,0 +1,102 @@
+#pragma once
+// The one path that grants a reward bundle: it rolls the amounts to show, credits the player (bank
+// counters in one batch, dollars and hero tokens apart), reports the grant and shows the reward
+// panel when asked. It also owns the end-of-match rewards by finishing rank, the end-of-match chest
+// and the reward panel's state. Kept across scenes.
+#include <string>
+#include <vector>
+
+#include "common/EndGameRewardsData.h"
+#include "common/Enums.h"
+#include "common/SingleRewardContent.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Singleton.h"
+
+class RewardManager : public engine::Component, public engine::Singleton<RewardManager> {
+ public:
+  enum class RewardSource : int {
+    SP = 0,
+    QUESTS = 1,
+    ENDGAME = 2,
+    OTHER = 3,
+    REWARDLADDER = 4,
+    BESTIARY = 5,
+    CHEST = 6,
+    IAP = 7,
+    TROPHYROAD = 8,
+  };
+  static const char* SourceName(RewardSource source);
+
+  // The end-of-match rewards of one rank, rolled once: what the result shows, counts and grants.
+  struct EndGameRoll {
+    bool TierFound = false;
+    int Trophies = 0;
+    int BattleTokens = 0;
+    // Every entry fixed to its rolled amount (minimum = maximum), battle tokens capped by the
+    // energy left and paid for with as much energy.
+    SingleRewardContent Bundle;
+  };
+
+  // Raised when the reward panel closes.
+  static inline engine::Event<> OnCloseRewardPanel;
+  // Raised once a bundle was credited (after its rolls), with its source and key.
+  static inline engine::Event<const SingleRewardContent&, RewardSource, const std::string&> OnRewardGranted;
+
+  // The persistent object, created when there is none.
+  static RewardManager* Ensure();
+
+  // Rolls, credits and reports `reward`; shows the panel when `isAnimate`. `grantKey` names the grant
+  // to the server (match id and source for the end of a match) so that it applies once.
+  void GainReward(SingleRewardContent reward, bool isAnimate, RewardSource rewardSource,
+                  const std::string& grantKey = {});
+  // Shows a bundle; with `isFake` its amounts are rolled first (nothing is credited).
+  void AnimateReward(const SingleRewardContent& reward, bool isFake);
+  void SendRewardAnalytics(const SingleRewardContent& reward, RewardSource rewardSource, int seasonPassTrackIndex);
+
+  // The last tier whose StartGameCount is at most the count; null when none is reached.
+  static const EndGameRewardsData* SelectTier(int playerTotalMatchCount);
+  // One roll of an amount of `type` for the rank (0 without a tier or entry); battle tokens capped
+  // by the energy balance.
+  float GetGainEndGameRewards(Enums::RewardType type, int playerTotalMatchCount, int rank);
+  // Rolls every entry of the rank's bundle once. A rank outside the tier's list is logged and
+  // rolls nothing.
+  EndGameRoll RollEndGameRewards(int playerTotalMatchCount, int rank);
+  // Grants a roll as rolled (source ENDGAME).
+  void GainEndGameRewards(const EndGameRoll& roll, bool isAnimate, const std::string& grantKey = {});
+  // Rolls and grants in one step.
+  void GainEndGameRewards(int playerTotalMatchCount, int rank, bool isAnimate);
+
+  // The end-of-match chest: due every few hunt matches (the query counts a due chest as offered).
+  bool EndGameChestAvailable();
+  void EndGameChestRewardPanelOpen();
+  // The chest panel's claim: the first chest ever is the predefined one, later ones random.
+  void ChestOpen(const std::string& grantKey = {});
+  // -1: a random end-game box; otherwise the predefined chest at that index (source CHEST).
+  void GainGameChestReward(int index, bool isAnimate, const std::string& grantKey = {});
+  static int ChestThreshold(int chestsOffered);
+  bool IsChestPanelOpen() const { return _chestPanelOpen; }
+
+  // The reward panel: open while a bundle is shown; the next button closes it.
+  bool IsRewardPanelOpen() const { return _rewardPanelOpen; }
+  const SingleRewardContent& ShownReward() const { return _shownReward; }
+  const std::vector<float>& GainRewardValues() const { return _gainRewardValues; }
+  const std::vector<int>& NewHeroGainIds() const { return _newHeroGainIds; }
+  void ClaimReward();
+  void ClosePanel();
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override { ReleaseInstance(this); }
+
+ private:
+  void UpdateGainRewardValues(const SingleRewardContent& reward);
+  void RewardPlayer(const SingleRewardContent& reward, RewardSource rewardSource, const std::string& grantKey);
+  static float EnergyBalance();
+
+  std::vector<float> _gainRewardValues;
+  std::vector<int> _newHeroGainIds;
+  SingleRewardContent _shownReward;
+  bool _rewardPanelOpen = false;
+  bool _chestPanelOpen = false;
+};

@@ -1,0 +1,205 @@
+#include <string>
+
+#include "heroes/PlayerXPController.h"
+#include "match_ui/LevelCompleteAnim.h"
+#include "match_ui/ResultMatchFacts.h"
+#include "match_ui/ResultPanels.h"
+#include "match_ui/UICoopCompletePanel.h"
+#include "match_ui/UILevelCompletedPanel.h"
+#include "match_ui/UISurviveCompletePanel.h"
+#include "match_ui/UITutorialLevelCompletedPanel.h"
+#include "progression/RewardManager.h"
+#include "records/PlayerBankCloudSaveController.h"
+#include "records/PlayerPrefsManager.h"
+#include "tests/match/MatchFixture.h"
+
+namespace matchtest {
+namespace {
+
+// What a result may change: the statistics entry, the matches finished, the bank.
+struct Counters {
+  int Play = 0;
+  int Win = 0;
+  int Finished = 0;
+  int Trophies = 0;
+  int Grants = 0;
+  bool operator==(const Counters&) const = default;
+};
+
+class ResultPanelMatchTest : public MatchFixture {
+ protected:
+  void SetUp() override {
+    MatchFixture::SetUp();
+    ResultMatchFacts::Reset();
+    _grantSub = RewardManager::OnRewardGranted.Subscribe(
+        [this](const SingleRewardContent&, RewardManager::RewardSource, const std::string&) { ++_grants; });
+  }
+  void TearDown() override {
+    ResultMatchFacts::Reset();
+    MatchFixture::TearDown();
+  }
+  // A hunt match of a returning player, ended by its clock.
+  void PlayHuntToTheEnd(int chestsOffered) {
+    SetPlayer(true, 5, 5);
+    PlayerPrefsManager::SetOpenGameEndChestCount(chestsOffered);
+    StartMatch(Enums::GameMode::Hunt);
+    ASSERT_TRUE(RunUntil([&] { return Started(); }, 10));
+    GameManager::Instance()->RPC_TimeEnded(GameEndType::TimeIsUp);
+    ASSERT_TRUE(RunUntil([&] { return Ended(); }, 5));
+  }
+  Counters Read(int statsMode) {
+    CloudSaveController* hub = CloudSaveController::Instance();
+    Counters c;
+    c.Play = hub->PlayerStatsController->GetModeData(statsMode).Play;
+    c.Win = hub->PlayerStatsController->GetModeData(statsMode).Win;
+    c.Finished = MatchRecords::TotalPlayedMatchCount();
+    c.Trophies = hub->BankDataController->BankData.Data.PlayerTrophies;
+    c.Grants = _grants;
+    return c;
+  }
+  engine::Subscription _grantSub;
+  int _grants = 0;
+};
+
+TEST_F(ResultPanelMatchTest, ASecondShowOfTheHuntResultChangesNothing) {
+  PlayHuntToTheEnd(10);
+  UILevelCompletedPanel* panel = UILevelCompletedPanel::Instance();
+  ASSERT_NE(panel, nullptr);
+  const Counters before = Read(0);
+  ResultPanels::Open(GameEndType::TimeIsUp);
+  ASSERT_TRUE(panel->IsBuiltFor(GameManager::Instance()->CurrentSessionID));
+  const Counters afterFirst = Read(0);
+  EXPECT_EQ(afterFirst.Play, before.Play + 1);
+  EXPECT_EQ(afterFirst.Finished, before.Finished + 1);
+  EXPECT_EQ(afterFirst.Grants, before.Grants + 1);
+  EXPECT_EQ(PlayerPrefsManager::USDMultiply(), 1) << "the multiplier is reset after the hand-off";
+  const ResultSummary shown = panel->Summary();
+  EXPECT_EQ(shown.Trophies, "+" + std::to_string(afterFirst.Trophies - before.Trophies))
+      << "the trophies shown are the trophies granted";
+
+  ResultPanels::Open(GameEndType::TimeIsUp);
+  panel->InitPanel();
+  EXPECT_EQ(Read(0), afterFirst);
+  EXPECT_EQ(panel->Summary().Shows, 3);
+  EXPECT_EQ(panel->Summary().Trophies, shown.Trophies);
+  EXPECT_TRUE(panel->IsShown());
+}
+
+TEST_F(ResultPanelMatchTest, ADueChestComesFirstAndTheResultFollowsWhenItsRewardPanelCloses) {
+  PlayHuntToTheEnd(0);
+  UILevelCompletedPanel* panel = UILevelCompletedPanel::Instance();
+  RewardManager* rewards = RewardManager::Instance();
+  const Counters before = Read(0);
+  ResultPanels::Open(GameEndType::TimeIsUp);
+  EXPECT_TRUE(panel->WaitsForChest());
+  EXPECT_TRUE(rewards->IsChestPanelOpen());
+  EXPECT_FALSE(panel->IsShown());
+  EXPECT_EQ(Read(0).Play, before.Play);
+  rewards->ChestOpen("chest");
+  EXPECT_TRUE(rewards->IsRewardPanelOpen());
+  EXPECT_FALSE(panel->IsShown()) << "the result waits until the chest's reward panel closes";
+  rewards->ClaimReward();
+  EXPECT_TRUE(panel->IsShown());
+  EXPECT_EQ(Read(0).Play, before.Play + 1);
+  EXPECT_EQ(Read(0).Grants, before.Grants + 2) << "the chest and the place rewards";
+}
+
+TEST_F(ResultPanelMatchTest, TheTutorialResultShowsItsPlaceAndTwoDecimalsAndGrantsWhatItShowsOnce) {
+  PlayHuntToTheEnd(10);
+  App()->SetCurrentGameMode(Enums::GameMode::IntroTutorial);
+  Player* local = App()->GetPlayer(net::PlayerRef::None());
+  local->PlayerXPController()->RPC_PlayerGainedUSD(0.126f);
+  PlayerPrefsManager::SetUSDMultiply(3);
+  UITutorialLevelCompletedPanel* panel = UITutorialLevelCompletedPanel::Instance();
+  const Counters before = Read(0);
+  panel->ActivatePanel();
+  const ResultSummary& s = panel->Summary();
+  EXPECT_EQ(s.Place, 0);
+  EXPECT_EQ(s.RankLabel, "#1");
+  EXPECT_EQ(s.Dollars, "0.13") << "no multiplier, no piggy share, two decimals";
+  EXPECT_EQ(panel->CurrentMoneyTarget(), MoneyTarget::None);
+  const Counters after = Read(0);
+  EXPECT_EQ(after.Play, before.Play + 1);
+  EXPECT_EQ(after.Win, before.Win + 1) << "recorded as a won hunt match";
+  EXPECT_EQ(after.Grants, before.Grants + 1);
+  EXPECT_EQ(s.Trophies, "+" + std::to_string(after.Trophies - before.Trophies)) << "what it shows is granted";
+  panel->ActivatePanel();
+  EXPECT_EQ(Read(0), after);
+}
+
+TEST_F(ResultPanelMatchTest, TheHuntPodiumAndCrownFollowThePlace) {
+  PlayHuntToTheEnd(10);
+  Player* local = App()->GetPlayer(net::PlayerRef::None());
+  local->PlayerXPController()->PlayerGainedXP(50000, false);
+  local->PlayerXPController()->RPC_PlayerGainedUSD(0.5f);
+  ResultPanels::Open(GameEndType::TimeIsUp);
+  UILevelCompletedPanel* panel = UILevelCompletedPanel::Instance();
+  ASSERT_EQ(panel->PlayerOrder(), 0);
+  EXPECT_EQ(panel->Summary().Header, "Victory");
+  ASSERT_NE(panel->CharacterModel(), nullptr);
+  engine::Animator* model = panel->CharacterModel()->GetComponent<engine::Animator>();
+  EXPECT_TRUE(model->GetBool("Victory"));
+  EXPECT_FALSE(model->GetBool("Lose"));
+  EXPECT_EQ(panel->CurrentMoneyTarget(), MoneyTarget::WalletCounter);
+  EXPECT_TRUE(panel->Summary().DollarLineShown);
+  EXPECT_EQ(panel->Summary().RewardBlockHeight, 444);
+  RunFor(2);
+  EXPECT_TRUE(panel->MoneyRoutineDone());
+  EXPECT_TRUE(panel->MoneyParticles()->IsPlaying());
+  LevelCompleteAnim* anim = panel->GetGameObject().GetComponentInChildren<LevelCompleteAnim>(true);
+  ASSERT_NE(anim, nullptr);
+  anim->CrownImageControl();
+  EXPECT_TRUE(anim->GetGameObject().GetTransform().Find("Crown")->GetGameObject().ActiveSelf());
+}
+
+struct ModePanelCase {
+  std::string Name;
+  Enums::GameMode Mode = Enums::GameMode::Coop;
+  int CoopWave = 0;
+  bool MaxLevel = false;
+  int WinDelta = 0;
+  std::string Completion;
+};
+
+class ModePanelTest : public ResultPanelMatchTest, public ::testing::WithParamInterface<ModePanelCase> {};
+
+// The co-op and survive panels have no guard of their own: shown twice, they still count once.
+TEST_P(ModePanelTest, CountsTheMatchOnceWithItsOutcome) {
+  const ModePanelCase& c = GetParam();
+  PlayHuntToTheEnd(10);
+  App()->SetCurrentGameMode(c.Mode);
+  ResultMatchFacts::CoopCurrentWave = [&c] { return c.CoopWave; };
+  if (c.MaxLevel) {
+    PlayerXPController* xp = App()->GetPlayer(net::PlayerRef::None())->PlayerXPController();
+    for (int i = 0; i < 400 && xp->GetPlayerLevel() < xp->MaxLevel(); ++i) xp->PlayerGainedXP(100000, false);
+    ASSERT_GE(xp->GetPlayerLevel(), xp->MaxLevel());
+  }
+  const int statsMode = MatchRecords::StatsModeIndex(c.Mode);
+  const Counters before = Read(statsMode);
+  for (int show = 0; show < 2; ++show) {
+    if (c.Mode == Enums::GameMode::Coop)
+      UICoopCompletePanel::Instance()->ActivatePanel(true);
+    else
+      UISurviveCompletePanel::Instance()->ActivatePanel(true);
+  }
+  const Counters after = Read(statsMode);
+  EXPECT_EQ(after.Play, before.Play + 1);
+  EXPECT_EQ(after.Win, before.Win + c.WinDelta);
+  EXPECT_EQ(after.Finished, before.Finished + 1);
+  const ResultSummary& s = c.Mode == Enums::GameMode::Coop ? UICoopCompletePanel::Instance()->Summary()
+                                                           : UISurviveCompletePanel::Instance()->Summary();
+  EXPECT_EQ(s.Shows, 2);
+  EXPECT_EQ(s.CompletionType, c.Completion);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ModePanelTest,
+    ::testing::Values(ModePanelCase{"CoopWave20Played", Enums::GameMode::Coop, 20, false, 0, "Victory"},
+                      ModePanelCase{"CoopWave21Won", Enums::GameMode::Coop, 21, false, 1, "Victory"},
+                      ModePanelCase{"SurviveLowLevelDefeated", Enums::GameMode::SurvivorIO, 0, false, 0, "Defeated"},
+                      ModePanelCase{"SurviveMaxLevelWon", Enums::GameMode::SurvivorIO, 0, true, 1, "Victory"},
+                      ModePanelCase{"BountyMaxLevelWon", Enums::GameMode::BounterHunter, 0, true, 1, "Victory"}),
+    testsupport::RowName());
+
+}  // namespace
+}  // namespace matchtest
