@@ -8,12 +8,16 @@
 #include "match/MainApp.h"
 #include "match/MatchScenes.h"
 #include "match/QuestManager.h"
+#include "match/SceneChangeController.h"
 #include "match/spawning/EnemyController.h"
 #include "match_ui/MatchHudTemplates.h"
 #include "match_ui/UIRPCController.h"
 #include "match_ui/tutorial/GameplayTutorialStateMachine.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
+#include "progression/GromWheel.h"
+#include "shop/AdManager.h"
+#include "shop/OfferManager.h"
 #include "sound/SoundManager.h"
 #include "wallet/USDResetInfoPanel.h"
 
@@ -31,6 +35,17 @@ void MatchStartup::CreateAppObjects() {
   USDResetInfoPanel::CreateDefault();
   RandomNameManager::CreateDefault();
   MainApp::CreateDefault();
+  OfferManager::CreateDefault();
+  AdManager::CreateDefault();
+  GromWheel::CreateDefault();
+  SceneChangeController::CreateDefault();
+  SceneChangeController::WaitPanelDisable = [] {
+    if (JoinSessionPanel* panel = JoinSessionPanel::Instance()) panel->DisablePanel();
+  };
+  SceneChangeController::WaitPanelIsOpen = [] {
+    JoinSessionPanel* panel = JoinSessionPanel::Instance();
+    return panel && panel->IsPanelActive();
+  };
   HeroMatchServices::WaitPanelStart = [] {
     if (JoinSessionPanel* panel = JoinSessionPanel::Instance()) panel->StartGame();
   };
