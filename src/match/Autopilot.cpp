@@ -55,6 +55,7 @@ void Autopilot::Attach(Player& hero) {
   _hasDestination = false;
   _corners.clear();
   _last = hero.PlayerTransform().GetPosition();
+  _walked = 0;
   engine::GameObject* go = engine::GameObject::Create("AutopilotMachine", &GetTransform());
   _machineObject = go;
   AIStateMachine* machine = go->AddComponent<AIStateMachine>();

@@ -34,6 +34,7 @@ class Autopilot : public engine::Component, public IBotSteering, public engine::
   Player* Hero() const { return _hero.Get(); }
   // The joystick direction pushed this frame (x right, y up); zero when let go.
   engine::Vector2 Pushed() const { return _pushed; }
+  // Metres the current match's local hero has walked.
   float WalkedDistance() const { return _walked; }
   // Grom wheel spins and claims made.
   int WheelSpins() const { return _wheelSpins; }
