@@ -347,7 +347,8 @@ const char* TransitionRuleText(SceneChangeController::TransitionRule rule) {
 
 // One match from its start (the first one from the menu, a later one started by the hand-over after
 // play again) until it was left; true when it started.
-bool PlayMatch(const Options& o, std::vector<std::unique_ptr<MatchWatch>>& watches, MainApp* app, int number) {
+bool PlayMatch(const Options& o, std::vector<std::unique_ptr<MatchWatch>>& watches, MainApp* app, int number,
+               int& exitCode) {
   MatchLog log;
   MatchRun run{log, o.Mode, o.Seed, o.Verbose};
   run.App = app;
@@ -539,6 +540,7 @@ bool PlayMatch(const Options& o, std::vector<std::unique_ptr<MatchWatch>>& watch
   else
     how = "ended";
   std::printf("Ended: %s; now in \"%s\"\n", how.c_str(), engine::SceneManager::GetActiveScene().Name.c_str());
+  if (run.ExitCode >= 0) exitCode = run.ExitCode;
   return started;
 }
 
@@ -569,6 +571,7 @@ int RunMatch(const std::vector<std::string>& args) {
               PlayerPrefsManager::SelectedPlayer(), PlayerPrefsManager::SelectedPlayerLevel());
 
   bool started = false;
+  int exitCode = -1;
   // The hand-over between matches: the rule "Transition" took and the wheel's result.
   engine::Subscriptions handOver;
   handOver += SceneChangeController::OnTransitionRule.Subscribe([](SceneChangeController::TransitionRule rule) {
@@ -580,14 +583,14 @@ int RunMatch(const std::vector<std::string>& args) {
   });
   for (int number = 1; number <= o.Matches; ++number) {
     if (o.Matches > 1) std::printf("== Match %d of %d\n", number, o.Matches);
-    const bool played = PlayMatch(o, watches, app, number);
+    const bool played = PlayMatch(o, watches, app, number, exitCode);
     if (number == 1) started = played;
     if (!played) break;
   }
   PrintRunAnalytics(analyticsSink, analyticsFrom);
   std::fflush(stdout);
   GameApp::Shutdown();
-  if (run.ExitCode >= 0) return run.ExitCode;
+  if (exitCode >= 0) return exitCode;
   return started ? 0 : 1;
 }
 

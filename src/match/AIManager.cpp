@@ -5,7 +5,6 @@
 #include "ai/bots/AIStateMachine.h"
 #include "ai/enemy/EnemyAI.h"
 #include "ai/enemy/EnemyAILifeController.h"
-#include "ai/enemy/IEnemySpawnArea.h"
 #include "common/AppConstants.h"
 #include "common/GameDataManager.h"
 #include "common/Utilities.h"
@@ -13,6 +12,7 @@
 #include "heroes/PlayerNetworkObject.h"
 #include "match/AIOrganizer.h"
 #include "match/GameManager.h"
+#include "match/IAreaWaves.h"
 #include "match/MainApp.h"
 #include "match/Map.h"
 #include "match/MapManager.h"
@@ -21,6 +21,8 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/navigation/Navigation.h"
 #include "platform/net/NetworkObject.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/SphereCollider.h"
@@ -62,6 +64,15 @@ void AIManager::OnDestroy() {
 void AIManager::PlaceHealArea(Map& map) {
   engine::GameObject* area = engine::GameObject::Create("HealArea", &map.GetTransform());
   area->GetTransform().SetLocalPosition(map.Graph().HealAreaCentre);
+  // A centre inside a wall could never be reached: the area moves to the nearest walkable point.
+  const engine::Vector3 authored = area->GetTransform().GetPosition();
+  engine::Vector3 walkable;
+  if (nav::NavMesh* mesh = nav::Navigation::Mesh(); mesh && mesh->NearestPoint(authored, walkable)) {
+    if (engine::Vector3::Distance(authored, walkable) > 0.5f)
+      engine::Debug::LogWarning("Map {0}: the heal area's centre is not walkable; it stands at the nearest floor point",
+                                map.MapName);
+    area->GetTransform().SetPosition(engine::Vector3{walkable.x, authored.y, walkable.z});
+  }
   area->SetLayer(physics::LayerMask::NameToLayer(AppConstants::HealAreaLayerName));
   auto* collider = area->AddComponent<physics::SphereCollider>();
   collider->SetRadius(HealAreaRadius);
@@ -107,9 +118,11 @@ int AIManager::ParticipantIndex(const Player& hero) const {
 }
 
 std::vector<engine::Vector3> AIManager::SpawnAreaPositions() const {
+  if (IAreaWaves* waves = IAreaWaves::Current()) {
+    std::vector<engine::Vector3> areas = waves->AreaPositions();
+    if (!areas.empty()) return areas;
+  }
   std::vector<engine::Vector3> out;
-  for (IEnemySpawnArea* area : IEnemySpawnArea::All()) out.push_back(area->AreaPosition());
-  if (!out.empty()) return out;
   // Before the areas are placed as objects: where the map's content puts them.
   MapManager* maps = MapManager::Instance();
   Map* map = maps ? maps->SpawnedMap() : nullptr;
