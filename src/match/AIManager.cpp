@@ -5,6 +5,7 @@
 #include "ai/bots/AIStateMachine.h"
 #include "ai/enemy/EnemyAI.h"
 #include "ai/enemy/EnemyAILifeController.h"
+#include "ai/enemy/IEnemySpawnArea.h"
 #include "common/AppConstants.h"
 #include "common/GameDataManager.h"
 #include "common/Utilities.h"
@@ -12,7 +13,6 @@
 #include "heroes/PlayerNetworkObject.h"
 #include "match/AIOrganizer.h"
 #include "match/GameManager.h"
-#include "match/IAreaWaves.h"
 #include "match/MainApp.h"
 #include "match/Map.h"
 #include "match/MapManager.h"
@@ -118,11 +118,9 @@ int AIManager::ParticipantIndex(const Player& hero) const {
 }
 
 std::vector<engine::Vector3> AIManager::SpawnAreaPositions() const {
-  if (IAreaWaves* waves = IAreaWaves::Current()) {
-    std::vector<engine::Vector3> areas = waves->AreaPositions();
-    if (!areas.empty()) return areas;
-  }
   std::vector<engine::Vector3> out;
+  for (IEnemySpawnArea* area : IEnemySpawnArea::All()) out.push_back(area->AreaPosition());
+  if (!out.empty()) return out;
   // Before the areas are placed as objects: where the map's content puts them.
   MapManager* maps = MapManager::Instance();
   Map* map = maps ? maps->SpawnedMap() : nullptr;

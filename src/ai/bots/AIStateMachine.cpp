@@ -1,5 +1,7 @@
 #include "ai/bots/AIStateMachine.h"
 
+#include <chrono>
+
 #include "ai/bots/AIAttackEnemyState.h"
 #include "ai/bots/AICollectStarState.h"
 #include "ai/bots/AIDeadState.h"
@@ -252,6 +254,13 @@ void AIStateMachine::Update() {
 }
 
 void AIStateMachine::Think() {
+  if (!MeasureDecisions) return Decide();
+  const auto start = std::chrono::steady_clock::now();
+  Decide();
+  DecisionSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void AIStateMachine::Decide() {
   Player* hero = RelatedPlayer.Get();
   if (!_initialized || !IsAIActive || !hero || !hero->IsSpawned() || hero->IsDead()) return;
   if (BotMatchRules().Mode() == Enums::GameMode::Hunt && !DoNotDisturb) {

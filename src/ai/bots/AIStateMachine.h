@@ -47,6 +47,11 @@ class AIStateMachine : public engine::Component {
   // old, new.
   static inline engine::Event<AIStateMachine*, Enums::PlayerAIStates, Enums::PlayerAIStates> OnStateChanged;
 
+  // Wall seconds spent in every machine's decision layer and state since measuring was switched on
+  // (the benchmark's share of the decision per tick); off by default.
+  static inline bool MeasureDecisions = false;
+  static inline double DecisionSeconds = 0;
+
   static constexpr float CheckStarRange = 5;
   static constexpr float PlayersAroundRadius = 2;
   static constexpr float StarReachThreshold = 0.5f;
@@ -135,6 +140,7 @@ class AIStateMachine : public engine::Component {
   void Update() override;
 
  private:
+  void Decide();
   void CreateStates();
   void BindLayers();
   void Steer(const engine::Vector3& direction);
