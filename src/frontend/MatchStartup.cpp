@@ -8,6 +8,7 @@
 #include "match/MainApp.h"
 #include "match/MatchScenes.h"
 #include "match/QuestManager.h"
+#include "match/SceneChangeController.h"
 #include "match/spawning/EnemyController.h"
 #include "match_ui/GameSceneUIManager.h"
 #include "match_ui/MatchHudTemplates.h"
@@ -15,7 +16,10 @@
 #include "match_ui/tutorial/GameplayTutorialStateMachine.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
+#include "progression/GromWheel.h"
 #include "progression/RewardManager.h"
+#include "shop/AdManager.h"
+#include "shop/OfferManager.h"
 #include "sound/SoundManager.h"
 #include "wallet/USDResetInfoPanel.h"
 
@@ -38,6 +42,17 @@ void MatchStartup::CreateAppObjects() {
   static engine::Subscription homeLoading = GameSceneUIManager::OnHomeLoadingStarted.Subscribe([] {
     if (SimulatedLoadingBar* bar = SimulatedLoadingBar::Instance()) bar->StartSimulatedProgress();
   });
+  OfferManager::CreateDefault();
+  AdManager::CreateDefault();
+  GromWheel::CreateDefault();
+  SceneChangeController::CreateDefault();
+  SceneChangeController::WaitPanelDisable = [] {
+    if (JoinSessionPanel* panel = JoinSessionPanel::Instance()) panel->DisablePanel();
+  };
+  SceneChangeController::WaitPanelIsOpen = [] {
+    JoinSessionPanel* panel = JoinSessionPanel::Instance();
+    return panel && panel->IsPanelActive();
+  };
   HeroMatchServices::WaitPanelStart = [] {
     if (JoinSessionPanel* panel = JoinSessionPanel::Instance()) panel->StartGame();
   };
