@@ -47,7 +47,9 @@ void AIManager::OnEnable() {
   _subscriptions += OnAISpawned.Subscribe(this, [this](Player* bot) { AISpawned(bot); });
   _subscriptions += OnAIDead.Subscribe(this, [this](Player* bot) { AIDead(bot); });
   _subscriptions += GameManager::OnMapSpawned.Subscribe(this, [](Map* map) {
-    if (map && CurrentMode() == Enums::GameMode::Hunt) PlaceHealArea(*map);
+    // Hunt maps and the training map of the intro tutorial (its heal step) carry a heal area.
+    const Enums::GameMode mode = CurrentMode();
+    if (map && (mode == Enums::GameMode::Hunt || mode == Enums::GameMode::IntroTutorial)) PlaceHealArea(*map);
   });
 }
 
