@@ -46,7 +46,9 @@ int GromWheel::ScriptedIndex(const SingleWheelData& data, int handedOut) {
 
 float GromWheel::SpinAngle(int slices, int index, int rotateCount) {
   if (slices <= 0) return 0;
-  return static_cast<float>(360 - (360 / slices) * index - 360 * rotateCount);
+  // Whole degrees per slice, as the wheel's art is cut.
+  const int angle = 360 - (360 / slices) * index - 360 * rotateCount;
+  return static_cast<float>(angle);
 }
 
 void GromWheel::StartWheel() {
