@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../../support/TestNames.h"
-#include "SpecialAttackWorld.h"
+#include "SignatureAttackWorld.h"
 #include "heroes/attacks/CavemanAttackController.h"
 #include "heroes/attacks/CavemanBone.h"
 #include "heroes/attacks/CavemanWeapon.h"
@@ -15,10 +15,10 @@ namespace {
 
 using S = Enums::StatTypes;
 
-class BeamBoneHatTest : public SpecialAttackWorld {
+class BeamBoneHatTest : public SignatureAttackWorld {
  public:
   void SetUp() override {
-    SpecialAttackWorld::SetUp();
+    SignatureAttackWorld::SetUp();
     if (HasFatalFailure()) return;
     RegisterHero("StealerHero", [](engine::GameObject& go) { go.AddComponent<LifeStealerAttackController>(); });
     RegisterHero("CavemanHero", [](engine::GameObject& go) { go.AddComponent<CavemanAttackController>(); });
