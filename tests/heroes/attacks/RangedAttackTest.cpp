@@ -224,9 +224,17 @@ TEST_F(AttackWorld, PoisonCloudIsSizedAndTimedByTheOwnersStatsAtItsStart) {
   EXPECT_EQ(Lost(inside), 2);
   ASSERT_TRUE(inside->DebuffController->HeldDebuff().has_value());
   EXPECT_EQ(inside->DebuffController->HeldDebuff()->DebuffType, Enums::DebuffTypes::Poison);
-  Run(3.6);
+  // The cloud goes away on its own: its pulses are read while it is there.
+  engine::Ref<PoisonAreaController> alive = cloud;
+  int pulses = cloud->PulseCount();
+  engine::Engine::RunUntil(
+      [&] {
+        if (alive) pulses = alive->PulseCount();
+        return false;
+      },
+      3.6);
   EXPECT_FALSE((obj && obj->IsValid())) << "the cloud lives DiseaseCloud seconds";
-  EXPECT_EQ(cloud->PulseCount(), 4);
+  EXPECT_EQ(pulses, 4);
   EXPECT_EQ(Lost(outside), 0);
 }
 
