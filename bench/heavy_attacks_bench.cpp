@@ -29,8 +29,8 @@
 #include "heroes/attacks/CaptainHookAttackController.h"
 #include "heroes/attacks/GentlemanAttackController.h"
 #include "heroes/attacks/NecroAttackEnded.h"
+#include "heroes/attacks/SignatureAttackTemplates.h"
 #include "heroes/attacks/SkullMasterAttackController.h"
-#include "heroes/attacks/SpecialAttackTemplates.h"
 #include "match/BasicNetworkPooler.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Application.h"
@@ -117,7 +117,7 @@ void BM_AttacksStep(benchmark::State& state) {
   }
   engine::GameObject::Create("RemoteConfig")->AddComponent<RemoteConfigDataManager>();
   EnemyTemplates::RegisterAll();
-  SpecialAttackTemplates::RegisterAll();
+  SignatureAttackTemplates::RegisterAll();
   WorldObjectTemplates::RegisterAll();
   RegisterHero("BenchPlain", [](engine::GameObject&) {});
   RegisterHero("BenchSkull", [](engine::GameObject& go) { go.AddComponent<SkullMasterAttackController>(); });

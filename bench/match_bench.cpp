@@ -17,6 +17,7 @@
 #include "heroes/PlayerLifeController.h"
 #include "match/GameManager.h"
 #include "match/MainApp.h"
+#include "match/ScriptedHeroInput.h"
 #include "match/TimeManager.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/World.h"
@@ -41,6 +42,13 @@ void BM_HuntMatch180s(benchmark::State& state) {
     ended = false;
     MainApp::Instance()->SetCurrentGameMode(Enums::GameMode::Hunt);
     MainApp::Instance()->StartCreateGame();
+    // The local hero fights as `game match` drives it: toward the nearest enemy, then attacking.
+    if (!engine::Engine::RunUntil([] { return GameManager::Instance() && GameManager::Instance()->IsGameActive; },
+                                  30)) {
+      state.SkipWithError("the match did not start");
+      break;
+    }
+    ScriptedHeroInput::CreateDefault();
     if (!engine::Engine::RunUntil([&] { return ended; }, 300)) {
       state.SkipWithError("the match did not end by time");
       break;

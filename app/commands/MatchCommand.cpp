@@ -29,6 +29,7 @@
 #include "heroes/PlayerXPController.h"
 #include "heroes/SkillStatController.h"
 #include "match/AIManager.h"
+#include "match/Autopilot.h"
 #include "match/CameraController.h"
 #include "match/GameManager.h"
 #include "match/MainApp.h"
@@ -38,6 +39,7 @@
 #include "match/MatchScenes.h"
 #include "match/MatchWatch.h"
 #include "match/QuestManager.h"
+#include "match/SceneChangeController.h"
 #include "match/ScriptedHeroInput.h"
 #include "match/TimeManager.h"
 #include "match_ui/UILevelEndWarning.h"
@@ -58,6 +60,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
+#include "progression/GromWheel.h"
 #include "records/BasicCloudSaveDataController.h"
 #include "records/CloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
@@ -86,6 +89,7 @@ struct Options {
   uint64_t Seed = 1;
   double MaxSeconds = 60;  // match seconds to run when the clock does not end the match
   bool PlayAgain = false;  // leave through play again instead of the home button
+  int Matches = 1;         // matches to play, one after the other through "Transition"
   bool Verbose = false;
   bool StateHash = false;  // print the match state digest at tick 3600
   int Xp = 0;              // XP credited to the local hero at the start, as the tutorial credits it
@@ -105,6 +109,7 @@ const char* const kUsage =
     "  --seed N             random seed (default 1)\n"
     "  --max-seconds S      match seconds to run when the mode's clock does not end it (default 60)\n"
     "  --play-again         leave through play again (to \"Transition\") instead of the home button\n"
+    "  --matches N          with --play-again: play N matches, each next one started by the hand-over\n"
     "  --xp N               credit N XP to the local hero when the match starts\n"
     "  --verbose            show the game's log\n"
     "  --state-hash         print the match state digest at tick 3600 (a minute in; the same seed gives\n"
@@ -126,7 +131,7 @@ std::optional<Options> Parse(const std::vector<std::string>& argv, std::vector<s
       if (!mode) return fail("unknown mode \"" + *v + "\"");
       o.Mode = *mode;
     } else if (a == "--played" || a == "--mode-played" || a == "--hero" || a == "--level" || a == "--seed" ||
-               a == "--max-seconds" || a == "--xp") {
+               a == "--max-seconds" || a == "--xp" || a == "--matches") {
       auto n = args.Int(a);
       if (!n) return fail();
       if (a == "--played") o.Played = *n;
@@ -137,6 +142,7 @@ std::optional<Options> Parse(const std::vector<std::string>& argv, std::vector<s
       if (a == "--seed") o.Seed = static_cast<uint64_t>(*n);
       if (a == "--max-seconds") o.MaxSeconds = *n;
       if (a == "--xp") o.Xp = *n;
+      if (a == "--matches") o.Matches = *n;
     } else if (a == "--data-dir") {
       auto v = args.Value(a);
       if (!v) return fail();
@@ -162,6 +168,8 @@ std::optional<Options> Parse(const std::vector<std::string>& argv, std::vector<s
       if (taken == MatchWatch::OptionResult::NotMine) return fail("unknown option \"" + a + "\"");
     }
   }
+  if (o.Matches < 1) return fail("--matches needs at least 1");
+  if (o.Matches > 1 && !o.PlayAgain) return fail("--matches above 1 needs --play-again");
   return o;
 }
 
@@ -305,41 +313,42 @@ std::vector<HeroResult> CollectHeroResults(GameManager* gm) {
   return out;
 }
 
-void PrintHeroResults(const std::vector<HeroResult>& results, ScriptedHeroInput* driver) {
+void PrintHeroResults(const std::vector<HeroResult>& results, std::optional<float> walked) {
   if (results.empty()) return;
   std::printf("Heroes at the end:\n");
   for (const HeroResult& r : results)
     std::printf("  %s: level %d, %d XP in total, %d coins, $%.4f\n", r.Label.c_str(), r.Level, r.TotalXP, r.Coins,
                 r.Dollars);
-  if (driver) std::printf("Local hero walked %.1f m\n", driver->WalkedDistance());
+  if (walked) std::printf("Local hero walked %.1f m\n", *walked);
 }
 
-int RunMatch(const std::vector<std::string>& args) {
-  std::vector<std::unique_ptr<MatchWatch>> watches = MatchWatches::CreateAll();
-  std::optional<Options> parsed = Parse(args, watches);
-  if (!parsed) return 2;
-  const Options o = *parsed;
-  GameApp::Prepare(o.DataDir, o.Verbose, o.Seed);
-  const auto analyticsSink = engine::Application::DataPath() / cloud::LocalCloudService::AnalyticsFileName;
-  const uint64_t analyticsFrom = cloud::AnalyticsSink::SizeOf(analyticsSink);
-
-  std::string error;
-  BackendLoginWatch backend;  // the records' load starts the backend login
-  if (!GameApp::Boot(error)) {
-    std::fprintf(stderr, "game: %s\n", error.c_str());
-    return 1;
+const char* TransitionRuleText(SceneChangeController::TransitionRule rule) {
+  using R = SceneChangeController::TransitionRule;
+  switch (rule) {
+    case R::HeroOffer:
+      return "play again, the hero offer";
+    case R::MegaWheelOffer:
+      return "play again, the mega-wheel start offer";
+    case R::MegaWheel:
+      return "play again into a hunt, the mega cash wheel";
+    case R::GromWheel:
+      return "play again into a hunt, the Grom wheel";
+    case R::PlayAgain:
+      return "play again, the next match at once";
+    case R::Canceled:
+      return "matchmaking cancelled, back to the menu";
+    case R::MenuStart:
+      return "the start from the menu";
+    case R::None:
+      break;
   }
-  std::printf("Backend login: %s\n", backend.Outcome().c_str());
-  SetUpPlayer(o);
+  return "none";
+}
 
-  MainApp* app = MainApp::Instance();
-  const std::string modeName = engine::EnumToString(o.Mode);
-  std::printf("Match: %s, data directory %s\n", modeName.c_str(), engine::Application::DataPath().string().c_str());
-  std::printf("Player: \"%s\", intro tutorial %s, %d matches finished, %d played in this mode; hero %d level %d\n",
-              MatchRecords::PlayerName().c_str(), MatchRecords::IsGamePlayCompleted() ? "done" : "not done",
-              MatchRecords::TotalPlayedMatchCount(), MatchRecords::ModePlayCount(o.Mode),
-              PlayerPrefsManager::SelectedPlayer(), PlayerPrefsManager::SelectedPlayerLevel());
-
+// One match from its start (the first one from the menu, a later one started by the hand-over after
+// play again) until it was left; true when it started.
+bool PlayMatch(const Options& o, std::vector<std::unique_ptr<MatchWatch>>& watches, MainApp* app, int number,
+               int& exitCode) {
   MatchLog log;
   MatchRun run{log, o.Mode, o.Seed, o.Verbose};
   run.App = app;
@@ -379,8 +388,14 @@ int RunMatch(const std::vector<std::string>& args) {
   for (auto& w : watches) w->Subscribe(run, subs);
   ScriptedHeroInput::Goal lastGoal = ScriptedHeroInput::Goal::None;
 
-  app->SetCurrentGameMode(o.Mode);
-  app->StartCreateGame();
+  if (number == 1) {
+    app->SetCurrentGameMode(o.Mode);
+    app->StartCreateGame();
+  } else if (!engine::Engine::RunUntil([&] { return app->NetworkRunner() != nullptr; }, 30)) {
+    // The hand-over is waiting for a panel nobody shows.
+    std::printf("Hand-over: no next match was started; the chain ends\n");
+    return false;
+  }
   constexpr int kHashTick = 3600;
   std::optional<std::pair<int, uint64_t>> stateHash;
   engine::Subscription hashAtTick;
@@ -420,12 +435,18 @@ int RunMatch(const std::vector<std::string>& args) {
     }
   }
   ScriptedHeroInput* driver = nullptr;
+  Autopilot* pilot = nullptr;
   run.Game = gm;
   if (started)
     for (auto& w : watches) w->Started(run);
   if (started && gm) {
     PrintHeroStats(gm);
-    driver = ScriptedHeroInput::CreateDefault();
+    // The player: the intro tutorial's prompts are followed by the scripted thumb; every other match
+    // is played by the autopilot with the bots' decisions, turned into the joystick.
+    if (MatchRecords::IsGamePlayCompleted() && o.Mode != Enums::GameMode::IntroTutorial)
+      pilot = Autopilot::Instance() ? Autopilot::Instance() : Autopilot::CreateDefault();
+    else
+      driver = ScriptedHeroInput::CreateDefault();
     if (o.Xp > 0)
       if (Player* local = app->GetPlayer(net::PlayerRef::None()))
         if (PlayerXPController* xp = local->PlayerXPController()) xp->PlayerGainedXP(o.Xp, false);
@@ -508,7 +529,9 @@ int RunMatch(const std::vector<std::string>& args) {
 
   std::printf("Events:\n");
   log.Print();
-  PrintHeroResults(heroResults, driver);
+  PrintHeroResults(heroResults, pilot    ? std::optional<float>(pilot->WalkedDistance())
+                                : driver ? std::optional<float>(driver->WalkedDistance())
+                                         : std::nullopt);
   for (auto& w : watches) w->Report(run);
   std::string how;
   if (!gm)
@@ -526,10 +549,57 @@ int RunMatch(const std::vector<std::string>& args) {
   else
     how = "ended";
   std::printf("Ended: %s; now in \"%s\"\n", how.c_str(), engine::SceneManager::GetActiveScene().Name.c_str());
+  if (run.ExitCode >= 0) exitCode = run.ExitCode;
+  return started;
+}
+
+int RunMatch(const std::vector<std::string>& args) {
+  std::vector<std::unique_ptr<MatchWatch>> watches = MatchWatches::CreateAll();
+  std::optional<Options> parsed = Parse(args, watches);
+  if (!parsed) return 2;
+  const Options o = *parsed;
+  GameApp::Prepare(o.DataDir, o.Verbose, o.Seed);
+  const auto analyticsSink = engine::Application::DataPath() / cloud::LocalCloudService::AnalyticsFileName;
+  const uint64_t analyticsFrom = cloud::AnalyticsSink::SizeOf(analyticsSink);
+
+  std::string error;
+  BackendLoginWatch backend;  // the records' load starts the backend login
+  if (!GameApp::Boot(error)) {
+    std::fprintf(stderr, "game: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("Backend login: %s\n", backend.Outcome().c_str());
+  SetUpPlayer(o);
+
+  MainApp* app = MainApp::Instance();
+  const std::string modeName = engine::EnumToString(o.Mode);
+  std::printf("Match: %s, data directory %s\n", modeName.c_str(), engine::Application::DataPath().string().c_str());
+  std::printf("Player: \"%s\", intro tutorial %s, %d matches finished, %d played in this mode; hero %d level %d\n",
+              MatchRecords::PlayerName().c_str(), MatchRecords::IsGamePlayCompleted() ? "done" : "not done",
+              MatchRecords::TotalPlayedMatchCount(), MatchRecords::ModePlayCount(o.Mode),
+              PlayerPrefsManager::SelectedPlayer(), PlayerPrefsManager::SelectedPlayerLevel());
+
+  bool started = false;
+  int exitCode = -1;
+  // The hand-over between matches: the rule "Transition" took and the wheel's result.
+  engine::Subscriptions handOver;
+  handOver += SceneChangeController::OnTransitionRule.Subscribe([](SceneChangeController::TransitionRule rule) {
+    std::printf("Hand-over: \"Transition\" took rule %d (%s)\n", static_cast<int>(rule), TransitionRuleText(rule));
+  });
+  handOver += GromWheel::OnWheelResult.Subscribe([](int slice, int multiplier) {
+    std::printf("Grom wheel: slice %d, multiplier x%d (\"USDMultiply\" %d)\n", slice, multiplier,
+                PlayerPrefsManager::USDMultiply());
+  });
+  for (int number = 1; number <= o.Matches; ++number) {
+    if (o.Matches > 1) std::printf("== Match %d of %d\n", number, o.Matches);
+    const bool played = PlayMatch(o, watches, app, number, exitCode);
+    if (number == 1) started = played;
+    if (!played) break;
+  }
   PrintRunAnalytics(analyticsSink, analyticsFrom);
   std::fflush(stdout);
   GameApp::Shutdown();
-  if (run.ExitCode >= 0) return run.ExitCode;
+  if (exitCode >= 0) return exitCode;
   return started ? 0 : 1;
 }
 

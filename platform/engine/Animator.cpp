@@ -9,8 +9,9 @@
 namespace engine {
 namespace {
 detail::ComponentRegistry<Animator>& Registry() {
-  static detail::ComponentRegistry<Animator> r;
-  return r;
+  // Never destroyed: objects still alive at exit unregister from it.
+  static auto* r = new detail::ComponentRegistry<Animator>();
+  return *r;
 }
 }  // namespace
 

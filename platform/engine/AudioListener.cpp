@@ -5,8 +5,9 @@
 namespace engine {
 namespace {
 detail::ComponentRegistry<AudioListener>& Registry() {
-  static detail::ComponentRegistry<AudioListener> r;
-  return r;
+  // Never destroyed: objects still alive at exit unregister from it.
+  static auto* r = new detail::ComponentRegistry<AudioListener>();
+  return *r;
 }
 }  // namespace
 

@@ -13,8 +13,9 @@
 namespace engine {
 namespace {
 detail::ComponentRegistry<AudioSource>& Registry() {
-  static detail::ComponentRegistry<AudioSource> r;
-  return r;
+  // Never destroyed: objects still alive at exit unregister from it.
+  static auto* r = new detail::ComponentRegistry<AudioSource>();
+  return *r;
 }
 }  // namespace
 

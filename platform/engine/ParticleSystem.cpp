@@ -7,8 +7,9 @@
 namespace engine {
 namespace {
 detail::ComponentRegistry<ParticleSystem>& Registry() {
-  static detail::ComponentRegistry<ParticleSystem> r;
-  return r;
+  // Never destroyed: objects still alive at exit unregister from it.
+  static auto* r = new detail::ComponentRegistry<ParticleSystem>();
+  return *r;
 }
 }  // namespace
 

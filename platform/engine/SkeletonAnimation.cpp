@@ -9,8 +9,9 @@
 namespace engine {
 namespace {
 detail::ComponentRegistry<SkeletonAnimation>& Registry() {
-  static detail::ComponentRegistry<SkeletonAnimation> r;
-  return r;
+  // Never destroyed: objects still alive at exit unregister from it.
+  static auto* r = new detail::ComponentRegistry<SkeletonAnimation>();
+  return *r;
 }
 }  // namespace
 

@@ -8,8 +8,9 @@
 namespace engine {
 namespace {
 detail::ComponentRegistry<VideoPlayer>& Registry() {
-  static detail::ComponentRegistry<VideoPlayer> r;
-  return r;
+  // Never destroyed: objects still alive at exit unregister from it.
+  static auto* r = new detail::ComponentRegistry<VideoPlayer>();
+  return *r;
 }
 }  // namespace
 

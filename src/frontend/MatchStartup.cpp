@@ -8,6 +8,7 @@
 #include "match/MainApp.h"
 #include "match/MatchScenes.h"
 #include "match/QuestManager.h"
+#include "match/SceneChangeController.h"
 #include "match/modes/ModeTemplates.h"
 #include "match/spawning/EnemyController.h"
 #include "match/spawning/MiniBossController.h"
@@ -17,7 +18,10 @@
 #include "match_ui/tutorial/GameplayTutorialStateMachine.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
+#include "progression/GromWheel.h"
 #include "progression/RewardManager.h"
+#include "shop/AdManager.h"
+#include "shop/OfferManager.h"
 #include "sound/SoundManager.h"
 #include "wallet/USDResetInfoPanel.h"
 
@@ -42,6 +46,17 @@ void MatchStartup::CreateAppObjects() {
   static engine::Subscription homeLoading = GameSceneUIManager::OnHomeLoadingStarted.Subscribe([] {
     if (SimulatedLoadingBar* bar = SimulatedLoadingBar::Instance()) bar->StartSimulatedProgress();
   });
+  OfferManager::CreateDefault();
+  AdManager::CreateDefault();
+  GromWheel::CreateDefault();
+  SceneChangeController::CreateDefault();
+  SceneChangeController::WaitPanelDisable = [] {
+    if (JoinSessionPanel* panel = JoinSessionPanel::Instance()) panel->DisablePanel();
+  };
+  SceneChangeController::WaitPanelIsOpen = [] {
+    JoinSessionPanel* panel = JoinSessionPanel::Instance();
+    return panel && panel->IsPanelActive();
+  };
   HeroMatchServices::WaitPanelStart = [] {
     if (JoinSessionPanel* panel = JoinSessionPanel::Instance()) panel->StartGame();
   };

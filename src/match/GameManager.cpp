@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ai/bots/AIStateMachine.h"
 #include "common/AppConstants.h"
 #include "common/GameContext.h"
 #include "common/GameDataManager.h"
@@ -177,9 +178,20 @@ void GameManager::SpawnPlayer(PlayerNetworkObject* playerNetworkObject, net::Pla
   }
   playerNetworkObject->SetPlayer(hero);
   hero->RPC_SetPlayerNetworkData(playerNetworkObject, selectedIndex);
-  if (isBot) AIManager::OnAISpawned.Raise(hero);
+  if (isBot) {
+    AIManager::OnAISpawned.Raise(hero);
+    RPC_SetPlayerAsAI(heroObject);
+  }
   hero->PlayerTransform().SetPosition(position);
   OnHeroSpawned.Raise(hero);
+}
+
+void GameManager::RPC_SetPlayerAsAI(net::NetworkObject* heroObject) {
+  if (NET_RPC(net::RpcSources::StateAuthority, net::RpcTargets::All, RPC_SetPlayerAsAI, heroObject)) return;
+  if (!heroObject || !heroObject->GetGameObject().GetComponent<Player>()) return;
+  engine::GameObject& go = heroObject->GetGameObject();
+  if (go.GetComponent<AIStateMachine>()) return;
+  go.AddComponent<AIStateMachine>()->Initialize();
 }
 
 void GameManager::RPC_StartGame() {

@@ -55,6 +55,8 @@ class GameManager : public net::NetworkBehaviour, public engine::Singleton<GameM
   void CreateGameModeManager();
   void SpawnAvatar(net::PlayerRef playerRef);
   void SpawnPlayer(PlayerNetworkObject* playerNetworkObject, net::PlayerRef playerRef, int selectedIndex);
+  // Turns a spawned hero into a bot: its brain is added on every peer. Only the host sends it.
+  void RPC_SetPlayerAsAI(net::NetworkObject* heroObject);
   void RPC_StartGame();
   void RPC_PlayerDead(PlayerNetworkObject* deadPlayer);
   void CheckGameEnd(int playerLeft, Player* livingPlayer);

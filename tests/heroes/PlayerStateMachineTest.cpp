@@ -1,4 +1,5 @@
 #include "HeroFixture.h"
+#include "ai/bots/AIStateMachine.h"
 #include "devtools/EnemyTestManager.h"
 #include "heroes/PlayerAnimationController.h"
 #include "heroes/PlayerAttackCadence.h"
@@ -97,6 +98,11 @@ TEST_F(PlayerStateMachineTest, AHeroWithoutAttackControllerOrAttackSpeedMakesNoA
   RunFor(3);
   EXPECT_EQ(log.Count("its attack controller is not built"), 1);
   Player* bot = Bot();
+  // The bot's brain would walk it away from the enemy: it stands still for this test.
+  if (AIStateMachine* brain = bot->GetGameObject().GetComponent<AIStateMachine>()) {
+    brain->IsAIActive = false;
+    brain->Stand();
+  }
   CountingAttack* attack = GiveCountingAttack(bot);
   bot->SkillStatController()->RPC_SetCalculatedStat(Enums::StatTypes::AttackSpeed, 0);
   PlaceEnemy(bot->PlayerTransform().GetPosition() + engine::Vector3{1, 0, 0});

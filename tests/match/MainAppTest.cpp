@@ -16,8 +16,11 @@ class MainAppTest : public MatchFixture {
   void SetUp() override {
     MatchFixture::SetUp();
     SetPlayer(true, 5, 5);
-    // Start from a scene that is neither the menu nor a match, so every load shows.
-    engine::SceneManager::LoadScene("Transition");
+    // Start from a scene that is neither the menu nor a match (nor the hand-over, which starts the
+    // next match), so every load shows.
+    if (!engine::SceneManager::HasScene("TestStart"))
+      engine::SceneManager::RegisterScene("TestStart", [](const engine::Scene&) {});
+    engine::SceneManager::LoadScene("TestStart");
     engine::Engine::Step();
   }
   std::string Active() const { return engine::SceneManager::GetActiveScene().Name; }
@@ -46,7 +49,7 @@ TEST_P(ModeSceneTest, TheSessionSwitchesToTheSceneOfTheMode) {
   ASSERT_NE(App()->NetworkRunner(), nullptr);
   EXPECT_TRUE(App()->NetworkRunner()->IsRunning());
   ASSERT_NE(App()->GetSession(), nullptr) << "the first join spawns the session";
-  EXPECT_EQ(Active(), std::string(c.Scene).empty() ? "Transition" : c.Scene);
+  EXPECT_EQ(Active(), std::string(c.Scene).empty() ? "TestStart" : c.Scene);
   EXPECT_EQ(App()->NetworkRunner()->SessionInfo().Properties.at("GameEnvironment"), "Hunt");
   EXPECT_EQ(App()->NetworkRunner()->SessionInfo().MaxPlayers, 4);
 }
@@ -79,7 +82,7 @@ TEST_P(StartFailureTest, AFailedStartFollowsItsReasonAndLeavesNoRunnerForTheNext
   net::NetworkRunner::FailNextStart(c.Reason);
   StartMatch(Enums::GameMode::Hunt);
   RunFor(0.5);
-  EXPECT_EQ(Active(), c.ToMainMenu ? "MainMenu" : "Transition");
+  EXPECT_EQ(Active(), c.ToMainMenu ? "MainMenu" : "TestStart");
   EXPECT_EQ(log.Contains("Failed to Start: "), c.LogsFailure);
   EXPECT_EQ(App()->NetworkRunner(), nullptr);
   EXPECT_EQ(RunnerHolders(), 0);

@@ -54,7 +54,6 @@ class TutorialMatch : public matchtest::MatchFixture {
   }
   Player* Local() const { return App()->GetPlayer(net::PlayerRef::None()); }
 
-
   // One finger on the screen.
   void FingerDown() { engine::Input::PointerDown(3, {400, 300}); }
   void FingerUp() { engine::Input::PointerUp(3, {400, 300}); }

@@ -181,8 +181,10 @@ void EnemyAILifeController::EnemyDead(Player* attacker, net::NetworkObject* atta
       if (auto* life = attacker->GetGameObject().GetComponent<PlayerLifeController>())
         life->RPC_ChangePlayerLife(LeechAmount(h, _enemyMaxLife), false);
     if (EnemyMatchRules().EnemyRewardOnDeath() == Enums::EnemyRewardTypes::XP)
-      if (auto* xp = attacker->GetGameObject().GetComponent<PlayerXPController>())
+      if (auto* xp = attacker->GetGameObject().GetComponent<PlayerXPController>()) {
         xp->PlayerGainedXP(GetEnemyXP(), false);
+        xp->PlayerKilledEnemy();
+      }
     if (auto* hook = attacker->GetGameObject().GetComponent<IPlayerAttackEnded>())
       hook->AttackEnded(GetTransform().GetPosition(), _enemyMaxLife);
     attacker->RPC_PlayerKilledEnemy(design.EnemyType);

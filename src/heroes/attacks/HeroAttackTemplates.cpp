@@ -23,8 +23,8 @@
 #include "heroes/attacks/RichocetArrow.h"
 #include "heroes/attacks/ShamanAttackController.h"
 #include "heroes/attacks/ShamanPoisonArea.h"
+#include "heroes/attacks/SignatureAttackTemplates.h"
 #include "heroes/attacks/SniperArrow.h"
-#include "heroes/attacks/SpecialAttackTemplates.h"
 #include "heroes/attacks/YagamiAttackController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/LineRenderer.h"
@@ -164,7 +164,7 @@ int HeroAttackTemplates::RegisterAll() {
   GameDataManager* data = GameDataManager::Instance();
   if (!data) return 0;
   // The orbiting, charging, bone, hat, hook, chakram, summon and turret attacks.
-  int count = SpecialAttackTemplates::RegisterAll();
+  int count = SignatureAttackTemplates::RegisterAll();
   for (const TemplateData& authored : data->Content().Templates) {
     auto kind = WeaponKinds().find(authored.Kind);
     if (kind == WeaponKinds().end()) continue;

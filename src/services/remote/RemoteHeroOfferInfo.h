@@ -1,5 +1,6 @@
 #pragma once
 // Record of the remote key "RemoteHeroOfferInfo_2": hero offers by mode and play count.
+#include <string>
 #include <vector>
 
 #include "common/Enums.h"
@@ -9,9 +10,10 @@ struct HeroOfferInfo {
   Enums::GameMode GameMode = Enums::GameMode::Hunt;
   int MatchCount = 0;
   int HeroId = 0;
+  std::string HeroKey;  // shop item key of the hero; "" means no offer
   bool IsRewarded = false;
 
-  GAME_JSON_RECORD(HeroOfferInfo, GameMode, MatchCount, HeroId, IsRewarded)
+  GAME_JSON_RECORD(HeroOfferInfo, GameMode, MatchCount, HeroId, HeroKey, IsRewarded)
 };
 
 struct RemoteHeroOfferInfo {

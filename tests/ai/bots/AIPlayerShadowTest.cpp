@@ -2,7 +2,7 @@
 // runs, and not while its own hero is dead.
 #include <gtest/gtest.h>
 
-#include "../../heroes/attacks/SpecialAttackWorld.h"
+#include "../../heroes/attacks/SignatureAttackWorld.h"
 #include "../../support/TestNames.h"
 #include "ai/bots/AIPlayerShadow.h"
 #include "common/MatchEvents.h"
@@ -13,10 +13,10 @@ namespace {
 
 using S = Enums::StatTypes;
 
-class ShadowTest : public SpecialAttackWorld {
+class ShadowTest : public SignatureAttackWorld {
  public:
   void SetUp() override {
-    SpecialAttackWorld::SetUp();
+    SignatureAttackWorld::SetUp();
     if (HasFatalFailure()) return;
     RegisterHero("ShadowHero", [](engine::GameObject&) {});
     Local = Hero("ShadowHero", {0, 0, 0}, {{S::MoveSpeed, 4}}, net::PlayerRef(1));

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../../support/TestNames.h"
-#include "SpecialAttackWorld.h"
+#include "SignatureAttackWorld.h"
 #include "heroes/attacks/CavemanAttackController.h"
 #include "heroes/attacks/CavemanBone.h"
 #include "heroes/attacks/CavemanWeapon.h"
@@ -15,10 +15,10 @@ namespace {
 
 using S = Enums::StatTypes;
 
-class BeamBoneHatTest : public SpecialAttackWorld {
+class BeamBoneHatTest : public SignatureAttackWorld {
  public:
   void SetUp() override {
-    SpecialAttackWorld::SetUp();
+    SignatureAttackWorld::SetUp();
     if (HasFatalFailure()) return;
     RegisterHero("StealerHero", [](engine::GameObject& go) { go.AddComponent<LifeStealerAttackController>(); });
     RegisterHero("CavemanHero", [](engine::GameObject& go) { go.AddComponent<CavemanAttackController>(); });
@@ -192,7 +192,7 @@ TEST_F(BeamBoneHatTest, TheHatCoversFivePercentOfTheWayOutAndTenPercentBackPerTi
   Player* hero = Hero("GentlemanHero", {}, {{S::Range, 5}, {S::Damage, 5}});
   ASSERT_NE(hero, nullptr);
   const engine::Vector3 turn{0, 0.5f, 4};
-  HatShot* hat = Throw(hero, {0, 0.5f, 0}, turn);
+  engine::Ref<HatShot> hat = Throw(hero, {0, 0.5f, 0}, turn);
   ASSERT_NE(hat, nullptr);
   float before = engine::Vector3::Distance(hat->GetTransform().GetPosition(), turn);
   for (int i = 0; i < 5; ++i) {
@@ -206,7 +206,7 @@ TEST_F(BeamBoneHatTest, TheHatCoversFivePercentOfTheWayOutAndTenPercentBackPerTi
   before = engine::Vector3::Distance(hat->GetTransform().GetPosition(), home);
   Ticks(1);
   EXPECT_NEAR(engine::Vector3::Distance(hat->GetTransform().GetPosition(), home) / before, 0.9f, 1e-3);
-  ASSERT_TRUE(engine::Engine::RunUntil([&] { return !hat->IsSpawned(); }, 3));
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return !hat || !hat->IsSpawned(); }, 3));
 }
 
 struct TurnRow {
@@ -239,7 +239,7 @@ TEST_F(BeamBoneHatTest, AHatHitsNothingInItsFirstFifthOfASecondThenAtMostEveryFi
   ASSERT_NE(hero, nullptr);
   // The hat reaches the enemy within its first 0.1 s and is still touching it at 0.2 s.
   EnemyAI* enemy = Enemy({0, 0, 2.3f});
-  HatShot* hat = Throw(hero, {0, 0.5f, 0}, {0, 0.5f, 5});
+  engine::Ref<HatShot> hat = Throw(hero, {0, 0.5f, 0}, {0, 0.5f, 5});
   ASSERT_NE(hat, nullptr);
   engine::Engine::StepSeconds(0.15);
   EXPECT_EQ(Lost(enemy), 0);
@@ -252,14 +252,14 @@ TEST_F(BeamBoneHatTest, AHatHitsNothingInItsFirstFifthOfASecondThenAtMostEveryFi
 TEST_F(BeamBoneHatTest, AHatThatMeetsNoEnemyEndsOnceItIsSixFromTheHero) {
   Player* hero = Hero("GentlemanHero", {}, {{S::Range, 5}, {S::Damage, 6}});
   ASSERT_NE(hero, nullptr);
-  HatShot* hat = Throw(hero, {0, 0.5f, 0}, {0, 0.5f, 7.5f});
+  engine::Ref<HatShot> hat = Throw(hero, {0, 0.5f, 0}, {0, 0.5f, 7.5f});
   ASSERT_NE(hat, nullptr);
   float farthest = 0;
-  while (hat->IsSpawned() && engine::Time::GameTime() < 5) {
+  while (hat && hat->IsSpawned() && engine::Time::GameTime() < 5) {
     farthest = std::max(farthest, hat->GetTransform().GetPosition().z);
     Ticks(1);
   }
-  EXPECT_FALSE(hat->IsSpawned());
+  EXPECT_FALSE(hat && hat->IsSpawned());
   EXPECT_LT(farthest, 6.5f);
   EXPECT_GT(farthest, 5.9f);
 }

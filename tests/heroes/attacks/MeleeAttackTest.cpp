@@ -93,7 +93,8 @@ TEST_F(AttackWorld, AMeleeWeaponTurnedStillStrikesAWorldAlignedBoxOnceAfterItsDe
   EnemyAI* corner = Enemy({1.9f, 0, 1.9f});  // inside the square's corner, outside a turned box
   EnemyAI* behind = Enemy({-1.5f, 0, -1.5f});
   Player* hero = Hero("Hero_Bride", {-6, 0, 6}, {{S::Damage, 6}, {S::Range, 2}});
-  net::NetworkObject* obj = Runner->Spawn("MeleeAttackWeapon", {0, 0, 0}, engine::Quaternion::Euler(0, 45, 0));
+  engine::Ref<net::NetworkObject> obj =
+      Runner->Spawn("MeleeAttackWeapon", {0, 0, 0}, engine::Quaternion::Euler(0, 45, 0));
   auto* weapon = obj->GetGameObject().GetComponent<MeleeAttackWeapon>();
   weapon->InitAttackWeapon(hero, obj->GetTransform().Forward());
   Run(0.15);
@@ -104,7 +105,7 @@ TEST_F(AttackWorld, AMeleeWeaponTurnedStillStrikesAWorldAlignedBoxOnceAfterItsDe
   Run(0.2);
   EXPECT_EQ(Lost(corner), 6) << "one strike per weapon";
   Run(0.5);
-  EXPECT_FALSE(obj->IsValid()) << "a spent weapon leaves by its timed despawn";
+  EXPECT_FALSE((obj && obj->IsValid())) << "a spent weapon leaves by its timed despawn";
 }
 
 struct GorgonRow {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../../support/TestNames.h"
-#include "SpecialAttackWorld.h"
+#include "SignatureAttackWorld.h"
 #include "heroes/attacks/BlitzAttackController.h"
 #include "heroes/attacks/MigmarAttackController.h"
 #include "platform/engine/Debug.h"
@@ -15,10 +15,10 @@ namespace {
 
 using S = Enums::StatTypes;
 
-class MeleeChargeTest : public SpecialAttackWorld {
+class MeleeChargeTest : public SignatureAttackWorld {
  public:
   void SetUp() override {
-    SpecialAttackWorld::SetUp();
+    SignatureAttackWorld::SetUp();
     if (HasFatalFailure()) return;
     RegisterHero("BlitzHero", [](engine::GameObject& go) {
       go.AddComponent<nav::NavAgent>();

@@ -27,7 +27,7 @@ class FireBallSize : public AttackWorld, public ::testing::WithParamInterface<Ex
 
 TEST_P(FireBallSize, GrowsOncePerWholeStepRoundedUp) {
   Player* hero = Hero("Hero_AkaOz", {0, 0, 0}, {{S::Damage, 1}, {S::BiggerExplosion, GetParam().BiggerExplosion}});
-  net::NetworkObject* obj = Runner->Spawn("FireBall", {0, 0, 0});
+  engine::Ref<net::NetworkObject> obj = Runner->Spawn("FireBall", {0, 0, 0});
   auto* ball = obj->GetGameObject().GetComponent<FireBall>();
   ball->InitAttackWeapon(hero, {0, 0, 5});
   EXPECT_FLOAT_EQ(ball->ExplosionRadius(), GetParam().Radius);
@@ -54,10 +54,10 @@ TEST_P(FireBallRicochet, ExplodesOnceThenJumpsOnWhileRicochetAllows) {
   EnemyAI* first = Enemy({0, 0, 2});
   EnemyAI* second = Enemy({2, 0, 2});
   Player* hero = Hero("Hero_AkaOz", {0, 0, 0}, {{S::Damage, 4}, {S::Ricochet, GetParam().Ricochet}});
-  net::NetworkObject* obj = Runner->Spawn("FireBall", {0, 0, 0});
+  engine::Ref<net::NetworkObject> obj = Runner->Spawn("FireBall", {0, 0, 0});
   obj->GetGameObject().GetComponent<FireBall>()->InitAttackWeapon(hero, {0, 0, 2});
   Run(3.2);
-  EXPECT_FALSE(obj->IsValid());
+  EXPECT_FALSE((obj && obj->IsValid()));
   EXPECT_EQ(Lost(first) % 4, 0);
   EXPECT_GE(Lost(first), 4);
   EXPECT_EQ(Lost(second) > 0, GetParam().SecondHit);
@@ -71,12 +71,12 @@ INSTANTIATE_TEST_SUITE_P(Table, FireBallRicochet,
 
 TEST_F(AttackWorld, AFireBallThatTouchesNothingEndsAfterThreeSeconds) {
   Player* hero = Hero("Hero_AkaOz", {0, 0, 0}, {{S::Damage, 4}});
-  net::NetworkObject* obj = Runner->Spawn("FireBall", {0, 0, 0});
+  engine::Ref<net::NetworkObject> obj = Runner->Spawn("FireBall", {0, 0, 0});
   obj->GetGameObject().GetComponent<FireBall>()->InitAttackWeapon(hero, {0, 0, 50});
   Run(2.9);
-  EXPECT_TRUE(obj->IsValid());
+  EXPECT_TRUE((obj && obj->IsValid()));
   Run(0.2);
-  EXPECT_FALSE(obj->IsValid());
+  EXPECT_FALSE((obj && obj->IsValid()));
 }
 
 TEST_F(AttackWorld, AnAxeTouchingTwoEnemiesHurtsBothAndBreaks) {
@@ -84,13 +84,13 @@ TEST_F(AttackWorld, AnAxeTouchingTwoEnemiesHurtsBothAndBreaks) {
   EnemyAI* right = Enemy({0.6f, 0, 2});
   EnemyAI* beyond = Enemy({0, 0, 3.5f});
   Player* hero = Hero("Hero_Lumberjack", {0, 0, 0}, {{S::Damage, 9.8f}});
-  net::NetworkObject* obj = Runner->Spawn("Axe", {0, 0, 0});
+  engine::Ref<net::NetworkObject> obj = Runner->Spawn("Axe", {0, 0, 0});
   obj->GetGameObject().GetComponent<Axe>()->InitAttackWeapon(hero, {5, 0, 0});  // flies along its forward, +z
   Run(1.5);
   EXPECT_EQ(Lost(left), 9);
   EXPECT_EQ(Lost(right), 9);
   EXPECT_EQ(Lost(beyond), 0);
-  EXPECT_FALSE(obj->IsValid());
+  EXPECT_FALSE((obj && obj->IsValid()));
 }
 
 }  // namespace

@@ -198,21 +198,21 @@ INSTANTIATE_TEST_SUITE_P(Table, SniperDamage,
 
 TEST_F(AttackWorld, AnArrowThatMeetsNothingEndsAtTheLeash) {
   Player* hero = Hero("Hero_Robin", {0, 0, 0}, {{S::Range, 12}, {S::Damage, 1}});
-  net::NetworkObject* obj = Runner->Spawn("RichocetArrow", {0, 0, 0});
+  engine::Ref<net::NetworkObject> obj = Runner->Spawn("RichocetArrow", {0, 0, 0});
   auto* arrow = obj->GetGameObject().GetComponent<RichocetArrow>();
   arrow->InitAttackWeapon(hero, {0, 0, 10});
   // 15 units a second: beyond 6 units after 0.4 s, despawned at the first tick past it.
   Run(0.38);
   EXPECT_TRUE(arrow->IsFlying());
   Run(0.1);
-  EXPECT_FALSE(obj->IsValid());
+  EXPECT_FALSE((obj && obj->IsValid()));
 }
 
 TEST_F(AttackWorld, PoisonCloudIsSizedAndTimedByTheOwnersStatsAtItsStart) {
   Player* hero = Hero("Hero_PlagueRat", {-5, 0, -5}, {{S::Damage, 2}, {S::BigToxicCloud, 3}, {S::DiseaseCloud, 4}});
   EnemyAI* inside = Enemy({1.2f, 0, 0});
   EnemyAI* outside = Enemy({0, 0, 2.3f});  // beyond the reach plus its own body (0.5)
-  net::NetworkObject* obj = Runner->Spawn("PoisonCloud", {0, 0, 0});
+  engine::Ref<net::NetworkObject> obj = Runner->Spawn("PoisonCloud", {0, 0, 0});
   auto* cloud = obj->GetGameObject().GetComponent<PoisonAreaController>();
   cloud->Init(hero);
   SetStat(hero, S::BigToxicCloud, 6);  // later changes do not touch a cloud already made
@@ -224,9 +224,17 @@ TEST_F(AttackWorld, PoisonCloudIsSizedAndTimedByTheOwnersStatsAtItsStart) {
   EXPECT_EQ(Lost(inside), 2);
   ASSERT_TRUE(inside->DebuffController->HeldDebuff().has_value());
   EXPECT_EQ(inside->DebuffController->HeldDebuff()->DebuffType, Enums::DebuffTypes::Poison);
-  Run(3.6);
-  EXPECT_FALSE(obj->IsValid()) << "the cloud lives DiseaseCloud seconds";
-  EXPECT_EQ(cloud->PulseCount(), 4);
+  // The cloud goes away on its own: its pulses are read while it is there.
+  engine::Ref<PoisonAreaController> alive = cloud;
+  int pulses = cloud->PulseCount();
+  engine::Engine::RunUntil(
+      [&] {
+        if (alive) pulses = alive->PulseCount();
+        return false;
+      },
+      3.6);
+  EXPECT_FALSE((obj && obj->IsValid())) << "the cloud lives DiseaseCloud seconds";
+  EXPECT_EQ(pulses, 4);
   EXPECT_EQ(Lost(outside), 0);
 }
 

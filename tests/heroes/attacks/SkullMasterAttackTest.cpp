@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "../../support/TestNames.h"
-#include "SpecialAttackWorld.h"
+#include "SignatureAttackWorld.h"
 #include "heroes/attacks/SkullMasterAttackController.h"
 #include "heroes/attacks/SkullMasterMissile.h"
 #include "heroes/attacks/SkullMasterMissileGroup.h"
@@ -16,10 +16,10 @@ namespace {
 
 using S = Enums::StatTypes;
 
-class SkullMasterTest : public SpecialAttackWorld {
+class SkullMasterTest : public SignatureAttackWorld {
  public:
   void SetUp() override {
-    SpecialAttackWorld::SetUp();
+    SignatureAttackWorld::SetUp();
     if (HasFatalFailure()) return;
     RegisterHero("SkullHero", [](engine::GameObject& go) { go.AddComponent<SkullMasterAttackController>(); });
   }

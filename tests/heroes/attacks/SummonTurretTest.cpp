@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../../support/TestNames.h"
-#include "SpecialAttackWorld.h"
+#include "SignatureAttackWorld.h"
 #include "common/MatchEvents.h"
 #include "heroes/attacks/BasicTurret.h"
 #include "heroes/attacks/BasicTurretMissile.h"
@@ -16,10 +16,10 @@ namespace {
 
 using S = Enums::StatTypes;
 
-class SummonTest : public SpecialAttackWorld {
+class SummonTest : public SignatureAttackWorld {
  public:
   void SetUp() override {
-    SpecialAttackWorld::SetUp();
+    SignatureAttackWorld::SetUp();
     if (HasFatalFailure()) return;
     RegisterHero("NecroHero", [](engine::GameObject& go) { go.AddComponent<NecroAttackEnded>(); });
   }
@@ -171,7 +171,7 @@ TEST_F(SummonTest, AMissingSummonTemplateIsLoggedByNameAndRaisesNothing) {
   EXPECT_TRUE(log.Contains("NoSuchSummon"));
 }
 
-class TurretTest : public SpecialAttackWorld {
+class TurretTest : public SignatureAttackWorld {
  public:
   BasicTurret* Turret(const engine::Vector3& at) {
     net::NetworkObject* obj = Runner->Spawn("BasicTurret", at);

@@ -96,6 +96,9 @@ TEST_F(SpawningMatchTest, HuntAreasReadTheMatchLengthAndAdvanceAtItsShares) {
   // Kills by the local hero reach the areas.
   Player* hero = LocalHero();
   ASSERT_TRUE(RunChecked(20));
+  // The bots hunt too: only the kills made here are counted on top of theirs.
+  int before = 0;
+  for (EnemySpawnAreaBase* a : Areas()) before += a->TotalKilledEnemiesOnArea();
   int killed = 0;
   for (EnemySpawnAreaBase* a : Areas())
     for (EnemyAI* e : LivingEnemies(a)) {
@@ -105,7 +108,7 @@ TEST_F(SpawningMatchTest, HuntAreasReadTheMatchLengthAndAdvanceAtItsShares) {
   ASSERT_GT(killed, 0);
   int reported = 0;
   for (EnemySpawnAreaBase* a : Areas()) reported += a->TotalKilledEnemiesOnArea();
-  EXPECT_EQ(reported, killed);
+  EXPECT_EQ(reported, before + killed);
   ASSERT_TRUE(RunChecked(200, [&] { return Ended(); }));
   ASSERT_TRUE(Ended());
   const std::vector<AdvanceAt> expected = {{45, 1, 0}, {90, 2, 0}, {150, 2, 1}};

@@ -3,7 +3,7 @@
 // per content template of kind SkullMasterMissileGroup, SkullMasterMissile, CavemanWeapon,
 // CavemanBone, HatShot, NecromancerSummonController, BasicTurret and BasicTurretMissile, built
 // with the template's values.
-class SpecialAttackTemplates {
+class SignatureAttackTemplates {
  public:
   // Registers the templates; answers how many.
   static int RegisterAll();

@@ -1,4 +1,4 @@
-#include "heroes/attacks/SpecialAttackTemplates.h"
+#include "heroes/attacks/SignatureAttackTemplates.h"
 
 #include <functional>
 #include <map>
@@ -221,7 +221,7 @@ const std::map<std::string, Builder>& Kinds() {
 }
 }  // namespace
 
-int SpecialAttackTemplates::RegisterAll() {
+int SignatureAttackTemplates::RegisterAll() {
   RegisterControllers();
   GameDataManager* data = GameDataManager::Instance();
   if (!data) return 0;

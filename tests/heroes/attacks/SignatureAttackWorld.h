@@ -13,21 +13,21 @@
 #include "heroes/PlayerAnimationController.h"
 #include "heroes/PlayerStateMachine.h"
 #include "heroes/WorldObjectTemplates.h"
-#include "heroes/attacks/SpecialAttackTemplates.h"
+#include "heroes/attacks/SignatureAttackTemplates.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
 
 namespace attacktest {
 
-class SpecialAttackWorld : public enemytest::EnemyWorld {
+class SignatureAttackWorld : public enemytest::EnemyWorld {
  public:
   using StatList = std::vector<std::pair<Enums::StatTypes, float>>;
 
   void SetUp() override {
     enemytest::EnemyWorld::SetUp();
     if (HasFatalFailure()) return;
-    SpecialAttackTemplates::RegisterAll();
+    SignatureAttackTemplates::RegisterAll();
     WorldObjectTemplates::RegisterAll();
     Rules.Paused = true;
   }

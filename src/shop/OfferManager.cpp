@@ -1,0 +1,158 @@
+#include "shop/OfferManager.h"
+
+#include "common/GameContext.h"
+#include "common/Utilities.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Templates.h"
+#include "records/CloudSaveController.h"
+#include "records/HeroesProgressCloudSaveDataController.h"
+#include "records/PlayerPrefsManager.h"
+#include "records/PlayerStatsCloudDataController.h"
+#include "records/RecordServices.h"
+#include "services/RemoteConfigDataManager.h"
+
+namespace {
+// The lifetime counters of types 0 to 6.
+const char* StateKey(OfferType type) {
+  switch (type) {
+    case OfferType::Gold:
+      return "OfferGoldState";
+    case OfferType::Gold_Close:
+      return "OfferGoldCloseState";
+    case OfferType::Diamond:
+      return "OfferDiamondState";
+    case OfferType::Diamond_Close_1:
+      return "OfferDiamondCloseState_1";
+    case OfferType::Diamond_Close_2:
+      return "OfferDiamondCloseState_2";
+    case OfferType::Mega_Box:
+      return "OfferMegaBoxState";
+    case OfferType::SeasonPass_24Hours:
+      return "OfferSeasonPassDiscount";
+    default:
+      return nullptr;
+  }
+}
+}  // namespace
+
+OfferManager* OfferManager::CreateDefault() {
+  engine::GameObject* go = engine::GameObject::Create("OfferManager");
+  auto* manager = go->AddComponent<OfferManager>();
+  for (int t = 0; t <= static_cast<int>(OfferType::MegaWheelOfferEndGame); ++t) {
+    OfferControlData data;
+    data.OfferType = static_cast<OfferType>(t);
+    manager->OfferControlTypes.push_back(data);
+  }
+  return manager;
+}
+
+void OfferManager::Awake() {
+  ClaimInstance(this, true);
+  _parent = engine::GameObject::Create("OfferParent", &GetTransform());
+}
+
+void OfferManager::OnEnable() {
+  _subscriptions += OnOfferPanelView.Subscribe(this, [this](OfferType type) { OnPanelOpen(type); });
+  _subscriptions += OnOfferPanelClosed.Subscribe(this, [this](OfferType type) { OnPanelClose(type); });
+  _subscriptions +=
+      RecordServices::OnCloudAuthenticated.Subscribe(this, [this](const cloud::PlayerInfo&) { ControlTimers(); });
+}
+
+engine::Transform* OfferManager::ParentTransform() const { return _parent ? &_parent->GetTransform() : nullptr; }
+
+void OfferManager::ControlTimers() {
+  RemoteConfigDataManager* remote = RemoteConfigDataManager::Instance();
+  if (!remote) return;
+  _isFirstDay = !Utilities::IsTimePassedAfterAccountCreation(remote->GameConfigData.InitialFeaturesBlockDuration);
+}
+
+int OfferManager::FindOfferIndex(OfferType type) const {
+  for (size_t i = 0; i < OfferControlTypes.size(); ++i)
+    if (OfferControlTypes[i].OfferType == type) return static_cast<int>(i);
+  engine::Debug::Log("<color=#F8CF8B>Offer Not Found");
+  return 0;
+}
+
+int OfferManager::GetOfferTypeState(OfferType type) {
+  const char* key = StateKey(type);
+  return key ? PlayerPrefsManager::GetIntPlayerData(key) : 0;
+}
+
+void OfferManager::SetOfferTypeState(OfferType type) {
+  if (const char* key = StateKey(type)) PlayerPrefsManager::SaveIntPlayerData(key, GetOfferTypeState(type) + 1);
+}
+
+bool OfferManager::HeroOfferRule() {
+  RemoteConfigDataManager* remote = RemoteConfigDataManager::Instance();
+  if (!remote || remote->GameConfigData.HeroOfferDisabled) return false;
+  const Enums::GameMode mode = GameContext::CurrentGameMode();
+  CloudSaveController* hub = CloudSaveController::Instance();
+  const int playCount = hub && hub->PlayerStatsController ? hub->PlayerStatsController->GetModeData(mode).Play : 0;
+  const HeroOfferInfo offer = remote->GetActiveHeroOffer(mode, playCount);
+  if (offer.HeroKey.empty()) return false;
+  const bool owned = OwnsHeroReader ? OwnsHeroReader(offer.HeroId)
+                                    : (hub && hub->HeroProgressDataController &&
+                                       hub->HeroProgressDataController->IsHaveCharacter(offer.HeroId));
+  return !owned && PlayerPrefsManager::LastSelectedHero() == -1;
+}
+
+bool OfferManager::Rule(OfferType type) {
+  switch (type) {
+    case OfferType::Mega_Box: {
+      if (_isFirstDay) return false;
+      const int opened = PlayerPrefsManager::GetIntPlayerData("OfferMegaBoxOpenCount");
+      if (opened != 4) {
+        PlayerPrefsManager::SaveIntPlayerData("OfferMegaBoxOpenCount", opened + 1);
+        return false;
+      }
+      PlayerPrefsManager::SaveIntPlayerData("OfferMegaBoxOpenCount", 0);
+      return true;
+    }
+    // The player already has the premium pass, plays without ads and owns the mega wheel.
+    case OfferType::SeasonPass_24Hours:
+    case OfferType::AdSkipOffer:
+    case OfferType::NoAdsOffer:
+    case OfferType::NoAdsMenuOffer:
+    case OfferType::MegaWheelOffer:
+    case OfferType::MegaWheelOfferStartGame:
+    case OfferType::MegaWheelOfferEndGame:
+      return false;
+    case OfferType::HeroRewardedSelect:
+    case OfferType::HeroRewardedOffer:
+      return HeroOfferRule();
+    default:
+      return true;
+  }
+}
+
+bool OfferManager::IsVisibleOffer(OfferType type) {
+  const bool rule = Rule(type);
+  if (OfferControlTypes.empty()) return false;
+  const OfferControlData& entry = OfferControlTypes[FindOfferIndex(type)];
+  const int count = GetOfferTypeState(type);
+  if (count < entry.MaxViewCount) return rule;
+  if (entry.MaxViewCount == -1) return rule && entry.SessionVisibleCount > 0;
+  return false;
+}
+
+void OfferManager::OnPanelOpen(OfferType type) {
+  if (engine::Transform* parent = ParentTransform()) Utilities::DeleteTransformchilds(parent, true);
+  if (IsVisibleOffer(type)) {
+    OfferControlData& entry = OfferControlTypes[FindOfferIndex(type)];
+    if (!entry.ActivateBuyClick && IsThereAnyActiveTutorialReader && IsThereAnyActiveTutorialReader()) return;
+    if (entry.OfferPanel.empty() || !engine::Templates::Has(entry.OfferPanel)) {
+      engine::Debug::LogWarning("Offer {0} has no panel to show", engine::EnumToString(type));
+    } else {
+      engine::GameObject* panel = engine::Templates::Instantiate(entry.OfferPanel, ParentTransform());
+      OnOfferPanelCreated.Raise(type, panel);
+      ++_shownCount;
+    }
+    entry.SessionVisibleCount -= 1;
+  }
+  SetOfferTypeState(type);
+}
+
+void OfferManager::OnPanelClose(OfferType) {
+  if (engine::Transform* parent = ParentTransform()) Utilities::DeleteTransformchilds(parent, true);
+}

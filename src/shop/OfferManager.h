@@ -1,0 +1,65 @@
+#pragma once
+// The dispatcher of the pop-up offers: whether an offer may show now (its rule, then its view
+// limits), and showing it by creating its panel under the offer parent. A request for a type whose
+// panel is not available is logged and shows nothing, so a flow that waits for the panel to close
+// ends there.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Singleton.h"
+#include "shop/OfferControlData.h"
+#include "shop/OfferType.h"
+
+namespace engine {
+class Transform;
+}
+
+class OfferManager : public engine::Component, public engine::Singleton<OfferManager> {
+ public:
+  static inline engine::Event<OfferType> OnOfferPanelView;
+  static inline engine::Event<OfferType> OnOfferPanelClosed;
+  static inline engine::Event<> OnCompletedPurchase;
+  // A panel was created for a shown offer (the panel's own code initialises it).
+  static inline engine::Event<OfferType, engine::GameObject*> OnOfferPanelCreated;
+  // Whether a menu tutorial is running (the front end fills it); default: none.
+  static inline std::function<bool()> IsThereAnyActiveTutorialReader;
+  // Whether the player owns a hero (the records fill it); default: owns none.
+  static inline std::function<bool(int)> OwnsHeroReader;
+
+  // The manager on its own persistent object, with one settings entry per type.
+  static OfferManager* CreateDefault();
+
+  std::vector<OfferControlData> OfferControlTypes;
+  int LastShownOfferIndex = 0;
+
+  bool IsVisibleOffer(OfferType type);
+  void OnPanelOpen(OfferType type);
+  void OnPanelClose(OfferType type);
+  int FindOfferIndex(OfferType type) const;
+  static int GetOfferTypeState(OfferType type);
+  static void SetOfferTypeState(OfferType type);
+  bool GetIsFirstDay() const { return _isFirstDay; }
+  void ControlTimers();
+  engine::Transform* ParentTransform() const;
+  // Requests that reached the dispatcher and were shown (for the app's report).
+  int ShownCount() const { return _shownCount; }
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override { _subscriptions.Clear(); }
+  void OnDestroy() override { ReleaseInstance(this); }
+
+ private:
+  bool Rule(OfferType type);
+  static bool HeroOfferRule();
+
+  bool _isFirstDay = true;
+  int _shownCount = 0;
+  engine::Ref<engine::GameObject> _parent;
+  engine::Subscriptions _subscriptions;
+};

@@ -1,0 +1,145 @@
+// The offer dispatcher's visibility: each type's rule, the lifetime and session view limits, the
+// request cycle of the mega box, the hero offer's conditions; and the ad controller's rewarded step.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "common/GameContext.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Guid.h"
+#include "records/PlayerPrefsManager.h"
+#include "services/RemoteConfigDataManager.h"
+#include "shop/AdManager.h"
+#include "shop/OfferManager.h"
+#include "shop/SkipAdsSelection.h"
+#include "tests/support/TestNames.h"
+
+namespace {
+
+class OfferManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Debug::SetConsoleLevel(engine::LogLevel::Error);
+    engine::Engine::Reset();
+    GameContext::Reset();
+    _dir = std::filesystem::temp_directory_path() / ("offer-test-" + engine::NewGuid());
+    std::filesystem::create_directories(_dir);
+    engine::Application::SetDataPath(_dir);
+    Remote = engine::GameObject::Create("RemoteConfig")->AddComponent<RemoteConfigDataManager>();
+    Offers = OfferManager::CreateDefault();
+    GameContext::CurrentGameModeReader = [] { return Enums::GameMode::Hunt; };
+    OfferManager::OwnsHeroReader = [this](int id) { return id == Owned; };
+  }
+  void TearDown() override {
+    OfferManager::OwnsHeroReader = nullptr;
+    engine::Engine::Reset();
+    GameContext::Reset();
+    std::error_code ec;
+    std::filesystem::remove_all(_dir, ec);
+  }
+  OfferControlData& Entry(OfferType type) { return Offers->OfferControlTypes[Offers->FindOfferIndex(type)]; }
+  // A hero offer for hunt play count 0 (no saved statistics read as 0).
+  void HeroOffer(const std::string& key) {
+    Remote->RemoteHeroOfferInfo.HeroOffers = {{Enums::GameMode::Hunt, 0, 4, key, true}};
+  }
+
+  RemoteConfigDataManager* Remote = nullptr;
+  OfferManager* Offers = nullptr;
+  int Owned = -1;
+
+ private:
+  std::filesystem::path _dir;
+};
+
+TEST_F(OfferManagerTest, ALifetimeLimitCountsEveryRequestShownOrNot) {
+  Entry(OfferType::Gold).MaxViewCount = 3;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(Offers->IsVisibleOffer(OfferType::Gold)) << i;
+    OfferManager::OnOfferPanelView.Raise(OfferType::Gold);
+  }
+  EXPECT_EQ(PlayerPrefsManager::GetIntPlayerData("OfferGoldState"), 3);
+  EXPECT_FALSE(Offers->IsVisibleOffer(OfferType::Gold));
+  OfferManager::OnOfferPanelView.Raise(OfferType::Gold);
+  EXPECT_EQ(PlayerPrefsManager::GetIntPlayerData("OfferGoldState"), 4);
+}
+
+TEST_F(OfferManagerTest, ASessionAllowanceHidesATypeOnceUsedUp) {
+  Entry(OfferType::Diamond).SessionVisibleCount = 2;
+  OfferManager::OnOfferPanelView.Raise(OfferType::Diamond);
+  EXPECT_TRUE(Offers->IsVisibleOffer(OfferType::Diamond));
+  OfferManager::OnOfferPanelView.Raise(OfferType::Diamond);
+  EXPECT_FALSE(Offers->IsVisibleOffer(OfferType::Diamond));
+}
+
+TEST_F(OfferManagerTest, TheMegaBoxShowsEveryFifthRequestAfterTheFirstDay) {
+  // During the first day the cycle does not move.
+  EXPECT_FALSE(Offers->IsVisibleOffer(OfferType::Mega_Box));
+  EXPECT_EQ(PlayerPrefsManager::GetIntPlayerData("OfferMegaBoxOpenCount"), 0);
+  Remote->GameConfigData.InitialFeaturesBlockDuration = 86400;
+  GameContext::AccountReader = [] { return AccountInfo{true, engine::DateTime::UtcNow().AddDays(-2)}; };
+  Offers->ControlTimers();
+  ASSERT_FALSE(Offers->GetIsFirstDay());
+  std::string shown;
+  for (int i = 1; i <= 10; ++i) shown += Offers->IsVisibleOffer(OfferType::Mega_Box) ? "1" : "0";
+  EXPECT_EQ(shown, "0000100001");
+}
+
+struct HeroOfferCase {
+  std::string Name;
+  std::string Key;
+  bool Disabled;
+  int Owned;
+  int LastSelected;
+  bool Visible;
+};
+
+class HeroOfferRule : public OfferManagerTest, public ::testing::WithParamInterface<HeroOfferCase> {};
+
+TEST_P(HeroOfferRule, TheHeroOfferNeedsAKeyAHeroNotOwnedAndNoHeroLent) {
+  const HeroOfferCase& c = GetParam();
+  HeroOffer(c.Key);
+  Remote->GameConfigData.HeroOfferDisabled = c.Disabled;
+  Owned = c.Owned;
+  PlayerPrefsManager::SetLastSelectedHero(c.LastSelected);
+  EXPECT_EQ(Offers->IsVisibleOffer(OfferType::HeroRewardedSelect), c.Visible);
+  EXPECT_EQ(Offers->IsVisibleOffer(OfferType::HeroRewardedOffer), c.Visible);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HeroOfferRule,
+                         ::testing::Values(HeroOfferCase{"Due", "hero_4", false, -1, -1, true},
+                                           HeroOfferCase{"NoKey", "", false, -1, -1, false},
+                                           HeroOfferCase{"SwitchedOff", "hero_4", true, -1, -1, false},
+                                           HeroOfferCase{"AlreadyOwned", "hero_4", false, 4, -1, false},
+                                           HeroOfferCase{"AHeroIsLent", "hero_4", false, -1, 2, false}),
+                         testsupport::RowName());
+
+TEST_F(OfferManagerTest, TypesThePlayerCannotBuyNeverShow) {
+  for (OfferType t : {OfferType::MegaWheelOfferStartGame, OfferType::MegaWheelOffer, OfferType::AdSkipOffer,
+                      OfferType::NoAdsOffer, OfferType::SeasonPass_24Hours})
+    EXPECT_FALSE(Offers->IsVisibleOffer(t)) << engine::EnumToString(t);
+}
+
+TEST_F(OfferManagerTest, AVisibleOfferWithoutAPanelIsLoggedAndShowsNothing) {
+  engine::LogCapture log;
+  OfferManager::OnOfferPanelView.Raise(OfferType::Gold);
+  EXPECT_TRUE(log.Contains("Offer Gold has no panel to show"));
+  EXPECT_EQ(Offers->ShownCount(), 0);
+  EXPECT_EQ(Offers->ParentTransform()->Children().size(), 0u);
+}
+
+TEST_F(OfferManagerTest, ARewardedStepCompletesInsideTheRequestWithoutAnAd) {
+  AdManager* ads = AdManager::CreateDefault();
+  int completed = 0;
+  engine::Subscription sub = SkipAdsSelection::OnSkipAd.Subscribe([&] { ++completed; });
+  ads->ShowRewardedVideo();
+  EXPECT_EQ(completed, 1);
+  ads->OpenedMenuScene();
+  EXPECT_EQ(ads->MenuOpenedCount(), 1);
+  EXPECT_EQ(ads->InterstitialAttempts(), 0);
+}
+
+}  // namespace
