@@ -117,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CashRewardTest, AnUntakenPickupHoldsTheNextOneBack) {
   TakeAtOnce = false;
+  HoldBotsStill();  // a bot would take the first pickup and let the next ones come
   Play(1, 25);
   PlaceEnemy({20, 0, 20});
   RunToElapsed(80);
@@ -167,6 +168,7 @@ TEST_F(CashRewardTest, WithFiveHuntMatchesPlayedABotIsSentAfterThePickup) {
   int sent = 0;
   _watch += AICashRewardController::OnBotSentForCash.Subscribe([&](engine::Transform*) { ++sent; });
   TakeAtOnce = false;
+  HoldBotsStill();  // a bot would take the first pickup and let the next ones come
   Play(1, 25);
   PlaceEnemy({20, 0, 20});
   // Five or more Hunt matches played: a bot is always sent five seconds after the pickup.
