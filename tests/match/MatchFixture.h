@@ -13,11 +13,11 @@
 #include <thread>
 #include <vector>
 
+#include "ai/bots/AIStateMachine.h"
 #include "common/ContentLoader.h"
 #include "common/Enums.h"
 #include "common/GameContext.h"
 #include "common/GameDataManager.h"
-#include "ai/bots/AIStateMachine.h"
 #include "frontend/JoinSessionPanel.h"
 #include "frontend/MatchStartup.h"
 #include "frontend/MenuScenes.h"
