@@ -457,8 +457,15 @@ bool PlayMatch(const Options& o, std::vector<std::unique_ptr<MatchWatch>>& watch
                 gm && gm->CurrentGameModeData() && gm->CurrentGameModeData()->IsTimerActive() ? "" : " (not counting)");
     // The time warning and the end banner are watched frame by frame.
     bool warningSeen = false, bannerSeen = false;
+    // The survive clock runs 100000 s: the local hero's death ends it, --max-seconds bounds it.
+    const bool survive = o.Mode == Enums::GameMode::SurvivorIO;
     const double limit =
-        clock && gm->CurrentGameModeData()->IsTimerActive() ? clock->TotalGameTime() + 10.0 : o.MaxSeconds;
+        clock && gm->CurrentGameModeData()->IsTimerActive() && !survive ? clock->TotalGameTime() + 10.0 : o.MaxSeconds;
+    // The survive match ends with the local hero's death: the defeat banner, not the end event.
+    auto defeatShown = [survive] {
+      UIWarningPanel* warnings = UIWarningPanel::Instance();
+      return survive && warnings && warnings->GameEndWarningPanel()->IsBannerShown();
+    };
     engine::Engine::RunUntil(
         [&] {
           TapSkillCard(log);
@@ -469,10 +476,10 @@ bool PlayMatch(const Options& o, std::vector<std::unique_ptr<MatchWatch>>& watch
             warningSeen = true;
             log.Add("time warning: \"" + warnings->TimeWarningPanel()->RemainingTimeText()->GetText() + "\"");
           }
-          return ended || run.StopRequested;
+          return ended || run.StopRequested || defeatShown();
         },
         limit);
-    if (ended) {
+    if (ended || defeatShown()) {
       engine::Engine::RunUntil(
           [&] {
             for (auto& w : watches) w->Frame(run);
@@ -486,6 +493,8 @@ bool PlayMatch(const Options& o, std::vector<std::unique_ptr<MatchWatch>>& watch
                 warnings->GameEndWarningPanel()->BannerKey() + ") shown and closed");
       for (auto& w : watches) w->Ended(run);
     }
+    // The match's dollars go out once, as the mode's result panel pays them.
+    if (gm) gm->RewardPlayerUSD();
   }
 
   const std::string banner =
@@ -529,7 +538,7 @@ bool PlayMatch(const Options& o, std::vector<std::unique_ptr<MatchWatch>>& watch
     how = "the mode loads no match scene, so no match was played";
   else if (!started)
     how = "the match did not start: a tutorial match hands its start to the in-match tutorial";
-  else if (!ended)
+  else if (!ended && banner.empty())
     how = fmt::format("no end within {} s: the mode's clock does not end it; left the match", o.MaxSeconds);
   else if (banner == "TIM2")
     how = fmt::format("time is up ({} clock steps, {} s left)", steps, remaining);

@@ -52,10 +52,10 @@ void NavAgent::SetCanMove(bool canMove) {
   if (!_crowd || _agentIndex < 0) return;
   if (!canMove) {
     _crowd->Halt(this);
-  } else {
-    // Resume from wherever the object stands now.
-    _written = GetTransform().GetPosition();
-    if (_hasDestination) _searchPending = true;
+  } else if (_hasDestination) {
+    // Where the object was moved while stopped, the crowd's next update seats it there again: the
+    // last written position stays what the crowd compares against.
+    _searchPending = true;
   }
 }
 

@@ -9,7 +9,9 @@
 #include "match/MatchScenes.h"
 #include "match/QuestManager.h"
 #include "match/SceneChangeController.h"
+#include "match/modes/ModeTemplates.h"
 #include "match/spawning/EnemyController.h"
+#include "match/spawning/MiniBossController.h"
 #include "match_ui/GameSceneUIManager.h"
 #include "match_ui/MatchHudTemplates.h"
 #include "match_ui/UIRPCController.h"
@@ -29,6 +31,8 @@ void MatchStartup::CreateAppObjects() {
   UIRPCController::AddToMatchScenes();
   GameplayTutorialStateMachine::AddToMatchScene();
   EnemyController::AddToMatchScenes();
+  MiniBossController::AddToMatchScenes();
+  ModeTemplates::AddToMatchScenes();
   MenuScenes::Register();
   QuestManager::CreateDefault();
   SoundManager::CreateDefault();

@@ -9,6 +9,7 @@
 #include "heroes/PlayerAttackController.h"
 #include "heroes/PlayerLifeController.h"
 #include "heroes/PlayerMovementController.h"
+#include "heroes/PlayerSorroundingController.h"
 #include "heroes/PlayerSoundController.h"
 #include "heroes/PlayerStateMachine.h"
 #include "heroes/PlayerTextController.h"
@@ -82,6 +83,7 @@ void HeroTemplates::Register(const TemplateData& data, Enums::CharacterType char
     anim->attackAnimCount = t.GetInt("attackAnimCount", 0);
     anim->RandomAttack = t.GetBool("RandomAttack", false);
     root->AddComponent<PlayerLifeController>();
+    root->AddComponent<PlayerSorroundingController>();
     root->AddComponent<PlayerStateMachine>();
     if (t.GetBool("PlayerMovementController", false)) {
       root->AddComponent<PlayerMovementController>();

@@ -17,6 +17,8 @@
 #include "platform/net/NetworkRunner.h"
 #include "platform/net/Rpc.h"
 #include "platform/physics/LayerMask.h"
+#include "records/CloudSaveController.h"
+#include "records/PlayerBankCloudSaveController.h"
 
 using GromvarConstants::AppConstants;
 using GromvarConstants::QuestsConstants;
@@ -188,4 +190,25 @@ void PlayerXPController::ResetProgressForTryScene() {
     engine::Debug::Log("Player progress reset");
     if (auto* stats = GetComponent<SkillStatController>()) stats->ResetStatData();
   }
+}
+
+bool PlayerXPController::CoopWaveEarnsTrophy(int wave) {
+  if (wave == 0) return true;
+  if (wave >= 1 && wave <= 14) return wave % 3 == 1;
+  return wave >= 15 && wave % 2 == 0;
+}
+
+void PlayerXPController::RPC_RewardCoopPlayer(int wave) {
+  // Bots earn nothing: only the owner's bank is credited.
+  if (!HasInputAuthority()) return;
+  Player* hero = _relatedPlayer.Get();
+  if (hero && !hero->IsLocalPlayer()) return;
+  CloudSaveController* hub = CloudSaveController::Instance();
+  PlayerBankCloudSaveController* bank = hub ? hub->BankDataController : nullptr;
+  if (CoopWaveEarnsTrophy(wave)) {
+    _playerCurrentTrophyIncome = _playerCurrentTrophyIncome + 1;
+    if (bank) bank->AddRewardBankData(Enums::RewardType::Trophy, 1, true);
+  }
+  _playerCurrentBattleTokenIncome = _playerCurrentBattleTokenIncome + 1;
+  if (bank) bank->AddRewardBankData(Enums::RewardType::BattleToken, 1, true);
 }

@@ -60,6 +60,10 @@ class PlayerXPController : public net::NetworkBehaviour {
   void PlayerGainedCoin(int amount);
   void RPC_PlayerSpentCoin(int amount);
   void PlayerKilledEnemy() { _totalKilledEnemies += 1; }
+  // The end of a co-op wave (the number of waves ended before it): the owner earns a battle token
+  // and, on waves 0, 1, 4, 7, 10, 13 and even waves from 16 on, a trophy.
+  void RPC_RewardCoopPlayer(int wave);
+  static bool CoopWaveEarnsTrophy(int wave);
   void ResetProgressForTryScene();
 
   void Spawned() override;

@@ -65,6 +65,8 @@ class MatchAnalyticsPerMode : public MatchAnalytics, public ::testing::WithParam
 
 TEST_P(MatchAnalyticsPerMode, AMatchSendsItsStartFunnelThenTheClocksSteps) {
   const ModeCase& c = GetParam();
+  // No fight: the co-op king would fall to the map's enemies within these 45 s and end the match.
+  HoldBackSpawnAreas();
   SetPlayer(c.IntroDone, c.IntroDone ? 5 : 0, c.IntroDone ? 5 : 0);
   StartMatch(c.Mode);
   RunUntil([&] { return Started(); }, 10);
@@ -87,11 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ModeCase{Enums::GameMode::Hunt, true, WithSteps(kWaitedStart, {"huntmode_stage_start", "stage_start"}, 2)},
         ModeCase{Enums::GameMode::Coop, true, WithSteps(kWaitedStart, {"coopmode_stage_start", "stage_start"}, 2)},
-        // The local hero falls early in the event modes: their result grants and the server's reward follow.
-        ModeCase{Enums::GameMode::SurvivorIO, true,
-                 WithSteps(kWaitedStart, {"events_start", "reward_collect", "miniboss_rewarded"}, 2)},
-        ModeCase{Enums::GameMode::BounterHunter, true,
-                 WithSteps(kWaitedStart, {"events_start", "reward_collect", "miniboss_rewarded"}, 2)},
+        ModeCase{Enums::GameMode::SurvivorIO, true, WithSteps(kWaitedStart, {"events_start"}, 2)},
+        ModeCase{Enums::GameMode::BounterHunter, true, WithSteps(kWaitedStart, {"events_start"}, 2)},
         // No wait panel and no counting clock.
         ModeCase{Enums::GameMode::Try,
                  true,

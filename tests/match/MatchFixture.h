@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "ai/bots/AIStateMachine.h"
 #include "common/ContentLoader.h"
 #include "common/Enums.h"
 #include "common/GameContext.h"
@@ -143,6 +144,12 @@ class MatchFixture : public ::testing::Test {
   void HoldBackSpawnAreas() {
     _subs += EnemyController::OnSpawnAreasPlaced.Subscribe([](EnemyController*) {
       for (EnemySpawnAreaBase* area : EnemySpawnAreaBase::AllAreas()) area->BlockSpawning();
+    });
+  }
+  // The bots stand where they spawned: their machines are switched off once the match starts.
+  void HoldBotsStill() {
+    _subs += GameManager::OnGameStarted.Subscribe([] {
+      for (AIStateMachine* brain : engine::FindObjectsOfType<AIStateMachine>()) brain->SetEnabled(false);
     });
   }
   void StartMatch(Enums::GameMode mode) {

@@ -24,6 +24,7 @@ class RewardPlayerUSDTest : public MatchFixture {
     MatchFixture::TearDown();
   }
   void StartHunt() {
+    HoldBackSpawnAreas();
     SetPlayer(true, 5, 5);
     StartMatch(Enums::GameMode::Hunt);
     ASSERT_TRUE(RunUntil([&] { return Started(); }, 10));
@@ -93,6 +94,20 @@ INSTANTIATE_TEST_SUITE_P(Pays, RewardPlayerUSDTableTest,
                                            PayCase{"NothingEarnedSendsNothing", 0, 0, 3, 0, false},
                                            PayCase{"ANegativePiggyShareCountsAsZero", -4, 0.5f, 1, 0.5f, false}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(RewardPlayerUSDTest, ACreditOverTheServicesCapChangesNothing) {
+  StartHunt();
+  PlayerPrefsManager::SetUSDMultiply(1);
+  Local()->GetGameObject().GetComponent<PlayerXPController>()->RPC_PlayerGainedUSD(60);  // the cap is 50 a call
+  const float before = Wallet();
+  Controller()->RewardPlayerUSD();
+  ASSERT_EQ(Sent.size(), 1u);
+  Pump([] { return false; }, 2);
+  EXPECT_FLOAT_EQ(Wallet(), before);
+  auto reread = CloudSaveController::Instance()->USDDataController->UpdateData();
+  ASSERT_TRUE(Pump([&] { return reread.IsDone(); }));
+  EXPECT_FLOAT_EQ(Wallet(), before) << "the stored balance is unchanged";
+}
 
 TEST_F(RewardPlayerUSDTest, WithoutALocalHeroNothingIsSent) {
   auto* controller = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();

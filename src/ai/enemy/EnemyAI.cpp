@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ai/enemy/BossAIStateMachine.h"
 #include "ai/enemy/EnemyAIAnimationController.h"
 #include "ai/enemy/EnemyAIDeadState.h"
 #include "ai/enemy/EnemyAIDebuffController.h"
@@ -93,7 +94,20 @@ net::NetworkObject* EnemyAI::EnemyObject() const {
 
 IEnemySpawnPoint* EnemyAI::GetRelatedArea() const { return dynamic_cast<IEnemySpawnPoint*>(RelatedArea.Get().Get()); }
 
-IEnemyTargetSource* EnemyAI::TargetSource() const { return GetGameObject().GetComponent<IEnemyTargetSource>(); }
+IEnemyTargetSource* EnemyAI::TargetSource() const {
+  // A boss machine that runs drives the enemy: its attacks aim at that machine's target, never at
+  // the other machine's.
+  if (auto* boss = GetGameObject().GetComponent<BossAIStateMachine>(); boss && boss->CurrentState()) return boss;
+  if (StateMachineController) return StateMachineController.Get();
+  return GetGameObject().GetComponent<IEnemyTargetSource>();
+}
+
+void EnemyAI::Activate() {
+  if (StateMachineController)
+    StateMachineController->ActivateEnemy();
+  else if (AuraController)
+    AuraController->RPC_Attack();
+}
 
 void EnemyAI::RPC_Init(net::NetworkBehaviour* relatedbase, engine::Vector3 position, int enemyLevel) {
   if (NET_RPC(net::RpcSources::All, net::RpcTargets::All, RPC_Init, relatedbase, position, enemyLevel)) return;
@@ -148,14 +162,14 @@ void EnemyAI::CheckSpawningDelayComplete() {
   if (EnemyData().ActivationDelay == 0 || _isSpawningDelayPassed) return;
   if (!_delayedActivationTimer.ExpiredOrNotRunning(Runner())) return;
   GetGameObject().SetLayer(_defaultLayer);
-  if (StateMachineController) StateMachineController->ActivateEnemy();
+  Activate();
   _isSpawningDelayPassed = true;
 }
 
 void EnemyAI::CheckIfEnemyWaitOnStartup() {
   if (EnemyData().ActivationDelay > 0 || _isInitialAttackDelayPassed) return;
   if (!_enemyTimer.ExpiredOrNotRunning(Runner())) return;
-  if (StateMachineController) StateMachineController->ActivateEnemy();
+  Activate();
   _isInitialAttackDelayPassed = true;
 }
 

@@ -41,6 +41,8 @@ class EnemyAI : public net::NetworkBehaviour, public IAttackableEnemy {
   // Host, for what the match shows: an attack started, a missile was fired.
   static inline engine::Event<EnemyAI*> OnEnemyAttacked;
   static inline engine::Event<EnemyAI*> OnEnemyMissileFired;
+  // Host: a treasure patroller was killed by a hero, who earned the dollars.
+  static inline engine::Event<EnemyAI*, Player*, float> OnTreasureKilled;
 
   EnemyAI(const SingleEnemyData* data, EnemyTemplateFlags flags);
 
@@ -110,6 +112,8 @@ class EnemyAI : public net::NetworkBehaviour, public IAttackableEnemy {
   void FindSiblings();
   void CheckSpawningDelayComplete();
   void CheckIfEnemyWaitOnStartup();
+  // Past the start-up wait: the state machine starts (and the aura with it); without one, the aura.
+  void Activate();
 
   const SingleEnemyData* _data;
   static inline const SingleEnemyData _noData{};

@@ -209,16 +209,20 @@ void EnemyAILifeController::CheckIsMiniBoss(Player* attacker) {
   if (enemy->EnemyData().EnemyStyleType != Enums::EnemyType::MiniBoss) return;
   IEnemyMatchRules& rules = EnemyMatchRules();
   const float reward = enemy->GetUSDReward();
+  // Every boss death frees the schedule, whoever dealt the last blow: a boss felled by a turret, a
+  // fire zone or a summon must not hold back the next one for the rest of the match.
+  engine::Debug::Log("Send boss dead action");
+  rules.MiniBossDead();
+  if (enemy->AuraController) enemy->AuraController->RPC_Stop();
   if (!attacker) {
+    engine::Debug::LogWarning("Mini boss {0} died with no hero hit on it; its {1} USD go to nobody",
+                              enemy->CurrentBossIndex(), reward);
     rules.DisplayMiniBossKilled(nullptr, reward);
     return;
   }
-  if (rules.LocalHero()) {
-    engine::Debug::Log("Send boss dead action");
-    rules.MiniBossDead();
-  }
+  // The dollars stay on the hero until the match pays them out (GameManager::RewardPlayerUSD).
+  if (auto* xp = attacker->GetGameObject().GetComponent<PlayerXPController>()) xp->RPC_PlayerGainedUSD(reward);
   SendSessionBossData(attacker, reward);
-  if (enemy->AuraController) enemy->AuraController->RPC_Stop();
   rules.DisplayMiniBossKilled(attacker, reward);
 }
 
@@ -228,7 +232,9 @@ void EnemyAILifeController::CheckIfTreasurePatroller(Player* attacker) {
   if (enemy->EnemyData().EnemyStyleType != Enums::EnemyType::Patroller) return;
   RemoteConfigDataManager* remote = RemoteConfigDataManager::Instance();
   const float reward = remote ? remote->MiniBossData.TreasurePiggyPrice : 0.0f;
+  if (auto* xp = attacker->GetGameObject().GetComponent<PlayerXPController>()) xp->RPC_PlayerGainedUSD(reward);
   SendSessionBossData(attacker, reward);
+  EnemyAI::OnTreasureKilled.Raise(enemy, attacker, reward);
 }
 
 void EnemyAILifeController::SendSessionBossData(Player* attacker, float reward) {

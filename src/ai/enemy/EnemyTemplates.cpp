@@ -3,6 +3,7 @@
 #include <set>
 
 #include "ai/enemy/BigCactusMissile.h"
+#include "ai/enemy/BossAIStateMachine.h"
 #include "ai/enemy/EnemyAI.h"
 #include "ai/enemy/EnemyAIAnimationController.h"
 #include "ai/enemy/EnemyAIDebuffController.h"
@@ -10,12 +11,16 @@
 #include "ai/enemy/EnemyAIMovementController.h"
 #include "ai/enemy/EnemyAISoundController.h"
 #include "ai/enemy/EnemyAIStateMachine.h"
+#include "ai/enemy/EnemyAreaLifeLeechAttack.h"
+#include "ai/enemy/EnemyAttackBlocker.h"
 #include "ai/enemy/EnemyDefaultAreaAttack.h"
 #include "ai/enemy/EnemyDefaultBulletProjectile.h"
 #include "ai/enemy/EnemyDefaultMeleeAttack.h"
 #include "ai/enemy/EnemyDefaultSlingshotAttack.h"
 #include "ai/enemy/EnemyStateDisplayer.h"
 #include "ai/enemy/HungryPlantMissile.h"
+#include "ai/enemy/WormQueenEnemyAttack.h"
+#include "ai/enemy/WormQueenMissile.h"
 #include "common/GameDataManager.h"
 #include "common/TemplateData.h"
 #include "platform/engine/Animator.h"
@@ -68,6 +73,11 @@ void AddAttack(engine::GameObject* root, const TemplateData& t) {
     auto* a = root->AddComponent<EnemyDefaultSlingshotAttack>();
     a->_attackMissile = t.GetString("_attackMissile");
     a->_missileRange = t.GetFloat("_missileRange", 2);
+  } else if (attack == "WormQueenEnemyAttack") {
+    auto* a = root->AddComponent<WormQueenEnemyAttack>();
+    a->_attackMissile = t.GetString("_attackMissile");
+    a->_attackMissileBasic = t.GetString("_attackMissileBasic");
+    a->_missileRange = t.GetFloat("_missileRange", 2);
   } else if (!attack.empty()) {
     LogOnce(t.Name + "/attack", t.Name + ": attack " + attack + " is not built yet; the enemy makes no attack");
   }
@@ -103,6 +113,8 @@ void EnemyTemplates::RegisterEnemy(const TemplateData& authored) {
     const std::string machine = t ? t->GetString("StateMachine", "EnemyAIStateMachine") : "EnemyAIStateMachine";
     if (machine == "EnemyAIStateMachine")
       root->AddComponent<EnemyAIStateMachine>();
+    else if (machine == "BossAIStateMachine")
+      root->AddComponent<BossAIStateMachine>();
     else
       LogOnce(name + "/machine", name + ": state machine " + machine + " is not built yet; the enemy stands still");
     root->AddComponent<EnemyAIMovementController>();
@@ -114,8 +126,23 @@ void EnemyTemplates::RegisterEnemy(const TemplateData& authored) {
       life->_damageTakenText = t->GetString("_damageTakenText");
       life->_damageTakenEffect = t->GetString("_damageTakenEffect");
       AddAttack(root, *t);
-      if (t->Has("Aura"))
-        LogOnce(name + "/aura", name + ": aura " + t->GetString("Aura") + " is not built yet; the enemy has none");
+      // After the life controller, so the aura sizes its steps from the life already set.
+      if (t->Has("Aura")) {
+        if (t->GetString("Aura") == "EnemyAreaLifeLeechAttack") {
+          auto* aura = root->AddComponent<EnemyAreaLifeLeechAttack>();
+          aura->_attackRange = t->GetFloat("_attackRange", 4);
+          aura->_linkTemplate = t->GetString("_linkTemplate");
+          aura->_isRageMode = t->GetBool("_isRageMode", false);
+        } else {
+          LogOnce(name + "/aura", name + ": aura " + t->GetString("Aura") + " is not built; the enemy has none");
+        }
+      }
+      if (t->GetBool("AttackBlocker", false)) {
+        auto* blocker = root->AddComponent<EnemyAttackBlocker>();
+        blocker->_attackTime = t->GetInt("_attackTime", 0);
+        blocker->_idleTime = t->GetInt("_idleTime", 0);
+        blocker->_isOnAttackState = t->GetBool("_isOnAttackState", false);
+      }
     }
     engine::GameObject* model = engine::GameObject::Create("Model", &root->GetTransform());
     model->AddComponent<engine::Animator>();
@@ -145,6 +172,20 @@ void EnemyTemplates::RegisterMissile(const TemplateData& authored) {
         m->_missileTargetDetectionRange = t->GetFloat("_missileTargetDetectionRange", 0.25f);
         m->_lifeTime = t->GetFloat("_lifeTime", 1.0f);
       }
+    } else if (kind == "WormQueenMissile") {
+      root->SetLayer(physics::LayerMask::Enemy);
+      root->AddComponent<physics::SphereCollider>()->SetRadius(0.4f);
+      root->AddComponent<engine::Animator>();
+      auto* w = root->AddComponent<WormQueenMissile>();
+      if (t) {
+        w->_range = t->GetFloat("_range", 2.5f);
+        w->_health = t->GetInt("_health", 20);
+        w->_speed = t->GetFloat("_speed", 1);
+        w->_lifeTime = t->GetFloat("_lifeTime", 5);
+        w->_ownerLayer = t->GetString("_ownerLayer", "Enemy");
+        w->_attackMissile = t->GetString("_attackMissile");
+        w->_damageTakenText = t->GetString("_damageTakenText");
+      }
     } else {
       auto* m = root->AddComponent<HungryPlantMissile>();
       if (t) {
@@ -168,7 +209,7 @@ int EnemyTemplates::RegisterAll() {
     if (t.Kind == "Enemy") {
       RegisterEnemy(t);
       ++count;
-    } else if (t.Kind == "BigCactusMissile" || t.Kind == "HungryPlantMissile") {
+    } else if (t.Kind == "BigCactusMissile" || t.Kind == "HungryPlantMissile" || t.Kind == "WormQueenMissile") {
       RegisterMissile(t);
       ++count;
     }

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ai/enemy/EnemyAI.h"
 #include "heroes/Player.h"
 #include "heroes/PlayerNetworkObject.h"
 #include "heroes/PlayerXPController.h"
@@ -15,6 +16,7 @@
 #include "match/WaveHooks.h"
 #include "match/spawning/ContinuousEnemySpawnArea.h"
 #include "match/spawning/EnemySpawnAreaBase.h"
+#include "match/spawning/MiniBossController.h"
 #include "match/spawning/SpawnAreaTemplates.h"
 #include "match/spawning/SurvivorContSpawnArea.h"
 #include "match/spawning/SurvivorEnemySpawnArea.h"
@@ -252,3 +254,26 @@ Player* EnemyController::LocalHero() const {
 void EnemyController::KingDead() {
   if (GameManager* gm = GameManager::Instance()) gm->KingDead();
 }
+
+const SingleMatchBossRemoteData* EnemyController::RaidMiniBossData() const {
+  MiniBossController* bosses = MiniBossController::Instance();
+  return bosses ? &bosses->RaidMiniBossData() : nullptr;
+}
+
+std::optional<engine::Vector3> EnemyController::RejectingBossPosition() const {
+  MiniBossController* bosses = MiniBossController::Instance();
+  EnemyAI* boss = bosses && bosses->IsRejectOtherEneies ? bosses->BossInMap() : nullptr;
+  if (!boss) return std::nullopt;
+  return boss->GetTransform().GetPosition();
+}
+
+void EnemyController::MiniBossSpawned(engine::Transform& boss) { MiniBossController::OnMiniBossSpawned.Raise(&boss); }
+
+void EnemyController::MiniBossDead() { MiniBossController::OnMiniBossDead.Raise(); }
+
+void EnemyController::DisplayMiniBossKilled(Player* killer, float usd) {
+  MiniBossController::OnMiniBossKilled.Raise(killer, usd);
+  MatchHudEvents::OnDisplayMiniBossKilled.Raise(killer ? killer->Object() : nullptr, usd);
+}
+
+int EnemyController::StarsOnMap() const { return WaveHooks::StarsOnMapReader ? WaveHooks::StarsOnMapReader() : 0; }

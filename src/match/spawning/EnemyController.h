@@ -4,6 +4,7 @@
 // spawned map's content and places the map's spawn areas, counts the areas cleared in a co-op wave,
 // starts the next wave in every area and keeps the co-op coin pool of the current wave. It also
 // answers the enemies' other questions about the match and relays its pause and end to them.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,13 @@ class EnemyController : public net::NetworkBehaviour,
   int ElapsedTime() const override;
   Player* LocalHero() const override;
   void KingDead() override;
-  const SingleMatchBossRemoteData* RaidMiniBossData() const override { return nullptr; }
+  // The boss calls go to the scene's mini-boss controller (none: no schedule).
+  const SingleMatchBossRemoteData* RaidMiniBossData() const override;
+  std::optional<engine::Vector3> RejectingBossPosition() const override;
+  void MiniBossSpawned(engine::Transform& boss) override;
+  void MiniBossDead() override;
+  void DisplayMiniBossKilled(Player* killer, float usd) override;
+  int StarsOnMap() const override;
 
   int SpawnedCoinValue() const { return _totalSpawnedCoinOnWave; }
 

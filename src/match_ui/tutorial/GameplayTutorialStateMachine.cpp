@@ -14,6 +14,9 @@
 #include "match/MainApp.h"
 #include "match/MatchRecords.h"
 #include "match/MatchScenes.h"
+#include "match/modes/SurviveGameManager.h"
+#include "match/spawning/MiniBossController.h"
+#include "match/spawning/TreasureChickenController.h"
 #include "match_ui/UIHuntModeLeaderBoard.h"
 #include "match_ui/UIIntroPanel.h"
 #include "match_ui/UISkillStatPanelControl.h"
@@ -65,6 +68,16 @@ void GameplayTutorialStateMachine::AddToMatchScene() {
       go->AddComponent<net::NetworkObject>();
       return go;
     });
+  Modes.SpawnMiniBoss = [](int delay) {
+    if (MiniBossController* bosses = engine::FindObjectOfType<MiniBossController>()) bosses->SpawnBoss(delay);
+  };
+  Modes.SpawnTreasureChicken = [] {
+    if (TreasureChickenController* chickens = engine::FindObjectOfType<TreasureChickenController>())
+      chickens->SpawnChicken();
+  };
+  Modes.ForceSpawnNewWave = [] {
+    if (SurviveGameManager* survive = engine::FindObjectOfType<SurviveGameManager>()) survive->ForceSpawnNewWave();
+  };
   MatchScenes::TutorialBuilder = [] {
     UIIntroPanel::CreateInScene();
     CreateInScene();
@@ -136,6 +149,8 @@ void GameplayTutorialStateMachine::OnEnable() {
   _subscriptions +=
       engine::FingerGestures::OnFingerTap().Subscribe(this, [this](const engine::Touch& t) { FingerTapped(t); });
   _subscriptions += XPStar::OnUSDSpawned.Subscribe(this, [this](engine::Transform* pickup) { USDSpawned(pickup); });
+  _subscriptions += TreasureChickenController::OnChickenSpawned.Subscribe(
+      this, [this](engine::Transform* chicken) { PiggySpawned(chicken); });
   if (_disableFinger) _disableFingerPos = _disableFinger->GetPosition();
 }
 

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../../support/HeroStats.h"
 #include "ai/enemy/EnemyAI.h"
@@ -66,6 +68,8 @@ class TestRules : public IEnemyMatchRules {
   std::optional<engine::Vector3> Boss;
   const SingleMatchBossRemoteData* BossData = nullptr;
   int Coins = 0;
+  int BossDeaths = 0;
+  std::vector<std::pair<Player*, float>> BossKilledMessages;
 
   Enums::EnemyAIStates GameEnemiesDefaultState() const override { return DefaultState; }
   Enums::EnemyRewardTypes EnemyRewardOnDeath() const override { return Reward; }
@@ -75,6 +79,8 @@ class TestRules : public IEnemyMatchRules {
   Player* LocalHero() const override { return Local; }
   std::optional<engine::Vector3> RejectingBossPosition() const override { return Boss; }
   const SingleMatchBossRemoteData* RaidMiniBossData() const override { return BossData; }
+  void MiniBossDead() override { ++BossDeaths; }
+  void DisplayMiniBossKilled(Player* killer, float usd) override { BossKilledMessages.emplace_back(killer, usd); }
 };
 
 class EnemyWorld : public ::testing::Test {

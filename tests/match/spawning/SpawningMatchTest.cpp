@@ -15,6 +15,7 @@
 #include "match/WaveHooks.h"
 #include "match/spawning/ContinuousEnemySpawnArea.h"
 #include "match/spawning/EnemyController.h"
+#include "match/spawning/MiniBossController.h"
 #include "tests/support/GameProcess.h"
 
 namespace matchtest {
@@ -146,8 +147,18 @@ TEST_P(SurviveTimelineTest, BatchesAndWaveStepsFollowTheModesClock) {
   engine::Subscription ring = EnemySpawnAreaBase::OnAreaWaveAdvanced.Subscribe([&](EnemySpawnAreaBase* a) {
     if (a->AreaName() == "Arena_Ring") ringSteps.push_back(Elapsed());
   });
+  // The bounty's boss blocks the area nearest to it while it lives: it falls as it comes.
+  std::vector<engine::Ref<EnemyAI>> bosses;
+  engine::Subscription boss = MiniBossController::OnMiniBossSpawned.Subscribe([&](engine::Transform* t) {
+    if (EnemyAI* e = t ? t->GetGameObject().GetComponent<EnemyAI>() : nullptr) bosses.emplace_back(e);
+  });
   StartMatch(c.Mode);
   ASSERT_TRUE(RunUntil([&] { return Started(); }, 10));
+  engine::Subscription fell = TimeManager::OnRemainingTimeUpdate.Subscribe([&](int) {
+    for (auto& b : bosses)
+      if (EnemyAI* e = b.Get(); e && e->LifeController && !e->LifeController->IsKilled())
+        e->LifeController->RPC_EnemyDamaged(LocalHero()->Object(), 100000000, nullptr);
+  });
   EnemySpawnAreaBase* batches = Area("Arena_Waves");
   ASSERT_NE(batches, nullptr);
   auto handedOut = [batches] {
@@ -204,15 +215,11 @@ TEST_F(SpawningMatchTest, CoopWaveIsPlacedAtOnceAndEndsWhenEveryAreaIsClear) {
   EXPECT_EQ(cleared, expected);
   EXPECT_EQ(wavesEnded, 1) << "the co-op wave ends on the last clear only";
   EXPECT_EQ(EnemyController::Instance()->ClearedAreaCount(), 0);
-  // No co-op manager yet: nothing starts the next wave.
-  ASSERT_TRUE(RunChecked(10));
+  // The co-op manager's countdown places every area's next wave 3 s after the wave end, behind the
+  // 2-s effect.
+  ASSERT_TRUE(RunChecked(4.0));
   for (EnemySpawnAreaBase* a : Areas()) EXPECT_EQ(Living(a), 0);
-  // The manager's countdown would: every area places its next wave behind the effect.
-  ASSERT_TRUE(WaveHooks::SpawnNextWaves);
-  WaveHooks::SpawnNextWaves();
-  RunFor(1.9);
-  for (EnemySpawnAreaBase* a : Areas()) EXPECT_EQ(Living(a), 0);
-  ASSERT_TRUE(RunChecked(0.3));
+  ASSERT_TRUE(RunChecked(1.0));
   const int secondWave[] = {4, 3, 3, 4};
   for (size_t i = 0; i < 4; ++i) EXPECT_EQ(Living(Areas()[i]), secondWave[i]) << Areas()[i]->AreaName();
 }

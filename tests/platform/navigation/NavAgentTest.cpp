@@ -161,6 +161,21 @@ TEST_F(NavAgentTest, CanMoveFalseStopsInPlaceAndResumes) {
   EXPECT_TRUE(Engine::RunUntil([&] { return agent->ReachedDestination(); }, 20));
 }
 
+TEST_F(NavAgentTest, AStoppedAgentMovedAndStartedInOneFrameWalksFromWhereItWasPut) {
+  // A pooled object: seated where it was made, stopped, then placed and started before the crowd's
+  // next update.
+  ASSERT_TRUE(Navigation::Scan(Map(30, {}), MapPlacement{}));
+  auto* agent = Agent({0, 0, 0});
+  agent->SetCanMove(false);
+  Engine::Step();
+  agent->GetTransform().SetPosition({8, 0, 10});
+  agent->SetDestination({8, 0, 12});
+  agent->SetCanMove(true);
+  Engine::Step();
+  EXPECT_LT(Flat(agent->GetTransform().GetPosition(), {8, 0, 10}), 0.2f);
+  EXPECT_TRUE(Engine::RunUntil([&] { return agent->ReachedDestination(); }, 10));
+}
+
 TEST_F(NavAgentTest, NoticeBeforeEachPathSearchCanMoveTheDestination) {
   ASSERT_TRUE(Navigation::Scan(Map(30, {}), MapPlacement{}));
   auto* agent = Agent({0, 0, 0});
