@@ -73,6 +73,20 @@ bool Autopilot::Reachable(const engine::Vector3& from, const engine::Transform& 
   return !mesh || mesh->IsReachable(from, target.GetPosition(), PickupReach);
 }
 
+void Autopilot::ChooseCash(Player& hero, AIStateMachine& machine) {
+  // The bots race for the pickup; the player goes for it too, unless it is healing.
+  MainApp* app = MainApp::Instance();
+  if (!app || app->CurrentGameMode() != Enums::GameMode::Hunt || !machine.IsAIActive) return;
+  engine::Transform* cash = _cash.Get();
+  if (!AIStateMachine::Exists(_cash) || machine.CustomTarget.Get() == cash ||
+      !Reachable(hero.PlayerTransform().GetPosition(), *cash))
+    return;
+  using S = Enums::PlayerAIStates;
+  const S state = machine.GetCurrentState();
+  if (state == S::ReturnBase || state == S::Shadow || state == S::Dead) return;
+  Chase(machine, cash);
+}
+
 void Autopilot::Choose(Player& hero, AIStateMachine& machine) {
   using S = Enums::PlayerAIStates;
   const S state = machine.GetCurrentState();
@@ -291,6 +305,11 @@ void Autopilot::Update() {
     machine->IsAIActive = true;
     machine->ChangeState(machine->WaitState());
   }
-  if (machine && !hero->IsDead() && PlaysOwnRules()) Choose(*hero, *machine);
+  if (machine && !hero->IsDead()) {
+    if (PlaysOwnRules())
+      Choose(*hero, *machine);
+    else
+      ChooseCash(*hero, *machine);
+  }
   Drive(*hero);
 }

@@ -10,7 +10,8 @@
 // its own choices on top of the hunt states: it starts the hunt loop (areas, chase, attack), sends
 // the hero after the match's dollars (the cash pickup, the treasure chicken, the boss), back to
 // the heal area when its life runs low and to stars nearby, and steps away from enemies that come
-// too close (the hero only attacks while it stands).
+// too close (the hero only attacks while it stands). In the hunt it only adds the cash pickup,
+// which the player goes for as the bots race for it.
 #include <memory>
 #include <vector>
 
@@ -81,6 +82,7 @@ class Autopilot : public engine::Component, public IBotSteering, public engine::
   void Push(const engine::Vector3& worldDirection);
   void LetGo();
   void Choose(Player& hero, AIStateMachine& machine);
+  void ChooseCash(Player& hero, AIStateMachine& machine);
   bool Dodge(Player& hero, AIStateMachine& machine);
   bool Blocked(const engine::Vector3& here);
   engine::Transform* HealArea(AIStateMachine& machine);
