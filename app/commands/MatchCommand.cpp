@@ -544,7 +544,7 @@ bool PlayMatch(const Options& o, std::vector<std::unique_ptr<MatchWatch>>& watch
     how = "the match did not start: a tutorial match hands its start to the in-match tutorial";
   else if (!ended && banner.empty())
     how = fmt::format("no end within {} s: the mode's clock does not end it; left the match", o.MaxSeconds);
-  else if (banner == "TIM2")
+  else if (banner == "TIM2" || (banner.empty() && ended && remaining == 0))  // no banner after a revive
     how = fmt::format("time is up ({} clock steps, {} s left)", steps, remaining);
   else if (banner == "VIC1")
     how = "victory";

@@ -303,7 +303,12 @@ void Autopilot::Update() {
   // A co-op revive: the player plays on.
   if (machine && !hero->IsDead() && machine->GetCurrentState() == Enums::PlayerAIStates::Dead) {
     machine->IsAIActive = true;
-    machine->ChangeState(machine->WaitState());
+    // The co-op hero defends again; elsewhere it waits for its next move.
+    MainApp* mode = MainApp::Instance();
+    if (mode && mode->CurrentGameMode() == Enums::GameMode::Coop && machine->DefendState)
+      machine->ChangeState(machine->DefendState.get());
+    else
+      machine->ChangeState(machine->WaitState());
   }
   if (machine && !hero->IsDead()) {
     if (PlaysOwnRules())
