@@ -74,16 +74,26 @@ bool Autopilot::Reachable(const engine::Vector3& from, const engine::Transform& 
 }
 
 void Autopilot::ChooseCash(Player& hero, AIStateMachine& machine) {
-  // The bots race for the pickup; the player goes for it too, unless it is healing.
+  // The bots race for the hunt's pickup and the co-op bot defends; the player goes for it, unless
+  // it is healing, and a co-op hero defends again once it is gone.
   MainApp* app = MainApp::Instance();
-  if (!app || app->CurrentGameMode() != Enums::GameMode::Hunt || !machine.IsAIActive) return;
-  engine::Transform* cash = _cash.Get();
-  if (!AIStateMachine::Exists(_cash) || machine.CustomTarget.Get() == cash ||
-      !Reachable(hero.PlayerTransform().GetPosition(), *cash))
-    return;
+  const Enums::GameMode mode = app ? app->CurrentGameMode() : Enums::GameMode::None;
+  if ((mode != Enums::GameMode::Hunt && mode != Enums::GameMode::Coop) || !machine.IsAIActive) return;
   using S = Enums::PlayerAIStates;
   const S state = machine.GetCurrentState();
+  engine::Transform* cash = _cash.Get();
+  if (!AIStateMachine::Exists(_cash)) {
+    if (_chasedCash && mode == Enums::GameMode::Coop && machine.DefendState &&
+        (state == S::FollowEnemy || state == S::AttackEnemy || state == S::TargetArea)) {
+      machine.CustomTarget = nullptr;
+      machine.ChangeState(machine.DefendState.get());
+    }
+    _chasedCash = false;
+    return;
+  }
+  if (machine.CustomTarget.Get() == cash || !Reachable(hero.PlayerTransform().GetPosition(), *cash)) return;
   if (state == S::ReturnBase || state == S::Shadow || state == S::Dead) return;
+  _chasedCash = true;
   Chase(machine, cash);
 }
 

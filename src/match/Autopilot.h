@@ -10,8 +10,8 @@
 // its own choices on top of the hunt states: it starts the hunt loop (areas, chase, attack), sends
 // the hero after the match's dollars (the cash pickup, the treasure chicken, the boss), back to
 // the heal area when its life runs low and to stars nearby, and steps away from enemies that come
-// too close (the hero only attacks while it stands). In the hunt it only adds the cash pickup,
-// which the player goes for as the bots race for it.
+// too close (the hero only attacks while it stands). In the hunt and in co-op it only adds the cash
+// pickup, which the player goes for (the hunt's bots race for it; the co-op hero defends again after).
 #include <memory>
 #include <vector>
 
@@ -107,6 +107,7 @@ class Autopilot : public engine::Component, public IBotSteering, public engine::
   // What the hero goes after: the cash pickup, the treasure chicken, the boss.
   engine::Ref<engine::Transform> _cash, _treasure, _boss;
   bool _healing = false;
+  bool _chasedCash = false;
   float _dodgeTimer = 0;
   float _standTimer = 0;
   float _blockedTimer = 0;
