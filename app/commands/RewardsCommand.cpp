@@ -40,7 +40,7 @@ const char* const kUsage =
     "        SOURCE: SP QUESTS ENDGAME OTHER REWARDLADDER BESTIARY CHEST IAP TROPHYROAD\n"
     "        ENTRY: TYPE:MIN[-MAX][@HERO], e.g. Gold:10-20 USD:0.1-0.5 CharacterToken:5@3\n"
     "        --box KIND: a random box instead (RegularBox BigBox MegaBox GameEndBox)\n"
-    "  roll KIND [--count N]          roll a random box N times (default 1); nothing is credited\n"
+    "  roll KIND [--count N]          the contents of a random box, rolled N times (default 1); nothing is credited\n"
     "  info KIND|ENTRY...             the box contents pop-up of a box kind or a bundle\n"
     "  energy [--hours-ago H]         the energy check beside the play button (H: hours since the last refill)\n"
     "  endgame --rank R [--matches N] the end-of-match grant of 0-based rank R (N: the match count, default\n"
@@ -328,15 +328,9 @@ int Roll(const Options& o) {
                  o.Words.front().c_str());
     return 2;
   }
-  RewardManager* rewards = RewardManager::Ensure();
-  for (int i = 0; i < o.Count; ++i) {
-    SingleRewardContent rolled = CreateReward::RandomBox(*box);
-    PrintBundle(fmt::format("Roll {}", i + 1).c_str(), rolled);
-    // The amounts the panel would show, without crediting anything.
-    rewards->AnimateReward(rolled, true);
-    PrintPanel(*rewards);
-    rewards->ClosePanel();
-  }
+  // The contents only: the amounts are rolled again when a box is granted.
+  for (int i = 0; i < o.Count; ++i)
+    PrintBundle(fmt::format("Roll {}", i + 1).c_str(), CreateReward::RandomBox(*box));
   return 0;
 }
 
