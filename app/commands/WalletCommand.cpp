@@ -172,6 +172,8 @@ int Transfer(CloudSaveController& hub, CloudWalletController& wallet, const std:
   using Type = TransferErrorPanel::TransferErrorType;
   if (!Utilities::IsTimePassedAfterAccountCreation(WalletValues::TransferBlockDuration())) {
     if (errors) errors->ActivatePanel(Type::TimeNotPassed);
+    // From the next frame on the countdown shows hours.
+    GameApp::Pump([] { return false; }, 0.05);
     std::printf("Transfer refused before asking the server: the account is too young\n");
     std::printf("Shown: time left %s\n", errors ? errors->RemainingTimeText().c_str() : "?");
     return 0;
