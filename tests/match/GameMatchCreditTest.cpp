@@ -4,6 +4,7 @@
 // credit resent under the same match id) adds nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -79,6 +80,17 @@ TEST_P(GameMatchCreditTest, TheMatchPaysTheLocalHerosDollarsOnce) {
   EXPECT_EQ(rows, 1) << out;
   EXPECT_EQ(out.find("USD_Balance +", out.find("USD_Balance +") + 1), std::string::npos)
       << "no other dollar row in the match";
+  // The result shown again wrote nothing twice: every ledger row of the match is there once.
+  const size_t from = out.find("ledger rows since the match began:");
+  ASSERT_NE(from, std::string::npos) << out;
+  std::vector<std::string> ledger;
+  for (size_t at = out.find("\n    ", from); at != std::string::npos && at < out.find("\nEnded: ", from);
+       at = out.find("\n    ", at + 1)) {
+    const std::string line = out.substr(at + 5, out.find('\n', at + 1) - at - 5);
+    EXPECT_EQ(std::count(ledger.begin(), ledger.end(), line), 0) << "written twice: " << line;
+    ledger.push_back(line);
+  }
+  EXPECT_FALSE(ledger.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GameMatchCreditTest,
