@@ -1,4 +1,4 @@
-// Engine hot paths: event raises, routine resumption, tween advance.
+// Engine hot paths: event raises, routine resumption, tween advance, the per-frame component passes.
 #include <benchmark/benchmark.h>
 
 #include "platform/engine/Engine.h"
@@ -91,5 +91,52 @@ void BM_Advance1000Tweens(benchmark::State& state) {
   Engine::Reset();
 }
 BENCHMARK(BM_Advance1000Tweens)->Unit(benchmark::kMicrosecond);
+
+class Counter : public Component {
+ public:
+  int64_t Updates = 0;
+
+ protected:
+  void Update() override { ++Updates; }
+  void LateUpdate() override { ++Updates; }
+};
+
+// A pool of `pooled` started enemies (root, model and bone, a counter on each of the three), switched
+// off at the root, beside 50 active ones; with `churn`, one pooled enemy comes out and one goes back
+// every frame, as a spawner does.
+void PoolFrame(benchmark::State& state, bool churn) {
+  Engine::Reset();
+  const int pooled = static_cast<int>(state.range(0));
+  std::vector<GameObject*> roots;
+  for (int i = 0; i < pooled + 50; ++i) {
+    auto* root = GameObject::Create("Enemy");
+    auto* model = GameObject::Create("Model", &root->GetTransform());
+    auto* bone = GameObject::Create("Bone", &model->GetTransform());
+    for (GameObject* go : {root, model, bone}) go->AddComponent<Counter>();
+    roots.push_back(root);
+  }
+  Engine::Step();
+  for (int i = 50; i < pooled + 50; ++i) roots[static_cast<size_t>(i)]->SetActive(false);
+  Engine::Step();
+  size_t next = 50;
+  for (auto _ : state) {
+    if (churn) {
+      roots[next]->SetActive(true);
+      roots[next - 50]->SetActive(false);
+      next = next + 1 < roots.size() ? next + 1 : 50;
+      if (next == 50) {
+        // Back to the first 50 active, the rest pooled.
+        for (size_t i = 0; i < roots.size(); ++i) roots[i]->SetActive(i < 50);
+      }
+    }
+    Engine::Step();
+  }
+  state.counters["objects"] = static_cast<double>(World::ObjectCount());
+  Engine::Reset();
+}
+void BM_FrameWithPooledObjects(benchmark::State& state) { PoolFrame(state, false); }
+void BM_FrameWithPoolChurn(benchmark::State& state) { PoolFrame(state, true); }
+BENCHMARK(BM_FrameWithPooledObjects)->Arg(0)->Arg(500)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithPoolChurn)->Arg(500)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

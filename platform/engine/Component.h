@@ -7,6 +7,8 @@
 //   LateUpdate every frame after updates, routines and tweens
 //   OnDisable  each time it stops being active and enabled (also before destroy); its routines stop
 //   OnDestroy  once, at the end of the frame in which Destroy was asked for (if it was ever awake)
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,13 @@ class Component : public Object {
   bool _started = false;
   bool _enableCalled = false;  // OnEnable ran and OnDisable has not yet matched it
   bool _destroyed = false;
+  bool _hasUpdate = true;      // overrides Update (else the Update pass skips it)
+  bool _hasLateUpdate = true;  // overrides LateUpdate
+  bool _waiting = false;       // filed for the Start pass
+  bool _updating = false;      // filed for the Update pass
+  bool _lateUpdating = false;  // filed for the LateUpdate pass
+  uint64_t _order = 0;         // creation order among behaviours; 0 for transforms
+  size_t _behaviourIndex = 0;
 };
 
 }  // namespace engine

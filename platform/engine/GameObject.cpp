@@ -12,12 +12,6 @@ GameObject::~GameObject() {
 
 GameObject* GameObject::Create(const std::string& name, Transform* parent) { return World::CreateObject(name, parent); }
 
-bool GameObject::ActiveInHierarchy() const {
-  for (const Transform* t = _transform; t; t = t->GetParent())
-    if (!t->GetGameObject()._activeSelf) return false;
-  return true;
-}
-
 void GameObject::SetActive(bool active) { World::SetActive(this, active); }
 
 int GameObject::SceneHandle() const {

@@ -2,6 +2,7 @@
 // Game objects: a name, an active flag, a layer, a tag, a transform, components and children.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -18,7 +19,7 @@ class GameObject : public Object {
   const std::string& GetName() const { return _name; }
   void SetName(std::string name) { _name = std::move(name); }
   bool ActiveSelf() const { return _activeSelf; }
-  bool ActiveInHierarchy() const;
+  bool ActiveInHierarchy() const { return _activeInHierarchy; }
   void SetActive(bool active);
   int GetLayer() const { return _layer; }
   void SetLayer(int layer) {
@@ -41,6 +42,9 @@ class GameObject : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto comp = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = comp.get();
+    // The passes skip the empty base callbacks of types that do not override them.
+    raw->_hasUpdate = OverridesUpdate<T>();
+    raw->_hasLateUpdate = OverridesLateUpdate<T>();
     Attach(std::move(comp));
     return raw;
   }
@@ -73,9 +77,27 @@ class GameObject : public Object {
   void Attach(std::unique_ptr<Component> comp);
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+  // Whether T has an Update (LateUpdate) of its own or an intermediate base's rather than
+  // Component's empty one. Here, a friend of Component, only Component's protected one can be
+  // named through T: an override declared protected or private is out of reach, which says so too.
+  template <class T>
+  static constexpr bool OverridesUpdate() {
+    if constexpr (requires { &T::Update; })
+      return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    else
+      return true;
+  }
+  template <class T>
+  static constexpr bool OverridesLateUpdate() {
+    if constexpr (requires { &T::LateUpdate; })
+      return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    else
+      return true;
+  }
 
   std::string _name;
   bool _activeSelf = true;
+  bool _activeInHierarchy = true;  // kept by World on every SetActive and change of parent
   int _layer = 0;
   std::string _tag = "Untagged";
   int _sceneHandle = 0;

@@ -8,16 +8,34 @@
 
 namespace engine {
 
-Vector3 Transform::GetPosition() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+Vector3 Transform::GetPosition() const {
+  if (!_parent) return _localPosition;
+  const uint64_t stamp = Stamp();
+  if (_positionStamp != stamp) {
+    _worldPosition = _parent->TransformPoint(_localPosition);
+    _positionStamp = stamp;
+  }
+  return _worldPosition;
+}
 
-void Transform::SetPosition(const Vector3& p) { _localPosition = _parent ? _parent->InverseTransformPoint(p) : p; }
+void Transform::SetPosition(const Vector3& p) {
+  _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
+  Touch();
+}
 
 Quaternion Transform::GetRotation() const {
-  return _parent ? (_parent->GetRotation() * _localRotation).Normalized() : _localRotation;
+  if (!_parent) return _localRotation;
+  const uint64_t stamp = Stamp();
+  if (_rotationStamp != stamp) {
+    _worldRotation = (_parent->GetRotation() * _localRotation).Normalized();
+    _rotationStamp = stamp;
+  }
+  return _worldRotation;
 }
 
 void Transform::SetRotation(const Quaternion& q) {
   _localRotation = _parent ? (_parent->GetRotation().Inverse() * q).Normalized() : q;
+  Touch();
 }
 
 Vector3 Transform::GetLossyScale() const {
@@ -51,6 +69,7 @@ void Transform::LookAtFlat(const Vector3& worldPoint) {
 
 void Transform::Rotate(const Vector3& eulerDegrees) {
   _localRotation = (_localRotation * Quaternion::Euler(eulerDegrees)).Normalized();
+  Touch();
 }
 
 Transform* Transform::GetRoot() {
@@ -71,17 +90,19 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   }
   _parent = parent;
-  World::MarkStartsPending();  // the new parent may make the object active in the hierarchy
+  Touch();
   if (parent) {
     parent->_children.push_back(this);
     GetGameObject();  // keeps the scene of the new root
   }
+  World::RefreshHierarchy(&GetGameObject());
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     Vector3 ps = parent ? parent->GetLossyScale() : Vector3::One();
     auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
     _localScale = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+    Touch();
   }
 }
 

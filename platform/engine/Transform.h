@@ -1,5 +1,7 @@
 #pragma once
 // Parent/child transforms: local position, rotation and scale, composed into world space on demand.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,14 +12,27 @@ namespace engine {
 
 class Transform : public Component {
  public:
+  Transform() : _version(++s_versions) {}
   Vector3 GetLocalPosition() const { return _localPosition; }
-  void SetLocalPosition(const Vector3& p) { _localPosition = p; }
+  void SetLocalPosition(const Vector3& p) {
+    _localPosition = p;
+    Touch();
+  }
   Quaternion GetLocalRotation() const { return _localRotation; }
-  void SetLocalRotation(const Quaternion& q) { _localRotation = q; }
+  void SetLocalRotation(const Quaternion& q) {
+    _localRotation = q;
+    Touch();
+  }
   Vector3 GetLocalScale() const { return _localScale; }
-  void SetLocalScale(const Vector3& s) { _localScale = s; }
+  void SetLocalScale(const Vector3& s) {
+    _localScale = s;
+    Touch();
+  }
   Vector3 GetLocalEulerAngles() const { return _localRotation.EulerAngles(); }
-  void SetLocalEulerAngles(const Vector3& e) { _localRotation = Quaternion::Euler(e); }
+  void SetLocalEulerAngles(const Vector3& e) {
+    _localRotation = Quaternion::Euler(e);
+    Touch();
+  }
 
   Vector3 GetPosition() const;
   void SetPosition(const Vector3& p);
@@ -73,6 +88,21 @@ class Transform : public Component {
   Vector3 _localScale{1, 1, 1};
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
+
+  // World position and rotation are kept from their last computation until this transform or an
+  // ancestor changes. Every change gives the changed transform a version above all before it, so
+  // the highest version along the chain to the root tells whether a kept value is still current.
+  void Touch() { _version = ++s_versions; }
+  uint64_t Stamp() const {
+    uint64_t stamp = 0;
+    for (const Transform* t = this; t; t = t->_parent) stamp = std::max(stamp, t->_version);
+    return stamp;
+  }
+  static inline uint64_t s_versions = 0;
+  uint64_t _version;
+  mutable uint64_t _positionStamp = 0, _rotationStamp = 0;  // 0: nothing kept
+  mutable Vector3 _worldPosition{};
+  mutable Quaternion _worldRotation{};
 };
 
 }  // namespace engine

@@ -17,12 +17,16 @@ std::vector<Component*>& Behaviours() {
   static std::vector<Component*> b;
   return b;
 }
-// Beside each behaviour, whether it has started: the update passes read this contiguous list rather
-// than every component, most of which (pooled objects) never start.
-std::vector<uint8_t>& StartedFlags() {
-  static std::vector<uint8_t> f;
-  return f;
-}
+// The components a pass visits, in creation order, kept up to date as components are added,
+// enabled, disabled, started, activated, moved or destroyed: the passes never look at the hundreds
+// of pooled, inactive objects a match keeps. Waiting: active and enabled, not started. Updating and
+// late updating: active, enabled, started, and with a callback of their own for that pass.
+struct PassList {
+  std::vector<Component*> Items;
+  uint64_t Version = 0;  // bumped on every change, so a pass in progress finds its place again
+};
+PassList g_waiting, g_updating, g_lateUpdating;
+uint64_t g_nextOrder = 1;
 struct PendingDestroy {
   uint32_t Index, Generation;
   Object* Ptr;
@@ -34,10 +38,48 @@ std::vector<PendingDestroy>& Pending() {
 }
 int g_activeScene = 1;
 bool g_needsCompact = false;
-// Something may have become active and enabled since the last Start pass (an attach, an activation,
-// an enable, a reparent). Without it the pass is skipped: pooled objects wait inactive by the
-// hundred, and checking each of them every frame is most of a headless frame.
-bool g_startsPending = true;
+
+size_t LowerBound(const std::vector<Component*>& items, uint64_t order) {
+  auto it = std::lower_bound(items.begin(), items.end(), order,
+                             [](const Component* c, uint64_t o) { return World::OrderOf(c) < o; });
+  return static_cast<size_t>(it - items.begin());
+}
+void SetMember(PassList& list, bool& member, bool wanted, Component* c) {
+  if (member == wanted) return;
+  member = wanted;
+  ++list.Version;
+  auto& items = list.Items;
+  const uint64_t order = World::OrderOf(c);
+  if (wanted) {
+    // Most additions are the newest component.
+    if (items.empty() || World::OrderOf(items.back()) < order)
+      items.push_back(c);
+    else
+      items.insert(items.begin() + static_cast<std::ptrdiff_t>(LowerBound(items, order)), c);
+  } else {
+    const size_t i = LowerBound(items, order);
+    if (i < items.size() && items[i] == c) items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+// Visits the list's members in creation order, each as it is when its turn comes: one removed or
+// added before its turn during the pass is skipped or visited; those from `limit` on are left out.
+template <class Fn>
+void Visit(PassList& list, uint64_t limit, Fn&& fn) {
+  size_t i = 0;
+  uint64_t seen = list.Version;
+  while (i < list.Items.size()) {
+    Component* c = list.Items[i];
+    const uint64_t order = World::OrderOf(c);
+    if (order >= limit) break;
+    fn(c);
+    if (list.Version != seen) {
+      seen = list.Version;
+      i = LowerBound(list.Items, order + 1);
+    } else {
+      ++i;
+    }
+  }
+}
 
 bool Live(const PendingDestroy& p) { return detail::HandleTable::Get(p.Index, p.Generation) != nullptr; }
 }  // namespace
@@ -57,15 +99,31 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
   return raw;
 }
 
-void World::MarkStartsPending() { g_startsPending = true; }
+void World::Refresh(Component* c) {
+  if (!c->_order) return;  // transforms
+  const bool live = c->_enabled && !c->_destroyed && c->_gameObject->_activeInHierarchy;
+  SetMember(g_waiting, c->_waiting, live && !c->_started, c);
+  SetMember(g_updating, c->_updating, live && c->_started && c->_hasUpdate, c);
+  SetMember(g_lateUpdating, c->_lateUpdating, live && c->_started && c->_hasLateUpdate, c);
+}
+
+void World::RefreshHierarchy(GameObject* go) {
+  const Transform* parent = go->_transform->_parent;
+  const bool active = go->_activeSelf && (!parent || parent->GetGameObject()._activeInHierarchy);
+  if (active == go->_activeInHierarchy) return;
+  go->_activeInHierarchy = active;
+  for (auto& c : go->_components) Refresh(c.get());
+  for (Transform* ch : go->_transform->_children) RefreshHierarchy(&ch->GetGameObject());
+}
 
 void World::AttachComponent(GameObject* go, std::unique_ptr<Component> comp) {
-  g_startsPending = true;
   Component* c = comp.get();
   c->_gameObject = go;
+  c->_order = g_nextOrder++;
   go->_components.push_back(std::move(comp));
+  c->_behaviourIndex = Behaviours().size();
   Behaviours().push_back(c);
-  StartedFlags().push_back(0);
+  Refresh(c);
   if (go->ActiveInHierarchy() && !go->IsDestroyRequested()) {
     c->_awoken = true;
     c->Awake();
@@ -115,9 +173,9 @@ void World::Deactivate(GameObject* go) {
 
 void World::SetActive(GameObject* go, bool active) {
   if (go->_activeSelf == active) return;
-  if (active) g_startsPending = true;
   bool wasActive = go->ActiveInHierarchy();
   go->_activeSelf = active;
+  RefreshHierarchy(go);
   bool nowActive = go->ActiveInHierarchy();
   if (wasActive && !nowActive)
     Deactivate(go);
@@ -127,8 +185,8 @@ void World::SetActive(GameObject* go, bool active) {
 
 void World::SetEnabled(Component* c, bool enabled) {
   if (c->_enabled == enabled) return;
-  if (enabled) g_startsPending = true;
   c->_enabled = enabled;
+  Refresh(c);
   if (!c->_gameObject->ActiveInHierarchy() || c->_destroyed) return;
   if (enabled) {
     if (!c->_awoken) {
@@ -166,6 +224,13 @@ void World::Destroy(Object* obj, float delay) {
   Pending().push_back({obj->HandleIndex(), obj->HandleGeneration(), obj, -1});
 }
 
+void World::Unlist(Component* c) {
+  auto& b = Behaviours();
+  if (!c->_order || c->_behaviourIndex >= b.size() || b[c->_behaviourIndex] != c) return;
+  b[c->_behaviourIndex] = nullptr;
+  g_needsCompact = true;
+}
+
 void World::DestroyComponentNow(Component* c) {
   if (c->_destroyed) return;
   if (dynamic_cast<Transform*>(c)) {
@@ -174,12 +239,10 @@ void World::DestroyComponentNow(Component* c) {
   }
   CallDisable(c);
   c->_destroyed = true;
+  Refresh(c);
   Routines::StopAllOf(c);
   if (c->_awoken) c->OnDestroy();
-  auto& b = Behaviours();
-  auto it = std::find(b.begin(), b.end(), c);
-  if (it != b.end()) *it = nullptr;
-  g_needsCompact = true;
+  Unlist(c);
   auto& comps = c->_gameObject->_components;
   auto cit = std::find_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; });
   if (cit != comps.end()) comps.erase(cit);
@@ -200,19 +263,16 @@ void World::DestroyNow(GameObject* go) {
   for (Component* c : comps) {
     if (c->_destroyed || dynamic_cast<Transform*>(c)) continue;
     c->_destroyed = true;
+    Refresh(c);
     Routines::StopAllOf(c);
     if (c->_awoken) c->OnDestroy();
   }
-  auto& b = Behaviours();
-  for (Component* c : comps) {
-    auto it = std::find(b.begin(), b.end(), c);
-    if (it != b.end()) *it = nullptr;
-  }
-  g_needsCompact = true;
+  for (Component* c : comps) Unlist(c);
   if (Transform* p = go->_transform->_parent) {
     auto& sib = p->_children;
     sib.erase(std::remove(sib.begin(), sib.end(), go->_transform), sib.end());
     go->_transform->_parent = nullptr;
+    go->_transform->Touch();
   }
   auto& objs = Objects();
   auto it = std::find_if(objs.begin(), objs.end(), [go](auto& p) { return p.get() == go; });
@@ -234,38 +294,17 @@ void World::DontDestroyOnLoad(GameObject* go) {
 }
 
 void World::RunStartsAndUpdates() {
-  auto& b = Behaviours();
-  size_t n = b.size();
-  if (g_startsPending) {
-    g_startsPending = false;
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = b[i];
-      if (!c || c->_started || !c->IsActiveAndEnabled()) continue;
-      c->_started = true;
-      StartedFlags()[i] = 1;
-      c->Start();
-    }
-  }
-  n = b.size();
-  const auto& started = StartedFlags();
-  for (size_t i = 0; i < n; ++i) {
-    if (!started[i]) continue;
-    Component* c = b[i];
-    if (!c || !c->_started || !c->IsActiveAndEnabled()) continue;
-    c->Update();
-  }
+  // Components added during the Start pass start in the next frame.
+  Visit(g_waiting, g_nextOrder, [](Component* c) {
+    c->_started = true;
+    Refresh(c);
+    c->Start();
+  });
+  Visit(g_updating, g_nextOrder, [](Component* c) { c->Update(); });
 }
 
 void World::RunLateUpdates() {
-  auto& b = Behaviours();
-  size_t n = b.size();
-  const auto& started = StartedFlags();
-  for (size_t i = 0; i < n; ++i) {
-    if (!started[i]) continue;
-    Component* c = b[i];
-    if (!c || !c->_started || !c->IsActiveAndEnabled()) continue;
-    c->LateUpdate();
-  }
+  Visit(g_lateUpdating, g_nextOrder, [](Component* c) { c->LateUpdate(); });
 }
 
 void World::FlushDestroys() {
@@ -295,16 +334,13 @@ void World::FlushDestroys() {
   }
   if (g_needsCompact) {
     auto& b = Behaviours();
-    auto& f = StartedFlags();
     size_t kept = 0;
     for (size_t i = 0; i < b.size(); ++i)
       if (b[i]) {
-        b[kept] = b[i];
-        f[kept] = f[i];
-        ++kept;
+        b[i]->_behaviourIndex = kept;
+        b[kept++] = b[i];
       }
     b.resize(kept);
-    f.resize(kept);
     g_needsCompact = false;
   }
 }
@@ -345,10 +381,12 @@ void World::Clear() {
   }
   Objects().clear();
   Behaviours().clear();
-  StartedFlags().clear();
+  for (PassList* list : {&g_waiting, &g_updating, &g_lateUpdating}) {
+    list->Items.clear();
+    ++list->Version;
+  }
   Pending().clear();
   g_needsCompact = false;
-  g_startsPending = true;
   g_activeScene = 1;
 }
 

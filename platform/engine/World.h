@@ -13,8 +13,10 @@ class World {
  public:
   static GameObject* CreateObject(const std::string& name, Transform* parent);
   static void AttachComponent(GameObject* go, std::unique_ptr<Component> comp);
-  // A component may have become active and enabled (the next Update phase runs the Start pass).
-  static void MarkStartsPending();
+  // The object's active-in-hierarchy flag (and its subtree's) after a change of parent.
+  static void RefreshHierarchy(GameObject* go);
+  // Creation order of a component (0 for transforms, which no pass visits).
+  static uint64_t OrderOf(const Component* c) { return c->_order; }
 
   // Deferred to the end of the frame; idempotent. A delay in game seconds waits first.
   static void Destroy(Object* obj, float delay = 0);
@@ -46,6 +48,9 @@ class World {
   static void DestroyNow(GameObject* go);
   static void DestroyComponentNow(Component* c);
   static void CallDisable(Component* c);
+  // Files the component in the pass lists its state calls for.
+  static void Refresh(Component* c);
+  static void Unlist(Component* c);
 };
 
 inline void Destroy(Object* obj, float delay = 0) { World::Destroy(obj, delay); }
