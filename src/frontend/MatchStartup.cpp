@@ -26,6 +26,12 @@
 #include "wallet/USDResetInfoPanel.h"
 
 void MatchStartup::CreateAppObjects() {
+  CreateLongLivedObjects();
+  engine::SceneManager::LoadScene("MainMenu");
+  engine::Engine::Step();
+}
+
+void MatchStartup::CreateLongLivedObjects() {
   MatchScenes::Register();
   MatchHudTemplates::RegisterAll();
   UIRPCController::AddToMatchScenes();
@@ -67,6 +73,4 @@ void MatchStartup::CreateAppObjects() {
     RandomNameManager* names = RandomNameManager::Instance();
     return names ? names->GetRandomName() : std::string();
   };
-  engine::SceneManager::LoadScene("MainMenu");
-  engine::Engine::Step();
 }
