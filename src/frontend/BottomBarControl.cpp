@@ -71,7 +71,8 @@ void BottomBarControl::Start() {
       page->GetTransform().SetLocalPosition({width * static_cast<float>(i - HomeIndex), 0, 0});
       page->SetActive(true);
     }
-  if (engine::GameObject* root = BarRoot()) _panelInitialYPos = root->GetTransform().GetPosition().y;
+  // Local height: the frame may be scaled to 0 while the bar slides, which leaves no world height.
+  if (engine::GameObject* root = BarRoot()) _panelInitialYPos = root->GetTransform().GetLocalPosition().y;
   _bottomBarCanvasGroup = GetGameObject().GetComponent<engine::CanvasGroup>();
   // The Events tab takes no clicks until the tabs know the player's trophies.
   if (BottomBarTab* events = Tab(3))
@@ -179,13 +180,13 @@ void BottomBarControl::Open() {
   engine::GameObject* root = BarRoot();
   if (!root) return;
   root->SetActive(true);
-  engine::tween::MoveY(root->GetTransform(), _panelInitialYPos, PageMoveSeconds).SetEase(engine::Ease::OutBack);
+  engine::tween::LocalMoveY(root->GetTransform(), _panelInitialYPos, PageMoveSeconds).SetEase(engine::Ease::OutBack);
 }
 
 void BottomBarControl::Close() {
   engine::GameObject* root = BarRoot();
   if (!root) return;
-  engine::tween::MoveY(root->GetTransform(), _panelInitialYPos - ClosedDrop, PageMoveSeconds)
+  engine::tween::LocalMoveY(root->GetTransform(), _panelInitialYPos - ClosedDrop, PageMoveSeconds)
       .SetEase(engine::Ease::OutBack);
 }
 

@@ -38,6 +38,9 @@ std::string InternetConnectionManager::PingAddress() {
 }
 
 engine::Task<InternetConnectionManager::ProbeResult> InternetConnectionManager::DefaultProbe() {
+  // Without a route no request leaves the device.
+  if (engine::Application::InternetReachability() == engine::NetworkReachability::NotReachable)
+    co_return ProbeResult::ConnectionError;
   const std::string address = PingAddress();
   if (address.empty()) {
     // The embedded service lives in the process: it is reachable unless it plays the network down.

@@ -26,8 +26,8 @@ TEST_F(StartUpChainTest, AReturningPlayerGoesFromTheFirstSceneThroughEveryStageI
   Launch();
   EXPECT_EQ(Scene(), "Initialize");
   ASSERT_TRUE(Pump(MenuReady)) << ::testing::PrintToString(Stages);
-  EXPECT_EQ(Stages, (Strings{"online", "services", "remote config", "version ok", "signed in", "records loaded",
-                             "scene MainMenu"}));
+  EXPECT_EQ(Stages, (Strings{"scene Initialize", "online", "services", "remote config", "version ok", "signed in",
+                             "records loaded", "scene MainMenu"}));
   EXPECT_EQ(engine::Application::TargetFrameRate(), 60);
   EXPECT_EQ(Init->EnvName(), "production");
   // The main menu finishes the loading bar.
@@ -49,7 +49,9 @@ TEST_F(StartUpChainTest, TheFirstLaunchGoesIntoTheIntroTutorialAndSendsItsEventO
 
 TEST_F(StartUpChainTest, ATestingBuildUsesTheTestingEnvironmentForEveryService) {
   engine::Settings::Set("app.environment", "testing");
+  // The client's id of the testing environment is the one the service holds for it.
   engine::Settings::Set("cloud.test_environment_id", "7d1b0f6c-0000-4000-8000-000000000001");
+  engine::Settings::Set("cloud.environment.testing.id", "7d1b0f6c-0000-4000-8000-000000000001");
   AsReturningPlayer();
   Launch();
   EXPECT_EQ(Init->CurrentEnvironment(), InitializeManager::GromvarEnvironment::Testing);

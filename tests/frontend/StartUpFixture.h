@@ -30,6 +30,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
+#include "records/BasicCloudSaveDataController.h"
 #include "records/CloudSaveController.h"
 #include "services/CloudAuthManager.h"
 #include "services/CloudServicesManager.h"
