@@ -47,7 +47,7 @@ bool Pump(const std::function<bool()>& done, double wallSeconds) {
   return true;
 }
 
-bool Boot(std::string& error) {
+bool LoadContent(std::string& error) {
   engine::GameObject* data = engine::GameObject::Create("GameDataManager");
   auto* catalogue = data->AddComponent<GameDataManager>();
   ContentErrors errors = ContentLoader::LoadInto(*catalogue, engine::Application::ContentPath());
@@ -55,6 +55,11 @@ bool Boot(std::string& error) {
     error = "the content pack does not load: " + errors.front().ToString();
     return false;
   }
+  return true;
+}
+
+bool Boot(std::string& error) {
+  if (!LoadContent(error)) return false;
   CloudServicesManager* manager = CloudStartup::CreateServiceObjects();
   // Before the records load: the reset rule may open its notice, and the wallet registers the player.
   WalletStartup::CreateAppObjects();

@@ -9,6 +9,8 @@
 namespace GameApp {
 // Data directory (default ./data or GAME_DATA_DIR), log level, random seed.
 void Prepare(const std::optional<std::string>& dataDir, bool verbose, uint64_t seed);
+// The content pack into the design-data catalogue; false with the reason otherwise.
+bool LoadContent(std::string& error);
 // Content, cloud start-up to records loaded, the app objects; false with the reason otherwise.
 bool Boot(std::string& error);
 // Frames stepped until `done` (cloud calls complete on worker threads), the virtual clock kept at

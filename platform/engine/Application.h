@@ -8,6 +8,13 @@
 
 namespace engine {
 
+// What the device says about its network: no route, a route over carrier data, or over a local network.
+enum class NetworkReachability {
+  NotReachable = 0,
+  ReachableViaCarrierDataNetwork = 1,
+  ReachableViaLocalAreaNetwork = 2
+};
+
 class Application {
  public:
   // Where the player's local files live (preferences, the local cloud, analytics sink).
@@ -21,6 +28,9 @@ class Application {
   static void SetVersion(std::string v) { _version = std::move(v); }
   static int TargetFrameRate() { return _targetFrameRate; }
   static void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
+  // Headless there is no radio: the value is whatever start-up or a test set (a local network by default).
+  static NetworkReachability InternetReachability() { return _reachability; }
+  static void SetInternetReachability(NetworkReachability r) { _reachability = r; }
   // Asks the main loop to stop after this frame.
   static void Quit() { _quitRequested = true; }
   static bool QuitRequested() { return _quitRequested; }
@@ -30,6 +40,7 @@ class Application {
   static inline std::string _version = "1.0.0";
   static inline int _targetFrameRate = -1;
   static inline bool _quitRequested = false;
+  static inline NetworkReachability _reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
 };
 
 class Settings {

@@ -154,6 +154,7 @@ void Engine::Reset() {
   Time::Reset();
   DateTime::ResetUtcStart();
   Application::ClearQuit();
+  Application::SetInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
 }
 
 }  // namespace engine

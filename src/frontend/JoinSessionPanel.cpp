@@ -143,3 +143,10 @@ void JoinSessionPanel::DisablePanel() {
   _playerCount = 0;
   if (_panelContent) _panelContent->SetActive(false);
 }
+
+void JoinSessionPanel::SetModelPositions(engine::GameObject& model) {
+  engine::Transform& t = model.GetTransform();
+  t.SetLocalPosition({0, -270, -400});
+  t.SetLocalEulerAngles({0, 210, 0});
+  t.SetLocalScale({1500, 1500, 1500});
+}

@@ -23,6 +23,8 @@ class JoinSessionPanel : public engine::Component, public engine::Singleton<Join
   void StartGame();
   void CancelButtonPressed();
   void DisablePanel();
+  // A hero model shown in the panel: placed, turned and scaled to fit it.
+  static void SetModelPositions(engine::GameObject& model);
 
   bool IsPanelActive() const { return _isPanelActive; }
   bool IsCanceled() const { return _isCanceled; }

@@ -27,6 +27,12 @@
 #include "wallet/USDResetInfoPanel.h"
 
 void MatchStartup::CreateAppObjects() {
+  CreateLongLivedObjects();
+  engine::SceneManager::LoadScene("MainMenu");
+  engine::Engine::Step();
+}
+
+void MatchStartup::CreateLongLivedObjects() {
   MatchScenes::Register();
   MatchHudTemplates::RegisterAll();
   UIRPCController::AddToMatchScenes();
@@ -69,6 +75,4 @@ void MatchStartup::CreateAppObjects() {
     RandomNameManager* names = RandomNameManager::Instance();
     return names ? names->GetRandomName() : std::string();
   };
-  engine::SceneManager::LoadScene("MainMenu");
-  engine::Engine::Step();
 }

@@ -6,4 +6,6 @@
 class MatchStartup {
  public:
   static void CreateAppObjects();
+  // The same objects and scenes, without loading "MainMenu" (the start-up chain loads it).
+  static void CreateLongLivedObjects();
 };

@@ -1,7 +1,84 @@
 #include "frontend/MenuScenes.h"
 
+#include <string>
+#include <vector>
+
+#include "frontend/BottomBarControl.h"
+#include "frontend/BottomBarTab.h"
+#include "frontend/GromButton.h"
+#include "frontend/MainMenuUIManager.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Transform.h"
+
+namespace {
+
+const char* const kTabNames[BottomBarControl::TabCount] = {"Shop", "Hero", "Home", "Events", "Wallet"};
+
+engine::GameObject* Child(engine::GameObject* parent, const std::string& name) {
+  return engine::GameObject::Create(name, &parent->GetTransform());
+}
+
+}  // namespace
 
 void MenuScenes::Register() {
-  engine::SceneManager::RegisterScene("MainMenu", [](const engine::Scene&) {});
+  engine::SceneManager::RegisterScene("Initialize", [](const engine::Scene&) {});
+  engine::SceneManager::RegisterScene("MainMenu", [](const engine::Scene&) { BuildMainMenu(); });
+}
+
+void MenuScenes::BuildMainMenu() {
+  engine::GameObject* root = engine::GameObject::Create("MainMenuUIManager");
+  auto* menu = root->AddComponent<MainMenuUIManager>();
+  engine::GameObject* top = Child(root, "TopPanels");
+  engine::GameObject* pages = Child(root, "Pages");
+  engine::GameObject* heroModel = Child(root, "HomeHeroModel");
+
+  engine::GameObject* barObject = Child(root, "BottomBar");
+  barObject->AddComponent<engine::CanvasGroup>();
+  auto* bar = barObject->AddComponent<BottomBarControl>();
+  engine::GameObject* barRoot = Child(barObject, "BarRoot");
+  std::vector<BottomBarControl::TabParts> tabs;
+  for (int i = 0; i < BottomBarControl::TabCount; ++i) {
+    BottomBarControl::TabParts parts;
+    parts.Page = Child(pages, std::string(kTabNames[i]) + "Page");
+    engine::GameObject* tabObject = Child(barRoot, std::string(kTabNames[i]) + "Tab");
+    parts.ButtonRect = tabObject->AddComponent<engine::RectTransform>();
+    parts.ButtonRect->SetSizeDelta({200, 160});
+    parts.Layout = tabObject->AddComponent<engine::LayoutElement>();
+    parts.Layout->PreferredWidth = 200;
+    parts.Background = tabObject->AddComponent<engine::Image>();
+    auto* button = tabObject->AddComponent<GromButton>();
+    button->ClickSound = Enums::MainMenuSoundTypes::SectionSelect;
+    button->SuccessEffectType = Enums::ButtonSuccessEffectType::Switch;
+    button->SuccessHapticType = Enums::ButtonHapticType::Selection;
+    parts.Icon = Child(tabObject, "Icon");
+    parts.Icon->AddComponent<engine::Image>();
+    parts.Label = Child(tabObject, "Label")->AddComponent<engine::Text>();
+    parts.Label->SetText(kTabNames[i]);
+    engine::GameObject* lock = Child(tabObject, "Locked");
+    auto* lockText = Child(lock, "UnlockTrophies")->AddComponent<engine::Text>();
+    lock->SetActive(false);
+    parts.Tab = tabObject->AddComponent<BottomBarTab>();
+    parts.Tab->Wire(BottomBarControl::NextMenuState(i), i, button, parts.Background, TabUnlockTrophies[i], lockText,
+                    lock);
+    tabs.push_back(parts);
+  }
+  engine::GameObject* badge = Child(tabs[0].ButtonRect ? &tabs[0].ButtonRect->GetGameObject() : barRoot, "ShopBadge");
+  auto* badgeCount = Child(badge, "Count")->AddComponent<engine::Text>();
+  badge->SetActive(false);
+  engine::GameObject* homePage = tabs[BottomBarControl::HomeIndex].Page;
+  bar->Wire(pages, std::move(tabs), badge, badgeCount,
+            {engine::Color{0.8f, 0.8f, 0.85f, 1}, engine::Color{1, 0.85f, 0.2f, 1}});
+
+  // The home page's play button.
+  engine::GameObject* play = Child(homePage, "PlayButton");
+  auto* playButton = play->AddComponent<GromButton>();
+  playButton->ClickSound = Enums::MainMenuSoundTypes::PlayButton;
+  playButton->SuccessHapticType = Enums::ButtonHapticType::MediumImpact;
+  playButton->FailEffectType = Enums::ButtonFailEffectType::Blackout;
+  playButton->FailHapticType = Enums::ButtonHapticType::Failure;
+  play->AddComponent<engine::Image>();
+  menu->Wire(top, bar, heroModel);
+  menu->SetPlayButton(playButton);
 }

@@ -40,7 +40,8 @@ engine::Task<void> RemoteConfigController::InitializeRemoteConfigAsync() {
   _fetchPending = true;
   // The fetch runs before the game's own sign-in step: the id is whatever the services hold now.
   cloud::RemoteConfig::SetCustomUserId(cloud::Authentication::PlayerId());
-  cloud::RemoteConfig::SetEnvironmentId(cloud::CloudServices::EnvironmentId());
+  const std::string selected = EnvironmentIdSource ? EnvironmentIdSource() : std::string();
+  cloud::RemoteConfig::SetEnvironmentId(selected.empty() ? cloud::CloudServices::EnvironmentId() : selected);
   engine::Json userAttributes = {{"expansionFlag", false}};
   engine::Json appAttributes = {{"level", 0}, {"score", 0}, {"appVersion", ""}};
   auto fetch = cloud::RemoteConfig::FetchConfigs(std::move(userAttributes), std::move(appAttributes));

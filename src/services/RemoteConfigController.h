@@ -6,6 +6,9 @@
 // One fetch at a time: while a fetch or its retry is pending, a further services-initialised event
 // starts nothing, and the completion handler is subscribed once for the controller's lifetime, so
 // one completion is handled once.
+#include <functional>
+#include <string>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Routine.h"
@@ -23,6 +26,8 @@ class RemoteConfigController : public engine::Component,
  public:
   static inline engine::Event<> OnDatasFetched;
   static constexpr float RetryDelaySeconds = 3.0f;
+  // The environment id the start-up selected; unset or empty, the services' own.
+  static inline std::function<std::string()> EnvironmentIdSource;
 
   // Handler of CloudServicesManager::OnCloudServicesInitialized: starts a fetch, not awaited.
   void CloudServicesInited();

@@ -3,7 +3,16 @@
 namespace matchtest {
 namespace {
 
-TEST_F(MatchFixture, WithoutTheReportTheBarHoldsShortOfTheEnd) {
+// The main menu finishes a running bar when it starts: the bar is tried once it has.
+class LoadingBarTest : public MatchFixture {
+ protected:
+  void SetUp() override {
+    MatchFixture::SetUp();
+    RunFor(0.1);
+  }
+};
+
+TEST_F(LoadingBarTest, WithoutTheReportTheBarHoldsShortOfTheEnd) {
   SimulatedLoadingBar* bar = SimulatedLoadingBar::Instance();
   bar->StartSimulatedProgress();
   EXPECT_TRUE(bar->IsScreenShown());
@@ -14,7 +23,7 @@ TEST_F(MatchFixture, WithoutTheReportTheBarHoldsShortOfTheEnd) {
   EXPECT_TRUE(bar->IsStarted());
 }
 
-TEST_F(MatchFixture, TheReportRunsTheBarToTheEndAndTheEventFollowsHalfASecondLater) {
+TEST_F(LoadingBarTest, TheReportRunsTheBarToTheEndAndTheEventFollowsHalfASecondLater) {
   SimulatedLoadingBar* bar = SimulatedLoadingBar::Instance();
   int completed = 0;
   engine::Subscription s = SimulatedLoadingBar::OnLoadingBarCompleted.Subscribe([&] { ++completed; });
@@ -30,7 +39,7 @@ TEST_F(MatchFixture, TheReportRunsTheBarToTheEndAndTheEventFollowsHalfASecondLat
   EXPECT_FALSE(bar->IsScreenShown());
 }
 
-TEST_F(MatchFixture, AHeldBarStaysPutUntilReleased) {
+TEST_F(LoadingBarTest, AHeldBarStaysPutUntilReleased) {
   SimulatedLoadingBar* bar = SimulatedLoadingBar::Instance();
   bar->StartSimulatedProgress();
   RunFor(0.2);
@@ -44,7 +53,7 @@ TEST_F(MatchFixture, AHeldBarStaysPutUntilReleased) {
   EXPECT_FALSE(bar->IsStarted());
 }
 
-TEST_F(MatchFixture, TheLoadingTextCyclesOneTwoAndThreeDots) {
+TEST_F(LoadingBarTest, TheLoadingTextCyclesOneTwoAndThreeDots) {
   SimulatedLoadingBar* bar = SimulatedLoadingBar::Instance();
   bar->StartSimulatedProgress();
   std::vector<std::string> texts;

@@ -1,0 +1,208 @@
+// The main menu frame: the bar's start on Home, tab presses and their guard, the UI states and what
+// they do to the frame, the Events tab's unlock, the Shop badge, and the play flow's outcomes.
+#include "../match/MatchFixture.h"
+#include "frontend/BottomBarControl.h"
+#include "frontend/BottomBarTab.h"
+#include "frontend/GromButton.h"
+#include "frontend/MainMenuUIManager.h"
+#include "progression/GromWheel.h"
+#include "records/PlayerBankCloudSaveController.h"
+#include "records/PlayerPrefsManager.h"
+
+namespace matchtest {
+namespace {
+
+class MainMenuTest : public MatchFixture {
+ protected:
+  void SetUp() override {
+    MatchFixture::SetUp();
+    _pages = BottomBarControl::OnPanelChanged.Subscribe([this](Enums::MenuState s) { Pages.push_back(s); });
+  }
+  BottomBarControl* Bar() const { return BottomBarControl::Instance(); }
+  MainMenuUIManager* Menu() const { return MainMenuUIManager::Instance(); }
+  bool Ready() {
+    return RunUntil([this] { return Bar() && Bar()->IsReady() && Bar()->ActiveIndex() >= 0; }, 2);
+  }
+
+  std::vector<Enums::MenuState> Pages;
+  engine::Subscription _pages;
+};
+
+TEST_F(MainMenuTest, TheBarSelectsHomeHalfASecondAfterItStartsAndShowsItsPage) {
+  ASSERT_NE(Bar(), nullptr);
+  EXPECT_FALSE(Bar()->IsReady());
+  EXPECT_EQ(Bar()->CurrentMenuState(), Enums::MenuState::Home);
+  ASSERT_TRUE(Ready());
+  EXPECT_NEAR(engine::Time::GameTime(), 0.5 + BottomBarControl::PageMoveSeconds, 0.1);
+  EXPECT_EQ(Pages, (std::vector<Enums::MenuState>{Enums::MenuState::Home}));
+  EXPECT_EQ(Bar()->ActiveIndex(), BottomBarControl::HomeIndex);
+  EXPECT_NEAR(Bar()->PageRow()->GetTransform().GetLocalPosition().x, 0, 0.01);
+  EXPECT_EQ(Menu()->UIState(), Enums::UIState::Home);
+}
+
+TEST_F(MainMenuTest, ATabPressMovesThePagesAndASecondPressWhileTheyMoveIsIgnored) {
+  ASSERT_TRUE(Ready());
+  Pages.clear();
+  ASSERT_TRUE(Bar()->Tab(1)->TabButton()->Click());
+  EXPECT_FALSE(Bar()->IsReady());
+  Bar()->Tab(4)->TabButton()->Click();
+  RunFor(0.3);
+  EXPECT_EQ(Pages, (std::vector<Enums::MenuState>{Enums::MenuState::Hero}));
+  EXPECT_EQ(Bar()->ActiveIndex(), 1);
+  EXPECT_NEAR(Bar()->PageRow()->GetTransform().GetLocalPosition().x, BottomBarControl::PageWidth(), 0.5);
+  // The selected tab again: nothing.
+  Bar()->SelectMenuButton(1);
+  Bar()->Tab(1)->TabButton()->Click();
+  RunFor(0.3);
+  EXPECT_EQ(Pages.size(), 1u);
+  Bar()->SelectMenuButton(4);
+  RunFor(0.3);
+  EXPECT_EQ(Pages.back(), Enums::MenuState::Wallet);
+  EXPECT_EQ(Bar()->CurrentMenuState(), Enums::MenuState::Wallet);
+}
+
+struct StateCase {
+  Enums::UIState First, Then;
+  float FrameScale;  // top panels and bar after both changes
+  bool HeroShown;
+  float BarDrop;  // how far the bar's root ends below its rest height
+};
+std::string CaseName(const StateCase& c) { return testsupport::JoinName(c.First, "then", c.Then); }
+
+class MainMenuStateTest : public MainMenuTest, public ::testing::WithParamInterface<StateCase> {};
+
+TEST_P(MainMenuStateTest, EnteringAndLeavingAStateScalesSlidesAndHidesTheFrame) {
+  const StateCase& c = GetParam();
+  ASSERT_TRUE(Ready());
+  engine::GameObject* root = Bar()->BarRoot();
+  const float rest = root->GetTransform().GetLocalPosition().y;
+  std::vector<std::pair<Enums::UIState, Enums::UIState>> changes;
+  engine::Subscription s =
+      Menu()->UIStateChanged.Subscribe([&](Enums::UIState a, Enums::UIState b) { changes.emplace_back(a, b); });
+  Menu()->SetUIState(c.First);
+  RunFor(0.3);
+  Menu()->SetUIState(c.Then);
+  RunFor(0.3);
+  // A state equal to the current one raises nothing.
+  EXPECT_EQ(changes.size(), size_t{c.First != Enums::UIState::Home} + size_t{c.Then != c.First});
+  EXPECT_FLOAT_EQ(Menu()->TopPanels()->GetTransform().GetLocalScale().x, c.FrameScale);
+  EXPECT_FLOAT_EQ(Bar()->GetTransform().GetLocalScale().x, c.FrameScale);
+  EXPECT_EQ(Menu()->HomeHeroModel()->ActiveSelf(), c.HeroShown);
+  EXPECT_NEAR(rest - root->GetTransform().GetLocalPosition().y, c.BarDrop, 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MainMenuStateTest,
+                         ::testing::Values(StateCase{Enums::UIState::SeasonPass, Enums::UIState::Home, 1, true, 0},
+                                           // Back in place, but scaled away until Home.
+                                           StateCase{Enums::UIState::TrophyPass, Enums::UIState::Settings, 0, true, 0},
+                                           StateCase{Enums::UIState::Home, Enums::UIState::SeasonPass, 0, false, 250},
+                                           StateCase{Enums::UIState::Settings, Enums::UIState::WelcomeOffer, 1, true,
+                                                     250},
+                                           StateCase{Enums::UIState::Profile, Enums::UIState::Profile, 1, true, 0}),
+                         testsupport::RowName());
+
+TEST_F(MainMenuTest, SettingTheCurrentStateRaisesNothing) {
+  int changes = 0;
+  engine::Subscription s = Menu()->UIStateChanged.Subscribe([&](Enums::UIState, Enums::UIState) { ++changes; });
+  Menu()->SetUIState(Enums::UIState::Home);
+  EXPECT_EQ(changes, 0);
+}
+
+struct EventsTabCase {
+  std::vector<int> ModeIds;
+  int Trophies;
+  int Threshold;
+  bool Unlocked;
+};
+std::string CaseName(const EventsTabCase& c) {
+  return testsupport::JoinName(c.ModeIds.size(), "modes", c.Trophies, "trophies");
+}
+
+class EventsTabTest : public MainMenuTest, public ::testing::WithParamInterface<EventsTabCase> {};
+
+TEST_P(EventsTabTest, TheEventsTabOpensAtTheLowestTrophyMinimumOfItsModes) {
+  const EventsTabCase& c = GetParam();
+  RemoteGameModeData& modes = RemoteConfigDataManager::Instance()->RemoteGameModeData;
+  for (RemoteGameModeInfo& mode : modes.Modes) {
+    if (mode.GameMode == Enums::GameMode::Coop) mode.MinTrophy = 300;
+    if (mode.GameMode == Enums::GameMode::SurvivorIO) mode.MinTrophy = 150;
+  }
+  modes.EventsTabModeIds = c.ModeIds;
+  CloudSaveController::Instance()->BankDataController->BankData.Data.PlayerTrophies = c.Trophies;
+  // Unlocks are computed on the records-loaded event, not when trophies change.
+  CloudSaveController::OnCloudSaveDataLoaded.Raise();
+  BottomBarTab* events = Bar()->Tab(3);
+  EXPECT_EQ(events->UnlockTrophyAmount(), c.Threshold);
+  EXPECT_EQ(events->IsUnlocked(), c.Unlocked);
+  EXPECT_EQ(events->IsLockShown(), !c.Unlocked);
+  EXPECT_EQ(events->TabButton()->IsActive(), c.Unlocked);
+  if (!c.Unlocked) EXPECT_EQ(events->UnlockTrophyText()->GetText(), std::to_string(c.Threshold));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EventsTabTest,
+                         ::testing::Values(EventsTabCase{{2, 5}, 149, 150, false},
+                                           EventsTabCase{{2, 5}, 150, 150, true}, EventsTabCase{{}, 9999, 10000, false},
+                                           // An id the record does not hold is skipped, not read as 0 trophies.
+                                           EventsTabCase{{2, 99}, 200, 300, false}),
+                         testsupport::RowName());
+
+TEST_F(MainMenuTest, TheShopBadgeShowsAPositiveCountOnly) {
+  for (int count : {0, -1}) {
+    Bar()->ShopNotificationControl(count);
+    EXPECT_FALSE(Bar()->IsShopBadgeShown()) << count;
+  }
+  Bar()->ShopNotificationControl(3);
+  EXPECT_TRUE(Bar()->IsShopBadgeShown());
+  EXPECT_EQ(Bar()->ShopBadgeCount()->GetText(), "3");
+}
+
+struct PlayCase {
+  Enums::GameMode Mode;
+  bool WheelDue;
+  bool Online;
+  GromButton::PlayOutcome Outcome;
+};
+std::string CaseName(const PlayCase& c) {
+  return testsupport::JoinName(c.Mode, c.WheelDue ? "wheel_due" : "no_wheel", c.Online ? "online" : "offline");
+}
+
+class PlayFlowTest : public MainMenuTest, public ::testing::WithParamInterface<PlayCase> {};
+
+TEST_P(PlayFlowTest, ThePlayButtonRaisesItsEventThenTakesTheFirstStepThatApplies) {
+  const PlayCase& c = GetParam();
+  SetPlayer(true, 5, 5);
+  ASSERT_TRUE(Ready());
+  App()->SetCurrentGameMode(c.Mode);
+  PlayerPrefsManager::SetUSDMultiply(c.WheelDue ? 1 : 2);
+  if (!c.Online) engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+  std::vector<Enums::GameMode> pressed;
+  engine::Subscription s = GromButton::OnPlayButtonPressed.Subscribe([&](Enums::GameMode m) { pressed.push_back(m); });
+  GromButton* play = Menu()->PlayButton();
+  ASSERT_TRUE(play->Click());
+  EXPECT_EQ(pressed, (std::vector<Enums::GameMode>{c.Mode}));
+  EXPECT_EQ(GromButton::LastPlayOutcome, c.Outcome);
+  const bool starts = c.Outcome == GromButton::PlayOutcome::Started;
+  EXPECT_EQ(JoinSessionPanel::Instance()->IsPanelActive(), starts);
+  EXPECT_EQ(GromWheel::Instance()->IsPanelActive(), c.Outcome == GromButton::PlayOutcome::GromWheel);
+  EXPECT_EQ(Menu()->GetGameObject().ActiveSelf(), !starts);
+  if (c.Outcome == GromButton::PlayOutcome::Offline) {
+    // The fail effect: the button is busy for its shake, and the menu stays.
+    EXPECT_FALSE(play->GetInteractable());
+    RunFor(0.5);
+    EXPECT_TRUE(play->GetInteractable());
+  }
+  RunFor(0.1);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().Name == "MainMenu", !starts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlayFlowTest,
+    ::testing::Values(PlayCase{Enums::GameMode::Coop, true, true, GromButton::PlayOutcome::Started},
+                      PlayCase{Enums::GameMode::Hunt, true, true, GromButton::PlayOutcome::GromWheel},
+                      PlayCase{Enums::GameMode::Hunt, false, true, GromButton::PlayOutcome::Started},
+                      PlayCase{Enums::GameMode::Hunt, false, false, GromButton::PlayOutcome::Offline},
+                      PlayCase{Enums::GameMode::SurvivorIO, true, false, GromButton::PlayOutcome::Offline}),
+    testsupport::RowName());
+
+}  // namespace
+}  // namespace matchtest
