@@ -131,6 +131,11 @@ std::vector<engine::Vector3> AIManager::SpawnAreaPositions() const {
   return out;
 }
 
+IBotMap* AIManager::MapObject() const {
+  MapManager* maps = MapManager::Instance();
+  return maps ? maps->SpawnedMap() : nullptr;
+}
+
 std::optional<BotEnemyInfo> AIManager::EnemyInfo(const engine::GameObject& object) const {
   EnemyAI* enemy = object.GetComponent<EnemyAI>();
   if (!enemy) return std::nullopt;

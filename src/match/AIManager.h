@@ -51,6 +51,7 @@ class AIManager : public net::NetworkBehaviour, public IBotMatchRules, public en
   std::vector<engine::Vector3> SpawnAreaPositions() const override;
   const AIStyleData* NextAIStyle() override { return GetAIStyle(); }
   std::optional<BotEnemyInfo> EnemyInfo(const engine::GameObject& object) const override;
+  IBotMap* MapObject() const override;
 
  protected:
   void Awake() override;

@@ -75,6 +75,10 @@ engine::Transform* Map::GetNextSpawnPos() {
   return pos;
 }
 
+engine::Transform* Map::PeekNextSpawnPos() const {
+  return _spawnPosCount > 0 ? _spawnPositions[_currentSpawnPosIndex] : nullptr;
+}
+
 void Map::DeactiveDirectionalLight() {
   if (_mapDirectionalLight) _mapDirectionalLight->SetActive(false);
 }

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "ai/bots/IBotMap.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/navigation/MapGeometry.h"
 #include "platform/net/NetworkBehaviour.h"
 
-class Map : public net::NetworkBehaviour {
+class Map : public net::NetworkBehaviour, public IBotMap {
  public:
   // The networked template of a map is named after the map. Registers one per name, built from
   // content/maps/<name>.json; false (logged) when the map cannot be read.
@@ -26,6 +27,8 @@ class Map : public net::NetworkBehaviour {
 
   // The next spawn position; the index then moves on round-robin.
   engine::Transform* GetNextSpawnPos();
+  engine::Transform* PeekNextSpawnPos() const override;
+  const std::vector<engine::Transform*>& GetTachticalPoints() const override { return TachticalPoints; }
   void DeactiveDirectionalLight();
   void ScanMapNavigation();
 

@@ -8,6 +8,7 @@
 
 #include "MatchWatch.h"
 #include "ai/bots/AIPlayerShadow.h"
+#include "ai/bots/AIStateMachine.h"
 #include "heroes/Player.h"
 #include "heroes/attacks/BasicTurret.h"
 #include "heroes/attacks/BasicTurretMissile.h"
@@ -59,6 +60,8 @@ class SummonsWatch : public MatchWatch {
       for (net::NetworkObject* obj : runner->SpawnedObjects()) {
         Player* hero = obj->GetGameObject().GetComponent<Player>();
         if (!hero || hero->IsRealPlayer()) continue;
+        // The follower drives this hero alone: the bot's own machine would steer it too.
+        if (auto* brain = obj->GetGameObject().GetComponent<AIStateMachine>()) brain->SetEnabled(false);
         _shadow = obj->GetGameObject().AddComponent<AIPlayerShadow>();
         // The match has started already: the follower takes it up at once.
         _shadow->GameStarted();

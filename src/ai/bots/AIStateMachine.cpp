@@ -5,7 +5,10 @@
 #include "ai/bots/AIAttackEnemyState.h"
 #include "ai/bots/AICollectStarState.h"
 #include "ai/bots/AIDeadState.h"
+#include "ai/bots/AIDefendState.h"
 #include "ai/bots/AIFollowEnemyState.h"
+#include "ai/bots/AIHealBoosterState.h"
+#include "ai/bots/AILevelUpBoosterState.h"
 #include "ai/bots/AINoneState.h"
 #include "ai/bots/AIPatrolState.h"
 #include "ai/bots/AIReturnBaseState.h"
@@ -17,8 +20,10 @@
 #include "common/BetterWaitForSeconds.h"
 #include "common/MatchEvents.h"
 #include "common/Utilities.h"
+#include "heroes/CoopSceneBoosterPoint.h"
 #include "heroes/Player.h"
 #include "heroes/PlayerLifeController.h"
+#include "heroes/PlayerSorroundingController.h"
 #include "heroes/PlayerStateMachine.h"
 #include "heroes/PlayerXPController.h"
 #include "heroes/SkillStatController.h"
@@ -26,9 +31,11 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/World.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/net/NetworkObject.h"
 #include "platform/net/NetworkRunner.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
 
 using GromvarConstants::AppConstants;
@@ -51,6 +58,9 @@ void AIStateMachine::CreateStates() {
   _returnBase = std::make_unique<AIReturnBaseState>(this);
   _patrol = std::make_unique<AIPatrolState>(this);
   _shadow = std::make_unique<AIShadowState>(this);
+  DefendState = std::make_unique<AIDefendState>(this);
+  HealBoosterState = std::make_unique<AIHealBoosterState>(this);
+  LevelUpBoosterState = std::make_unique<AILevelUpBoosterState>(this);
 }
 
 void AIStateMachine::BindLayers() {
@@ -69,6 +79,7 @@ void AIStateMachine::Initialize() {
   CreateStates();
   RelatedPlayer = hero;
   PlayerStateMachine = hero->StateMachine();
+  PlayerSorroundings = hero->GetGameObject().GetComponent<PlayerSorroundingController>();
   nav::NavAgent* agent = GetGameObject().GetComponent<nav::NavAgent>();
   if (!agent) agent = GetGameObject().AddComponent<nav::NavAgent>();
   agent->SetAvoidance(true);
@@ -93,6 +104,7 @@ void AIStateMachine::Initialize(Player& hero, const AIStyleData* style, IBotStee
   CreateStates();
   RelatedPlayer = &hero;
   PlayerStateMachine = hero.StateMachine();
+  PlayerSorroundings = hero.GetGameObject().GetComponent<PlayerSorroundingController>();
   BindLayers();
   _currentModeData = BotMatchRules().ModePlayCount();
   _initialized = true;
@@ -212,6 +224,30 @@ float AIStateMachine::HeroLifeFillRate() const {
   return life ? life->GetLifeFillRate() : 0.0f;
 }
 
+int AIStateMachine::HeroCoins() const {
+  Player* hero = RelatedPlayer.Get();
+  ::PlayerXPController* xp = hero ? hero->PlayerXPController() : nullptr;
+  return xp ? xp->GetPlayerCoin() : 0;
+}
+
+IBotMap* AIStateMachine::GetMapObject() const { return BotMatchRules().MapObject(); }
+
+std::vector<CoopSceneBoosterPoint*> AIStateMachine::GetBoosterPoints() const {
+  return engine::FindObjectsOfType<CoopSceneBoosterPoint>();
+}
+
+CoopSceneBoosterPoint* AIStateMachine::GetBoosterArea(Enums::CoopBoosterTypes reqBoosterType) const {
+  for (CoopSceneBoosterPoint* point : GetBoosterPoints())
+    if (point->BoosterType == reqBoosterType) return point;
+  return nullptr;
+}
+
+void AIStateMachine::ActivateBoosterAreaForAI(CoopSceneBoosterPoint* boosterPoint) {
+  for (CoopSceneBoosterPoint* point : GetBoosterPoints())
+    for (physics::Collider* collider : point->GetGameObject().GetComponents<physics::Collider>())
+      if (!collider->IsTrigger()) collider->SetEnabled(point != boosterPoint);
+}
+
 bool AIStateMachine::HasStateAuthority() const {
   Player* hero = RelatedPlayer.Get();
   if (!hero || !hero->Object()) return true;  // a hero outside a simulation: this peer decides
@@ -250,6 +286,12 @@ engine::Routine AIStateMachine::WaitForNextMove() {
 
 void AIStateMachine::Update() {
   if (_current && IsAIActive) _secondsPerState[static_cast<int>(_current->StateType)] += engine::Time::DeltaTime();
+  // A co-op bot revived on the host defends again (leaving Dead makes it think again); the
+  // autopilot brings its own machine back itself.
+  Player* hero = RelatedPlayer.Get();
+  if (!_steering && _initialized && hero && GetCurrentState() == Enums::PlayerAIStates::Dead && hero->IsSpawned() &&
+      !hero->IsDead() && DefendState && HasStateAuthority() && BotMatchRules().Mode() == Enums::GameMode::Coop)
+    ChangeState(DefendState.get());
   Think();
 }
 

@@ -22,7 +22,10 @@
 #include "platform/engine/Transform.h"
 #include "platform/net/LagCompensatedHit.h"
 
+class CoopSceneBoosterPoint;
+class IBotMap;
 class Player;
+class PlayerSorroundingController;
 class PlayerStateMachine;
 class AINoneState;
 class AIWaitState;
@@ -63,6 +66,7 @@ class AIStateMachine : public engine::Component {
   const AIStyleData* AIStyle = nullptr;
   engine::Ref<Player> RelatedPlayer;
   engine::Ref<::PlayerStateMachine> PlayerStateMachine;
+  engine::Ref<PlayerSorroundingController> PlayerSorroundings;
   engine::Vector3 DestPosition{};
   engine::Ref<nav::NavAgent> AI;
   std::vector<net::LagCompensatedHit> hits;
@@ -110,6 +114,7 @@ class AIStateMachine : public engine::Component {
   float HeroStat(Enums::StatTypes stat) const;
   int HeroMatchXP() const;
   float HeroLifeFillRate() const;
+  int HeroCoins() const;
   // Enemies within `radius` into `out`; how many.
   int QueryLayer(float radius, int layer, std::vector<net::LagCompensatedHit>& out);
   engine::Transform* Nearest(const std::vector<net::LagCompensatedHit>& list) const;
@@ -131,8 +136,16 @@ class AIStateMachine : public engine::Component {
   AIReturnBaseState* ReturnBaseState() const { return _returnBase.get(); }
   AIPatrolState* PatrolState() const { return _patrol.get(); }
   AIShadowState* ShadowState() const { return _shadow.get(); }
-  // The co-op states, added by the co-op code; none until then (a co-op bot then stays in None).
+  // The co-op states (Defend is entered when a co-op match starts).
   std::unique_ptr<AIBaseState> DefendState, HealBoosterState, LevelUpBoosterState;
+
+  // The co-op scene: the map, its booster points, the first point of a kind (or none), and the
+  // points' solid colliders switched off for the one the bot walks onto (none given: all on). The
+  // trigger that sells stays on.
+  IBotMap* GetMapObject() const;
+  std::vector<CoopSceneBoosterPoint*> GetBoosterPoints() const;
+  CoopSceneBoosterPoint* GetBoosterArea(Enums::CoopBoosterTypes reqBoosterType) const;
+  void ActivateBoosterAreaForAI(CoopSceneBoosterPoint* boosterPoint);
 
  protected:
   void OnEnable() override;

@@ -8,6 +8,7 @@
 #include "common/Enums.h"
 #include "platform/engine/Math.h"
 
+class IBotMap;
 class Player;
 struct AIStyleData;
 namespace engine {
@@ -50,6 +51,8 @@ class IBotMatchRules {
   virtual const AIStyleData* NextAIStyle() { return nullptr; }
   // The enemy component on an object, if it has one.
   virtual std::optional<BotEnemyInfo> EnemyInfo(const engine::GameObject& /*object*/) const { return std::nullopt; }
+  // The spawned map, or null.
+  virtual IBotMap* MapObject() const { return nullptr; }
 
  private:
   static inline IBotMatchRules* _current = nullptr;

@@ -28,6 +28,7 @@
 #include "common/GameDataManager.h"
 #include "heroes/Player.h"
 #include "heroes/PlayerLifeController.h"
+#include "heroes/PlayerSorroundingController.h"
 #include "heroes/PlayerStateMachine.h"
 #include "heroes/PlayerXPController.h"
 #include "heroes/SkillStatController.h"
@@ -63,6 +64,7 @@ class TestBotRules : public IBotMatchRules {
   std::vector<engine::Vector3> Areas;
   const AIStyleData* NextStyle = nullptr;
   std::map<const engine::GameObject*, BotEnemyInfo> Enemies;
+  IBotMap* Map = nullptr;
 
   Enums::GameMode Mode() const override { return GameMode; }
   int ElapsedTime() const override { return Elapsed; }
@@ -80,6 +82,7 @@ class TestBotRules : public IBotMatchRules {
     if (it == Enemies.end()) return std::nullopt;
     return it->second;
   }
+  IBotMap* MapObject() const override { return Map; }
 };
 
 class BotWorld : public ::testing::Test {
@@ -132,6 +135,7 @@ class BotWorld : public ::testing::Test {
       root->AddComponent<PlayerXPController>();
       root->AddComponent<PlayerLifeController>();
       root->AddComponent<PlayerStateMachine>();
+      root->AddComponent<PlayerSorroundingController>();
       root->AddComponent<Player>(Enums::CharacterType::Robin);
       return root;
     });
