@@ -13,6 +13,7 @@
 #include "records/PlayerStatsCloudDataController.h"
 #include "records/SeasonPassProgressDataController.h"
 #include "records/USDCloudSaveController.h"
+#include "services/RemoteConfigDataManager.h"
 #include "tests/services/AnalyticsFixture.h"
 #include "tests/support/TestNames.h"
 
@@ -232,6 +233,31 @@ TEST_F(RewardGrantTest, AnUnknownRewardTypeIsLoggedAndLeftOut) {
   EXPECT_EQ(Bank().PlayerGold, gold + 8);
   ASSERT_TRUE(Settle());
   EXPECT_EQ(StoredBank()["PlayerGold"].get<int>(), gold + 8);
+}
+
+// A random box is rolled anew at every grant from its remote table; its name is not carried over.
+TEST_F(RewardGrantTest, ARandomBoxIsRolledAnewAtEveryGrant) {
+  RandomlyChestData table;
+  table.RewardContentType = Enums::RewardContentType::RegularBox;
+  table.RandomlyRewardData = {{RT::Gold, 10, 500, false}, {RT::Key, 3, 3, false}};
+  RemoteConfigDataManager::Instance()->RandomlyChestRemoteData.RandomlyRewardData = {table};
+  SingleRewardContent box{{{RT::Diamond, 999, 999, 0}}, "BOX_REGULAR", Enums::RewardContentType::RegularBox};
+  const int gold = Bank().PlayerGold;
+  const int keys = Bank().PlayerKey;
+  const int gems = Bank().PlayerDiamond;
+  std::vector<float> shownGold;
+  for (int i = 0; i < 2; ++i) {
+    Rewards->GainReward(box, true, RewardManager::RewardSource::IAP);
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(Rewards->ShownReward().Name.empty());
+    EXPECT_EQ(Rewards->ShownReward().RewardContentType, Enums::RewardContentType::RegularBox);
+    ASSERT_EQ(Rewards->GainRewardValues().size(), 2u);
+    shownGold.push_back(Rewards->GainRewardValues()[0]);
+  }
+  EXPECT_NE(shownGold[0], shownGold[1]) << "each grant rolls its own amounts";
+  EXPECT_EQ(Bank().PlayerGold - gold, 1000) << "the box's gold line credits its maximum each time";
+  EXPECT_EQ(Bank().PlayerKey - keys, 6);
+  EXPECT_EQ(Bank().PlayerDiamond, gems) << "the configured entries are replaced by the roll";
 }
 
 TEST_F(RewardGrantTest, AnEmptyBundleSendsNoBatchButStillReports) {
