@@ -329,8 +329,7 @@ int Roll(const Options& o) {
     return 2;
   }
   // The contents only: the amounts are rolled again when a box is granted.
-  for (int i = 0; i < o.Count; ++i)
-    PrintBundle(fmt::format("Roll {}", i + 1).c_str(), CreateReward::RandomBox(*box));
+  for (int i = 0; i < o.Count; ++i) PrintBundle(fmt::format("Roll {}", i + 1).c_str(), CreateReward::RandomBox(*box));
   return 0;
 }
 
