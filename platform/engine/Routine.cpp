@@ -26,9 +26,11 @@ using Kind = detail::RoutineWait::Kind;
 // 0.6000000089 while 0.6f is 0.6000000238).
 constexpr double kTimeEps = 1e-5;
 
+// Never destroyed: a routine still waiting at exit (a looping sound) keeps its frame, which would
+// otherwise be dropped unfinished by the list's destructor after the objects it refers to are gone.
 std::vector<std::shared_ptr<RoutineEntry>>& Entries() {
-  static std::vector<std::shared_ptr<RoutineEntry>> e;
-  return e;
+  static auto* e = new std::vector<std::shared_ptr<RoutineEntry>>();
+  return *e;
 }
 
 void Finish(RoutineEntry& e) {
