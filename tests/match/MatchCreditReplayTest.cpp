@@ -78,6 +78,8 @@ TEST_P(MatchCreditReplayTest, TheWalletGrowsOnceByTheLocalHerosDollarsTimesTheMu
   PlayerPrefsManager::SetSelectedPlayer(GetParam().Hero);
   PlayerPrefsManager::SetSelectedPlayerLevel(GetParam().HeroLevel);
   PlayerPrefsManager::SetUSDMultiply(2);
+  // In a hunt the bots race for every pickup, and who wins depends on when the cloud's replies land.
+  if (GetParam().Mode == Enums::GameMode::Hunt) HoldBotsStill();
   StartMatch(GetParam().Mode);
   ASSERT_TRUE(RunUntil([&] { return Started(); }, 10));
   Autopilot::CreateDefault();
