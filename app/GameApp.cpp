@@ -20,6 +20,7 @@
 #include "platform/engine/Random.h"
 #include "services/CloudServicesManager.h"
 #include "services/CloudStartup.h"
+#include "wallet/WalletStartup.h"
 
 namespace GameApp {
 
@@ -60,6 +61,8 @@ bool LoadContent(std::string& error) {
 bool Boot(std::string& error) {
   if (!LoadContent(error)) return false;
   CloudServicesManager* manager = CloudStartup::CreateServiceObjects();
+  // Before the records load: the reset rule may open its notice, and the wallet registers the player.
+  WalletStartup::CreateAppObjects();
   if (!CloudStartup::RunToRecordsLoaded(
           *manager, [](const std::function<bool()>& done) { return Pump(done); }, error))
     return false;

@@ -88,6 +88,7 @@ struct Options {
   std::optional<std::string> DataDir;
   uint64_t Seed = 1;
   double MaxSeconds = 60;  // match seconds to run when the clock does not end the match
+  bool MaxSecondsSet = false;
   bool PlayAgain = false;  // leave through play again instead of the home button
   int Matches = 1;         // matches to play, one after the other through "Transition"
   bool Verbose = false;
@@ -107,7 +108,8 @@ const char* const kUsage =
     "level\n"
     "  --data-dir PATH      the player's data directory (default ./data or GAME_DATA_DIR)\n"
     "  --seed N             random seed (default 1)\n"
-    "  --max-seconds S      match seconds to run when the mode's clock does not end it (default 60)\n"
+    "  --max-seconds S      match seconds to run when the mode's clock does not end it (default 60; a\n"
+    "                       survive match, which the local hero's death ends, 900)\n"
     "  --play-again         leave through play again (to \"Transition\") instead of the home button\n"
     "  --matches N          with --play-again: play N matches, each next one started by the hand-over\n"
     "  --xp N               credit N XP to the local hero when the match starts\n"
@@ -140,7 +142,7 @@ std::optional<Options> Parse(const std::vector<std::string>& argv, std::vector<s
       if (a == "--hero") o.Hero = *n;
       if (a == "--level") o.Level = *n;
       if (a == "--seed") o.Seed = static_cast<uint64_t>(*n);
-      if (a == "--max-seconds") o.MaxSeconds = *n;
+      if (a == "--max-seconds") o.MaxSeconds = *n, o.MaxSecondsSet = true;
       if (a == "--xp") o.Xp = *n;
       if (a == "--matches") o.Matches = *n;
     } else if (a == "--data-dir") {
@@ -168,6 +170,8 @@ std::optional<Options> Parse(const std::vector<std::string>& argv, std::vector<s
       if (taken == MatchWatch::OptionResult::NotMine) return fail("unknown option \"" + a + "\"");
     }
   }
+  // The local hero's death ends a survive match; the bound only keeps a run from going on for ever.
+  if (o.Mode == Enums::GameMode::SurvivorIO && !o.MaxSecondsSet) o.MaxSeconds = 900;
   if (o.Matches < 1) return fail("--matches needs at least 1");
   if (o.Matches > 1 && !o.PlayAgain) return fail("--matches above 1 needs --play-again");
   return o;
@@ -540,7 +544,7 @@ bool PlayMatch(const Options& o, std::vector<std::unique_ptr<MatchWatch>>& watch
     how = "the match did not start: a tutorial match hands its start to the in-match tutorial";
   else if (!ended && banner.empty())
     how = fmt::format("no end within {} s: the mode's clock does not end it; left the match", o.MaxSeconds);
-  else if (banner == "TIM2")
+  else if (banner == "TIM2" || (banner.empty() && ended && remaining == 0))  // no banner after a revive
     how = fmt::format("time is up ({} clock steps, {} s left)", steps, remaining);
   else if (banner == "VIC1")
     how = "victory";

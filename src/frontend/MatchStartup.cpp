@@ -14,6 +14,7 @@
 #include "match/spawning/MiniBossController.h"
 #include "match_ui/GameSceneUIManager.h"
 #include "match_ui/MatchHudTemplates.h"
+#include "match_ui/ResultMatchFactsSource.h"
 #include "match_ui/UIRPCController.h"
 #include "match_ui/tutorial/GameplayTutorialStateMachine.h"
 #include "platform/engine/Engine.h"
@@ -35,6 +36,7 @@ void MatchStartup::CreateLongLivedObjects() {
   MatchScenes::Register();
   MatchHudTemplates::RegisterAll();
   UIRPCController::AddToMatchScenes();
+  ResultMatchFactsSource::AddToMatchScenes();
   GameplayTutorialStateMachine::AddToMatchScene();
   EnemyController::AddToMatchScenes();
   MiniBossController::AddToMatchScenes();

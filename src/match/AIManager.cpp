@@ -11,6 +11,7 @@
 #include "common/Utilities.h"
 #include "heroes/Player.h"
 #include "heroes/PlayerNetworkObject.h"
+#include "heroes/PlayerXPController.h"
 #include "match/AIOrganizer.h"
 #include "match/GameManager.h"
 #include "match/MainApp.h"
@@ -46,6 +47,16 @@ void AIManager::OnEnable() {
   IBotMatchRules::Install(this);
   _subscriptions += OnAISpawned.Subscribe(this, [this](Player* bot) { AISpawned(bot); });
   _subscriptions += OnAIDead.Subscribe(this, [this](Player* bot) { AIDead(bot); });
+  _subscriptions += PlayerXPController::OnCashRewardCollected.Subscribe(this, [this](net::NetworkObject*, float) {
+    engine::Transform* cash = _cashSentFor.Get();
+    _cashSentFor = nullptr;
+    if (!cash) return;
+    for (const engine::Ref<Player>& bot : _enemyAISOnGame) {
+      Player* hero = bot.Get();
+      AIStateMachine* machine = hero ? hero->GetGameObject().GetComponent<AIStateMachine>() : nullptr;
+      if (machine && machine->CustomTarget.Get() == cash) machine->CustomTarget = nullptr;
+    }
+  });
   _subscriptions += GameManager::OnMapSpawned.Subscribe(this, [](Map* map) {
     // Hunt maps and the training map of the intro tutorial (its heal step) carry a heal area.
     const Enums::GameMode mode = CurrentMode();
@@ -87,6 +98,7 @@ void AIManager::SendAIToCollectCash(engine::Transform* cash) {
     AIStateMachine* machine = hero ? hero->GetGameObject().GetComponent<AIStateMachine>() : nullptr;
     if (!machine) continue;
     machine->CustomTarget = cash;
+    _cashSentFor = cash;
     return;
   }
 }

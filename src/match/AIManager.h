@@ -33,7 +33,9 @@ class AIManager : public net::NetworkBehaviour, public IBotMatchRules, public en
   const ::AIStyleData* GetAIStyle();
   int ActiveAICount() const { return static_cast<int>(_enemyAISOnGame.size()); }
   const std::vector<engine::Ref<Player>>& LivingBots() const { return _enemyAISOnGame; }
-  // The first living bot goes for the cash; the others are not sent.
+  // The first living bot goes for the cash; the others are not sent. Once the cash is taken (by
+  // anyone) it is no bot's target any more: the pickup goes back to the pool and may come back as
+  // another pickup.
   void SendAIToCollectCash(engine::Transform* cash);
 
   void AISpawned(Player* bot);
@@ -61,6 +63,7 @@ class AIManager : public net::NetworkBehaviour, public IBotMatchRules, public en
 
  private:
   std::vector<engine::Ref<Player>> _enemyAISOnGame;
+  engine::Ref<engine::Transform> _cashSentFor;
   int _currentPlayerAICreated = 0;
   int _currentAssignedAIStyle = 0;
   std::optional<std::vector<int>> _predefinedHeroList;

@@ -47,6 +47,9 @@ void CameraController::Awake() {
   _instance = this;
   _mainCamTransform = engine::Camera::Main();
   if (_mainCamTransform) _mainCamTransform->SetOrthographic(true);
+  // Known from the start: the local hero may spawn, and take over the listening, before Start runs.
+  if (_mainCamTransform)
+    MainCameraAudioListener = _mainCamTransform->GetGameObject().GetComponent<engine::AudioListener>();
 }
 
 void CameraController::OnDestroy() {

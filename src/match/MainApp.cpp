@@ -25,6 +25,7 @@
 #include "records/PlayerPrefsManager.h"
 #include "services/CloudAnalyticsController.h"
 #include "services/GromvarAnalyticsController.h"
+#include "sound/SoundManager.h"
 
 using GromvarConstants::AppConstants;
 
@@ -54,6 +55,13 @@ void MainApp::Awake() {
   GameContext::PathGraph = &NavMeshPathGraph::Shared();
   CloudAnalyticsController::CurrentMatchIdReader = [] { return Instance() ? Instance()->SessionID() : ""; };
   HeroMatchContext::Install(&HeroMatchServices::Shared());
+  SoundManager::IsPlayAgainForMenuSound = [] {
+    MainApp* app = MainApp::Instance();
+    return app && app->IsPlayAgainForMenuSound;
+  };
+  SoundManager::ClearPlayAgainForMenuSound = [] {
+    if (MainApp* app = MainApp::Instance()) app->IsPlayAgainForMenuSound = false;
+  };
 }
 
 void MainApp::OnDestroy() {
@@ -65,6 +73,8 @@ void MainApp::OnDestroy() {
   GameContext::PathGraph = nullptr;
   CloudAnalyticsController::CurrentMatchIdReader = nullptr;
   HeroMatchContext::Install(nullptr);
+  SoundManager::IsPlayAgainForMenuSound = nullptr;
+  SoundManager::ClearPlayAgainForMenuSound = nullptr;
 }
 
 void MainApp::SetCurrentGameMode(Enums::GameMode mode) {

@@ -1,38 +1,52 @@
 #include "progression/CreateReward.h"
 
-#include <random>
+#include <algorithm>
+#include <cmath>
+#include <string>
 #include <utility>
 
 #include "common/AppConstants.h"
+#include "platform/engine/Debug.h"
 #include "records/CloudSaveController.h"
 #include "records/HeroesProgressCloudSaveDataController.h"
 #include "services/RemoteConfigDataManager.h"
 
 namespace {
+constexpr int CharacterCount = GromvarConstants::AppConstants::CharacterCount;
+
 bool Owned(int id) {
   CloudSaveController* hub = CloudSaveController::Instance();
   return hub && hub->HeroProgressDataController && hub->HeroProgressDataController->IsHaveCharacter(id);
 }
-}  // namespace
 
-void CreateReward::Shuffle(std::vector<int>& list) {
-  std::mt19937 generator;  // a new generator with the default seed at every call
-  size_t n = list.size();
-  while (n > 1) {
-    std::uniform_int_distribution<size_t> pick(0, n - 1);
-    const size_t k = pick(generator);
-    --n;
-    std::swap(list[k], list[n]);
-  }
+// A range a grant can hand out as written: finite, not negative, minimum not above maximum.
+bool GrantableRange(double min, double max) {
+  return std::isfinite(min) && std::isfinite(max) && min >= 0 && min <= max;
 }
 
-std::vector<int> CreateReward::GetUnlockedHeroes() {
+std::vector<int> HeroesWhere(bool owned) {
   std::vector<int> ids;
-  for (int id = 0; id < GromvarConstants::AppConstants::CharacterCount; ++id)
-    if (Owned(id)) ids.push_back(id);
-  Shuffle(ids);
+  for (int id = 0; id < CharacterCount; ++id)
+    if (Owned(id) == owned) ids.push_back(id);
+  CreateReward::Shuffle(ids);
   return ids;
 }
+}  // namespace
+
+bool CreateReward::IsKnownRewardType(Enums::RewardType type) {
+  const int v = static_cast<int>(type);
+  return v >= static_cast<int>(Enums::RewardType::None) && v <= static_cast<int>(Enums::RewardType::PiggyWheel);
+}
+
+bool CreateReward::IsKnownContentType(Enums::RewardContentType type) {
+  const int v = static_cast<int>(type);
+  return v >= static_cast<int>(Enums::RewardContentType::Single) &&
+         v <= static_cast<int>(Enums::RewardContentType::GameEndBox);
+}
+
+std::vector<int> CreateReward::GetUnlockedHeroes() { return HeroesWhere(true); }
+
+std::vector<int> CreateReward::GetLockedHeroes() { return HeroesWhere(false); }
 
 std::vector<int> CreateReward::GetGainableLockedHeroes(const std::vector<int>& ids) {
   std::vector<int> out;
@@ -42,17 +56,27 @@ std::vector<int> CreateReward::GetGainableLockedHeroes(const std::vector<int>& i
   return out;
 }
 
+RandomlyChestData CreateReward::GetRandomlyChestRemoteData(Enums::RewardContentType contentType) {
+  RemoteConfigDataManager* remote = RemoteConfigDataManager::Instance();
+  return remote ? remote->RandomlyChestRemoteData.GetChestData(contentType) : RandomlyChestData{};
+}
+
 SingleRewardContent CreateReward::RandomBox(Enums::RewardContentType contentType) {
-  RandomlyChestData chest;
-  if (RemoteConfigDataManager* remote = RemoteConfigDataManager::Instance())
-    chest = remote->RandomlyChestRemoteData.GetChestData(contentType);
+  const RandomlyChestData chest = GetRandomlyChestRemoteData(contentType);
   const std::vector<int> owned = GetUnlockedHeroes();
   const std::vector<int> gainable = GetGainableLockedHeroes(chest.GainableCharacterIDs);
   size_t ownedAt = 0;
   size_t gainableAt = 0;
   SingleRewardContent box;
   box.RewardContentType = contentType;
-  for (const RandomlyRewardData& line : chest.RandomlyRewardData) {
+  for (size_t i = 0; i < chest.RandomlyRewardData.size(); ++i) {
+    const RandomlyRewardData& line = chest.RandomlyRewardData[i];
+    if (!IsKnownRewardType(line.RewardType) || !GrantableRange(line.MinAmount, line.MaxAmount)) {
+      engine::Debug::LogError(
+          "RandomlyChestRemoteData: line {0} of box kind {1} (type {2}, {3} to {4}) cannot be granted; left out", i,
+          static_cast<int>(contentType), static_cast<int>(line.RewardType), line.MinAmount, line.MaxAmount);
+      continue;
+    }
     SingleReward entry{line.RewardType, line.MinAmount, line.MaxAmount, 0};
     if (line.RewardType == Enums::RewardType::CharacterToken) {
       if (line.UnlockHero && gainableAt < gainable.size()) {
@@ -66,4 +90,119 @@ SingleRewardContent CreateReward::RandomBox(Enums::RewardContentType contentType
     box.Reward.push_back(entry);
   }
   return box;
+}
+
+ShopContent CreateReward::RandomShopRewards(ShopContent shopContent) {
+  RemoteConfigDataManager* remote = RemoteConfigDataManager::Instance();
+  const RandomlyShopData* section =
+      remote ? remote->RandomlyRemoteShopData.FindShopData(shopContent.ContentType) : nullptr;
+  std::vector<PurchaseItem> items;
+  if (!section) {
+    shopContent.PurchasedItems = std::move(items);
+    return shopContent;
+  }
+  const std::vector<int> unlocked = GetUnlockedHeroes();
+  for (size_t card = 0; card < section->RandomlyRewardShopDataLists.size(); ++card) {
+    // Only candidates a card can hand out take part in the draw.
+    std::vector<const RandomlyRewardShopData*> candidates;
+    const std::vector<RandomlyRewardShopData>& listed = section->RandomlyRewardShopDataLists[card].RandomlyRewardData;
+    for (size_t c = 0; c < listed.size(); ++c) {
+      const RandomlyRewardShopData& candidate = listed[c];
+      if (!IsKnownRewardType(candidate.RewardType) || !IsKnownContentType(candidate.RewardContentType) ||
+          !GrantableRange(candidate.MinAmount, candidate.MaxAmount) || candidate.AmountMultiply < 0 ||
+          candidate.CostValue < 0) {
+        engine::Debug::LogError(
+            "RandomlyRemoteShopData_2: candidate {0} of card {1} in shop section {2} cannot be sold (type {3}, "
+            "content {4}, {5} to {6} x {7}, cost {8}); left out",
+            c, card, static_cast<int>(shopContent.ContentType), static_cast<int>(candidate.RewardType),
+            static_cast<int>(candidate.RewardContentType), candidate.MinAmount, candidate.MaxAmount,
+            candidate.AmountMultiply, candidate.CostValue);
+        continue;
+      }
+      candidates.push_back(&candidate);
+    }
+    if (candidates.empty()) {
+      engine::Debug::LogError("RandomlyRemoteShopData_2: card {0} of shop section {1} has no candidate; no card", card,
+                              static_cast<int>(shopContent.ContentType));
+      continue;
+    }
+    const RandomlyRewardShopData& pick =
+        *candidates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
+    PurchaseItem item;
+    item.Reward.RewardContentType = pick.RewardContentType;
+    item.WatchCount = pick.WatchCount;
+    item.BuyCount = pick.BuyCount;
+    item.CostType = pick.CostType;
+    item.CostValue = static_cast<float>(pick.CostValue);
+    item.Key = pick.ShopKey;
+    if (pick.RewardContentType > Enums::RewardContentType::Box) item.Reward.Name = pick.RewardName;
+    const int64_t amount =
+        static_cast<int64_t>(engine::Random::Range(pick.MinAmount, pick.MaxAmount + 1)) * pick.AmountMultiply;
+    int heroId = 0;
+    if (pick.RewardType == Enums::RewardType::CharacterToken) {
+      heroId = pick.RewardID;
+      if (heroId == -1) {
+        if (pick.CostValue != 0) {
+          heroId = engine::Random::Range(0, CharacterCount);
+        } else if (!unlocked.empty()) {
+          heroId = unlocked[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(unlocked.size())))];
+        } else {
+          // A free card never unlocks a hero; without an owned hero it has none to name.
+          engine::Debug::LogWarning("Shop section {0}: a free hero-token card and no owned hero; no card",
+                                    static_cast<int>(shopContent.ContentType));
+          continue;
+        }
+      }
+    }
+    const float a = static_cast<float>(amount);
+    item.Reward.Reward = {SingleReward{pick.RewardType, a, a, heroId}};
+    items.push_back(std::move(item));
+  }
+  shopContent.PurchasedItems = std::move(items);
+  return shopContent;
+}
+
+RewardPath CreateReward::RandomRewardLadder(RewardPath rewardPath) {
+  std::vector<int> unlocked;
+  bool heroesRead = false;
+  for (SingleRewardContent& tier : rewardPath.PathRewards) {
+    if (tier.RewardContentType != Enums::RewardContentType::Single || tier.Reward.empty()) continue;
+    SingleReward& first = tier.Reward.front();
+    switch (first.RewardType) {
+      case Enums::RewardType::Gold:
+        first.SetReward(5 * engine::Random::Range(10, 15), 5 * engine::Random::Range(30, 50), first.RewardType, 0);
+        break;
+      case Enums::RewardType::Diamond:
+        first.SetReward(5 * engine::Random::Range(3, 6), 5 * engine::Random::Range(7, 10), first.RewardType, 0);
+        break;
+      case Enums::RewardType::CharacterToken:
+        if (!heroesRead) {
+          unlocked = GetUnlockedHeroes();
+          heroesRead = true;
+        }
+        if (unlocked.empty()) {
+          // Tokens of a hero not owned would unlock it: the tier pays gold instead.
+          engine::Debug::LogWarning("Reward ladder: a hero-token step and no owned hero; the step gives gold");
+          first.SetReward(50, 150, Enums::RewardType::Gold, 0);
+        } else {
+          first.SetReward(5, 15, Enums::RewardType::CharacterToken, unlocked.front());
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return rewardPath;
+}
+
+QuestsData CreateReward::RandomQuestRewards(QuestsData questsData, QuestsData& randomQuestData) {
+  const int count = engine::Random::Range(3, 5);
+  Shuffle(randomQuestData.QuestInfos);
+  const size_t take = std::min(static_cast<size_t>(count), randomQuestData.QuestInfos.size());
+  if (take < static_cast<size_t>(count))
+    engine::Debug::LogWarning("Random quests: {0} drawn but the pool holds {1}; the set has {1}", count,
+                              randomQuestData.QuestInfos.size());
+  questsData.QuestInfos.assign(randomQuestData.QuestInfos.begin(),
+                               randomQuestData.QuestInfos.begin() + static_cast<std::ptrdiff_t>(take));
+  return questsData;
 }

@@ -9,6 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Numbers.h"
 #include "platform/engine/Random.h"
+#include "progression/ChestInfo.h"
 #include "progression/CreateReward.h"
 #include "records/BankBatchData.h"
 #include "records/CloudSaveController.h"
@@ -73,20 +74,36 @@ void RewardManager::GainReward(SingleRewardContent reward, bool isAnimate, Rewar
   if (isAnimate) AnimateReward(reward, false);
 }
 
+void RewardManager::NoteNewHero(const SingleReward& entry) {
+  CloudSaveController* hub = Hub();
+  if (entry.RewardType != Enums::RewardType::CharacterToken || !hub || !hub->HeroProgressDataController ||
+      hub->HeroProgressDataController->IsHaveCharacter(entry.RewardID))
+    return;
+  if (hub->PlayerStatsController) hub->PlayerStatsController->HeroUnlocked();
+  _newHeroGainIds.push_back(entry.RewardID);
+}
+
 void RewardManager::UpdateGainRewardValues(const SingleRewardContent& reward) {
   _gainRewardValues.clear();
   _newHeroGainIds.clear();
-  CloudSaveController* hub = Hub();
   for (const SingleReward& entry : reward.Reward) {
     const float roll = engine::Random::Range(entry.MinAmount, entry.MaxAmount);
     const float amount = entry.RewardType == Enums::RewardType::USD ? roll : static_cast<float>(Truncate(roll));
-    if (entry.RewardType == Enums::RewardType::CharacterToken && hub && hub->HeroProgressDataController &&
-        !hub->HeroProgressDataController->IsHaveCharacter(entry.RewardID)) {
-      if (hub->PlayerStatsController) hub->PlayerStatsController->HeroUnlocked();
-      _newHeroGainIds.push_back(entry.RewardID);
-    }
+    NoteNewHero(entry);
     _gainRewardValues.push_back(amount);
   }
+}
+
+void RewardManager::AnimateResponseReward(const SingleRewardContent& reward, RewardSource rewardSource,
+                                          int trackIndex) {
+  SendRewardAnalytics(reward, rewardSource, trackIndex);
+  _gainRewardValues.clear();
+  _newHeroGainIds.clear();
+  for (const SingleReward& entry : reward.Reward) {
+    NoteNewHero(entry);
+    _gainRewardValues.push_back(entry.MaxAmount);
+  }
+  AnimateReward(reward, false);
 }
 
 void RewardManager::RewardPlayer(const SingleRewardContent& reward, RewardSource rewardSource,
@@ -99,6 +116,12 @@ void RewardManager::RewardPlayer(const SingleRewardContent& reward, RewardSource
   for (size_t i = 0; i < reward.Reward.size(); ++i) {
     const SingleReward& entry = reward.Reward[i];
     const float shown = i < _gainRewardValues.size() ? _gainRewardValues[i] : entry.MaxAmount;
+    if (!CreateReward::IsKnownRewardType(entry.RewardType)) {
+      // A kind this client does not know has no counter to credit and nothing the server could check.
+      engine::Debug::LogError("Reward entry {0} of source {1} has the unknown type {2}; not granted", i,
+                              SourceName(rewardSource), static_cast<int>(entry.RewardType));
+      continue;
+    }
     if (entry.RewardType == Enums::RewardType::USD) {
       if (bank) bank->AddRewardBankData(Enums::RewardType::USD, shown, true);
     } else if (entry.RewardType == Enums::RewardType::CharacterToken) {
@@ -130,6 +153,11 @@ void RewardManager::AnimateReward(const SingleRewardContent& reward, bool isFake
   if (isFake) UpdateGainRewardValues(reward);
   _shownReward = reward;
   _rewardPanelOpen = true;
+}
+
+::ChestInfo* RewardManager::ChestInfo() {
+  if (!_chestInfo) _chestInfo = ::ChestInfo::CreateDefault(&GetTransform());
+  return _chestInfo.Get();
 }
 
 void RewardManager::ClaimReward() {

@@ -13,6 +13,8 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Singleton.h"
 
+class ChestInfo;
+
 class RewardManager : public engine::Component, public engine::Singleton<RewardManager> {
  public:
   enum class RewardSource : int {
@@ -52,6 +54,9 @@ class RewardManager : public engine::Component, public engine::Singleton<RewardM
                   const std::string& grantKey = {});
   // Shows a bundle; with `isFake` its amounts are rolled first (nothing is credited).
   void AnimateReward(const SingleRewardContent& reward, bool isFake);
+  // A bundle a server function has granted already: reported and shown at its maximum amounts,
+  // credited nothing.
+  void AnimateResponseReward(const SingleRewardContent& reward, RewardSource rewardSource, int trackIndex);
   void SendRewardAnalytics(const SingleRewardContent& reward, RewardSource rewardSource, int seasonPassTrackIndex);
 
   // The last tier whose StartGameCount is at most the count; null when none is reached.
@@ -85,12 +90,17 @@ class RewardManager : public engine::Component, public engine::Singleton<RewardM
   void ClaimReward();
   void ClosePanel();
 
+  // The box contents pop-up that reward rows and shop cards open (made on first use).
+  ::ChestInfo* ChestInfo();
+
  protected:
   void Awake() override;
   void OnDestroy() override { ReleaseInstance(this); }
 
  private:
   void UpdateGainRewardValues(const SingleRewardContent& reward);
+  // Counts a hero that the entry's tokens would newly unlock (before anything is credited).
+  void NoteNewHero(const SingleReward& entry);
   void RewardPlayer(const SingleRewardContent& reward, RewardSource rewardSource, const std::string& grantKey);
   static float EnergyBalance();
 
@@ -99,4 +109,5 @@ class RewardManager : public engine::Component, public engine::Singleton<RewardM
   SingleRewardContent _shownReward;
   bool _rewardPanelOpen = false;
   bool _chestPanelOpen = false;
+  engine::Ref<::ChestInfo> _chestInfo;
 };

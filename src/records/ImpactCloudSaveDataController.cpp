@@ -29,3 +29,17 @@ engine::Task<RecordReadOutcome> ImpactCloudSaveDataController::UpdateData() {
   if (outcome != RecordReadOutcome::Failed) CloudSaveController::OnImpactDataUpdated.Raise();
   co_return outcome;
 }
+
+bool ImpactCloudSaveDataController::IsTaskCompleted(ImpactDataType type) const {
+  switch (type) {
+    case ImpactDataType::IsCorvaniSignup:
+      return _held.Data.IsCorvaniSignup;
+    case ImpactDataType::NewUser:
+      return _held.Data.IsNewUser;
+    case ImpactDataType::FirstTradeComplete:
+      return _held.Data.IsFirstTransferComplete;
+  }
+  return false;
+}
+
+engine::Task<bool> ImpactCloudSaveDataController::FixCloudData() { return SaveRecord(); }

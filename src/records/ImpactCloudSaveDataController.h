@@ -15,4 +15,9 @@ class ImpactCloudSaveDataController : public CloudRecordController<ImpactData> {
   engine::Task<bool> SaveImpactData();
   // Re-read; raises OnImpactDataUpdated unless the read failed.
   engine::Task<RecordReadOutcome> UpdateData();
+
+  // The milestone's flag; false for a value outside the three.
+  bool IsTaskCompleted(ImpactDataType type) const;
+  // Saves the held record whole without raising OnImpactDataUpdated.
+  engine::Task<bool> FixCloudData();
 };

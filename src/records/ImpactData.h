@@ -10,4 +10,7 @@ struct ImpactData {
   GAME_JSON_RECORD(ImpactData, IsCorvaniSignup, IsFirstTransferComplete, IsNewUser)
 };
 
+// The milestone IsTaskCompleted asks for.
+enum class ImpactDataType { IsCorvaniSignup = 0, NewUser = 1, FirstTradeComplete = 2 };
+
 using CloudImpactData = CloudData<ImpactData>;

@@ -14,6 +14,7 @@
 #include "platform/engine/Task.h"
 #include "records/BankBatchData.h"
 #include "records/PlayerBestiaryData.h"
+#include "records/WelcomeOfferData.h"
 #include "services/remote/LevelUpRequirementData.h"
 #include "services/remote/PiggyBankRemoteData.h"
 #include "services/remote/RewardPath.h"
@@ -48,6 +49,12 @@ class IRecordServerCalls {
   // "SetBestiaryData" with the whole record.
   virtual engine::Task<bool> SetBestiaryRefreshData(const PlayerBestiaryData& shopData,
                                                     Enums::Recurrence recurrenceType, bool IsSetRefreshTime) = 0;
+  // "SetWelcomeOfferTime" with the whole record: the server starts the welcome-offer period. Without
+  // a client of the function nothing is sent and the answer is false.
+  virtual engine::Task<bool> SetWelcomeOfferRemainingTime(const WelcomeOfferData& welcomeOfferData) {
+    (void)welcomeOfferData;
+    return engine::Task<bool>::FromResult(false);
+  }
 };
 
 // The remote-configuration tables the records read.

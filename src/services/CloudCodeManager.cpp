@@ -512,6 +512,35 @@ engine::Task<void> CloudCodeManager::CloudCodeClaimMicroTask(std::string taskInd
   CloudSaveController::OnWelcomeOfferDataUpdated.Raise();
 }
 
+// ---- Wallet -----------------------------------------------------------------------------------
+
+engine::Task<std::optional<CloudCodeManager::WalletResponse>> CloudCodeManager::WalletCall(std::string function,
+                                                                                           engine::Json args) {
+  // A refusal carries its status in the reply, which the wallet's handlers read.
+  auto call = CallFunction(function, std::move(args), true);
+  CallResult r = co_await call.Guard(this);
+  WalletResponse reply;
+  if (!r.Ok() || !ReadReply(function, r, reply)) {
+    engine::Debug::LogError("{0} got no reply: {1}", function, r.Ok() ? "malformed reply" : r.Error);
+    co_return std::nullopt;
+  }
+  co_return reply;
+}
+
+engine::Task<std::optional<CloudCodeManager::WalletResponse>> CloudCodeManager::CloudCodeAuthenticateUser(
+    engine::Json args) {
+  return WalletCall("authenticateUser", std::move(args));
+}
+
+engine::Task<std::optional<CloudCodeManager::WalletResponse>> CloudCodeManager::CloudCodeValidateId(engine::Json args) {
+  return WalletCall("validateId", std::move(args));
+}
+
+engine::Task<std::optional<CloudCodeManager::WalletResponse>> CloudCodeManager::CloudCodeTransferRequest(
+    engine::Json args) {
+  return WalletCall("transferRequest", std::move(args));
+}
+
 // ---- End of match -----------------------------------------------------------------------------
 
 std::string CloudCodeManager::GetBossRawData() {

@@ -165,6 +165,21 @@ class CloudCodeManager : public engine::Component,
   // "claimMicroTask", the balance and welcome-offer re-reads, then OnClaimMicroTaskCompleted.
   engine::Task<void> CloudCodeClaimMicroTask(std::string taskIndex);
 
+  // The wallet's functions. Their replies are {status, message} with statuses the server chooses;
+  // none when no reply arrived (a time-out or a failed call) or when it did not read as one.
+  struct WalletResponse {
+    int status = 0;
+    std::string message;
+    GAME_JSON_RECORD(WalletResponse, status, message)
+  };
+  // "authenticateUser" {email, pay_id, hash}.
+  engine::Task<std::optional<WalletResponse>> CloudCodeAuthenticateUser(engine::Json args);
+  // "validateId" {playerMail, receiverId, timestamp, requestId, hash}.
+  engine::Task<std::optional<WalletResponse>> CloudCodeValidateId(engine::Json args);
+  // "transferRequest" {receiverId, currency, transferAmount, withdrawAmount, transactionId, timestamp,
+  // hash}: applied once per transactionId.
+  engine::Task<std::optional<WalletResponse>> CloudCodeTransferRequest(engine::Json args);
+
   // End of match: the last-session save (awaited), "rewardPlayer", the analytics event, the balance
   // re-read. Returns the reply's text; empty when a step failed.
   engine::Task<std::string> CloudCodeRewardPlayerOnLevelComplete(std::string sessionId);
@@ -195,7 +210,7 @@ class CloudCodeManager : public engine::Component,
   engine::Task<bool> SetRefreshData(CS_RefreshData refreshData, Enums::RefreshTypes RefreshType);
   engine::Task<RefreshTime> GetRefreshData(Enums::RefreshTypes RefreshType, Enums::Recurrence Recurrence);
   engine::Task<RefreshTime> GetWelcomeOfferRemainingTime();
-  engine::Task<bool> SetWelcomeOfferRemainingTime(const WelcomeOfferData& welcomeOfferData);
+  engine::Task<bool> SetWelcomeOfferRemainingTime(const WelcomeOfferData& welcomeOfferData) override;
   engine::Task<bool> SetBestiaryRefreshData(const PlayerBestiaryData& shopData, Enums::Recurrence recurrenceType,
                                             bool IsSetRefreshTime) override;
   engine::Task<RefreshTime> GetBestiaryRefreshData(Enums::Recurrence recurrence);
@@ -216,6 +231,7 @@ class CloudCodeManager : public engine::Component,
   engine::Task<RefreshTime> QueryRefreshTime(std::string function, engine::Json args);
   engine::Task<bool> CallForNotification(std::string function, engine::Json args, std::string logPrefix);
   engine::Task<bool> RereadAfterGrant(RereadFlags flags);
+  engine::Task<std::optional<WalletResponse>> WalletCall(std::string function, engine::Json args);
   void KeepPendingMatchCredit(const std::string& matchId, float amount, bool keep);
 
   engine::Subscription _loadedSubscription;

@@ -187,5 +187,24 @@ TEST_F(HeroWorldObjectsTest, TheOlderFixedRateDriverAttacksOnlyInARunningMatchAn
   Controller()->IsGameActive = true;
 }
 
+TEST_F(HeroWorldObjectsTest, TheLocalHeroHearsTheMatchUntilItDiesAndABotsDeathChangesNothing) {
+  StartWith(Enums::GameMode::Hunt);
+  CameraController* camera = CameraController::Instance();
+  ASSERT_NE(camera, nullptr);
+  ASSERT_TRUE(camera->MainCameraAudioListener);
+  engine::AudioListener* ear = Local()->GetComponent<engine::AudioListener>();
+  ASSERT_NE(ear, nullptr);
+  EXPECT_TRUE(ear->IsEnabled());
+  EXPECT_FALSE(camera->MainCameraAudioListener->IsEnabled());
+  EXPECT_EQ(engine::AudioListener::EnabledCount(), 1);
+  Bot()->OnPlayerDead().Raise();
+  EXPECT_TRUE(ear->IsEnabled());
+  EXPECT_FALSE(camera->MainCameraAudioListener->IsEnabled());
+  Local()->OnPlayerDead().Raise();
+  EXPECT_FALSE(ear->IsEnabled());
+  EXPECT_TRUE(camera->MainCameraAudioListener->IsEnabled());
+  EXPECT_EQ(engine::AudioListener::EnabledCount(), 1);
+}
+
 }  // namespace
 }  // namespace matchtest

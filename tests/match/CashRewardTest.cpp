@@ -38,6 +38,7 @@ class CashRewardTest : public MatchFixture {
   }
   void TearDown() override {
     _watch.Clear();
+    AICashRewardController::DiceReader = nullptr;
     MatchFixture::TearDown();
   }
   int Elapsed() const { return TimeManager::Instance() ? TimeManager::Instance()->ElapsedTime() : -1; }
@@ -174,6 +175,30 @@ TEST_F(CashRewardTest, WithFiveHuntMatchesPlayedABotIsSentAfterThePickup) {
   // Five or more Hunt matches played: a bot is always sent five seconds after the pickup.
   RunToElapsed(32);
   EXPECT_GT(sent, 0);
+}
+
+TEST_F(CashRewardTest, TheBotSentAfterThePickupRunsForItAndTakesIt) {
+  TakeAtOnce = false;
+  AICashRewardController::DiceReader = [] { return 0.0f; };  // sent in the pickup's first second
+  std::vector<engine::Transform*> sentFor;
+  std::vector<std::pair<int, Player*>> takenBy;
+  _watch += AICashRewardController::OnBotSentForCash.Subscribe([&](engine::Transform* t) { sentFor.push_back(t); });
+  _watch += PlayerXPController::OnCashRewardCollected.Subscribe([&](net::NetworkObject* collector, float) {
+    takenBy.push_back({Elapsed(), collector ? collector->GetGameObject().GetComponent<Player>() : nullptr});
+  });
+  Play(1, 25);
+  PlaceEnemy({20, 0, 20});
+  RunToElapsed(27);
+  ASSERT_FALSE(sentFor.empty());
+  ASSERT_FALSE(AIManager::Instance()->LivingBots().empty());
+  Player* first = AIManager::Instance()->LivingBots().front().Get();
+  AIStateMachine* machine = first->GetGameObject().GetComponent<AIStateMachine>();
+  EXPECT_EQ(machine->CustomTarget.Get(), sentFor.front());
+  RunToElapsed(49);
+  ASSERT_EQ(takenBy.size(), 1u) << "taken before the next pickup is due";
+  EXPECT_EQ(takenBy[0].second, first);
+  EXPECT_GE(takenBy[0].first, 25);
+  EXPECT_EQ(machine->CustomTarget.Get(), nullptr) << "a taken pickup is no target any more";
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
-// Each mode's match pays its dollars once: a seeded match whose local hero earned dollars (a bot
-// earned some too) sends the local hero's dollars times the multiplier, and replaying the credit
-// (the client again, or the same call with the match id) changes nothing: the wallet grows once
-// with one ledger row. Once with the embedded local service, once through the cloud-server program.
+// Each mode's match pays its dollars once: a seeded match, played by the autopilot until its local
+// hero has earned dollars in it (a pickup, a chicken, the boss or its aura), sends the local hero's
+// dollars (with the piggy share) times the multiplier, and replaying the credit (the client again,
+// or the same call with the match id) changes nothing: the wallet grows once with one ledger row.
+// An over-cap credit for the match is refused first and changes nothing, not even the later credit.
+// Every mode with the embedded local service and through the cloud-server program.
 #include <optional>
 
 #include "MatchFixture.h"
 #include "heroes/PlayerXPController.h"
+#include "match/Autopilot.h"
 #include "platform/cloud/Authentication.h"
 #include "platform/cloud/CloudDatabase.h"
 #include "platform/cloud/LocalCloudService.h"
@@ -20,6 +23,8 @@ namespace {
 struct ReplayCase {
   Enums::GameMode Mode;
   bool ThroughProgram;
+  int HeroLevel = 0;  // a hero that lives long enough in the mode to earn
+  int Hero = 0;
 };
 
 class MatchCreditReplayTest : public MatchFixture, public ::testing::WithParamInterface<ReplayCase> {
@@ -69,24 +74,36 @@ class MatchCreditReplayTest : public MatchFixture, public ::testing::WithParamIn
 };
 
 TEST_P(MatchCreditReplayTest, TheWalletGrowsOnceByTheLocalHerosDollarsTimesTheMultiplier) {
-  HoldBackSpawnAreas();
   SetPlayer(true, 5, 5);
+  PlayerPrefsManager::SetSelectedPlayer(GetParam().Hero);
+  PlayerPrefsManager::SetSelectedPlayerLevel(GetParam().HeroLevel);
   PlayerPrefsManager::SetUSDMultiply(2);
   StartMatch(GetParam().Mode);
   ASSERT_TRUE(RunUntil([&] { return Started(); }, 10));
-  RunFor(5);
+  Autopilot::CreateDefault();
   Player* local = App()->GetPlayer(net::PlayerRef::None());
   ASSERT_NE(local, nullptr);
-  local->GetGameObject().GetComponent<PlayerXPController>()->RPC_PlayerGainedUSD(0.25f);
-  for (Player* hero : Heroes())
-    if (hero != local) hero->GetGameObject().GetComponent<PlayerXPController>()->RPC_PlayerGainedUSD(1);
+  PlayerXPController* xp = local->GetGameObject().GetComponent<PlayerXPController>();
+  ASSERT_TRUE(RunUntil([&] { return xp->GetPlayerUSDIncome() > 0 || Ended(); }, 240));
+  ASSERT_GT(xp->GetPlayerUSDIncome(), 0) << "the local hero earned nothing in the match";
   ASSERT_TRUE(ReadWallet());
   const float before = Wallet();
   const auto [rowsBefore, sumBefore] = Ledger();
   ASSERT_GE(rowsBefore, 0) << "no ledger found";
+  const std::string matchId = Controller()->CurrentSessionID;
 
-  // The multiplier the match pays with (the wheel's, in force for this mode).
-  const float credit = 0.25f * static_cast<float>(PlayerPrefsManager::USDMultiply());
+  // Far over what a match can earn: refused, nothing moves, and the match id is not used up.
+  auto over = CloudCodeManager::Instance()->CloudCodeIncreaseUSD(1e6f, matchId);
+  ASSERT_TRUE(Pump([&] { return over.IsDone(); }));
+  EXPECT_FALSE(over.Result()) << "an over-cap credit is refused";
+  ASSERT_TRUE(ReadWallet());
+  EXPECT_NEAR(Wallet(), before, 1e-6f);
+  EXPECT_EQ(Ledger().first, rowsBefore);
+
+  // The multiplier the match pays with (the wheel's, in force for this mode), on the hero's dollars
+  // and the piggy share read now, as the credit reads them.
+  const float share = GameManager::PiggyRewardReader ? GameManager::PiggyRewardReader() : 0.0f;
+  const float credit = (xp->GetPlayerUSDIncome() + share) * static_cast<float>(PlayerPrefsManager::USDMultiply());
   Controller()->RewardPlayerUSD();
   RunFor(0.5);
   ASSERT_TRUE(Pump([&] { return ReadWallet() && Wallet() > before; }, 10)) << "the credit did not arrive";
@@ -94,7 +111,7 @@ TEST_P(MatchCreditReplayTest, TheWalletGrowsOnceByTheLocalHerosDollarsTimesTheMu
 
   // The replays: the client asks again, and the same call with the match id arrives again.
   Controller()->RewardPlayerUSD();
-  auto again = CloudCodeManager::Instance()->CloudCodeIncreaseUSD(credit, Controller()->CurrentSessionID);
+  auto again = CloudCodeManager::Instance()->CloudCodeIncreaseUSD(credit, matchId);
   ASSERT_TRUE(Pump([&] { return again.IsDone(); }));
   ASSERT_TRUE(ReadWallet());
   EXPECT_NEAR(Wallet(), before + credit, 1e-4f) << "a replayed match credit pays nothing";
@@ -105,9 +122,12 @@ TEST_P(MatchCreditReplayTest, TheWalletGrowsOnceByTheLocalHerosDollarsTimesTheMu
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, MatchCreditReplayTest,
-    ::testing::Values(ReplayCase{Enums::GameMode::Hunt, false}, ReplayCase{Enums::GameMode::Coop, false},
-                      ReplayCase{Enums::GameMode::SurvivorIO, false}, ReplayCase{Enums::GameMode::BounterHunter, false},
-                      ReplayCase{Enums::GameMode::Coop, true}),
+    ::testing::Values(ReplayCase{Enums::GameMode::Hunt, false, 10}, ReplayCase{Enums::GameMode::Coop, false},
+                      ReplayCase{Enums::GameMode::SurvivorIO, false, 15, 3},
+                      ReplayCase{Enums::GameMode::BounterHunter, false, 10},
+                      ReplayCase{Enums::GameMode::Hunt, true, 10}, ReplayCase{Enums::GameMode::Coop, true},
+                      ReplayCase{Enums::GameMode::SurvivorIO, true, 15, 3},
+                      ReplayCase{Enums::GameMode::BounterHunter, true, 10}),
     [](const auto& info) {
       return testsupport::NameOf(info.param.Mode) + (info.param.ThroughProgram ? "ThroughTheProgram" : "");
     });

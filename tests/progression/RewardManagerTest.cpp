@@ -10,6 +10,7 @@
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
 #include "records/PlayerStatsCloudDataController.h"
+#include "services/RemoteConfigDataManager.h"
 #include "tests/records/RecordsTestFixture.h"
 #include "tests/support/TestNames.h"
 
@@ -166,6 +167,30 @@ TEST_F(RewardManagerTest, TheFirstChestIsThePredefinedOneAndClosingItsPanelIsHea
   EXPECT_EQ(closed, 1);
   Rewards->ClaimReward();
   EXPECT_EQ(closed, 1) << "a closed panel does not close again";
+}
+
+// After the first chest every chest is a fresh random match box, granted under the chest source.
+TEST_F(RewardManagerTest, LaterChestsAreRandomMatchBoxes) {
+  RandomlyChestData box;
+  box.RewardContentType = Enums::RewardContentType::GameEndBox;
+  box.RandomlyRewardData = {{RT::Gold, 40, 40, false}, {RT::Diamond, 2, 2, false}};
+  RemoteConfigDataManager::Instance()->RandomlyChestRemoteData.RandomlyRewardData = {box};
+  SetTiers({}, {Bundle({{RT::Gold, 77, 77, 0}})});
+  Hub().PlayerStatsController->GetModeData(0).Play = 6;
+  PlayerPrefsManager::SetOpenGameEndChestCount(1);
+  std::vector<RewardManager::RewardSource> sources;
+  auto sub = RewardManager::OnRewardGranted.Subscribe(
+      [&](const SingleRewardContent&, RewardManager::RewardSource s, const std::string&) { sources.push_back(s); });
+  const int gold = Bank().PlayerGold;
+  const int gems = Bank().PlayerDiamond;
+  ASSERT_TRUE(Rewards->EndGameChestAvailable());
+  EXPECT_FALSE(Rewards->EndGameChestAvailable()) << "the next chest waits for 8 hunt matches";
+  Rewards->EndGameChestRewardPanelOpen();
+  Rewards->ChestOpen("m2:CHEST");
+  EXPECT_EQ(Bank().PlayerGold - gold, 40);
+  EXPECT_EQ(Bank().PlayerDiamond - gems, 2);
+  EXPECT_EQ(Rewards->ShownReward().RewardContentType, Enums::RewardContentType::GameEndBox);
+  EXPECT_EQ(sources, std::vector<RewardManager::RewardSource>{RewardManager::RewardSource::CHEST});
 }
 
 }  // namespace

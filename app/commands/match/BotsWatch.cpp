@@ -1,6 +1,6 @@
 // What `game match` prints of the bots and the autopilot: every state change with --trace-bots, and
 // at the end each hero's place by match XP with its kills, XP, level, dollars and the seconds its
-// machine spent in each state.
+// machine spent in each state; for a co-op defender also its route, retreats and boosters bought.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -9,10 +9,12 @@
 #include <fmt/format.h>
 
 #include "MatchWatch.h"
+#include "ai/bots/AIDefendState.h"
 #include "ai/bots/AIStateMachine.h"
 #include "common/CharacterData.h"
 #include "heroes/Player.h"
 #include "heroes/PlayerNetworkObject.h"
+#include "heroes/PlayerSorroundingController.h"
 #include "heroes/PlayerXPController.h"
 #include "match/Autopilot.h"
 #include "match/GameManager.h"
@@ -33,7 +35,18 @@ struct Row {
   int XP = 0, Kills = 0, Level = 0;
   float Dollars = 0;
   std::vector<double> Seconds;
+  std::string Defence;  // co-op: route, retreats and boosters; empty when it never defended
 };
+
+std::string Defence(AIStateMachine& machine, Player* hero) {
+  const auto* defend = dynamic_cast<const AIDefendState*>(machine.DefendState.get());
+  const double seconds = machine.SecondsPerState()[static_cast<int>(Enums::PlayerAIStates::Defend)];
+  if (!defend || seconds <= 0) return {};
+  const auto* around = hero->GetGameObject().GetComponent<PlayerSorroundingController>();
+  return fmt::format("{} route points reached{}, {} retreats, boosters bought: {} level-up, {} heal",
+                     defend->RoutePointsReached, defend->_isAtDefendBase ? " (holding the last)" : "", defend->Retreats,
+                     around ? around->LevelUpPurcaseCount() : 0, around ? around->HealPurcaseCount() : 0);
+}
 
 class BotsWatch : public MatchWatch {
  public:
@@ -75,10 +88,12 @@ class BotsWatch : public MatchWatch {
               xp->TotalKilledEnemies(),
               xp->GetPlayerLevel() + 1,
               xp->GetPlayerUSDIncome(),
+              {},
               {}};
       if (machine) {
         row.Seconds = machine->SecondsPerState();
         if (machine->AIStyle) row.Style = engine::EnumToString(machine->AIStyle->AIStyle);
+        row.Defence = Defence(*machine, hero);
       }
       _rows.push_back(row);
     }
@@ -99,6 +114,7 @@ class BotsWatch : public MatchWatch {
           states += fmt::format("{}{} {:.1f} s", states.empty() ? "" : ", ",
                                 engine::EnumToString(static_cast<Enums::PlayerAIStates>(s)), r.Seconds[s]);
       if (!states.empty()) std::printf("     states: %s\n", states.c_str());
+      if (!r.Defence.empty()) std::printf("     defence: %s\n", r.Defence.c_str());
     }
   }
 

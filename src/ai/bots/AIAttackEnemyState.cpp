@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ai/bots/AIFollowEnemyState.h"
 #include "ai/bots/AIStateMachine.h"
 #include "ai/bots/AITargetAreaState.h"
 #include "ai/bots/IBotMatchRules.h"
@@ -44,6 +45,11 @@ void AIAttackEnemyState::UpdateLogic() {
   AIStateMachine* m = _stateMachine;
   const float range = m->HeroStat(Enums::StatTypes::Range);
   const bool custom = AIStateMachine::Exists(m->CustomTarget);
+  // Sent after a pickup while fighting: standing would never take it.
+  if (m->HasPickupTarget()) {
+    m->ChangeState(m->FollowEnemyState());
+    return;
+  }
   if (!custom) {
     m->QueryLayer(range, m->EnemyLayer, hits);
     engine::Transform* nearest = m->Nearest(hits);

@@ -102,6 +102,7 @@ bool AIDefendState::WantsLevelUp() const {
 
 void AIDefendState::Retreat() {
   AIStateMachine* m = _stateMachine;
+  ++Retreats;
   _isMoving = true;
   currentDefendCenterIndex = 0;
   _currentPosOnMoveStart = m->HeroPosition();
@@ -115,6 +116,7 @@ void AIDefendState::CheckRoutePoint() {
                                  ? _defendBaseCenterTransform[currentDefendCenterIndex].Get()
                                  : nullptr;
   if (point && engine::Vector3::Distance(m->HeroPosition(), point->GetPosition()) > RoutePointReach) return;
+  if (point) ++RoutePointsReached;
   ++currentDefendCenterIndex;
   if (currentDefendCenterIndex < static_cast<int>(_defendBaseCenterTransform.size())) {
     MoveToDefendCenter();

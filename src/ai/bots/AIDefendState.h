@@ -38,6 +38,9 @@ class AIDefendState : public AIBaseState {
   engine::Ref<Player> _relatedPlayer;
   engine::Ref<PlayerSorroundingController> _localPlayerSorroundings;
   engine::Vector3 _initialPosition{};
+  // Over the match (what the app prints): route points reached and retreats begun.
+  int RoutePointsReached = 0;
+  int Retreats = 0;
 
   void Enter() override;
   void UpdateLogic() override;

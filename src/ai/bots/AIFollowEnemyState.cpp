@@ -21,14 +21,15 @@ void AIFollowEnemyState::UpdateLogic() {
   AIStateMachine* m = _stateMachine;
   if (!m->HasStateAuthority()) return;
   const bool custom = AIStateMachine::Exists(m->CustomTarget);
-  if (!custom && !AIStateMachine::Exists(m->EnemyInArea)) {
+  if ((_chasingPickup && !m->HasPickupTarget()) || (!custom && !AIStateMachine::Exists(m->EnemyInArea))) {
     m->ChangeState(m->TargetAreaState());
     return;
   }
   engine::Transform* target = custom ? m->CustomTarget.Get() : m->EnemyInArea.Get();
-  if (custom && !BotMatchRules().EnemyInfo(target->GetGameObject())) {
+  if (custom && m->HasPickupTarget()) {
     // A target that is no enemy (a cash pickup) is taken by touching it, not by standing near it:
     // walk onto it until it is gone.
+    _chasingPickup = true;
     m->Walk();
     m->UpdateAStarTarget(target->GetPosition());
     return;

@@ -13,7 +13,10 @@ class AIFollowEnemyState : public AIBaseState {
   static constexpr float GiveUpChance = 0.5f;
 
   std::vector<net::LagCompensatedHit> hits;
+  // Walking onto a pickup; once it is gone (taken by anyone) the bot roams again.
+  bool _chasingPickup = false;
 
   void Enter() override;
   void UpdateLogic() override;
+  void Exit() override { _chasingPickup = false; }
 };

@@ -273,6 +273,10 @@ bool AIStateMachine::Exists(const engine::Ref<engine::Transform>& target) {
   return t && t->GetGameObject().ActiveInHierarchy();
 }
 
+bool AIStateMachine::HasPickupTarget() const {
+  return Exists(CustomTarget) && !BotMatchRules().EnemyInfo(CustomTarget->GetGameObject());
+}
+
 int AIStateMachine::CheckPlayersInArea() { return QueryLayer(PlayersAroundRadius, PlayerLayer, hits) - 1; }
 
 void AIStateMachine::DecisionTake() { StartCoroutine(WaitForNextMove()); }

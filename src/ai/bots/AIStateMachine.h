@@ -121,6 +121,8 @@ class AIStateMachine : public engine::Component {
   bool HasStateAuthority() const;
   // A target still in the world (not destroyed, not despawned into a pool).
   static bool Exists(const engine::Ref<engine::Transform>& target);
+  // The custom target is a pickup sent for (it exists and is no enemy): it is taken by walking onto it.
+  bool HasPickupTarget() const;
   int ShadowCallCount() const { return _shadowCallCount; }
   int SavedModePlayCount() const { return _currentModeData; }
   // Seconds this machine spent in each state so far (printed by the app).

@@ -42,6 +42,11 @@ void AITargetAreaState::Enter() {
 
 void AITargetAreaState::UpdateLogic() {
   AIStateMachine* m = _stateMachine;
+  // A pickup the bot was sent after overrides roaming (unless it is still making for its first area).
+  if (!m->DoNotDisturb && m->HasPickupTarget()) {
+    m->ChangeState(m->FollowEnemyState());
+    return;
+  }
   const bool inSight = !m->DoNotDisturb && m->QueryLayer(_enemySearchRange, m->EnemyLayer, hits) > 0;
   if (m->DoNotDisturb || !inSight) {
     if (!m->HasStateAuthority()) return;

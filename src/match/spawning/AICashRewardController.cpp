@@ -67,5 +67,5 @@ void AICashRewardController::CheckCashRewardState() {
   });
   if (!_willAICollectCash) return;
   OnBotSentForCash.Raise(cash);
-  if (SendAIToCollectCash) SendAIToCollectCash(cash);
+  bots->SendAIToCollectCash(cash);
 }

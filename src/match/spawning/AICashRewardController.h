@@ -1,7 +1,8 @@
 #pragma once
 // Hunt only: the bots race the player for a dollar pickup. Every tick while a pickup lies on the
 // map, the whole seconds since it was placed decide by a table (by how many Hunt matches the
-// player has played) whether the first bot is sent after it; a roll is made anew each tick.
+// player has played) whether the first bot is sent after it (the bot manager hands it the pickup
+// as its target); a roll is made anew each tick.
 #include <functional>
 
 #include "platform/engine/Event.h"
@@ -13,8 +14,6 @@ class AICashRewardController : public net::NetworkBehaviour, public engine::Sing
  public:
   // Host: a bot was sent after the pickup (its transform).
   static inline engine::Event<engine::Transform*> OnBotSentForCash;
-  // The bots' side: send the first bot after the pickup. Unset, the race decides and nobody runs.
-  static inline std::function<void(engine::Transform*)> SendAIToCollectCash;
   // The roll in [0, 1]; tests set their own. Unset: the engine's random source.
   static inline std::function<float()> DiceReader;
 

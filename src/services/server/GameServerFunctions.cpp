@@ -8,6 +8,7 @@
 #include "services/server/MatchRewardFunctions.h"
 #include "services/server/RefreshTimeFunctions.h"
 #include "services/server/ServerFacts.h"
+#include "services/server/WalletFunctions.h"
 
 void GameServerFunctions::Install(cloud::FunctionRegistry& registry) {
   CloudSaveFunctions::Register(registry);
@@ -16,6 +17,7 @@ void GameServerFunctions::Install(cloud::FunctionRegistry& registry) {
   ClaimFunctions::Register(registry);
   ServerFacts::Register(registry);
   MatchRewardFunctions::Register(registry);
+  WalletFunctions::Register(registry);
 }
 
 void GameServerFunctions::UseWithCloudServices() { cloud::CloudServices::SetFunctionInstaller(Install); }

@@ -227,6 +227,7 @@ TEST_F(CoopStatesTest, TheBotWalksItsRouteHoldsTheLastPointAndWalksItAgainFromTh
   EXPECT_FLOAT_EQ(bot->DestPosition.x, 0.0f);
   ASSERT_TRUE(engine::Engine::RunUntil([&] { return Defend(bot)->_isAtDefendBase; }, 10));
   EXPECT_EQ(Defend(bot)->currentDefendCenterIndex, 2);
+  EXPECT_EQ(Defend(bot)->RoutePointsReached, 2);
   EXPECT_LT(engine::Vector3::Distance(Position(bot), {8, 0, 8}), 1.5f);
   EXPECT_GT(Position(bot).x, 5.0f);  // it passed by the first point
   EXPECT_FALSE(Walking(bot));

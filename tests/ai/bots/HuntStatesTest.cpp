@@ -258,5 +258,36 @@ TEST_F(HuntStatesTest, ACashPickupAsCustomTargetIsWalkedOntoNotStoodNear) {
   EXPECT_LT(engine::Vector3::Distance(Position(bot), {3, 0, 0}), 0.6f);
 }
 
+struct PickupCase {
+  std::string Name;
+  S From;
+};
+
+class PickupErrand : public HuntStatesTest, public ::testing::WithParamInterface<PickupCase> {};
+
+TEST_P(PickupErrand, ABotSentAfterAPickupLeavesFightingOrRoamingWalksOntoItAndRoamsOnceItIsGone) {
+  const PickupCase& c = GetParam();
+  Rules.Areas = {{30, 0, 30}};
+  AIStateMachine* bot = SpawnBot({0, 0, 0}, AIPlayStyles::Normal);
+  bot->TargetAreaState()->_isFirstAreaSearch = false;
+  bot->IsAIActive = true;
+  Enemy({2, 0, 0});
+  bot->ChangeState(c.From == S::AttackEnemy ? static_cast<AIBaseState*>(bot->AttackEnemyState())
+                                            : bot->TargetAreaState());
+  engine::GameObject* cash = engine::GameObject::Create("Cash");
+  cash->GetTransform().SetPosition({0, 0, 6});
+  bot->CustomTarget = &cash->GetTransform();
+  ASSERT_TRUE(RunUntilNear(bot, {0, 0, 6}, 0.6f, 4));
+  EXPECT_EQ(State(bot), S::FollowEnemy);
+  cash->SetActive(false);  // taken: back to its pool
+  Run(1.0 / 60);
+  EXPECT_EQ(State(bot), S::TargetArea);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PickupErrand,
+                         ::testing::Values(PickupCase{"WhileFighting", S::AttackEnemy},
+                                           PickupCase{"WhileRoaming", S::TargetArea}),
+                         testsupport::RowName());
+
 }  // namespace
 }  // namespace bottest

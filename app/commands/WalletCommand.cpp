@@ -1,0 +1,250 @@
+// `game wallet [verify PAYID | transfer [--amount USD]]` loads the player as `game records` does and
+// prints what the wallet shows: the balance, the verified pay ID, the transfer minimum, the
+// transaction history rows and the ledger rows of the dollar balance (embedded cloud only). `verify`
+// sends the pay ID for verification and prints the status with the text a player would see;
+// `transfer` applies the client's checks first (account age, minimum: the transfer error pop-up's
+// texts), then withdraws the balance (or --amount, to see the server's refusals) and prints the
+// status, the failure text and the balance and rows read back.
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "GameApp.h"
+#include "GameCommand.h"
+#include "common/AppConstants.h"
+#include "common/Utilities.h"
+#include "platform/cloud/Authentication.h"
+#include "platform/cloud/CloudDatabase.h"
+#include "platform/cloud/CloudServices.h"
+#include "platform/cloud/LocalCloudService.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Numbers.h"
+#include "records/CloudDataConstants.h"
+#include "records/CloudSaveController.h"
+#include "records/TransectionHistoryCloudSaveController.h"
+#include "records/USDCloudSaveController.h"
+#include "services/PlayerAuthCloudSaveController.h"
+#include "wallet/CloudWalletController.h"
+#include "wallet/TransferErrorPanel.h"
+#include "wallet/WalletNumberText.h"
+#include "wallet/WalletStatusTexts.h"
+#include "wallet/WalletValues.h"
+
+namespace {
+
+const char* const kUsage =
+    "  (nothing)              show the balance, the verified pay ID, the history and the ledger\n"
+    "  verify PAYID           send a pay ID for verification\n"
+    "  transfer [--amount X]  withdraw the balance to the verified pay ID (X: another amount in USD)\n"
+    "  --data-dir PATH        the player's data directory (default ./data or GAME_DATA_DIR)\n"
+    "  --verbose              show the game's log\n";
+
+struct Options {
+  std::string Action;  // "", "verify" or "transfer"
+  std::string PayId;
+  std::optional<double> Amount;
+  std::optional<std::string> DataDir;
+  bool Verbose = false;
+};
+
+std::optional<Options> Parse(const std::vector<std::string>& argv) {
+  Options o;
+  CommandArgs args("wallet", argv);
+  while (!args.Done()) {
+    const std::string a = args.Next();
+    if (a == "verify" && o.Action.empty()) {
+      o.Action = a;
+      if (args.Done()) {
+        args.Fail("verify needs the pay ID to verify");
+        return std::nullopt;
+      }
+      o.PayId = args.Next();
+    } else if (a == "transfer" && o.Action.empty()) {
+      o.Action = a;
+    } else if (a == "--amount") {
+      auto v = args.Value(a);
+      if (!v) return std::nullopt;
+      double amount = 0;
+      if (!engine::TryParseDouble(*v, amount)) {
+        args.Fail("--amount \"" + *v + "\" is not a number");
+        return std::nullopt;
+      }
+      o.Amount = amount;
+    } else if (a == "--data-dir") {
+      auto v = args.Value(a);
+      if (!v) return std::nullopt;
+      o.DataDir = *v;
+    } else if (a == "--verbose") {
+      o.Verbose = true;
+    } else {
+      args.Fail("unknown argument \"" + a + "\" (verify PAYID, transfer, --amount, --data-dir, --verbose)");
+      return std::nullopt;
+    }
+  }
+  if (o.Amount && o.Action != "transfer") {
+    args.Fail("--amount goes with transfer");
+    return std::nullopt;
+  }
+  return o;
+}
+
+void PrintWallet() {
+  std::printf("Balance: %s USD\n", WalletNumberText::Fixed(WalletValues::Balance(), 4).c_str());
+  std::string payId = WalletValues::VerifiedPayId();
+  std::printf("Pay ID: %s\n", payId.empty() ? "not verified" : ("CORVANI ID: " + payId).c_str());
+  std::printf("Transfer minimum: %s USD\n", WalletNumberText::General(WalletValues::GetMinTransfer()).c_str());
+  TransectionHistoryData history = WalletValues::History();
+  std::printf("Transactions (%d):\n", history.Count);
+  if (history.Transactions.empty()) std::printf("  none\n");
+  for (const CS_PlayerTransectionsData& row : history.Transactions) {
+    const char* status = row.S == 0 ? "SUCCESS" : row.S == 1 ? "FAILED" : row.S == 2 ? "PENDING" : "?";
+    std::printf("  %s  %s  %s\n", row.T.value_or("").c_str(), row.A.value_or("").c_str(), status);
+  }
+}
+
+int64_t LastLedgerId() {
+  if (!cloud::CloudServices::LocalService()) return 0;
+  cloud::CloudDatabase db;
+  db.Open(engine::Application::DataPath() / cloud::LocalCloudService::DatabaseFileName);
+  auto st = db.Prepare("SELECT COALESCE(MAX(id), 0) FROM ledger");
+  return st.Step() ? st.Int(0) : 0;
+}
+
+// The dollar ledger rows of the signed-in player after `afterId`, from the embedded cloud's store.
+void PrintLedger(int64_t afterId) {
+  if (!cloud::CloudServices::LocalService()) {
+    std::printf("Ledger: kept by the cloud-server\n");
+    return;
+  }
+  cloud::CloudDatabase db;
+  db.Open(engine::Application::DataPath() / cloud::LocalCloudService::DatabaseFileName);
+  auto st = db.Prepare(
+      "SELECT id, delta_micros, balance_after_micros, function, reference FROM ledger "
+      "WHERE player_id = ?1 AND balance = ?2 AND id > ?3 ORDER BY id");
+  st.Bind(1, cloud::Authentication::PlayerId())
+      .Bind(2, std::string(GromvarConstants::CloudDataConstants::CS_PlayerUSDData))
+      .Bind(3, afterId);
+  int rows = 0;
+  std::printf("Ledger rows (dollars)%s:\n", afterId > 0 ? " written now" : "");
+  while (st.Step()) {
+    ++rows;
+    std::printf("  #%lld %+g -> %g (%s %s)\n", static_cast<long long>(st.Int(0)), static_cast<double>(st.Int(1)) / 1e6,
+                static_cast<double>(st.Int(2)) / 1e6, st.Text(3).c_str(), st.Text(4).c_str());
+  }
+  if (rows == 0) std::printf("  none\n");
+}
+
+bool Reread(CloudSaveController& hub) {
+  auto usd = hub.USDDataController->UpdateData();
+  auto history = hub.TransactionHistoryDataController->UpdateData();
+  auto auth = hub.PlayerAuthDataController->UpdateData();
+  return GameApp::Pump([&] { return usd.IsDone() && history.IsDone() && auth.IsDone(); });
+}
+
+int Verify(CloudWalletController& wallet, const std::string& typed) {
+  std::string id = Utilities::GetTrimmedString(typed);
+  if (id.empty()) {
+    std::printf("Nothing to verify: the pay ID is empty\n");
+    return 2;
+  }
+  std::optional<int> status;
+  auto sub = CloudWalletController::OnCorvaniIDVerificationResulted.Subscribe(
+      [&](const CloudWalletController::IDVerificationResponse& r) { status = r.status; });
+  wallet.VerifyCorvaniID(id);
+  if (!GameApp::Pump([&] { return status.has_value(); })) {
+    std::printf("The verification did not complete in time\n");
+    return 1;
+  }
+  std::string meaning = WalletStatusTexts::VerificationMeaning(*status);
+  std::printf("Verification: status %d%s\n", *status,
+              *status == 0      ? " (no reply)"
+              : meaning.empty() ? ""
+                                : (" (" + meaning + ")").c_str());
+  std::string text = WalletStatusTexts::VerificationFailureText(*status);
+  if (!text.empty()) std::printf("Shown: %s\n", text.c_str());
+  if (*status != 200) std::printf("The pay-ID pop-up opens again\n");
+  return 0;
+}
+
+int Transfer(CloudSaveController& hub, CloudWalletController& wallet, const std::optional<double>& amount) {
+  TransferErrorPanel* errors = TransferErrorPanel::Instance();
+  using Type = TransferErrorPanel::TransferErrorType;
+  if (!Utilities::IsTimePassedAfterAccountCreation(WalletValues::TransferBlockDuration())) {
+    if (errors) errors->ActivatePanel(Type::TimeNotPassed);
+    // From the next frame on the countdown shows hours.
+    GameApp::Pump([] { return false; }, 0.05);
+    std::printf("Transfer refused before asking the server: the account is too young\n");
+    std::printf("Shown: time left %s\n", errors ? errors->RemainingTimeText().c_str() : "?");
+    return 0;
+  }
+  float balance = WalletValues::Balance();
+  if (!amount && balance < WalletValues::GetMinTransfer()) {
+    if (errors) errors->ActivatePanel(Type::InsufficientBalance);
+    std::printf("Transfer refused before asking the server: the balance is below the minimum\n");
+    std::printf("Shown: minimum %s\n", errors ? errors->MinTransferText().c_str() : "?");
+    return 0;
+  }
+  std::string payId = WalletValues::VerifiedPayId();
+  std::string withdraw = WalletNumberText::N8(amount ? static_cast<float>(*amount) : balance);
+  // No price of the exchange's coin here: the coin amount is sent as 0.
+  std::string coins = WalletNumberText::N8(0);
+  std::printf("Transfer: %s USD to %s (%s %s)\n", withdraw.c_str(),
+              payId.empty() ? "(no verified pay ID)" : payId.c_str(), coins.c_str(),
+              GromvarConstants::AppConstants::CLOUD_WithdrawCurrency);
+  // The balance reads 0 while the transfer is on its way.
+  hub.USDDataController->USDData.Data = 0;
+  std::optional<int> status;
+  std::string message;
+  auto sub =
+      CloudWalletController::OnCorvaniTransferResulted.Subscribe([&](int s, const std::string& m, const std::string&) {
+        status = s;
+        message = m;
+      });
+  wallet.TransferAssets(payId, coins, withdraw, GromvarConstants::AppConstants::CLOUD_WithdrawCurrency);
+  if (!GameApp::Pump([&] { return status.has_value(); })) {
+    std::printf("The transfer did not complete in time\n");
+    return 1;
+  }
+  std::string meaning = WalletStatusTexts::TransferMeaning(*status);
+  std::printf("Transfer: status %d%s: %s\n", *status, meaning.empty() ? "" : (" (" + meaning + ")").c_str(),
+              message.c_str());
+  std::optional<std::string> text = WalletStatusTexts::TransferFailureText(*status);
+  if (text && !text->empty()) std::printf("Shown: %s\n", text->c_str());
+  return 0;
+}
+
+int RunWallet(const std::vector<std::string>& args) {
+  auto o = Parse(args);
+  if (!o) return 2;
+  GameApp::Prepare(o->DataDir, o->Verbose, 1);
+  std::string error;
+  if (!GameApp::Boot(error)) {
+    std::fprintf(stderr, "game wallet: %s\n", error.c_str());
+    GameApp::Shutdown();
+    return 1;
+  }
+  CloudSaveController* hub = CloudSaveController::Instance();
+  CloudWalletController* wallet = CloudWalletController::Instance();
+  if (!hub || !wallet || !hub->USDDataController || !hub->TransactionHistoryDataController ||
+      !hub->PlayerAuthDataController) {
+    std::fprintf(stderr, "game wallet: the cloud services did not start\n");
+    GameApp::Shutdown();
+    return 1;
+  }
+  GameApp::Pump([hub] { return hub->PendingSaveCount() == 0; });
+  int64_t ledgerFrom = o->Action.empty() ? 0 : LastLedgerId();
+  int rc = 0;
+  if (o->Action == "verify") rc = Verify(*wallet, o->PayId);
+  if (o->Action == "transfer") rc = Transfer(*hub, *wallet, o->Amount);
+  if (!Reread(*hub)) std::printf("The records could not be read back in time\n");
+  PrintWallet();
+  PrintLedger(ledgerFrom);
+  GameApp::Pump([hub] { return hub->PendingSaveCount() == 0; });
+  GameApp::Shutdown();
+  return rc;
+}
+
+}  // namespace
+
+GAME_COMMAND("wallet", kUsage, RunWallet);

@@ -1,0 +1,281 @@
+// The wallet page on the embedded service: the page follows the bottom bar, the open rule picks the
+// verify, transfer or limit panel, a verification through the tab and its status table, a transfer
+// with the client's checks, its history rows and its result (also when another page was selected
+// meanwhile), and the coin price read from a loopback price service.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "../platform/http/LoopbackServer.h"
+#include "../services/AnalyticsFixture.h"
+#include "platform/engine/Guid.h"
+#include "platform/sdk/GoogleSignIn.h"
+#include "records/CloudDataConstants.h"
+#include "records/PlayerPrefsManager.h"
+#include "records/TransectionHistoryCloudSaveController.h"
+#include "records/USDCloudSaveController.h"
+#include "records/WelcomeOfferCloudSaveDataController.h"
+#include "services/PlayerAuthCloudSaveController.h"
+#include "services/TextLocalizationManager.h"
+#include "wallet/CloudWalletController.h"
+#include "wallet/CorvaniIDVerificationPanel.h"
+#include "wallet/TransferErrorPanel.h"
+#include "wallet/UISingleTransectionHistory.h"
+#include "wallet/WalletPanelControl.h"
+#include "wallet/WalletPanelGoogleSignInTab.h"
+#include "wallet/WalletPanelRequests.h"
+#include "wallet/WalletTransactionTab.h"
+
+using namespace recordstest;
+using Shown = WalletTransactionTab::Shown;
+
+namespace {
+
+const sdk::GoogleUser kAlice{"google-alice", "alice@example.com", "Alice", "id-token-alice", "code-alice"};
+
+class WalletPanelTest : public AnalyticsFixture {
+ protected:
+  void Boot(bool google) {
+    sdk::GoogleSignIn::SetIdentities({kAlice});
+    if (google) {
+      PlayerPrefsManager::SetPlayerGoogleID(kAlice.UserId);
+      engine::Settings::Set("google.account", kAlice.UserId);
+    }
+    BuildAnalytics();
+    _objects->AddComponent<TextLocalizationManager>();
+    _objects->AddComponent<CloudWalletController>();
+    TransferErrorPanel::CreateDefault();
+    CorvaniIDVerificationPanel::CreateDefault();
+    Page = WalletPanelControl::CreateDefault();
+    ASSERT_TRUE(StartUpToRecordsLoaded());
+    ASSERT_TRUE(PumpUntil([] { return CloudAnalyticsController::Instance()->IsInited(); }));
+    ASSERT_TRUE(DrainSaves());
+    SinkStart = cloud::AnalyticsSink::SizeOf(SinkPath());
+    _subs += WalletPanelRequests::OnProcessingPanelRequested.Subscribe(
+        [this](bool show, bool, const std::string& key) { Overlay.push_back(show ? key : "hidden"); });
+    _subs += WalletPanelRequests::OnGoogleSignInPromptRequested.Subscribe([this] { ++GooglePrompts; });
+    _subs += CloudWalletController::OnCorvaniIDVerificationResulted.Subscribe(
+        [this](const CloudWalletController::IDVerificationResponse& r) { Verifications.push_back(r.status); });
+    _subs += CloudWalletController::OnCorvaniTransferResulted.Subscribe(
+        [this](int s, const std::string&, const std::string&) { Transfers.push_back(s); });
+  }
+  WalletTransactionTab& Tab() { return *Page->TransactionTab(); }
+  RemoteGameConfigData& Config() { return RemoteConfigDataManager::Instance()->GameConfigData; }
+  float& Balance() { return Hub().USDDataController->USDData.Data; }
+  void OpenPage() {
+    Page->BottomPanelChanged(Enums::MenuState::Home);
+    Page->BottomPanelChanged(Enums::MenuState::Wallet);
+  }
+  void Credit(double dollars) {
+    auto r = Call("increaseUSDBalance", {{"amount", dollars}, {"requestId", engine::NewGuid()}});
+    ASSERT_TRUE(r.IsSuccess()) << r.Status << " " << r.Reply.dump();
+    ASSERT_EQ(Await(Hub().USDDataController->UpdateData()), RecordReadOutcome::Fresh);
+  }
+  std::string Translation(const std::string& key) {
+    return TextLocalizationManager::Instance()->GetKeyTranslation(key);
+  }
+  int Count(const std::string& name) {
+    auto names = Names();
+    return static_cast<int>(std::count(names.begin(), names.end(), name));
+  }
+  // Verifies through the tab's field and button and waits for the page's re-reads.
+  int VerifyThroughTab(const std::string& typed) {
+    size_t before = Verifications.size();
+    Tab().PayIdField()->SetText(typed);
+    Tab().VerifyButton()->Click();
+    EXPECT_TRUE(PumpUntil([&] { return Verifications.size() > before; }));
+    engine::Engine::StepFrames(30);
+    EXPECT_TRUE(DrainSaves());
+    return Verifications.empty() ? -1 : Verifications.back();
+  }
+
+  WalletPanelControl* Page = nullptr;
+  std::vector<std::string> Overlay;
+  int GooglePrompts = 0;
+  std::vector<int> Verifications, Transfers;
+  engine::Subscriptions _subs;
+};
+
+TEST_F(WalletPanelTest, TheOpenRulePicksThePanel) {
+  Boot(false);
+  // The content's display minimum is 1 USD, the transfer minimum 5 (1 for a new user).
+  struct Case {
+    const char* Name;
+    float Balance;
+    int HistoryCount;
+    Shown Panel;
+    std::string Required;
+  };
+  const Case cases[] = {
+      {"under the display minimum", 0.5f, 0, Shown::Limit, "0.5 USD"},
+      {"at the display minimum", 1.0f, 0, Shown::Verify, ""},
+      {"a past transfer opens it at any balance", 0, 1, Shown::Verify, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Balance() = c.Balance;
+    Hub().TransactionHistoryDataController->TransactionData.Data.Count = c.HistoryCount;
+    OpenPage();
+    ASSERT_TRUE(Page->IsActive);
+    // Without a Google sign-in the page shows the Google tab; the micro-task panel can force the other.
+    EXPECT_TRUE(Page->GoogleTab()->IsContentShown());
+    EXPECT_FALSE(Tab().IsContentShown());
+    Page->ForceActivatePanel(1);
+    EXPECT_EQ(Tab().ShownPanel(), c.Panel);
+    if (c.Panel == Shown::Limit) {
+      EXPECT_EQ(Tab().Text("required"), c.Required);
+      EXPECT_EQ(Tab().Text("limitMinimum"), "1 USD");
+    } else {
+      EXPECT_EQ(Tab().PayIdField()->GetText(), Translation("CRV1"));
+      EXPECT_EQ(Tab().Text("verifyLabel"), Translation("WALLET_PANEL_VERIFY_ID"));
+    }
+  }
+  EXPECT_EQ(Count("wallet_click"), 3) << "once per visit of the page";
+  Page->BottomPanelChanged(Enums::MenuState::Wallet);
+  EXPECT_EQ(Count("wallet_click"), 3) << "not again while it is selected";
+
+  // Verifying without a Google sign-in opens the Google prompt and sends nothing.
+  Tab().PayIdField()->SetText("123456789");
+  Tab().VerifyCorvaniIDButtonPressed();
+  engine::Engine::StepFrames(10);
+  EXPECT_EQ(GooglePrompts, 1);
+  EXPECT_TRUE(Verifications.empty());
+  EXPECT_TRUE(Overlay.empty());
+}
+
+TEST_F(WalletPanelTest, AVerificationThroughTheTabFollowsTheStatusTable) {
+  Boot(true);
+  Credit(6);
+  OpenPage();
+  ASSERT_TRUE(Tab().IsContentShown()) << "a Google player sees the transaction tab";
+  ASSERT_EQ(Tab().ShownPanel(), Shown::Verify);
+
+  // Refused: the pop-up opens again with the failure text; the typed text is reported as typed.
+  EXPECT_EQ(VerifyThroughTab("12ab"), 422);
+  EXPECT_TRUE(CorvaniIDVerificationPanel::Instance()->IsShown());
+  EXPECT_TRUE(Tab().IsTextShown("verifyFailure"));
+  EXPECT_EQ(Tab().Text("verifyFailure"), Translation("WALLET_PANEL_CORVANI_INVALID"));
+  EXPECT_TRUE(Tab().VerifyButton()->IsInteractable());
+
+  // A storage failure keeps the typed text, spaces included, on the device.
+  Service().Faults().SetStatus("validateId", 503);
+  EXPECT_EQ(VerifyThroughTab(" 111 222 333 "), 503);
+  Service().Faults().Clear();
+  EXPECT_EQ(PlayerPrefsManager::PlayerCorvaniID(), " 111 222 333 ");
+  EXPECT_EQ(Tab().Text("verifyFailure"), Translation("WALLET_PANEL_SERVER_ERROR"));
+
+  // Verified: the verify task is done and saved, and the page shows the transfer panel.
+  EXPECT_EQ(VerifyThroughTab(" 1234 56789 "), 200);
+  EXPECT_FALSE(Tab().IsTextShown("verifyFailure"));
+  EXPECT_TRUE(Hub().WelcomeOfferDataController->WelcomeOfferData.Data.IsAccountVerified);
+  auto offer = Stored(GromvarConstants::CloudDataConstants::CS_PlayerWelcomeOfferData);
+  ASSERT_TRUE(offer);
+  EXPECT_TRUE(offer->value("IsAccountVerified", false));
+  EXPECT_EQ(Tab().ShownPanel(), Shown::Transfer);
+  EXPECT_EQ(Tab().Text("idLabel"), "CORVANI ID: 123456789");
+  // The tab and the pop-up both hide the overlay on a result.
+  Overlay.erase(std::unique(Overlay.begin(), Overlay.end()), Overlay.end());
+  EXPECT_EQ(Overlay, (std::vector<std::string>{"PRC2", "hidden", "PRC2", "hidden", "PRC2", "hidden"}));
+
+  auto lines = Lines();
+  std::vector<int> codes;
+  for (const auto& l : lines)
+    if (l["name"] == "wallet_id_control") codes.push_back(l["params"].value("result_code", -1));
+  EXPECT_EQ(codes, (std::vector<int>{422, 503, 200}));
+  EXPECT_EQ(Count("valid_wallet_open"), 1);
+  OpenPage();
+  EXPECT_EQ(Count("valid_wallet_open"), 1) << "once per installation";
+}
+
+TEST_F(WalletPanelTest, ATransferChecksFirstThenWithdrawsAndShowsTheRows) {
+  Boot(true);
+  Credit(3);
+  CloudWalletController::Instance()->VerifyCorvaniID("123456789");
+  ASSERT_TRUE(PumpUntil([&] { return !Verifications.empty(); }));
+  ASSERT_EQ(Await(Hub().PlayerAuthDataController->UpdateData()), RecordReadOutcome::Fresh);
+  OpenPage();
+  ASSERT_EQ(Tab().ShownPanel(), Shown::Transfer);
+  TransferErrorPanel& errors = *TransferErrorPanel::Instance();
+
+  // Too young an account (the content's one day): only the time error.
+  Tab().TransferButton()->Click();
+  EXPECT_TRUE(errors.IsShown());
+  EXPECT_EQ(errors.CurrentError(), TransferErrorPanel::TransferErrorType::TimeNotPassed);
+  // Old enough, under the minimum of 5: the balance error.
+  Config().TransferBlockDuration = 0;
+  errors.DeactivatePanel();
+  Tab().TransferButton()->Click();
+  EXPECT_EQ(errors.CurrentError(), TransferErrorPanel::TransferErrorType::InsufficientBalance);
+  EXPECT_EQ(errors.MinTransferText(), "5 USDT");
+  engine::Engine::StepFrames(5);
+  EXPECT_TRUE(Transfers.empty());
+
+  // Enough: sent, the balance reads 0 and the button waits until the result.
+  Credit(3);
+  errors.DeactivatePanel();
+  Tab().TransferButton()->Click();
+  EXPECT_FLOAT_EQ(Balance(), 0);
+  EXPECT_FALSE(Tab().TransferButton()->IsInteractable());
+  ASSERT_TRUE(PumpUntil([&] { return !Transfers.empty(); }));
+  EXPECT_EQ(Transfers.back(), 200);
+  ASSERT_TRUE(PumpUntil([&] { return Tab().Rows().size() == 1; }));
+  UISingleTransectionHistory* row = Tab().Rows()[0];
+  EXPECT_EQ(row->StatusText()->GetText(), Translation("SUC1"));
+  EXPECT_EQ(row->StatusText()->GetColor(), engine::Color(0, 1, 0, 1));
+  EXPECT_EQ(row->AmountText()->GetText(), "6.00 USD");
+  EXPECT_FLOAT_EQ(Balance(), 0);
+  EXPECT_FALSE(Tab().IsTextShown("transferFailure"));
+  EXPECT_EQ(Count("coin_request"), 1);
+  EXPECT_EQ(Count("coin_request_result"), 1);
+
+  // A result that arrives while another page is selected: the balance, the overlay and the button
+  // come back; the page's texts and its analytics wait.
+  Credit(5.5);
+  Overlay.clear();
+  Service().Faults().SetStatus("transferRequest", 502);
+  Page->TransactionTab()->TransferAssets();
+  Page->BottomPanelChanged(Enums::MenuState::Home);
+  ASSERT_TRUE(PumpUntil([&] { return Transfers.size() == 2; }));
+  Service().Faults().Clear();
+  ASSERT_TRUE(PumpUntil([&] { return Overlay.size() == 2; }));
+  EXPECT_EQ(Overlay.back(), "hidden");
+  EXPECT_FLOAT_EQ(Balance(), 5.5f);
+  EXPECT_TRUE(Tab().TransferButton()->IsInteractable());
+  EXPECT_FALSE(Tab().IsTextShown("transferFailure"));
+  EXPECT_EQ(Count("coin_request_result"), 1);
+}
+
+TEST_F(WalletPanelTest, TheCoinValueComesFromThePriceService) {
+  httptest::LoopbackServer exchange;
+  std::string price = "0.5";
+  int status = 200;
+  std::string query;
+  exchange.Server.Get("/api/v3/ticker/price", [&](const httplib::Request& req, httplib::Response& res) {
+    query = req.get_param_value("symbol");
+    res.status = status;
+    res.set_content(R"({"symbol":"ZQVUSDT","price":")" + price + R"("})", "application/json");
+  });
+  exchange.Start();
+  Boot(true);
+  engine::Settings::Set(WalletTransactionTab::ExchangeApiUrlKey, exchange.Url("/"));
+  Credit(6);
+  OpenPage();
+  ASSERT_TRUE(PumpUntil([&] { return Tab().PendingPriceQueries() == 0 && Tab().CurrentRate() > 0; }));
+  EXPECT_EQ(query, "ZQVUSDT");
+  EXPECT_FLOAT_EQ(Tab().CurrentRate(), 2);
+  EXPECT_EQ(Tab().Text("currentAmount"), "12.00000 ZQV");
+  EXPECT_EQ(Tab().Text("currentWithdraw"), "6.0000");
+  EXPECT_EQ(Tab().Text("minimum"), " $ 1");
+
+  // A failed query and an empty price change nothing.
+  for (auto [s, p] : {std::pair{500, std::string("0.25")}, std::pair{200, std::string("")}}) {
+    status = s;
+    price = p;
+    Tab().SetCurrencyUI();
+    ASSERT_TRUE(PumpUntil([&] { return Tab().PendingPriceQueries() == 0; }));
+    EXPECT_FLOAT_EQ(Tab().CurrentRate(), 2);
+    EXPECT_EQ(Tab().Text("currentAmount"), "12.00000 ZQV");
+  }
+}
+
+}  // namespace
