@@ -10,12 +10,15 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "services/CloudStartup.h"
+#include "wallet/WalletStartup.h"
 
 InitializeManager* AppStartup::CreateFirstScene() {
   MatchStartup::CreateLongLivedObjects();
   engine::SceneManager::LoadScene("Initialize");
   engine::Engine::Step();
   CloudStartup::CreateServiceObjects();
+  // Before the records load, as the wallet needs.
+  WalletStartup::CreateAppObjects();
   ForceUpdateController::CreateDefault();
   ProcessingPanel::CreateDefault();
   SocketServerWarningController::CreateDefault();

@@ -11,6 +11,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/Tweening.h"
 #include "records/CloudSaveController.h"
+#include "wallet/WalletPanelRequests.h"
 
 Enums::MenuState BottomBarControl::NextMenuState(int index) {
   switch (index) {
@@ -46,6 +47,8 @@ void BottomBarControl::OnDestroy() { ReleaseInstance(this); }
 
 void BottomBarControl::OnEnable() {
   _subscriptions += CloudSaveController::OnCloudSaveDataLoaded.Subscribe(this, [this] { InitializeTabs(); });
+  _subscriptions +=
+      WalletPanelRequests::OnBottomBarSelectRequested.Subscribe(this, [this](int index) { SelectMenuButton(index); });
 }
 
 void BottomBarControl::OnDisable() { _subscriptions.Clear(); }

@@ -5,6 +5,7 @@
 #include "platform/engine/World.h"
 #include "services/CloudCodeManager.h"
 #include "services/TextLocalizationManager.h"
+#include "wallet/WalletPanelRequests.h"
 
 ProcessingPanel* ProcessingPanel::CreateDefault() {
   engine::GameObject* root = engine::GameObject::Create("ProcessingPanel");
@@ -35,6 +36,12 @@ void ProcessingPanel::Wire(engine::GameObject* content, engine::Text* info, engi
 void ProcessingPanel::Awake() {
   if (!ClaimInstance(this, true)) return;
   _subscriptions += CloudCodeManager::OnClaimProcessingEnded.Subscribe(this, [this] { CloseProcessingPanel(); });
+  // The wallet's pages put the overlay up around their server calls.
+  _subscriptions += WalletPanelRequests::OnProcessingPanelRequested.Subscribe(
+      this, [this](bool show, bool withClose, const std::string& key) {
+        if (show && !key.empty()) SetProcessinngPanelInfo(key, true);
+        SetProcessingPanelState(show, withClose);
+      });
 }
 
 void ProcessingPanel::OnDestroy() { ReleaseInstance(this); }
