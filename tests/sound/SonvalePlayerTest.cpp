@@ -12,6 +12,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "sound/sonvale/LogWrapper.h"
+#include "sound/sonvale/PlayAudioOnce.h"
+#include "sound/sonvale/SonvaleSoundAction.h"
 #include "sound/sonvale/SoundOperationExtensions.h"
 
 using namespace Orbelwick::Sonvale;
@@ -268,6 +270,44 @@ TEST_F(SonvalePlayer, TheCatalogPlaysASoundByItsNameAndSaysWhatIsMissing) {
   EXPECT_FALSE(op->audioSource->IsPlaying()) << "stopped by the name of its clip";
   Run(0.5);
   EXPECT_TRUE(op->isCompleted) << "the operation runs on to its end";
+}
+
+}  // namespace
+
+namespace {
+
+class SceneSounds : public SonvalePlayer {};
+
+TEST_F(SceneSounds, PlayAudioOnceUsesItsOwnSourceOrThePoolAndALoopActionNeverEnds) {
+  using namespace Orbelwick::Sonvale::Components;
+  engine::GameObject* go = engine::GameObject::Create("Door");
+  go->SetActive(false);
+  auto* once = go->AddComponent<PlayAudioOnce>();
+  once->UseSonvaleSoundSources = false;
+  once->audioReference = engine::AudioClip::Load("one_second");
+  go->SetActive(true);
+  ASSERT_TRUE(once->source);
+  EXPECT_EQ(once->source->GetClip(), once->audioReference) << "played on its own source when enabled";
+
+  Helpers::LogWrapper::SetLevel(SonvaleLogInfo::VERBOSE);
+  engine::LogCapture log;
+  once->useType = AudioUseType::Addressables;
+  EXPECT_EQ(once->PlayOnce(), nullptr);
+  EXPECT_TRUE(log.Contains("didn't configure sonvale to work with addressables"));
+  once->useType = AudioUseType::ResourceName;
+  once->resourceName = "PlayButton";
+  once->UseSonvaleSoundSources = true;
+  SoundOperationPtr byName = once->PlayOnce();
+  ASSERT_TRUE(byName);
+  EXPECT_NE(byName->audioSource.Get(), once->source.Get()) << "a pooled source";
+
+  auto* action = engine::GameObject::Create("Fountain")->AddComponent<SonvaleSoundAction>();
+  action->soundGroup = Sonvale::Settings()->FindSubGroup("Boss/0");
+  SoundOperationPtr loop = action->TriggerSound();
+  ASSERT_TRUE(loop);
+  Run(5);
+  EXPECT_FALSE(loop->isCompleted);
+  EXPECT_EQ(loop->loop, -1);
 }
 
 }  // namespace
