@@ -55,7 +55,7 @@ void CoopSceneBoosterPoint::Update() {
   Player* local = PlayerLifeController::LocalHeroReader ? PlayerLifeController::LocalHeroReader() : nullptr;
   if (!local || !local->Object()) return;
   const int price = GetCurrentPrice(GetTotalBoosterPurchaseCount());
-  auto* xp = local->GetGameObject().GetComponent<PlayerXPController>();
+  ::PlayerXPController* xp = local->PlayerXPController();
   const bool affordable = xp && xp->GetPlayerCoin() >= price;
   _buttonSprite = affordable ? 0 : 1;
   _priceColor = affordable ? engine::Color{1, 1, 1, 1} : redColor;
