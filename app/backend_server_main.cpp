@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "platform/engine/Application.h"
-#include "services/backend_server/BackendServer.h"
+#include "server/BackendServer.h"
 
 namespace {
 int Usage(const char* why) {

@@ -16,7 +16,7 @@
 #include "platform/cloud/CloudHttpServer.h"
 #include "platform/cloud/LocalCloudService.h"
 #include "platform/engine/Application.h"
-#include "services/server/GameServerFunctions.h"
+#include "server/GameServerFunctions.h"
 
 namespace {
 int Usage() {

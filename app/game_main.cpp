@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GameCommand.h"
+#include "server/GameServerFunctions.h"
 
 namespace {
 int Help() {
@@ -28,5 +29,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "game: unknown command \"%s\"\n", name.c_str());
     return Help();
   }
+  // The embedded cloud service answers the game's server functions in every command.
+  GameServerFunctions::UseWithCloudServices();
   return command->Run(args);
 }

@@ -23,6 +23,7 @@
 #include "records/BasicCloudSaveDataController.h"
 #include "records/CloudSaveController.h"
 #include "records/PlayerStatsCloudDataController.h"
+#include "server/GameServerFunctions.h"
 #include "services/CloudServicesManager.h"
 #include "services/CloudStartup.h"
 
@@ -59,6 +60,7 @@ class MatchBenchFixture {
     engine::Random::InitState(seed);
     auto* catalogue = engine::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
     if (!ContentLoader::LoadInto(*catalogue, engine::Application::ContentPath()).empty()) return false;
+    GameServerFunctions::UseWithCloudServices();
     CloudServicesManager* manager = CloudStartup::CreateServiceObjects();
     std::string error;
     if (!CloudStartup::RunToRecordsLoaded(

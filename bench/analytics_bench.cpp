@@ -26,6 +26,7 @@
 #include "records/BasicCloudSaveDataController.h"
 #include "records/CloudSaveController.h"
 #include "records/PlayerStatsCloudDataController.h"
+#include "server/GameServerFunctions.h"
 #include "services/CloudAnalyticsController.h"
 #include "services/CloudServicesManager.h"
 #include "services/CloudStartup.h"
@@ -62,6 +63,7 @@ class BenchApp {
     engine::Random::InitState(1);
     auto* catalogue = engine::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
     if (!ContentLoader::LoadInto(*catalogue, engine::Application::ContentPath()).empty()) return;
+    GameServerFunctions::UseWithCloudServices();
     CloudServicesManager* manager = CloudStartup::CreateServiceObjects();
     std::string error;
     if (!CloudStartup::RunToRecordsLoaded(

@@ -22,7 +22,7 @@
 #include "platform/engine/Dispatcher.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Guid.h"
-#include "services/server/GameServerFunctions.h"
+#include "server/GameServerFunctions.h"
 
 namespace {
 

@@ -41,6 +41,7 @@
 #include "records/BasicCloudSaveDataController.h"
 #include "records/CloudSaveController.h"
 #include "records/PlayerStatsCloudDataController.h"
+#include "server/GameServerFunctions.h"
 #include "services/AttributionController.h"
 #include "services/CloudAuthManager.h"
 #include "services/CloudCodeManager.h"
@@ -49,7 +50,6 @@
 #include "services/GoogleSignInManager.h"
 #include "services/RemoteConfigDataManager.h"
 #include "services/TextLocalizationManager.h"
-#include "services/server/GameServerFunctions.h"
 
 namespace {
 
@@ -72,6 +72,7 @@ bool Boot(const std::filesystem::path& dataDir) {
   engine::Random::InitState(1);
   auto* catalogue = engine::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
   if (!ContentLoader::LoadInto(*catalogue, engine::Application::ContentPath()).empty()) return false;
+  GameServerFunctions::UseWithCloudServices();
   CloudServicesManager* manager = CloudStartup::CreateServiceObjects();
   std::string error;
   if (!CloudStartup::RunToRecordsLoaded(

@@ -39,6 +39,7 @@
 #include "records/BasicCloudSaveDataController.h"
 #include "records/CloudSaveController.h"
 #include "records/PlayerStatsCloudDataController.h"
+#include "server/GameServerFunctions.h"
 #include "services/CloudServicesManager.h"
 #include "services/CloudStartup.h"
 
@@ -62,6 +63,7 @@ bool Boot(const std::filesystem::path& dataDir) {
   engine::Random::InitState(1);
   auto* catalogue = engine::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
   if (!ContentLoader::LoadInto(*catalogue, engine::Application::ContentPath()).empty()) return false;
+  GameServerFunctions::UseWithCloudServices();
   CloudServicesManager* manager = CloudStartup::CreateServiceObjects();
   std::string error;
   if (!CloudStartup::RunToRecordsLoaded(

@@ -29,12 +29,12 @@
 #include "records/PlayerStatsCloudDataController.h"
 #include "records/QuestsCloudSaveDataController.h"
 #include "records/ShopCloudSaveController.h"
+#include "server/GameServerFunctions.h"
 #include "services/CloudAuthManager.h"
 #include "services/CloudCodeManager.h"
 #include "services/CloudServicesManager.h"
 #include "services/GoogleSignInManager.h"
 #include "services/RemoteConfigDataManager.h"
-#include "services/server/GameServerFunctions.h"
 
 namespace {
 
@@ -70,6 +70,7 @@ class PlayerWithEveryRecord {
     }
     auto* go = engine::GameObject::Create("CloudServices");
     go->AddComponent<RemoteConfigDataManager>();
+    GameServerFunctions::UseWithCloudServices();
     go->AddComponent<CloudServicesManager>();
     go->AddComponent<CloudCodeManager>();
     go->AddComponent<GoogleSignInManager>();

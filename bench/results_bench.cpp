@@ -32,9 +32,9 @@
 #include "records/CloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
 #include "records/PlayerStatsCloudDataController.h"
+#include "server/GameServerFunctions.h"
 #include "services/CloudServicesManager.h"
 #include "services/CloudStartup.h"
-#include "services/server/GameServerFunctions.h"
 
 namespace {
 
@@ -76,6 +76,7 @@ class EndedHuntMatch {
     }
     auto* catalogue = engine::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
     if (!ContentLoader::LoadInto(*catalogue, engine::Application::ContentPath()).empty()) return;
+    GameServerFunctions::UseWithCloudServices();
     CloudServicesManager* manager = CloudStartup::CreateServiceObjects();
     std::string error;
     if (!CloudStartup::RunToRecordsLoaded(

@@ -65,6 +65,7 @@
 #include "records/CloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
 #include "records/PlayerStatsCloudDataController.h"
+#include "server/GameServerFunctions.h"
 #include "services/AttributionController.h"
 #include "services/CloudAuthManager.h"
 #include "services/CloudCodeManager.h"
@@ -73,7 +74,6 @@
 #include "services/GoogleSignInManager.h"
 #include "services/RemoteConfigDataManager.h"
 #include "services/TextLocalizationManager.h"
-#include "services/server/GameServerFunctions.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "common/Enums.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Singleton.h"
-#include "services/remote/PiggyBankRemoteData.h"
+#include "remote/PiggyBankRemoteData.h"
 
 class UIPiggyRewards : public engine::Component, public engine::Singleton<UIPiggyRewards> {
  public:

@@ -10,7 +10,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Sequence.h"
-#include "services/remote/RandomlyChestRemoteData.h"
+#include "remote/RandomlyChestRemoteData.h"
 
 namespace engine {
 class Image;

@@ -12,8 +12,8 @@
 #include "common/ShopContents.h"
 #include "common/SingleRewardContent.h"
 #include "platform/engine/Random.h"
-#include "services/remote/RandomlyChestRemoteData.h"
-#include "services/remote/RewardPath.h"
+#include "remote/RandomlyChestRemoteData.h"
+#include "remote/RewardPath.h"
 
 class CreateReward {
  public:

@@ -10,7 +10,7 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Singleton.h"
-#include "services/remote/WheelData.h"
+#include "remote/WheelData.h"
 
 namespace engine {
 class RandomSource;

@@ -5,7 +5,7 @@
 
 #include "platform/engine/Json.h"
 #include "records/CloudData.h"
-#include "services/remote/PiggyBankInventoryType.h"
+#include "remote/PiggyBankInventoryType.h"
 
 struct PiggyBankInventoryItem {
   PiggyBankInventoryType Id = PiggyBankInventoryType::Hammer;

@@ -4,7 +4,7 @@
 #include "platform/engine/Task.h"
 #include "records/CloudRecordController.h"
 #include "records/PlayerStatsData.h"
-#include "services/remote/CashRallyData.h"
+#include "remote/CashRallyData.h"
 
 class PlayerStatsCloudDataController : public CloudRecordController<::PlayerStatsData> {
  public:

@@ -4,7 +4,7 @@
 
 #include "platform/engine/Json.h"
 #include "records/CloudData.h"
-#include "services/remote/CashRallyTaskMode.h"
+#include "remote/CashRallyTaskMode.h"
 
 // Counters of one stats mode; PrevData is the cash-rally baseline [Play, Win, TotalTrophy, MaxTrophy].
 struct PlayerStatsSingleModeData {

@@ -15,9 +15,9 @@
 #include "records/BankBatchData.h"
 #include "records/PlayerBestiaryData.h"
 #include "records/WelcomeOfferData.h"
-#include "services/remote/LevelUpRequirementData.h"
-#include "services/remote/PiggyBankRemoteData.h"
-#include "services/remote/RewardPath.h"
+#include "remote/LevelUpRequirementData.h"
+#include "remote/PiggyBankRemoteData.h"
+#include "remote/RewardPath.h"
 
 class CloudSaveController;
 

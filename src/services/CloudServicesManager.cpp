@@ -2,13 +2,8 @@
 
 #include "platform/cloud/CloudServices.h"
 #include "platform/engine/Debug.h"
-#include "services/server/GameServerFunctions.h"
 
-void CloudServicesManager::Awake() {
-  if (!ClaimInstance(this, true)) return;
-  // The embedded service answers the game's server-side functions.
-  GameServerFunctions::UseWithCloudServices();
-}
+void CloudServicesManager::Awake() { ClaimInstance(this, true); }
 
 void CloudServicesManager::OnDestroy() { ReleaseInstance(this); }
 

@@ -16,10 +16,8 @@
 #include "services/RemoteConfigController.h"
 #include "services/RemoteConfigDataManager.h"
 #include "services/TextLocalizationManager.h"
-#include "services/server/GameServerFunctions.h"
 
 CloudServicesManager* CloudStartup::CreateServiceObjects() {
-  GameServerFunctions::UseWithCloudServices();
   engine::GameObject* services = engine::GameObject::Create("CloudServices");
   services->AddComponent<RemoteConfigDataManager>();
   services->AddComponent<RemoteConfigController>();

@@ -15,7 +15,8 @@ class CloudStartup {
   // Steps the app until the predicate holds; false when it gave up.
   using Pump = std::function<bool(const std::function<bool()>&)>;
 
-  // The service components on one object; the game's server functions go to the local service.
+  // The service components on one object. The caller installs the server functions the embedded
+  // service answers (`GameServerFunctions::UseWithCloudServices`) before the services start.
   static CloudServicesManager* CreateServiceObjects();
   // Cloud initialisation, the remote configuration fetched and parsed, sign-in and the load of every
   // record, then the saves that load queued.

@@ -9,8 +9,8 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Debug.h"
+#include "remote/TrophyPathTypeNames.h"
 #include "services/RemoteConfigController.h"
-#include "services/remote/TrophyPathTypeNames.h"
 
 namespace {
 

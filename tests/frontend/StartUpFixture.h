@@ -32,6 +32,7 @@
 #include "platform/engine/Time.h"
 #include "records/BasicCloudSaveDataController.h"
 #include "records/CloudSaveController.h"
+#include "server/GameServerFunctions.h"
 #include "services/CloudAuthManager.h"
 #include "services/CloudServicesManager.h"
 #include "services/RemoteConfigDataManager.h"
@@ -79,6 +80,7 @@ class StartUpFixture : public ::testing::Test {
     _subs += CloudSaveController::OnCloudSaveDataLoaded.Subscribe([this] { Stages.push_back("records loaded"); });
     _subs += engine::SceneManager::ActiveSceneChanged.Subscribe(
         [this](engine::Scene, engine::Scene next) { Stages.push_back("scene " + next.Name); });
+    GameServerFunctions::UseWithCloudServices();
     Init = AppStartup::CreateFirstScene();
   }
 

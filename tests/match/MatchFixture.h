@@ -51,6 +51,7 @@
 #include "records/BasicCloudSaveDataController.h"
 #include "records/CloudSaveController.h"
 #include "records/PlayerStatsCloudDataController.h"
+#include "server/GameServerFunctions.h"
 #include "services/AttributionController.h"
 #include "services/CloudAuthManager.h"
 #include "services/CloudCodeManager.h"
@@ -59,7 +60,6 @@
 #include "services/GoogleSignInManager.h"
 #include "services/RemoteConfigDataManager.h"
 #include "services/TextLocalizationManager.h"
-#include "services/server/GameServerFunctions.h"
 #include "tests/support/TestNames.h"
 
 namespace matchtest {
@@ -116,6 +116,7 @@ class MatchFixture : public ::testing::Test {
   // The local cloud service in the data directory, an anonymous sign-in and the load of every record,
   // as the start-up runs them.
   void BootCloud() {
+    GameServerFunctions::UseWithCloudServices();
     CloudServicesManager* manager = CloudStartup::CreateServiceObjects();
     std::string error;
     ASSERT_TRUE(CloudStartup::RunToRecordsLoaded(

@@ -17,9 +17,9 @@
 #include "records/PlayerStatsCloudDataController.h"
 #include "records/ShopCloudSaveController.h"
 #include "records/USDCloudSaveController.h"
-#include "services/server/ClaimFunctions.h"
-#include "services/server/CloudSaveFunctions.h"
-#include "services/server/RefreshTimeFunctions.h"
+#include "server/ClaimFunctions.h"
+#include "server/CloudSaveFunctions.h"
+#include "server/RefreshTimeFunctions.h"
 
 using namespace recordstest;
 using GromvarConstants::CloudDataConstants;

@@ -24,13 +24,13 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "records/CloudSaveController.h"
 #include "records/ProtectedPrefsStore.h"
+#include "server/GameServerFunctions.h"
+#include "server/ServerRemoteConfig.h"
 #include "services/CloudAuthManager.h"
 #include "services/CloudCodeManager.h"
 #include "services/CloudServicesManager.h"
 #include "services/GoogleSignInManager.h"
 #include "services/RemoteConfigDataManager.h"
-#include "services/server/GameServerFunctions.h"
-#include "services/server/ServerRemoteConfig.h"
 
 namespace recordstest {
 

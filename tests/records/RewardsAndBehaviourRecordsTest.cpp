@@ -9,7 +9,7 @@
 #include "records/CloudDataConstants.h"
 #include "records/PlayerBehaviourDataController.h"
 #include "records/RewardsCloudSaveDataController.h"
-#include "services/server/CloudSaveFunctions.h"
+#include "server/CloudSaveFunctions.h"
 
 using namespace recordstest;
 using GromvarConstants::CloudDataConstants;

@@ -7,9 +7,9 @@
 #include "records/ImpactCloudSaveDataController.h"
 #include "records/PlayerPrefsManager.h"
 #include "records/TransectionHistoryCloudSaveController.h"
+#include "server/CloudSaveFunctions.h"
 #include "services/AttributionConstants.h"
 #include "services/AttributionController.h"
-#include "services/server/CloudSaveFunctions.h"
 #include "tests/records/RecordsTestFixture.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "records/SeasonPassProgressDataController.h"
 #include "records/TrophyRoadProgressDataController.h"
 #include "records/USDCloudSaveController.h"
-#include "services/server/CloudSaveFunctions.h"
-#include "services/server/MatchRewardFunctions.h"
+#include "server/CloudSaveFunctions.h"
+#include "server/MatchRewardFunctions.h"
 
 using namespace recordstest;
 

@@ -14,7 +14,7 @@
 #include "records/RefreshCloudSaveDataController.h"
 #include "records/TrophyRoadProgressDataController.h"
 #include "records/USDCloudSaveController.h"
-#include "services/server/RefreshTimeFunctions.h"
+#include "server/RefreshTimeFunctions.h"
 
 using namespace recordstest;
 

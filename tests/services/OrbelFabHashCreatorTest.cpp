@@ -7,8 +7,8 @@
 #include <random>
 #include <set>
 
+#include "server/BackendHashCheck.h"
 #include "services/OrbelFabHashCreator.h"
-#include "services/backend_server/BackendHashCheck.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Singleton.h"
 #include "platform/net/NetworkBehaviour.h"
-#include "services/remote/InGameMiniBossData.h"
+#include "remote/InGameMiniBossData.h"
 
 class BossSpawnPos;
 class Player;

@@ -2,7 +2,7 @@
 #include "ai/enemy/EnemyAIDebuffController.h"
 #include "ai/enemy/EnemyAIMovementController.h"
 #include "records/PlayerPrefsManager.h"
-#include "services/remote/InGameMiniBossData.h"
+#include "remote/InGameMiniBossData.h"
 
 namespace enemytest {
 namespace {

@@ -1,0 +1,82 @@
+#pragma once
+// The REST backend for tests and local play, on 127.0.0.1 over HTTP with its own SQLite file. It
+// issues and checks tokens of its own: a server token for the game's service account (the client id,
+// secret and account from settings, the same keys the game reads), bound to the first player who logs
+// in or is created with it; a user token per login. It authorises by the bearer token only, checks
+// each request hash's form and digest, and lets user creation and score posts act only for the
+// token's player. With `Testing` on, POST /testing/fault switches it to answer an error status, a
+// body that is not JSON, empty "token" and "qx_id", or late.
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/sdk/Secret.h"
+#include "server/BackendStore.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+class BackendServer {
+ public:
+  struct Config {
+    std::string ClientId;
+    sdk::Secret ClientSecret;
+    std::string GrantType = "password";
+    std::string UserName;
+    sdk::Secret Password;
+    std::string Scope;
+    bool Testing = false;
+    int PageSize = 50;
+    // From the settings the game reads for the same values.
+    static Config FromSettings();
+  };
+
+  explicit BackendServer(Config config);
+  ~BackendServer();
+  BackendServer(const BackendServer&) = delete;
+  BackendServer& operator=(const BackendServer&) = delete;
+
+  bool Open(const std::filesystem::path& dataFolder, std::string* error);
+  // Binds 127.0.0.1 (port 0: any free port); the port, or -1.
+  int Bind(int port);
+  // Serves until Stop (blocking).
+  bool Listen();
+  // Binds and serves on a thread of its own; the port, or -1.
+  int Start(int port = 0);
+  void Stop();
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port); }
+
+ private:
+  struct Fault {
+    std::string Mode;  // "", "status", "not_json", "empty_ids", "delay"
+    int Status = 500;
+    double Seconds = 0;
+    std::string Path;  // only requests whose path starts with it; empty: all
+  };
+
+  void Routes();
+  bool ApplyFault(const httplib::Request& req, httplib::Response& res);
+  void Reply(httplib::Response& res, int status, const std::string& jsonText);
+  void LoginReply(httplib::Response& res, const BackendStore::User& user, bool created);
+
+  void ServerToken(const httplib::Request& req, httplib::Response& res);
+  void GuestLogin(const httplib::Request& req, httplib::Response& res);
+  void CreateUser(const httplib::Request& req, httplib::Response& res);
+  void GoogleLogin(const httplib::Request& req, httplib::Response& res, const std::string& bearer);
+  void Leaderboard(const httplib::Request& req, httplib::Response& res);
+  void Score(const httplib::Request& req, httplib::Response& res, bool withHero);
+
+  Config _config;
+  BackendStore _store;
+  std::unique_ptr<httplib::Server> _server;
+  std::thread _thread;
+  int _port = -1;
+  std::mutex _faultMutex;
+  Fault _fault;
+};

@@ -1,0 +1,23 @@
+#include "server/GameServerFunctions.h"
+
+#include "platform/cloud/CloudServices.h"
+#include "platform/cloud/FunctionRegistry.h"
+#include "server/BankFunctions.h"
+#include "server/ClaimFunctions.h"
+#include "server/CloudSaveFunctions.h"
+#include "server/MatchRewardFunctions.h"
+#include "server/RefreshTimeFunctions.h"
+#include "server/ServerFacts.h"
+#include "server/WalletFunctions.h"
+
+void GameServerFunctions::Install(cloud::FunctionRegistry& registry) {
+  CloudSaveFunctions::Register(registry);
+  RefreshTimeFunctions::Register(registry);
+  BankFunctions::Register(registry);
+  ClaimFunctions::Register(registry);
+  ServerFacts::Register(registry);
+  MatchRewardFunctions::Register(registry);
+  WalletFunctions::Register(registry);
+}
+
+void GameServerFunctions::UseWithCloudServices() { cloud::CloudServices::SetFunctionInstaller(Install); }
