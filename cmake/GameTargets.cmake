@@ -12,7 +12,17 @@ function(game_library name)
   target_link_libraries(${name} PUBLIC ${GL_DEPS})
   if(GL_PCH)
     target_precompile_headers(${name} PRIVATE ${GL_PCH})
+    game_pch_checksum(${name} ${GL_PCH})
   endif()
+endfunction()
+
+# ccache hashes a .pch file's checksum file (CCACHE_PCH_EXTSUM) in place of the .pch, whose bytes
+# hold the build folder's path. The checksum stands for what the .pch is made of: its header list,
+# the compiler and standard library, the libraries' versions; the flags are hashed with each user.
+function(game_pch_checksum name)
+  string(SHA256 sum "${ARGN};${CMAKE_CXX_COMPILER_ID};${CMAKE_CXX_COMPILER_VERSION};\
+${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES};${fmt_VERSION};${nlohmann_json_VERSION};${GTest_VERSION}")
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${name}.dir/cmake_pch.hxx.pch.sum "${sum}\n")
 endfunction()
 
 # game_test(<name> DIR <folder> DEPS ...): one GoogleTest binary per test folder, with the shared
@@ -26,7 +36,9 @@ function(game_test name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${GT_DEPS} game_test_support)
-  target_compile_definitions(${name} PRIVATE ${GAME_SOURCE_DIR_DEFINITION})
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <nlohmann/json.hpp> <string> <vector>)
+  # GAME_SOURCE_DIR comes with the precompiled header, from one shared object (tests/support).
+  set(pch <gtest/gtest.h> <nlohmann/json.hpp> <string> <vector> [["tests/support/SourceDir.h"]])
+  target_precompile_headers(${name} PRIVATE ${pch})
+  game_pch_checksum(${name} ${pch})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
 endfunction()

@@ -1,0 +1,3 @@
+#include "tests/support/SourceDir.h"
+
+const char* testsupport::SourceDir() { return GAME_SOURCE_DIR_VALUE; }
