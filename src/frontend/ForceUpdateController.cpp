@@ -62,7 +62,7 @@ bool ForceUpdateController::IsVersionLower() {
   if (remote)
     minimum = RunningPlatform() == Platform::IOS ? remote->GameConfigData.MinReqVersionIOS
                                                  : remote->GameConfigData.MinReqVersionAND;
-  minVersion = minimum;
+  _minVersion = minimum;
   if (current.empty() || minimum.empty()) {
     engine::Debug::LogError("Version check: the {0} version text is missing; the update panel opens",
                             current.empty() ? "app" : "minimum");

@@ -29,7 +29,7 @@ class ForceUpdateController : public engine::Component, public engine::Singleton
   void ActivatePanel();
   void DeactivatePanel();
   bool IsPanelActive() const { return _panelContent && _panelContent->ActiveSelf(); }
-  const std::string& MinVersion() const { return minVersion; }
+  const std::string& MinVersion() const { return _minVersion; }
 
   void Wire(engine::GameObject* panelContent) { _panelContent = panelContent; }
 
@@ -39,5 +39,5 @@ class ForceUpdateController : public engine::Component, public engine::Singleton
 
  private:
   engine::Ref<engine::GameObject> _panelContent;
-  std::string minVersion = "0.3.1";
+  std::string _minVersion = "0.3.1";
 };

@@ -20,9 +20,9 @@ void PlayerNetworkObject::RegisterTemplate() {
   net::NetworkPrefabTable::Register(TemplateName);
 }
 
-Player* PlayerNetworkObject::GetPlayer() const { return player.Get().Get(); }
+Player* PlayerNetworkObject::GetPlayer() const { return _player.Get().Get(); }
 
-void PlayerNetworkObject::SetPlayer(Player* hero) { player = net::NetworkRef<Player>(hero); }
+void PlayerNetworkObject::SetPlayer(Player* hero) { _player = net::NetworkRef<Player>(hero); }
 
 void PlayerNetworkObject::RPC_SpawnPlayer(net::PlayerRef playerRef, int selectedIndex, std::string playerName,
                                           int level) {

@@ -29,7 +29,7 @@ class PlayerNetworkObject : public net::NetworkBehaviour {
   void Spawned() override;
 
  private:
-  net::Networked<net::NetworkRef<Player>> player{this};
+  net::Networked<net::NetworkRef<Player>> _player{this};
   net::Networked<int> _selectedHero{this};
   net::Networked<int> _heroLevel{this};
   net::Networked<net::NetworkString<32>> _playerName{this};

@@ -19,5 +19,5 @@ class CloudSaveFunctions {
   static void Register(cloud::FunctionRegistry& registry);
   static cloud::FunctionReply SaveObjectData(cloud::FunctionContext& ctx, const engine::Json& args);
   // Largest record text accepted (bytes).
-  static constexpr size_t MaxRecordBytes = 256 * 1024;
+  static constexpr size_t MaxRecordBytes = size_t{256} * 1024;
 };

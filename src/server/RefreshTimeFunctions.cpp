@@ -19,8 +19,8 @@ using GromvarConstants::CloudDataConstants;
 
 namespace {
 
-constexpr size_t kMaxRefreshContentBytes = 64 * 1024;
-constexpr size_t kMaxRecordTextBytes = 256 * 1024;
+constexpr size_t kMaxRefreshContentBytes = size_t{64} * 1024;
+constexpr size_t kMaxRecordTextBytes = size_t{256} * 1024;
 
 using cloud::FunctionReply;
 

@@ -33,8 +33,8 @@ void BigCactusMissile::FixedUpdateNetwork() {
   net::NetworkRunner* runner = Runner();
   GetTransform().SetPosition(GetTransform().GetPosition() + _missileDirection * _missileSpeed * runner->DeltaTime());
   if (runner->LagCompensation().OverlapSphere(GetTransform().GetPosition(), _missileTargetDetectionRange,
-                                              Object()->InputAuthority(), hits, 1 << _playerLayer) > 0) {
-    if (engine::Transform* nearest = Utilities::GetClosesTransformInHits(GetTransform(), hits)) {
+                                              Object()->InputAuthority(), _hits, 1 << _playerLayer) > 0) {
+    if (engine::Transform* nearest = Utilities::GetClosesTransformInHits(GetTransform(), _hits)) {
       EnemyAI* ownerEnemy = _owner ? _owner->GetGameObject().GetComponent<EnemyAI>() : nullptr;
       EnemyHitOrder::Resolve(&nearest->GetGameObject(), _enemyDamage, nullptr, _owner.Get(),
                              EnemyHitOrder::AllyRule::HitAlliesOnly, ownerEnemy && ownerEnemy->IsAlly);

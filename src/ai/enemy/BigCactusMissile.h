@@ -32,7 +32,7 @@ class BigCactusMissile : public net::NetworkBehaviour, public IEnemyAttackMissil
   engine::Ref<net::NetworkObject> _owner;
   int _playerLayer = 0;
   engine::Vector3 _missileDirection{1, 1, 1};
-  std::vector<net::LagCompensatedHit> hits;
+  std::vector<net::LagCompensatedHit> _hits;
   net::TickTimer _attackTotalTimer;
   bool _isInited = false;
   bool _isDestoryed = false;

@@ -40,8 +40,8 @@ int EnemyAreaLifeLeechAttack::LifePerStep(int maxLife, int percent) {
 void EnemyAreaLifeLeechAttack::ResetState() {
   _isActive = false;
   _playersInRange.clear();
-  EnemyAttackTimer = net::TickTimer::None();
-  EnemyAttackAnimationTimer = net::TickTimer::None();
+  _enemyAttackTimer = net::TickTimer::None();
+  _enemyAttackAnimationTimer = net::TickTimer::None();
   _currentTrophyRewardStep = _currentCashRewardStep = _currentDamageIncreaseStep = 0;
   _nextRequiredHpForTrophyReward = _nextRequiredHpForCashReward = _nextRequiredHpForDamageIncrease = 0;
 }
@@ -59,7 +59,7 @@ void EnemyAreaLifeLeechAttack::Spawned() {
       net::NetworkObject* effect =
           EnemySpawner::Spawn(Runner(), cloud, GetTransform().GetPosition() + engine::Vector3{0, 0.5f, 0});
       if (effect) effect->GetTransform().SetParent(&GetTransform(), true);
-      SpawnedAuraEffect = effect;
+      _spawnedAuraEffect = effect;
     }
   }
   if (mode == Enums::GameMode::BounterHunter) {
@@ -110,7 +110,7 @@ void EnemyAreaLifeLeechAttack::RPC_Attack() {
   if (NET_RPC(net::RpcSources::All, net::RpcTargets::All, RPC_Attack)) return;
   if (!HasStateAuthority()) return;
   engine::Debug::Log("Starting Auraaaa");
-  if (net::NetworkObject* effect = SpawnedAuraEffect.Get(); effect && effect->IsValid())
+  if (net::NetworkObject* effect = _spawnedAuraEffect.Get(); effect && effect->IsValid())
     effect->GetGameObject().SetActive(true);
   _playersInRange.clear();
   _isActive = true;
@@ -121,7 +121,7 @@ void EnemyAreaLifeLeechAttack::RPC_Stop() {
   if (NET_RPC(net::RpcSources::All, net::RpcTargets::All, RPC_Stop)) return;
   if (!HasStateAuthority()) return;
   engine::Debug::Log("Stopping Auraaaa");
-  if (net::NetworkObject* effect = SpawnedAuraEffect.Get(); effect && effect->IsValid())
+  if (net::NetworkObject* effect = _spawnedAuraEffect.Get(); effect && effect->IsValid())
     effect->GetGameObject().SetActive(false);
   _playersInRange.clear();
   const bool was = _isActive;
@@ -186,13 +186,13 @@ void EnemyAreaLifeLeechAttack::FixedUpdateNetwork() {
   if (!HasStateAuthority() || !enemy || enemy->IsDead) return;
   if (enemy->LifeController && enemy->LifeController->IsKilled()) return;
   if (!_isActive) {
-    EnemyAttackAnimationTimer = net::TickTimer::CreateFromSeconds(Runner(), 3);
+    _enemyAttackAnimationTimer = net::TickTimer::CreateFromSeconds(Runner(), 3);
     return;
   }
-  if (!EnemyAttackTimer.ExpiredOrNotRunning(Runner())) return;
-  EnemyAttackTimer = net::TickTimer::CreateFromSeconds(Runner(), 1);
+  if (!_enemyAttackTimer.ExpiredOrNotRunning(Runner())) return;
+  _enemyAttackTimer = net::TickTimer::CreateFromSeconds(Runner(), 1);
   CheckArea();
-  if (EnemyAttackAnimationTimer.ExpiredOrNotRunning(Runner())) PlayBossAnimation();
+  if (_enemyAttackAnimationTimer.ExpiredOrNotRunning(Runner())) PlayBossAnimation();
 }
 
 void EnemyAreaLifeLeechAttack::SendBossIdle() {
@@ -209,8 +209,8 @@ void EnemyAreaLifeLeechAttack::CheckArea() {
   net::NetworkRunner* runner = Runner();
   if (!enemy || !runner || !Object() || !Object()->IsValid()) return;
   const engine::Vector3 centre = GetTransform().GetPosition();
-  hits.clear();
-  const int found = runner->LagCompensation().OverlapSphere(centre, _attackRange, Object()->InputAuthority(), hits,
+  _hits.clear();
+  const int found = runner->LagCompensation().OverlapSphere(centre, _attackRange, Object()->InputAuthority(), _hits,
                                                             1 << enemy->TargetLayer);
   if (enemy->SoundController) enemy->SoundController->PlayAttackSound();
   if (found <= 0) {
@@ -218,7 +218,7 @@ void EnemyAreaLifeLeechAttack::CheckArea() {
     SendBossIdle();
     return;
   }
-  for (const net::LagCompensatedHit& hit : hits) {
+  for (const net::LagCompensatedHit& hit : _hits) {
     engine::GameObject* go = hit.GameObject.Get();
     Player* hero = go ? go->GetComponent<Player>() : nullptr;
     if (!hero) continue;
@@ -259,5 +259,5 @@ void EnemyAreaLifeLeechAttack::PlayBossAnimation() {
       if (net::NetworkObject* spawned = EnemySpawner::Spawn(Runner(), effect, GetTransform().GetPosition()))
         spawned->GetTransform().SetParent(&GetTransform(), true);
   }
-  EnemyAttackAnimationTimer = net::TickTimer::CreateFromSeconds(Runner(), 3);
+  _enemyAttackAnimationTimer = net::TickTimer::CreateFromSeconds(Runner(), 3);
 }

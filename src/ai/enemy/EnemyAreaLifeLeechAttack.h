@@ -72,11 +72,11 @@ class EnemyAreaLifeLeechAttack : public net::NetworkBehaviour, public IEnemyAura
   engine::Routine SetRemoteLifeLater(int life);
 
   engine::Ref<EnemyAI> _relatedEnemy;
-  net::TickTimer EnemyAttackTimer;
-  net::TickTimer EnemyAttackAnimationTimer;
-  std::vector<net::LagCompensatedHit> hits;
+  net::TickTimer _enemyAttackTimer;
+  net::TickTimer _enemyAttackAnimationTimer;
+  std::vector<net::LagCompensatedHit> _hits;
   net::Networked<float> _damageBoost{this, 0};
-  engine::Ref<net::NetworkObject> SpawnedAuraEffect;
+  engine::Ref<net::NetworkObject> _spawnedAuraEffect;
   bool _isActive = false;
   std::vector<engine::Ref<Player>> _playersInRange;
   int _nextRequiredHpForTrophyReward = 0;

@@ -5,7 +5,7 @@
 #include "platform/engine/GameObject.h"
 
 void ArrowMissile::InitAttackWeapon(IPlayer* owner, const engine::Vector3& target) {
-  attackedTargets.clear();
+  _attackedTargets.clear();
   _lastContactedEnemy.Reset();
   _currentJumpCount = 0;
   BeginFlight(owner, target, true);
@@ -13,13 +13,13 @@ void ArrowMissile::InitAttackWeapon(IPlayer* owner, const engine::Vector3& targe
 
 void ArrowMissile::ResetState() {
   StraightProjectile::ResetState();
-  attackedTargets.clear();
+  _attackedTargets.clear();
   _lastContactedEnemy.Reset();
   _currentJumpCount = 0;
 }
 
 bool ArrowMissile::GetCharacterControl(const engine::Transform* t) const {
-  for (const auto& hit : attackedTargets)
+  for (const auto& hit : _attackedTargets)
     if (hit.Get() == t) return true;
   return false;
 }
@@ -42,21 +42,21 @@ bool ArrowMissile::BeyondLeash() const {
 
 std::vector<engine::Transform*> ArrowMissile::AttackedList() const {
   std::vector<engine::Transform*> list;
-  list.reserve(attackedTargets.size());
-  for (const auto& t : attackedTargets)
+  list.reserve(_attackedTargets.size());
+  for (const auto& t : _attackedTargets)
     if (engine::Transform* p = t.Get()) list.push_back(p);
   return list;
 }
 
 void ArrowMissile::DamageCandidate(engine::Transform& candidate, int damage) {
   AttackHitDispatch::Hit(&candidate.GetGameObject(), damage, _owner.Object(), AttackHitDispatch::Order::LifeFirst);
-  attackedTargets.emplace_back(&candidate);
+  _attackedTargets.emplace_back(&candidate);
   SpawnEffect(_attackExplosionEffect, candidate.GetPosition());
 }
 
 void ArrowMissile::HitNewNearestThenJump() {
-  Overlap(_missilePlayerDetectionRange, hits);
-  engine::Transform* candidate = Utilities::GetClosesTransformInHits(GetTransform(), hits);
+  Overlap(_missilePlayerDetectionRange, _hits);
+  engine::Transform* candidate = Utilities::GetClosesTransformInHits(GetTransform(), _hits);
   if (candidate && !GetCharacterControl(candidate)) {
     _lastContactedEnemy = candidate;
     DamageCandidate(*candidate, _owner.Damage());

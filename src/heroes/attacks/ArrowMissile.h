@@ -20,7 +20,7 @@ class ArrowMissile : public StraightProjectile {
 
   int CurrentJumpCount() const { return _currentJumpCount; }
   // Every enemy this arrow hit, in order (destroyed ones read as none).
-  const std::vector<engine::Ref<engine::Transform>>& AttackedTargets() const { return attackedTargets; }
+  const std::vector<engine::Ref<engine::Transform>>& AttackedTargets() const { return _attackedTargets; }
   bool GetCharacterControl(const engine::Transform* t) const;
 
  protected:
@@ -37,7 +37,7 @@ class ArrowMissile : public StraightProjectile {
   // Damage through the enemy's life controller, else IHittable; the explosion effect at it.
   void DamageCandidate(engine::Transform& candidate, int damage);
 
-  std::vector<engine::Ref<engine::Transform>> attackedTargets;
+  std::vector<engine::Ref<engine::Transform>> _attackedTargets;
   engine::Ref<engine::Transform> _lastContactedEnemy;
   int _currentJumpCount = 0;
 };

@@ -14,7 +14,7 @@ void Axe::Despawned(net::NetworkRunner*, bool) { ResetWeapon(); }
 engine::Transform* Axe::AxeChild() const { return GetTransform().Find("Model"); }
 
 void Axe::ResetWeapon() {
-  if (axeTween.IsActive()) axeTween.Kill();
+  if (_axeTween.IsActive()) _axeTween.Kill();
 }
 
 void Axe::InitAttackWeapon(IPlayer* owner, const engine::Vector3& target) {
@@ -28,19 +28,19 @@ void Axe::InitAttackWeapon(IPlayer* owner, const engine::Vector3& target) {
   GetTransform().SetRotation(launched);
   if (engine::Transform* child = AxeChild()) {
     child->SetLocalRotation(engine::Quaternion::Identity());
-    axeTween = engine::tween::LocalRotate(*child, {360, 0, 0}, _spinSeconds, engine::RotateMode::LocalAxisAdd)
-                   .SetEase(engine::Ease::Linear)
-                   .SetRelative()
-                   .SetLoops(-1);
+    _axeTween = engine::tween::LocalRotate(*child, {360, 0, 0}, _spinSeconds, engine::RotateMode::LocalAxisAdd)
+                    .SetEase(engine::Ease::Linear)
+                    .SetRelative()
+                    .SetLoops(-1);
   }
 }
 
 void Axe::SimulateFlight() {
   MoveForward();
-  if (Overlap(_radius, hits) > 0) {
+  if (Overlap(_radius, _hits) > 0) {
     const int damage = _owner.Damage();
     net::NetworkObject* attacker = _owner.Object();
-    for (const net::LagCompensatedHit& hit : hits)
+    for (const net::LagCompensatedHit& hit : _hits)
       AttackHitDispatch::Hit(hit.GameObject.Get(), damage, attacker, AttackHitDispatch::Order::EnemyFirst);
     DestroyMissile();
     return;

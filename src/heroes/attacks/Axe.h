@@ -21,5 +21,5 @@ class Axe : public StraightProjectile {
 
  private:
   engine::Transform* AxeChild() const;
-  engine::Tween axeTween;
+  engine::Tween _axeTween;
 };

@@ -46,8 +46,8 @@ engine::Routine BarbarianAttackController::AttackRoutine() {
 
 void BarbarianAttackController::AreaControl() {
   _target.Reset();
-  if (RangeQuery(hits) == 0) return;
-  engine::Transform* nearest = MeleeStrike::NearestTarget(GetTransform(), hits);
+  if (RangeQuery(_hits) == 0) return;
+  engine::Transform* nearest = MeleeStrike::NearestTarget(GetTransform(), _hits);
   _target = MeleeStrike::ValidTarget(nearest);
   if (nearest) FaceHorizontally(nearest->GetPosition());
 }
@@ -61,6 +61,6 @@ void BarbarianAttackController::AttackTarget(engine::Transform& target, int dama
 
 void BarbarianAttackController::DealSplashDamage(int damage) {
   net::NetworkObject* target = _target.Get();
-  for (engine::Transform* other : MeleeStrike::Others(hits, target ? &target->GetTransform() : nullptr))
+  for (engine::Transform* other : MeleeStrike::Others(_hits, target ? &target->GetTransform() : nullptr))
     if (MeleeStrike::IsTargetInFront(GetTransform(), other->GetPosition())) AttackTarget(*other, damage);
 }

@@ -34,7 +34,7 @@ class BarbarianAttackController : public HeroAttackController {
   void DealSplashDamage(int damage);
 
   MeleeStrike _strike;
-  HitList hits;
+  HitList _hits;
   engine::Ref<net::NetworkObject> _target;
   engine::Ref<BarbarianAttackEnded> _barbarianAttackEnded;
 };

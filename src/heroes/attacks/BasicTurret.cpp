@@ -17,7 +17,7 @@ void BasicTurret::ResetState() {
 
 void BasicTurret::Spawned() {
   if (_rangeVisual) _rangeVisual->SetLocalScale(engine::Vector3::One() * (2 * _turretRange));
-  hits.reserve(16);
+  _hits.reserve(16);
 }
 
 void BasicTurret::FixedUpdateNetwork() {
@@ -26,7 +26,7 @@ void BasicTurret::FixedUpdateNetwork() {
 
 void BasicTurret::CheckAttackState() {
   if (!CheckEnemiesAround()) return;
-  _closestTarget = Utilities::GetClosesTransformInHits(GetTransform(), hits);
+  _closestTarget = Utilities::GetClosesTransformInHits(GetTransform(), _hits);
   if (_closestTarget) RotateToTarget(*_closestTarget);
   if (!_turretAttackTimer.ExpiredOrNotRunning(Runner())) return;
   AttackTarget();
@@ -35,7 +35,7 @@ void BasicTurret::CheckAttackState() {
 
 bool BasicTurret::CheckEnemiesAround() {
   return Runner()->LagCompensation().OverlapSphere(GetTransform().GetPosition(), _turretRange,
-                                                   Object()->InputAuthority(), hits,
+                                                   Object()->InputAuthority(), _hits,
                                                    AttackTargeting::EnemyLayerMask()) > 0;
 }
 

@@ -35,7 +35,7 @@ class BasicTurret : public net::NetworkBehaviour {
   void SpawnMissile(engine::Transform& target);
 
   net::TickTimer _turretAttackTimer;
-  std::vector<net::LagCompensatedHit> hits;
+  std::vector<net::LagCompensatedHit> _hits;
   engine::Ref<engine::Transform> _closestTarget;
   int _shots = 0;
   bool _missingTemplateLogged = false;

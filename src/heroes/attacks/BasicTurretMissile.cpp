@@ -46,8 +46,8 @@ void BasicTurretMissile::FixedUpdateNetwork() {
 
 bool BasicTurretMissile::CheckPlayerHit() {
   Runner()->LagCompensation().OverlapSphere(GetTransform().GetPosition(), _missilePlayerDetectionRange,
-                                            Object()->InputAuthority(), hits, AttackTargeting::EnemyLayerMask());
-  engine::Transform* nearest = Utilities::GetClosesTransformInHits(GetTransform(), hits);
+                                            Object()->InputAuthority(), _hits, AttackTargeting::EnemyLayerMask());
+  engine::Transform* nearest = Utilities::GetClosesTransformInHits(GetTransform(), _hits);
   if (!nearest) return false;
   engine::GameObject& target = nearest->GetGameObject();
   if (auto* enemy = target.GetComponent<IEnemyHitSource>()) {

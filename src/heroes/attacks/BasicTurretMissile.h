@@ -41,5 +41,5 @@ class BasicTurretMissile : public net::NetworkBehaviour {
   bool _isInited = false;
   bool _isDestoryed = false;
   net::TickTimer _attackTotalTimer;
-  std::vector<net::LagCompensatedHit> hits;
+  std::vector<net::LagCompensatedHit> _hits;
 };

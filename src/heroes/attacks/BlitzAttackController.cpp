@@ -27,7 +27,7 @@ void BlitzAttackController::Awake() {
     glow->AddComponent<engine::Renderer>()->SetMaterial(_emptyChargeMaterial);
     _chargeObjects.emplace_back(glow);
   }
-  hits.reserve(16);
+  _hits.reserve(16);
 }
 
 void BlitzAttackController::ResetState() {
@@ -166,12 +166,13 @@ void BlitzAttackController::AbilityBar() {
 }
 
 void BlitzAttackController::AreaControl() {
-  AttackTargeting::RangeQuery(Runner(), GetTransform().GetPosition(), _relatedPlayer, Object()->InputAuthority(), hits);
-  if (hits.empty()) {
+  AttackTargeting::RangeQuery(Runner(), GetTransform().GetPosition(), _relatedPlayer, Object()->InputAuthority(),
+                              _hits);
+  if (_hits.empty()) {
     _target = nullptr;
     return;
   }
-  engine::Transform* nearest = Utilities::GetClosesTransformInHits(GetTransform(), hits);
+  engine::Transform* nearest = Utilities::GetClosesTransformInHits(GetTransform(), _hits);
   _target = nearest ? nearest->GetGameObject().GetComponent<net::NetworkObject>() : nullptr;
   if (nearest) AttackTargeting::FaceTarget(GetTransform(), nearest->GetPosition());
 }
@@ -187,7 +188,7 @@ void BlitzAttackController::AttackTarget(engine::Transform* target, int damage) 
 void BlitzAttackController::DealSplashDamage(int damage) {
   net::NetworkObject* target = _target.Get();
   const engine::Transform* main = target ? &target->GetTransform() : nullptr;
-  for (const net::LagCompensatedHit& hit : hits) {
+  for (const net::LagCompensatedHit& hit : _hits) {
     engine::Transform* other = hit.Transform.Get();
     if (!other || other == main || !IsTargetInFront(*other)) continue;
     AttackTarget(other, damage);

@@ -80,7 +80,7 @@ class BlitzAttackController : public net::NetworkBehaviour, public IPlayerAttack
   std::vector<engine::Ref<engine::GameObject>> _chargeObjects;
   engine::Ref<net::NetworkObject> _target;
   bool _canHeal = false;
-  std::vector<net::LagCompensatedHit> hits;
+  std::vector<net::LagCompensatedHit> _hits;
   IPlayer* _relatedPlayer = nullptr;
   bool _fullBar = false;
   float _bonusMultiplier = 0;

@@ -42,9 +42,9 @@ engine::Vector3 CaptainHookAttackController::MissileStartPosition() const {
 
 void CaptainHookAttackController::AttackStart() {
   AnnounceAttackStart();
-  if (RangeQuery(hits) == 0) return;
+  if (RangeQuery(_hits) == 0) return;
   Player* hero = RelatedPlayer();
-  if (!hero || !Utilities::GetClosesTransformInHits(hero->PlayerTransform(), hits)) return;
+  if (!hero || !Utilities::GetClosesTransformInHits(hero->PlayerTransform(), _hits)) return;
   PlayAttackAnim();
   if (std::optional<float> delay = AnimationScaledDelay(_attackDelayTime))
     _attackDelayTimer = net::TickTimer::CreateFromSeconds(Runner(), *delay);
@@ -59,7 +59,7 @@ void CaptainHookAttackController::FixedUpdateNetwork() {
 void CaptainHookAttackController::LaunchMissile() {
   if (!InAttackState()) return;
   Player* hero = RelatedPlayer();
-  engine::Transform* target = hero ? Utilities::GetClosesTransformInHits(hero->PlayerTransform(), hits) : nullptr;
+  engine::Transform* target = hero ? Utilities::GetClosesTransformInHits(hero->PlayerTransform(), _hits) : nullptr;
   if (!target) return;
   FaceHorizontally(target->GetPosition());
   _transformRotation = GetTransform().GetEulerAngles();

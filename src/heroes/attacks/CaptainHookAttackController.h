@@ -48,7 +48,7 @@ class CaptainHookAttackController : public HeroAttackController {
   std::vector<engine::Ref<engine::GameObject>> _hookImages;
   engine::Ref<engine::Transform> _hookTransformParent;
   net::TickTimer _attackDelayTimer;
-  HitList hits;
+  HitList _hits;
   AttackFan _fan;
   int _weaponCount = 3;
   int _specialAttackBattery = 0;

@@ -28,16 +28,16 @@ void CaptainHookSpecialShot::SimulateFlight() {
 }
 
 void CaptainHookSpecialShot::CheckPlayerHit() {
-  Overlap(_explosionRadius, hits);
-  engine::Transform* nearest = Utilities::GetClosesTransformInHits(GetTransform(), hits);
-  if (!hits.empty()) {
+  Overlap(_explosionRadius, _hits);
+  engine::Transform* nearest = Utilities::GetClosesTransformInHits(GetTransform(), _hits);
+  if (!_hits.empty()) {
     const int damage = _owner.Damage();
-    const HitList blast = hits;
+    const HitList blast = _hits;
     for (const net::LagCompensatedHit& hit : blast)
       AttackHitDispatch::Hit(hit.GameObject.Get(), damage, _owner.Object(), AttackHitDispatch::Order::LifeFirst);
     if (nearest) SpawnEffect(_attackExplosionEffect, nearest->GetPosition(), _explosionEffectRadius);
-    Overlap(_missilePlayerDetectionRange, hits);
-    const HitList around = hits;
+    Overlap(_missilePlayerDetectionRange, _hits);
+    const HitList around = _hits;
     for (int i = 0; i < _maxBullet && i < static_cast<int>(around.size()); ++i) {
       engine::GameObject* enemy = around[static_cast<size_t>(i)].GameObject.Get();
       if (!enemy) continue;

@@ -24,7 +24,7 @@ void CavemanAttackController::ResetState() {
 
 void CavemanAttackController::Spawned() {
   _relatedPlayer = GetComponent<IPlayer>();
-  hits.reserve(16);
+  _hits.reserve(16);
   if (_relatedPlayer)
     if (SkillStatController* stats = _relatedPlayer->SkillStatController())
       _subscriptions += stats->OnStatChanged.Subscribe(this, [this](Enums::StatTypes s) { StatsChanged(s); });
@@ -43,8 +43,9 @@ void CavemanAttackController::AttackStart() {
 }
 
 void CavemanAttackController::AreaControl() {
-  AttackTargeting::RangeQuery(Runner(), GetTransform().GetPosition(), _relatedPlayer, Object()->InputAuthority(), hits);
-  if (hits.empty() || !Utilities::GetClosestVisibleEnemy(GetTransform(), hits)) return;
+  AttackTargeting::RangeQuery(Runner(), GetTransform().GetPosition(), _relatedPlayer, Object()->InputAuthority(),
+                              _hits);
+  if (_hits.empty() || !Utilities::GetClosestVisibleEnemy(GetTransform(), _hits)) return;
   if (PlayerAnimationController* anim = _relatedPlayer ? _relatedPlayer->PlayerAnimController() : nullptr)
     anim->RPC_PlayAttackAnim();
   _attackDelayTimer = AttackTargeting::DelayTimer(Runner(), _attackDelayTime,
@@ -58,7 +59,7 @@ void CavemanAttackController::FixedUpdateNetwork() {
 }
 
 void CavemanAttackController::LaunchMelee() {
-  engine::Transform* target = Utilities::GetClosestVisibleEnemy(GetTransform(), hits);
+  engine::Transform* target = Utilities::GetClosestVisibleEnemy(GetTransform(), _hits);
   if (!target) return;
   AttackTargeting::FaceTarget(GetTransform(), target->GetPosition());
   if (MeleeWeapon.empty()) return;

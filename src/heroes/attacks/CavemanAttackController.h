@@ -43,7 +43,7 @@ class CavemanAttackController : public net::NetworkBehaviour, public IPlayerAtta
   engine::Routine Regenerate();
 
   net::TickTimer _attackDelayTimer;
-  std::vector<net::LagCompensatedHit> hits;
+  std::vector<net::LagCompensatedHit> _hits;
   IPlayer* _relatedPlayer = nullptr;
   bool _regenRunning = false;
   engine::RoutineHandle _regenRoutine;

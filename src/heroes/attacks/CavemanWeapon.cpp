@@ -32,7 +32,7 @@ void CavemanWeapon::ResetState() {
   _owner = nullptr;
   _attackDelayTimer = net::TickTimer::None();
   _attackDelayed = false;
-  BoneTransforms.clear();
+  _boneTransforms.clear();
   _hitEnemies.clear();
 }
 
@@ -64,14 +64,14 @@ void CavemanWeapon::Spawnbones() {
     p.y = BuriedHeight;
     bone.SetPosition(p);
     if (i > 0) bone.SetLocalScale(engine::Vector3::One() * (1 + 0.1f * static_cast<float>(i)));
-    BoneTransforms.emplace_back(&bone);
+    _boneTransforms.emplace_back(&bone);
     bone.SetParent(&GetTransform(), true);
   }
   StartCoroutine(SetPositions());
 }
 
 engine::Routine CavemanWeapon::SetPositions() {
-  for (const engine::Ref<engine::Transform>& bone : std::vector<engine::Ref<engine::Transform>>(BoneTransforms)) {
+  for (const engine::Ref<engine::Transform>& bone : std::vector<engine::Ref<engine::Transform>>(_boneTransforms)) {
     co_await engine::WaitForSeconds(kRiseStep);
     if (!bone) continue;
     // A bone hurts once it is up.
@@ -96,10 +96,10 @@ void CavemanWeapon::HitAround(engine::Transform& bone) {
   auto* spec = bone.GetGameObject().GetComponent<CavemanBone>();
   const float radius = spec ? spec->_boneHitRadius : 0.45f;
   const float multiplier = spec ? spec->_boneDamageMultiplier : 1.0f;
-  runner->LagCompensation().OverlapSphere(bone.GetPosition(), radius, Object()->InputAuthority(), hits,
+  runner->LagCompensation().OverlapSphere(bone.GetPosition(), radius, Object()->InputAuthority(), _hits,
                                           AttackTargeting::EnemyLayerMask());
   const int damage = engine::TruncToInt(static_cast<float>(AttackTargeting::Damage(_owner)) * multiplier);
-  for (const net::LagCompensatedHit& hit : hits) {
+  for (const net::LagCompensatedHit& hit : _hits) {
     engine::GameObject* target = hit.GameObject.Get();
     if (!target) continue;
     const bool already = std::any_of(_hitEnemies.begin(), _hitEnemies.end(),
@@ -110,11 +110,11 @@ void CavemanWeapon::HitAround(engine::Transform& bone) {
 }
 
 void CavemanWeapon::DespawnBones(net::NetworkRunner* runner) {
-  for (const engine::Ref<engine::Transform>& bone : BoneTransforms)
+  for (const engine::Ref<engine::Transform>& bone : _boneTransforms)
     if (bone)
       if (auto* obj = bone->GetGameObject().GetComponent<net::NetworkObject>())
         if (runner && obj->IsValid()) runner->Despawn(obj);
-  BoneTransforms.clear();
+  _boneTransforms.clear();
 }
 
 void CavemanWeapon::Despawned(net::NetworkRunner* runner, bool) { DespawnBones(runner); }

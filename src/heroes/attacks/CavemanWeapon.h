@@ -29,7 +29,7 @@ class CavemanWeapon : public net::NetworkBehaviour, public IPlayerAttackWeapon {
 
   // How many bones a range lays: ceil(2 x range), none for a range of 0 or less.
   static int BoneCount(float range);
-  const std::vector<engine::Ref<engine::Transform>>& Bones() const { return BoneTransforms; }
+  const std::vector<engine::Ref<engine::Transform>>& Bones() const { return _boneTransforms; }
   // Enemies this line has hurt.
   int EnemiesHit() const { return static_cast<int>(_hitEnemies.size()); }
 
@@ -46,8 +46,8 @@ class CavemanWeapon : public net::NetworkBehaviour, public IPlayerAttackWeapon {
   IPlayer* _owner = nullptr;
   net::TickTimer _attackDelayTimer;
   bool _attackDelayed = false;
-  std::vector<engine::Ref<engine::Transform>> BoneTransforms;
+  std::vector<engine::Ref<engine::Transform>> _boneTransforms;
   std::vector<engine::Ref<engine::GameObject>> _hitEnemies;
-  std::vector<net::LagCompensatedHit> hits;
+  std::vector<net::LagCompensatedHit> _hits;
   bool _missingTemplateLogged = false;
 };

@@ -12,7 +12,7 @@
 
 void ChakramWeapon::ResetState() {
   ArrowMissile::ResetState();
-  damageCount = 0;
+  _damageCount = 0;
 }
 
 EnemyAIHealhBar* ChakramWeapon::HealthBarOf(net::NetworkObject* enemy) {
@@ -27,8 +27,8 @@ void ChakramWeapon::RPC_EnfectedIcon(EnemyAIHealhBar* enemyAIHealhBar, bool isAc
 }
 
 void ChakramWeapon::CheckPlayerHit() {
-  Overlap(_missilePlayerDetectionRange, hits);
-  engine::Transform* nearest = Utilities::GetClosesTransformInHits(GetTransform(), hits);
+  Overlap(_missilePlayerDetectionRange, _hits);
+  engine::Transform* nearest = Utilities::GetClosesTransformInHits(GetTransform(), _hits);
   if (!nearest || GetCharacterControl(nearest)) {
     if (BeyondLeash()) DestroyMissile();
     return;
@@ -37,7 +37,7 @@ void ChakramWeapon::CheckPlayerHit() {
   const int base = _owner.Damage();
   engine::GameObject& target = nearest->GetGameObject();
   if (target.GetComponent<IEnemyHitSource>()) {
-    int stacks = damageCount;
+    int stacks = _damageCount;
     IPlayer* hero = _owner.Get();
     auto* mark = hero ? hero->GetGO()->GetComponent<NoirsanAttackController>() : nullptr;
     auto* enemy = target.GetComponent<net::NetworkObject>();
@@ -49,14 +49,14 @@ void ChakramWeapon::CheckPlayerHit() {
         if (previous) RPC_EnfectedIcon(HealthBarOf(previous.Get()), false);
         RPC_EnfectedIcon(HealthBarOf(enemy), true);
       }
-      damageCount = stacks;
+      _damageCount = stacks;
     }
     AttackHitDispatch::Hit(&target, NoirsanAttackController::StackedDamage(base, stacks), _owner.Object(),
                            AttackHitDispatch::Order::LifeFirst);
   } else {
     AttackHitDispatch::Hit(&target, base, _owner.Object(), AttackHitDispatch::Order::HittableFirst);
   }
-  attackedTargets.emplace_back(nearest);
+  _attackedTargets.emplace_back(nearest);
   SpawnEffect(_attackExplosionEffect, nearest->GetPosition());
   CheckRichocetJumps();
 }
@@ -66,9 +66,9 @@ void ChakramWeapon::CheckRichocetJumps() {
     DestroyMissile();
     return;
   }
-  Overlap(_jumpSearchRange, hits);
+  Overlap(_jumpSearchRange, _hits);
   ++_currentJumpCount;
-  engine::Transform* next = Utilities::GetClosestVisibleEnemy(GetTransform(), hits, _lastContactedEnemy.Get());
+  engine::Transform* next = Utilities::GetClosestVisibleEnemy(GetTransform(), _hits, _lastContactedEnemy.Get());
   if (!next || GetCharacterControl(next)) {
     DestroyMissile();
     return;

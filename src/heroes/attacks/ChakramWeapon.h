@@ -14,7 +14,7 @@ class ChakramWeapon : public ArrowMissile {
   void RPC_EnfectedIcon(EnemyAIHealhBar* enemyAIHealhBar, bool isActive);
 
   // The stacks this chakram applied at its last enemy hit.
-  int DamageCount() const { return damageCount; }
+  int DamageCount() const { return _damageCount; }
 
   void ResetState() override;
 
@@ -24,5 +24,5 @@ class ChakramWeapon : public ArrowMissile {
 
  private:
   static EnemyAIHealhBar* HealthBarOf(net::NetworkObject* enemy);
-  int damageCount = 0;
+  int _damageCount = 0;
 };

@@ -23,8 +23,8 @@ void DragonKnightAttackController::TakeFirstRange() {
   // The hero lays its stat sheet down later in its own spawn: the range at spawn is the first
   // value seen once it is there (before any tick can change it).
   if (_firstRangeTaken) return;
-  firstRange = Stat(Enums::StatTypes::Range);
-  _firstRangeTaken = firstRange > 0;
+  _firstRange = Stat(Enums::StatTypes::Range);
+  _firstRangeTaken = _firstRange > 0;
 }
 
 void DragonKnightAttackController::AttackStart() {
@@ -44,8 +44,8 @@ engine::Routine DragonKnightAttackController::BlowRoutine() {
   PlayAttackAnim();
   co_await engine::WaitForSeconds(_attackDelayTime);
   _target.Reset();
-  if (RangeQuery(hits) > 0) {
-    engine::Transform* nearest = MeleeStrike::NearestTarget(GetTransform(), hits);
+  if (RangeQuery(_hits) > 0) {
+    engine::Transform* nearest = MeleeStrike::NearestTarget(GetTransform(), _hits);
     _target = MeleeStrike::ValidTarget(nearest);
     if (nearest) FaceHorizontally(nearest->GetPosition());
   }
@@ -54,11 +54,11 @@ engine::Routine DragonKnightAttackController::BlowRoutine() {
   if (net::NetworkObject* effect =
           SpawnEffect(_attackEffect, GetTransform().GetPosition(), GetTransform().GetRotation())) {
     engine::Transform& t = effect->GetTransform();
-    t.SetLocalScale(t.GetLocalScale() * EffectScale(Stat(Enums::StatTypes::Range), firstRange));
+    t.SetLocalScale(t.GetLocalScale() * EffectScale(Stat(Enums::StatTypes::Range), _firstRange));
   }
   const int damage = DamageStat();
   AnnounceShot("blow");
   AttackHitDispatch::Hit(&target->GetGameObject(), damage, HeroObject(), AttackHitDispatch::Order::HittableFirst);
-  for (engine::Transform* other : MeleeStrike::Others(hits, &target->GetTransform()))
+  for (engine::Transform* other : MeleeStrike::Others(_hits, &target->GetTransform()))
     AttackHitDispatch::Hit(&other->GetGameObject(), damage, HeroObject(), AttackHitDispatch::Order::HittableFirst);
 }

@@ -18,7 +18,7 @@ class DragonKnightAttackController : public HeroAttackController {
   void Spawned() override;
   void FixedUpdateNetwork() override;
 
-  float FirstRange() const { return firstRange; }
+  float FirstRange() const { return _firstRange; }
   // The effect's scale over its template scale: current range / range at spawn; 1 when the range
   // at spawn was not above 0 (no ratio to take).
   static float EffectScale(float currentRange, float rangeAtSpawn);
@@ -28,8 +28,8 @@ class DragonKnightAttackController : public HeroAttackController {
   void TakeFirstRange();
 
   MeleeStrike _strike;
-  HitList hits;
+  HitList _hits;
   engine::Ref<net::NetworkObject> _target;
-  float firstRange = 0;
+  float _firstRange = 0;
   bool _firstRangeTaken = false;
 };

@@ -48,9 +48,9 @@ void FireBall::ResetState() {
 
 void FireBall::SimulateFlight() {
   MoveForward();
-  Overlap(_missilePlayerDetectionRange, hits);
-  if (!hits.empty()) {
-    _lastHitEnemy = Utilities::GetClosesTransformInHits(GetTransform(), hits);
+  Overlap(_missilePlayerDetectionRange, _hits);
+  if (!_hits.empty()) {
+    _lastHitEnemy = Utilities::GetClosesTransformInHits(GetTransform(), _hits);
     if (_lastHitEnemy.Get()) {
       Explode();
       if (!IsFlying()) return;
@@ -63,10 +63,10 @@ void FireBall::SimulateFlight() {
 
 void FireBall::Explode() {
   ++_explosions;
-  Overlap(_explosionRadius, hits);
+  Overlap(_explosionRadius, _hits);
   const int damage = _owner.Damage();
   net::NetworkObject* attacker = _owner.Object();
-  for (const net::LagCompensatedHit& hit : hits)
+  for (const net::LagCompensatedHit& hit : _hits)
     AttackHitDispatch::Hit(hit.GameObject.Get(), damage, attacker, AttackHitDispatch::Order::EnemyFirst);
   if (engine::Transform* centre = _lastHitEnemy.Get())
     SpawnEffect(_attackExplosionEffect, centre->GetPosition(), _explosionEffectRadius);
@@ -78,14 +78,14 @@ void FireBall::Ricochet() {
     return;
   }
   ++_currentJumpCount;
-  Overlap(_jumpSearchRange, hits);
-  if (hits.empty()) {
+  Overlap(_jumpSearchRange, _hits);
+  if (_hits.empty()) {
     DestroyMissile();
     return;
   }
   // Enemies around but none visible other than the one just hit: the ball ends here too, rather
   // than flying on to whatever its old course meets.
-  engine::Transform* next = Utilities::GetClosestVisibleEnemy(GetTransform(), hits, _lastHitEnemy.Get());
+  engine::Transform* next = Utilities::GetClosestVisibleEnemy(GetTransform(), _hits, _lastHitEnemy.Get());
   if (!next) {
     DestroyMissile();
     return;

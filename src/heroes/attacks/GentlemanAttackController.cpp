@@ -27,7 +27,7 @@ void GentlemanAttackController::ResetState() {
 void GentlemanAttackController::Spawned() {
   _relatedPlayer = GetComponent<IPlayer>();
   _fan = AttackFan(_weapponYaxisAngle);
-  hits.reserve(16);
+  _hits.reserve(16);
 }
 
 void GentlemanAttackController::AttackStart() {
@@ -36,8 +36,9 @@ void GentlemanAttackController::AttackStart() {
 }
 
 void GentlemanAttackController::AreaControl() {
-  AttackTargeting::RangeQuery(Runner(), GetTransform().GetPosition(), _relatedPlayer, Object()->InputAuthority(), hits);
-  if (!Utilities::GetClosestVisibleEnemy(GetTransform(), hits)) return;
+  AttackTargeting::RangeQuery(Runner(), GetTransform().GetPosition(), _relatedPlayer, Object()->InputAuthority(),
+                              _hits);
+  if (!Utilities::GetClosestVisibleEnemy(GetTransform(), _hits)) return;
   if (PlayerAnimationController* anim = _relatedPlayer ? _relatedPlayer->PlayerAnimController() : nullptr)
     anim->RPC_PlayAttackAnim();
   _attackDelayTimer = AttackTargeting::DelayTimer(Runner(), _attackDelayTime,
@@ -53,8 +54,9 @@ void GentlemanAttackController::FixedUpdateNetwork() {
 void GentlemanAttackController::LaunchMissile() {
   PlayerStateMachine* machine = _relatedPlayer ? _relatedPlayer->StateMachine() : nullptr;
   if (!machine || machine->CurrentState() != machine->AttackState()) return;
-  AttackTargeting::RangeQuery(Runner(), GetTransform().GetPosition(), _relatedPlayer, Object()->InputAuthority(), hits);
-  engine::Transform* target = Utilities::GetClosesTransformInHits(GetTransform(), hits);
+  AttackTargeting::RangeQuery(Runner(), GetTransform().GetPosition(), _relatedPlayer, Object()->InputAuthority(),
+                              _hits);
+  engine::Transform* target = Utilities::GetClosesTransformInHits(GetTransform(), _hits);
   if (!target) return;
   AttackTargeting::FaceTarget(GetTransform(), target->GetPosition());
   const float dist = TurningDistance(AttackTargeting::Stat(_relatedPlayer, Enums::StatTypes::Range));

@@ -39,7 +39,7 @@ class GentlemanAttackController : public net::NetworkBehaviour, public IPlayerAt
   void AreaControl();
 
   net::TickTimer _attackDelayTimer;
-  std::vector<net::LagCompensatedHit> hits;
+  std::vector<net::LagCompensatedHit> _hits;
   IPlayer* _relatedPlayer = nullptr;
   AttackFan _fan;
   int _weaponCount = 3;

@@ -58,8 +58,8 @@ void HatShot::FixedUpdateNetwork() {
 
 void HatShot::CheckPlayerHit() {
   Runner()->LagCompensation().OverlapSphere(GetTransform().GetPosition(), _missilePlayerDetectionRange,
-                                            Object()->InputAuthority(), hits, AttackTargeting::EnemyLayerMask());
-  engine::Transform* nearest = Utilities::GetClosesTransformInHits(GetTransform(), hits);
+                                            Object()->InputAuthority(), _hits, AttackTargeting::EnemyLayerMask());
+  engine::Transform* nearest = Utilities::GetClosesTransformInHits(GetTransform(), _hits);
   if (nearest) {
     if (!_attackTimerForHat.ExpiredOrNotRunning(Runner())) return;
     _attackTimerForHat = net::TickTimer::CreateFromSeconds(Runner(), _hatLoopTime);

@@ -48,7 +48,7 @@ class HatShot : public net::NetworkBehaviour, public IPlayerAttackWeapon {
   bool _turnBack = false;
   net::TickTimer _attackTotalTimer;
   net::TickTimer _attackTimerForHat;
-  std::vector<net::LagCompensatedHit> hits;
+  std::vector<net::LagCompensatedHit> _hits;
   engine::Ref<engine::Transform> _lastContactedEnemy;
   int _hitCount = 0;
 };

@@ -10,8 +10,8 @@ void HookShot::ResetState() {
 }
 
 void HookShot::CheckPlayerHit() {
-  Overlap(_missilePlayerDetectionRange, hits);
-  engine::Transform* nearest = Utilities::GetClosesTransformInHits(GetTransform(), hits);
+  Overlap(_missilePlayerDetectionRange, _hits);
+  engine::Transform* nearest = Utilities::GetClosesTransformInHits(GetTransform(), _hits);
   if (!nearest) {
     if (BeyondLeash()) DestroyMissile();
     return;
@@ -31,10 +31,10 @@ void HookShot::CheckRichocetJumps() {
     return;
   }
   ++_currentJumpCount;
-  Overlap(_jumpSearchRange, hits);
+  Overlap(_jumpSearchRange, _hits);
   net::NetworkObject* ignored = _lastDamagedEnemy.Get();
   engine::Transform* next =
-      Utilities::GetClosestVisibleEnemy(GetTransform(), hits, ignored ? &ignored->GetTransform() : nullptr);
+      Utilities::GetClosestVisibleEnemy(GetTransform(), _hits, ignored ? &ignored->GetTransform() : nullptr);
   if (!next) {
     DestroyMissile();
     return;

@@ -16,11 +16,11 @@
 #include "platform/net/Rpc.h"
 
 void LifeStealerAttackController::Awake() {
-  BeginEffect = engine::GameObject::Create("BeamBegin", &GetTransform());
-  EndEffect = engine::GameObject::Create("BeamEnd", &GetTransform());
-  BeginEffect->SetActive(false);
-  EndEffect->SetActive(false);
-  hits.reserve(16);
+  _beginEffect = engine::GameObject::Create("BeamBegin", &GetTransform());
+  _endEffect = engine::GameObject::Create("BeamEnd", &GetTransform());
+  _beginEffect->SetActive(false);
+  _endEffect->SetActive(false);
+  _hits.reserve(16);
 }
 
 void LifeStealerAttackController::ResetState() {
@@ -50,8 +50,9 @@ void LifeStealerAttackController::AttackStart() {
 }
 
 void LifeStealerAttackController::AreaControl() {
-  AttackTargeting::RangeQuery(Runner(), GetTransform().GetPosition(), _relatedPlayer, Object()->InputAuthority(), hits);
-  if (!hits.empty() && Utilities::GetClosestVisibleEnemy(GetTransform(), hits))
+  AttackTargeting::RangeQuery(Runner(), GetTransform().GetPosition(), _relatedPlayer, Object()->InputAuthority(),
+                              _hits);
+  if (!_hits.empty() && Utilities::GetClosestVisibleEnemy(GetTransform(), _hits))
     _attackDelayTimer = AttackTargeting::DelayTimer(Runner(), _attackDelayTime,
                                                     _relatedPlayer ? _relatedPlayer->PlayerAnimController() : nullptr);
 }
@@ -63,8 +64,8 @@ void LifeStealerAttackController::FixedUpdateNetwork() {
     DeactiveEffects();
   if (_isAnimationActive) {
     AttackTargeting::RangeQuery(Runner(), GetTransform().GetPosition(), _relatedPlayer, Object()->InputAuthority(),
-                                hits);
-    if (!Utilities::GetClosestVisibleEnemy(GetTransform(), hits)) {
+                                _hits);
+    if (!Utilities::GetClosestVisibleEnemy(GetTransform(), _hits)) {
       _isAnimationActive = false;
       SetIdleFromAttack(true);
       return;
@@ -77,7 +78,7 @@ void LifeStealerAttackController::FixedUpdateNetwork() {
 }
 
 void LifeStealerAttackController::StartAttack() {
-  engine::Transform* target = Utilities::GetClosesTransformInHits(GetTransform(), hits);
+  engine::Transform* target = Utilities::GetClosesTransformInHits(GetTransform(), _hits);
   if (!target) {
     _canActiveLine = false;
     return;
@@ -102,7 +103,7 @@ void LifeStealerAttackController::StartAttack() {
 
 void LifeStealerAttackController::RPC_LineRendererController() {
   if (NET_RPC(net::RpcSources::All, net::RpcTargets::All, RPC_LineRendererController)) return;
-  engine::Transform* nearest = Utilities::GetClosesTransformInHits(GetTransform(), hits);
+  engine::Transform* nearest = Utilities::GetClosesTransformInHits(GetTransform(), _hits);
   if (!nearest) {
     DeactiveEffects();
     return;
@@ -120,27 +121,27 @@ void LifeStealerAttackController::RPC_LineRendererController() {
 }
 
 void LifeStealerAttackController::ActiveEffects() {
-  if (BeginEffect) BeginEffect->SetActive(true);
-  if (EndEffect) EndEffect->SetActive(true);
+  if (_beginEffect) _beginEffect->SetActive(true);
+  if (_endEffect) _endEffect->SetActive(true);
   _beamShown = true;
 }
 
 void LifeStealerAttackController::DeactiveEffects() {
-  if (BeginEffect) BeginEffect->SetActive(false);
-  if (EndEffect) EndEffect->SetActive(false);
+  if (_beginEffect) _beginEffect->SetActive(false);
+  if (_endEffect) _endEffect->SetActive(false);
   _beamShown = false;
 }
 
 void LifeStealerAttackController::SetFirstPositions() {
   const engine::Transform& model = GetTransform();
-  firstTransformPosition = model.GetPosition() + engine::Vector3{0, _firstPositionY, 0} + model.Forward() * 0.1f;
-  if (BeginEffect) BeginEffect->GetTransform().SetPosition(firstTransformPosition);
+  _firstTransformPosition = model.GetPosition() + engine::Vector3{0, _firstPositionY, 0} + model.Forward() * 0.1f;
+  if (_beginEffect) _beginEffect->GetTransform().SetPosition(_firstTransformPosition);
 }
 
 void LifeStealerAttackController::SetSecondPositions(const engine::Transform& closestEnemy) {
   engine::Vector3 end = closestEnemy.GetPosition();
   end.x += _closestEnemyBack;
-  end.y = firstTransformPosition.y + yAxisValue;
-  closestEnemyPos = end;
-  if (EndEffect) EndEffect->GetTransform().SetPosition(end + EndEffect->GetTransform().Forward() * 0.1f);
+  end.y = _firstTransformPosition.y + yAxisValue;
+  _closestEnemyPos = end;
+  if (_endEffect) _endEffect->GetTransform().SetPosition(end + _endEffect->GetTransform().Forward() * 0.1f);
 }

@@ -35,8 +35,8 @@ class LifeStealerAttackController : public net::NetworkBehaviour, public IPlayer
   bool IsBeamShown() const { return _beamShown; }
   bool CanActiveLine() const { return _canActiveLine; }
   bool IsAnimationActive() const { return _isAnimationActive; }
-  engine::Vector3 BeamStart() const { return firstTransformPosition; }
-  engine::Vector3 BeamEnd() const { return closestEnemyPos; }
+  engine::Vector3 BeamStart() const { return _firstTransformPosition; }
+  engine::Vector3 BeamEnd() const { return _closestEnemyPos; }
 
   void Spawned() override;
   void FixedUpdateNetwork() override;
@@ -50,12 +50,12 @@ class LifeStealerAttackController : public net::NetworkBehaviour, public IPlayer
   void StartAttack();
   void SetIdleFromAttack(bool idle);
 
-  engine::Ref<engine::GameObject> BeginEffect;
-  engine::Ref<engine::GameObject> EndEffect;
+  engine::Ref<engine::GameObject> _beginEffect;
+  engine::Ref<engine::GameObject> _endEffect;
   net::TickTimer _attackDelayTimer;
-  engine::Vector3 closestEnemyPos{};
-  engine::Vector3 firstTransformPosition{};
-  std::vector<net::LagCompensatedHit> hits;
+  engine::Vector3 _closestEnemyPos{};
+  engine::Vector3 _firstTransformPosition{};
+  std::vector<net::LagCompensatedHit> _hits;
   IPlayer* _relatedPlayer = nullptr;
   bool _canActiveLine = false;
   bool _isAnimationActive = false;

@@ -52,9 +52,9 @@ void MeleeAttackWeapon::HitTargets() {
   const float range = _owner.Stat(Enums::StatTypes::Range);
   const engine::Transform& t = GetTransform();
   AttackQueries::WorldBox(Runner(), BoxCenter(t.GetPosition(), t.Forward(), range), BoxHalfExtents(range),
-                          Object()->InputAuthority(), hits);
+                          Object()->InputAuthority(), _hits);
   const int damage = _owner.Damage();
   net::NetworkObject* attacker = _owner.Object();
-  for (const net::LagCompensatedHit& hit : hits)
+  for (const net::LagCompensatedHit& hit : _hits)
     AttackHitDispatch::Hit(hit.GameObject.Get(), damage, attacker, AttackHitDispatch::Order::EnemyOnly);
 }

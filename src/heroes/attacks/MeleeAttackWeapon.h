@@ -36,6 +36,6 @@ class MeleeAttackWeapon : public net::NetworkBehaviour, public IPlayerAttackWeap
   WeaponOwner _owner;
   engine::Vector3 _targetPos{};
   net::TickTimer _attackDelayTimer;
-  std::vector<net::LagCompensatedHit> hits;
+  std::vector<net::LagCompensatedHit> _hits;
   bool _struck = false;
 };

@@ -15,7 +15,7 @@ void MigmarAttackController::Awake() {
   bar->GetTransform().SetLocalPosition({0, 2.2f, 0});
   bar->AddComponent<engine::RectTransform>()->SetSizeDelta({0, 0.15f});
   _migmarAbilityBar = bar->AddComponent<engine::Image>();
-  hits.reserve(16);
+  _hits.reserve(16);
 }
 
 void MigmarAttackController::ResetState() {
@@ -49,12 +49,13 @@ void MigmarAttackController::SetBarWidth(float width) {
 }
 
 void MigmarAttackController::AreaControl() {
-  AttackTargeting::RangeQuery(Runner(), GetTransform().GetPosition(), _relatedPlayer, Object()->InputAuthority(), hits);
-  if (hits.empty()) {
+  AttackTargeting::RangeQuery(Runner(), GetTransform().GetPosition(), _relatedPlayer, Object()->InputAuthority(),
+                              _hits);
+  if (_hits.empty()) {
     _target = nullptr;
     return;
   }
-  engine::Transform* nearest = Utilities::GetClosesTransformInHits(GetTransform(), hits);
+  engine::Transform* nearest = Utilities::GetClosesTransformInHits(GetTransform(), _hits);
   _target = nearest ? nearest->GetGameObject().GetComponent<net::NetworkObject>() : nullptr;
   if (nearest) AttackTargeting::FaceTarget(GetTransform(), nearest->GetPosition());
 }

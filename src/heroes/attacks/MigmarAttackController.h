@@ -53,7 +53,7 @@ class MigmarAttackController : public net::NetworkBehaviour, public IPlayerAttac
   engine::Ref<engine::Image> _migmarAbilityBar;
   bool _canStartCount = false;
   engine::Ref<net::NetworkObject> _target;
-  std::vector<net::LagCompensatedHit> hits;
+  std::vector<net::LagCompensatedHit> _hits;
   IPlayer* _relatedPlayer = nullptr;
   bool _notImplementedLogged = false;
 };

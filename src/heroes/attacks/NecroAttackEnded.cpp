@@ -18,7 +18,7 @@ void NecroAttackEnded::ResetState() {
   _summonLevel = 0;
   _maxSummonCount = _templateMaxSummonCount;
   _summonsRaised = 0;
-  summons.clear();
+  _summons.clear();
 }
 
 void NecroAttackEnded::Spawned() {
@@ -31,7 +31,7 @@ void NecroAttackEnded::Spawned() {
 
 void NecroAttackEnded::Despawned(net::NetworkRunner*, bool) {
   _subscriptions.Clear();
-  summons.clear();
+  _summons.clear();
 }
 
 void NecroAttackEnded::AttackEnded(const engine::Vector3& targetPos, int) {
@@ -47,7 +47,7 @@ void NecroAttackEnded::AttackEnded(const engine::Vector3& targetPos, int) {
   if (!summon) return;
   ++_summonCount;
   ++_summonsRaised;
-  summons.emplace_back(summon);
+  _summons.emplace_back(summon);
   const bool more = AttackTargeting::Stat(_relatedPlayer, Enums::StatTypes::MoreSummon) > 0;
   summon->InitSummon(_relatedPlayer, _summonLevel, more ? 9.0f : 5.0f, more ? 2 : 1);
 }
@@ -55,10 +55,10 @@ void NecroAttackEnded::AttackEnded(const engine::Vector3& targetPos, int) {
 void NecroAttackEnded::DecreeseSummonCount() { --_summonCount; }
 
 void NecroAttackEnded::RemoveSummonFromList(NecromancerSummonController* summon) {
-  summons.erase(
-      std::remove_if(summons.begin(), summons.end(),
+  _summons.erase(
+      std::remove_if(_summons.begin(), _summons.end(),
                      [summon](const engine::Ref<NecromancerSummonController>& s) { return s.Get() == summon; }),
-      summons.end());
+      _summons.end());
   if (_summonCount < 0) _summonCount = 0;
 }
 
@@ -70,9 +70,10 @@ void NecroAttackEnded::RPC_UpdateSummons() {
   if (more > 0) _maxSummonCount = engine::TruncToInt(more * 4.0f);
   const float evolved = AttackTargeting::Stat(_relatedPlayer, Enums::StatTypes::EvolvedSummon);
   if (evolved > 0 && engine::TruncToInt(evolved) != _summonLevel) _summonLevel = engine::TruncToInt(evolved);
-  summons.erase(std::remove_if(summons.begin(), summons.end(),
-                               [](const engine::Ref<NecromancerSummonController>& s) { return !s || !s->IsSpawned(); }),
-                summons.end());
-  for (const engine::Ref<NecromancerSummonController>& summon : summons)
+  _summons.erase(
+      std::remove_if(_summons.begin(), _summons.end(),
+                     [](const engine::Ref<NecromancerSummonController>& s) { return !s || !s->IsSpawned(); }),
+      _summons.end());
+  for (const engine::Ref<NecromancerSummonController>& summon : _summons)
     if (summon) summon->UpdateSummon();
 }

@@ -30,7 +30,7 @@ class NecroAttackEnded : public net::NetworkBehaviour, public IPlayerAttackEnded
   void SetMaxSummonCount(int count) { _maxSummonCount = count; }
   // Summons raised in this match.
   int SummonsRaised() const { return _summonsRaised; }
-  const std::vector<engine::Ref<NecromancerSummonController>>& Summons() const { return summons; }
+  const std::vector<engine::Ref<NecromancerSummonController>>& Summons() const { return _summons; }
 
   void Spawned() override;
   void Despawned(net::NetworkRunner* runner, bool hasState) override;
@@ -43,7 +43,7 @@ class NecroAttackEnded : public net::NetworkBehaviour, public IPlayerAttackEnded
   int _maxSummonCount = 4;
   int _templateMaxSummonCount = 4;
   int _summonsRaised = 0;
-  std::vector<engine::Ref<NecromancerSummonController>> summons;
+  std::vector<engine::Ref<NecromancerSummonController>> _summons;
   bool _missingTemplateLogged = false;
   engine::Subscriptions _subscriptions;
 };

@@ -20,15 +20,15 @@
 
 using GromvarConstants::AppConstants;
 
-void NecromancerSummonController::Awake() { hits.reserve(16); }
+void NecromancerSummonController::Awake() { _hits.reserve(16); }
 
 void NecromancerSummonController::ResetState() {
-  relatedPlayer = nullptr;
+  _relatedPlayer = nullptr;
   _summonDamage = 0;
   _isMovingToPlayer = false;
   _isMove = false;
   _isSetTimer = false;
-  moveTimer = attackTimer = destroyTimer = net::TickTimer::None();
+  _moveTimer = _attackTimer = _destroyTimer = net::TickTimer::None();
   ActiveSummonIndex = 0;
   _blows = 0;
   _kills = 0;
@@ -47,10 +47,10 @@ void NecromancerSummonController::Despawned(net::NetworkRunner*, bool) {
 nav::NavAgent* NecromancerSummonController::Agent() const { return GetComponent<nav::NavAgent>(); }
 
 void NecromancerSummonController::InitSummon(IPlayer* iplayer, int summonLevel, float summonDestroyTime, int) {
-  relatedPlayer = iplayer;
+  _relatedPlayer = iplayer;
   if (GameContext::CurrentGameMode() == Enums::GameMode::Coop) {
     _destroyTime = CoopLifetime;
-    if (HasStateAuthority()) destroyTimer = net::TickTimer::CreateFromSeconds(Runner(), _destroyTime);
+    if (HasStateAuthority()) _destroyTimer = net::TickTimer::CreateFromSeconds(Runner(), _destroyTime);
   } else {
     _destroyTime = summonDestroyTime;
   }
@@ -58,7 +58,7 @@ void NecromancerSummonController::InitSummon(IPlayer* iplayer, int summonLevel, 
   RPC_SetSummonInfo(summonLevel);
   RetargetHero();
   if (HasStateAuthority()) {
-    destroyTimer = net::TickTimer::CreateFromSeconds(Runner(), _destroyTime);
+    _destroyTimer = net::TickTimer::CreateFromSeconds(Runner(), _destroyTime);
     _isSetTimer = true;
   }
   // The player's own summons glow green; other heroes' keep their template colours.
@@ -105,11 +105,11 @@ void NecromancerSummonController::RPC_SetAttackAnimation(int summonInfo) {
 void NecromancerSummonController::SummonKilledEnemy() {
   ++_kills;
   if (GameContext::CurrentGameMode() == Enums::GameMode::Coop && HasStateAuthority())
-    destroyTimer = net::TickTimer::CreateFromSeconds(Runner(), CoopLifetime);
+    _destroyTimer = net::TickTimer::CreateFromSeconds(Runner(), CoopLifetime);
 }
 
 void NecromancerSummonController::UpdateSummon() {
-  const float evolved = AttackTargeting::Stat(relatedPlayer.Get(), Enums::StatTypes::EvolvedSummon);
+  const float evolved = AttackTargeting::Stat(_relatedPlayer.Get(), Enums::StatTypes::EvolvedSummon);
   if (!(evolved > 0)) return;
   const int model = engine::TruncToInt(evolved);
   // The animations follow the model now shown.
@@ -119,11 +119,11 @@ void NecromancerSummonController::UpdateSummon() {
 
 void NecromancerSummonController::FixedUpdateNetwork() {
   if (!HasStateAuthority() || !_isSetTimer) return;
-  if (destroyTimer.ExpiredOrNotRunning(Runner())) {
-    IPlayer* hero = relatedPlayer.Get();
+  if (_destroyTimer.ExpiredOrNotRunning(Runner())) {
+    IPlayer* hero = _relatedPlayer.Get();
     NecroAttackEnded* hook = hero ? hero->GetGO()->GetComponent<NecroAttackEnded>() : nullptr;
     if (!hook) {
-      destroyTimer = net::TickTimer::CreateFromSeconds(Runner(), _destroyTime);
+      _destroyTimer = net::TickTimer::CreateFromSeconds(Runner(), _destroyTime);
     } else {
       hook->DecreeseSummonCount();
       hook->RemoveSummonFromList(this);
@@ -131,17 +131,17 @@ void NecromancerSummonController::FixedUpdateNetwork() {
       return;
     }
   }
-  if (_isMove && moveTimer.ExpiredOrNotRunning(Runner())) {
+  if (_isMove && _moveTimer.ExpiredOrNotRunning(Runner())) {
     AreaCheck();
-    moveTimer = net::TickTimer::CreateFromSeconds(Runner(), SearchInterval);
+    _moveTimer = net::TickTimer::CreateFromSeconds(Runner(), SearchInterval);
   }
 }
 
 void NecromancerSummonController::AreaCheck() {
   Runner()->LagCompensation().OverlapSphere(GetTransform().GetPosition(), SearchRadius, Object()->InputAuthority(),
-                                            hits, AttackTargeting::EnemyLayerMask());
-  engine::Transform* nearest = Utilities::GetClosesTransformInHits(GetTransform(), hits);
-  IPlayer* hero = relatedPlayer.Get();
+                                            _hits, AttackTargeting::EnemyLayerMask());
+  engine::Transform* nearest = Utilities::GetClosesTransformInHits(GetTransform(), _hits);
+  IPlayer* hero = _relatedPlayer.Get();
   // In the player's first matches a bot's summons leave mini bosses alone.
   if (nearest && hero && hero->PlayerNetworkRef().IsNone() &&
       PlayerPrefsManager::TotalPlayedMatchCount() < AppConstants::Simplified_Game_UntilLevel)
@@ -158,7 +158,7 @@ void NecromancerSummonController::AreaCheck() {
 }
 
 void NecromancerSummonController::Fight(engine::Transform& enemy) {
-  IPlayer* hero = relatedPlayer.Get();
+  IPlayer* hero = _relatedPlayer.Get();
   if (hero && hero->IsDead()) {
     RPC_Damaged(_summonLife);
     return;
@@ -175,7 +175,7 @@ void NecromancerSummonController::Fight(engine::Transform& enemy) {
   }
   if (agent) agent->SetCanMove(false);
   RPC_SetAttackAnimation(ActiveSummonIndex);
-  if (!attackTimer.ExpiredOrNotRunning(Runner())) return;
+  if (!_attackTimer.ExpiredOrNotRunning(Runner())) return;
   if (engine::Vector3::Distance(GetTransform().GetPosition(), enemy.GetPosition()) < _distanceTargetPosition) {
     engine::GameObject& target = enemy.GetGameObject();
     if (auto* life = target.GetComponent<IEnemyHitSource>()) {
@@ -190,11 +190,11 @@ void NecromancerSummonController::Fight(engine::Transform& enemy) {
     }
   }
   if (agent) agent->SetDestination(enemy.GetPosition());
-  attackTimer = net::TickTimer::CreateFromSeconds(Runner(), BlowInterval);
+  _attackTimer = net::TickTimer::CreateFromSeconds(Runner(), BlowInterval);
 }
 
 void NecromancerSummonController::RetargetHero() {
-  IPlayer* hero = relatedPlayer.Get();
+  IPlayer* hero = _relatedPlayer.Get();
   nav::NavAgent* agent = Agent();
   if (hero && _isMovingToPlayer &&
       engine::Vector3::Distance(GetTransform().GetPosition(), hero->PlayerTransform().GetPosition()) > FollowDistance) {
@@ -211,7 +211,7 @@ void NecromancerSummonController::RetargetHero() {
 
 void NecromancerSummonController::RPC_Damaged(int damage) {
   if (NET_RPC(net::RpcSources::All, net::RpcTargets::All, RPC_Damaged, damage)) return;
-  IPlayer* hero = relatedPlayer.Get();
+  IPlayer* hero = _relatedPlayer.Get();
   if (!hero) return;
   if (HasStateAuthority()) _summonLife = engine::SaturatingToInt(static_cast<double>(_summonLife.Get()) - damage);
   if (_summonLife > 0) return;

@@ -66,7 +66,7 @@ class NecromancerSummonController : public net::NetworkBehaviour, public ISummon
   int SummonLife() const { return _summonLife; }
   float DestroyTime() const { return _destroyTime; }
   bool IsMovingToPlayer() const { return _isMovingToPlayer; }
-  IPlayer* RelatedPlayer() const { return relatedPlayer.Get(); }
+  IPlayer* RelatedPlayer() const { return _relatedPlayer.Get(); }
   int Blows() const { return _blows; }
   int Kills() const { return _kills; }
 
@@ -86,16 +86,16 @@ class NecromancerSummonController : public net::NetworkBehaviour, public ISummon
   void PlayState(int summonInfo, const char* state);
   nav::NavAgent* Agent() const;
 
-  engine::Ref<IPlayer> relatedPlayer;
+  engine::Ref<IPlayer> _relatedPlayer;
   net::Networked<int> _summonLife{this, 0};
   int _summonDamage = 0;
   bool _isMovingToPlayer = false;
   bool _isMove = false;
   bool _isSetTimer = false;
-  net::TickTimer moveTimer;
-  net::TickTimer attackTimer;
-  net::TickTimer destroyTimer;
-  std::vector<net::LagCompensatedHit> hits;
+  net::TickTimer _moveTimer;
+  net::TickTimer _attackTimer;
+  net::TickTimer _destroyTimer;
+  std::vector<net::LagCompensatedHit> _hits;
   int _blows = 0;
   int _kills = 0;
   engine::Subscriptions _subscriptions;

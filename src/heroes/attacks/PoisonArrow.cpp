@@ -19,9 +19,9 @@ void PoisonArrow::CheckRichocetJumps() {
     DestroyMissile();
     return;
   }
-  Overlap(_jumpSearchRange, hits);
+  Overlap(_jumpSearchRange, _hits);
   ++_currentJumpCount;
-  engine::Transform* next = Utilities::GetClosestVisibleEnemy(GetTransform(), hits, _lastContactedEnemy.Get());
+  engine::Transform* next = Utilities::GetClosestVisibleEnemy(GetTransform(), _hits, _lastContactedEnemy.Get());
   if (!next || GetCharacterControl(next)) {
     DestroyMissile();
     return;

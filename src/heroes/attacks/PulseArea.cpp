@@ -47,9 +47,9 @@ void PulseArea::FixedUpdateNetwork() {
 
 void PulseArea::Pulse() {
   ++_pulseCount;
-  AttackQueries::Sphere(Runner(), GetTransform().GetPosition(), _attackRange, Object()->InputAuthority(), hits);
+  AttackQueries::Sphere(Runner(), GetTransform().GetPosition(), _attackRange, Object()->InputAuthority(), _hits);
   const int damage = _owner.Damage();
   net::NetworkObject* attacker = _owner.Object();
-  for (const net::LagCompensatedHit& hit : hits)
+  for (const net::LagCompensatedHit& hit : _hits)
     AttackHitDispatch::Pulse(hit.GameObject.Get(), damage, attacker, PulseDebuff(), DebuffSeconds, PulseRule());
 }

@@ -49,7 +49,7 @@ class PulseArea : public net::NetworkBehaviour, public IPlayerAttackWeapon {
   float _attackRange = 0.5f;
   std::optional<float> _pulsePeriod = 1.0f;
   net::TickTimer _pulseTimer;
-  std::vector<net::LagCompensatedHit> hits;
+  std::vector<net::LagCompensatedHit> _hits;
   int _pulseCount = 0;
 
  private:

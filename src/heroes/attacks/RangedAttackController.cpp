@@ -4,8 +4,8 @@
 
 void RangedAttackController::AttackStart() {
   AnnounceAttackStart();
-  if (RangeQuery(hits) == 0) return;
-  if (!Utilities::GetClosestVisibleEnemy(GetTransform(), hits)) return;
+  if (RangeQuery(_hits) == 0) return;
+  if (!Utilities::GetClosestVisibleEnemy(GetTransform(), _hits)) return;
   PlayAttackAnim();
   if (std::optional<float> delay = AnimationScaledDelay(_attackDelayTime))
     _attackDelayTimer = net::TickTimer::CreateFromSeconds(Runner(), *delay);
@@ -19,5 +19,5 @@ void RangedAttackController::FixedUpdateNetwork() {
 
 engine::Transform* RangedAttackController::LaunchTarget(bool needsAttackState) {
   if (needsAttackState && !InAttackState()) return nullptr;
-  return Utilities::GetClosestVisibleEnemy(GetTransform(), hits);
+  return Utilities::GetClosestVisibleEnemy(GetTransform(), _hits);
 }

@@ -22,6 +22,6 @@ class RangedAttackController : public HeroAttackController {
   // attack state when the launch needs it.
   engine::Transform* LaunchTarget(bool needsAttackState);
 
-  HitList hits;
+  HitList _hits;
   net::TickTimer _attackDelayTimer;
 };

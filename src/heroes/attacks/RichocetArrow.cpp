@@ -10,9 +10,9 @@ void RichocetArrow::CheckRichocetJumps() {
     DestroyMissile();
     return;
   }
-  Overlap(_jumpSearchRange, hits);
+  Overlap(_jumpSearchRange, _hits);
   ++_currentJumpCount;
-  engine::Transform* next = Utilities::GetClosestVisibleEnemyList(GetTransform(), hits, AttackedList());
+  engine::Transform* next = Utilities::GetClosestVisibleEnemyList(GetTransform(), _hits, AttackedList());
   if (next)
     AimAt(next->GetPosition());
   else

@@ -30,7 +30,7 @@ bool IsSkullStat(Enums::StatTypes stat) {
 void SkullMasterAttackController::Awake() {
   engine::GameObject* holder = engine::GameObject::Create("SkullRings", &GetTransform());
   _attackMissileParent = holder;
-  hits.reserve(16);
+  _hits.reserve(16);
 }
 
 void SkullMasterAttackController::ResetState() {
@@ -71,7 +71,7 @@ void SkullMasterAttackController::AttackStart() {
   if (!_relatedPlayer) return;
   AttackTargeting::AnnounceStart(_relatedPlayer);
   if (PlayerAnimationController* anim = _relatedPlayer->PlayerAnimController()) anim->RPC_PlayAttackAnim();
-  if (engine::Transform* enemy = Utilities::GetClosestVisibleEnemy(GetTransform(), hits))
+  if (engine::Transform* enemy = Utilities::GetClosestVisibleEnemy(GetTransform(), _hits))
     AttackTargeting::FaceTarget(GetTransform(), enemy->GetPosition());
 }
 
@@ -86,8 +86,9 @@ void SkullMasterAttackController::LateUpdate() {
 }
 
 void SkullMasterAttackController::CheckEnemyAround() {
-  AttackTargeting::RangeQuery(Runner(), GetTransform().GetPosition(), _relatedPlayer, Object()->InputAuthority(), hits);
-  const bool noEnemy = Utilities::GetClosestVisibleEnemy(GetTransform(), hits) == nullptr;
+  AttackTargeting::RangeQuery(Runner(), GetTransform().GetPosition(), _relatedPlayer, Object()->InputAuthority(),
+                              _hits);
+  const bool noEnemy = Utilities::GetClosestVisibleEnemy(GetTransform(), _hits) == nullptr;
   if (_relatedPlayer)
     if (PlayerAnimationController* anim = _relatedPlayer->PlayerAnimController())
       if (engine::Animator* animator = anim->PlayerAnimator.Get()) animator->SetBool("IdleFromAttack", noEnemy);

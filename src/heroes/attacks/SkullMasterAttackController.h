@@ -61,7 +61,7 @@ class SkullMasterAttackController : public net::NetworkBehaviour, public IPlayer
   std::vector<engine::Ref<SkullMasterMissileGroup>> _attackMissileGroups;
   bool _isActive = false;
   bool _isFirstMissilesSpawned = false;
-  std::vector<net::LagCompensatedHit> hits;
+  std::vector<net::LagCompensatedHit> _hits;
   IPlayer* _relatedPlayer = nullptr;
   int _currentTotalSkullCount = 0;
   int _currentTotalSkullLayerCount = 0;

@@ -22,9 +22,9 @@ void SkullMasterMissile::Awake() {
     engine::Transform* existing = GetTransform().Find(name);
     engine::GameObject* visual =
         existing ? &existing->GetGameObject() : engine::GameObject::Create(name, &GetTransform());
-    missileVisuals.emplace_back(visual);
+    _missileVisuals.emplace_back(visual);
   }
-  hits.reserve(8);
+  _hits.reserve(8);
 }
 
 void SkullMasterMissile::ResetState() {
@@ -51,16 +51,16 @@ void SkullMasterMissile::SetElementType() {
 }
 
 void SkullMasterMissile::ActivateMissileVisual(int element) {
-  for (const engine::Ref<engine::GameObject>& visual : missileVisuals)
+  for (const engine::Ref<engine::GameObject>& visual : _missileVisuals)
     if (visual) visual->SetActive(false);
   const int index = element + 1;
-  if (index >= 0 && index < static_cast<int>(missileVisuals.size()) && missileVisuals[static_cast<size_t>(index)])
-    missileVisuals[static_cast<size_t>(index)]->SetActive(true);
+  if (index >= 0 && index < static_cast<int>(_missileVisuals.size()) && _missileVisuals[static_cast<size_t>(index)])
+    _missileVisuals[static_cast<size_t>(index)]->SetActive(true);
 }
 
 int SkullMasterMissile::ActiveVisual() const {
-  for (size_t i = 0; i < missileVisuals.size(); ++i)
-    if (missileVisuals[i] && missileVisuals[i]->ActiveSelf()) return static_cast<int>(i);
+  for (size_t i = 0; i < _missileVisuals.size(); ++i)
+    if (_missileVisuals[i] && _missileVisuals[i]->ActiveSelf()) return static_cast<int>(i);
   return -1;
 }
 
@@ -68,18 +68,18 @@ void SkullMasterMissile::CheckMissileCollisions() {
   net::NetworkRunner* runner = Runner();
   if (!_isInited || !runner || !HasStateAuthority()) return;
   runner->LagCompensation().OverlapBox(GetTransform().GetPosition(), _hitHalfExtents, engine::Quaternion::Identity(),
-                                       Object()->InputAuthority(), hits, AttackTargeting::EnemyLayerMask());
-  if (hits.empty()) {
+                                       Object()->InputAuthority(), _hits, AttackTargeting::EnemyLayerMask());
+  if (_hits.empty()) {
     _lastHitEnemy = nullptr;
     return;
   }
-  engine::Transform* first = hits.front().Transform.Get();
+  engine::Transform* first = _hits.front().Transform.Get();
   // An enemy that stays in contact is hit once.
   if (first && first == _lastHitEnemy.Get()) return;
   _lastHitEnemy = first;
   const int damage = AttackTargeting::Damage(_relatedPlayer);
   net::NetworkObject* attacker = _relatedPlayer ? _relatedPlayer->NetworkObj() : nullptr;
-  for (const net::LagCompensatedHit& hit : hits) {
+  for (const net::LagCompensatedHit& hit : _hits) {
     engine::GameObject* target = hit.GameObject.Get();
     if (!target) continue;
     if (auto* enemy = target->GetComponent<IEnemyHitSource>()) {

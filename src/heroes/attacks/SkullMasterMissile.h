@@ -36,9 +36,9 @@ class SkullMasterMissile : public net::NetworkBehaviour, public IPlayerAttackWea
   void Awake() override;
 
  private:
-  std::vector<engine::Ref<engine::GameObject>> missileVisuals;
+  std::vector<engine::Ref<engine::GameObject>> _missileVisuals;
   int _selectedElementIndex = -1;
-  std::vector<net::LagCompensatedHit> hits;
+  std::vector<net::LagCompensatedHit> _hits;
   IPlayer* _relatedPlayer = nullptr;
   engine::Ref<engine::Transform> _lastHitEnemy;
   bool _isInited = false;

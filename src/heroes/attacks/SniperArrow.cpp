@@ -9,8 +9,8 @@ int SniperArrow::DistanceDamage(int damage, float distance) {
 }
 
 void SniperArrow::CheckPlayerHit() {
-  Overlap(_missilePlayerDetectionRange, hits);
-  engine::Transform* candidate = Utilities::GetClosesTransformInHits(GetTransform(), hits);
+  Overlap(_missilePlayerDetectionRange, _hits);
+  engine::Transform* candidate = Utilities::GetClosesTransformInHits(GetTransform(), _hits);
   if (!candidate) {
     if (BeyondLeash()) DestroyMissile();
     return;

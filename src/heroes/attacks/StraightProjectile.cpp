@@ -16,7 +16,7 @@ void StraightProjectile::ResetState() {
   _isInited = false;
   _isDestoryed = false;
   _attackTotalTimer = net::TickTimer::None();
-  hits.clear();
+  _hits.clear();
 }
 
 void StraightProjectile::BeginFlight(IPlayer* owner, const engine::Vector3& target, bool startLife) {

@@ -46,7 +46,7 @@ class StraightProjectile : public net::NetworkBehaviour, public IPlayerAttackWea
   bool LifeOver() const;
   // Despawns once; later calls do nothing.
   void DestroyMissile();
-  int Overlap(float radius, HitList& hits);
+  int Overlap(float radius, HitList& into);
   void SpawnEffect(const std::string& templateName, const engine::Vector3& at, float uniformScale = 0);
 
   WeaponOwner _owner;
@@ -55,5 +55,5 @@ class StraightProjectile : public net::NetworkBehaviour, public IPlayerAttackWea
   bool _isInited = false;
   bool _isDestoryed = false;
   net::TickTimer _attackTotalTimer;
-  HitList hits;
+  HitList _hits;
 };

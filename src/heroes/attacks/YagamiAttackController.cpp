@@ -21,8 +21,8 @@ bool YagamiAttackController::PlaysAnimation(int animCount, float attackSpeed) {
 void YagamiAttackController::Spawned() {
   HeroAttackController::Spawned();
   engine::Transform& t = GetTransform();
-  if (engine::Transform* begin = t.Find("BeamBegin")) BeginEffect = &begin->GetGameObject();
-  if (engine::Transform* end = t.Find("BeamEnd")) EndEffect = &end->GetGameObject();
+  if (engine::Transform* begin = t.Find("BeamBegin")) _beginEffect = &begin->GetGameObject();
+  if (engine::Transform* end = t.Find("BeamEnd")) _endEffect = &end->GetGameObject();
   if (engine::Transform* beam = t.Find("Beam"))
     _lineRenderer = beam->GetGameObject().GetComponent<engine::LineRenderer>();
   _attackBeginEffectTransform = t.Find("BeamStart");
@@ -45,9 +45,9 @@ void YagamiAttackController::AttackStart() {
 }
 
 void YagamiAttackController::AreaControl() {
-  if (RangeQuery(hits) > 0 && Utilities::GetClosestVisibleEnemy(GetTransform(), hits)) {
+  if (RangeQuery(_hits) > 0 && Utilities::GetClosestVisibleEnemy(GetTransform(), _hits)) {
     _canAttackStart = true;
-    if (engine::Transform* nearest = Utilities::GetClosesTransformInHits(GetTransform(), hits))
+    if (engine::Transform* nearest = Utilities::GetClosesTransformInHits(GetTransform(), _hits))
       FaceHorizontally(nearest->GetPosition());
     AttackAnimation();
     std::optional<float> delay = AnimationScaledDelay(_attackDelayTime);
@@ -78,8 +78,8 @@ void YagamiAttackController::SetAnimatorBool(const char* name, bool value) {
 
 void YagamiAttackController::FixedUpdateNetwork() {
   if (!HasStateAuthority() || !_canAttackStart) return;
-  RangeQuery(hits);
-  _closestEnemy = Utilities::GetClosesTransformInHits(GetTransform(), hits);
+  RangeQuery(_hits);
+  _closestEnemy = Utilities::GetClosesTransformInHits(GetTransform(), _hits);
   engine::Transform* enemy = _closestEnemy.Get();
   if (!enemy) {
     SetAnimatorBool("IdleFromAttack", true);
@@ -111,8 +111,8 @@ void YagamiAttackController::StopBeam() {
 void YagamiAttackController::PlaceBeam(const engine::Transform& enemy) {
   engine::Transform* begin = _attackBeginEffectTransform.Get();
   const engine::Vector3 from = begin ? begin->GetPosition() : GetTransform().GetPosition();
-  if (engine::GameObject* effect = BeginEffect.Get()) effect->GetTransform().SetPosition(from);
-  engine::GameObject* endEffect = EndEffect.Get();
+  if (engine::GameObject* effect = _beginEffect.Get()) effect->GetTransform().SetPosition(from);
+  engine::GameObject* endEffect = _endEffect.Get();
   if (!endEffect) return;
   engine::Transform& end = endEffect->GetTransform();
   engine::Vector3 to = enemy.GetPosition() - end.Forward() * 0.2f;
@@ -125,8 +125,8 @@ void YagamiAttackController::PlaceBeam(const engine::Transform& enemy) {
 }
 
 void YagamiAttackController::SetBeamShown(bool shown) {
-  if (engine::GameObject* effect = BeginEffect.Get()) effect->SetActive(shown);
-  if (engine::GameObject* effect = EndEffect.Get()) effect->SetActive(shown);
+  if (engine::GameObject* effect = _beginEffect.Get()) effect->SetActive(shown);
+  if (engine::GameObject* effect = _endEffect.Get()) effect->SetActive(shown);
   if (engine::LineRenderer* line = _lineRenderer.Get()) line->SetEnabled(shown);
 }
 

@@ -37,13 +37,13 @@ class YagamiAttackController : public HeroAttackController {
   void StartAttack();
   void SetAnimatorBool(const char* name, bool value);
 
-  engine::Ref<engine::GameObject> BeginEffect;
-  engine::Ref<engine::GameObject> EndEffect;
+  engine::Ref<engine::GameObject> _beginEffect;
+  engine::Ref<engine::GameObject> _endEffect;
   engine::Ref<engine::LineRenderer> _lineRenderer;
   engine::Ref<engine::Transform> _attackBeginEffectTransform;
   engine::Ref<engine::Transform> _closestEnemy;
   net::TickTimer _attackDelayTimer;
-  HitList hits;
+  HitList _hits;
   bool _canAttackStart = false;
   bool _isAnimationActive = false;
   int _animCount = 0;

@@ -35,7 +35,7 @@ void GameplayTutorialDialogBoxController::Build(const std::vector<engine::Vector
   Child(balloon->GetTransform(), "BalloonPointer");
   _secondDialogBoxParent = &Child(content->GetTransform(), "SecondDialogBalloon")->GetTransform();
   engine::GameObject* avatar = Child(content->GetTransform(), "Avatar");
-  _AvatarParent = &avatar->GetTransform();
+  _avatarParent = &avatar->GetTransform();
   _dialogBoxAvatarImage = Child(avatar->GetTransform(), "AvatarFrame")->AddComponent<engine::Image>();
   _avatarSpine = Child(avatar->GetTransform(), "AvatarSkeleton")->AddComponent<engine::SkeletonAnimation>();
 
@@ -53,7 +53,7 @@ void GameplayTutorialDialogBoxController::Build(const std::vector<engine::Vector
   _secondInfoBoxParent = &second->GetTransform();
   _secondDialogInfoText = Child(second->GetTransform(), "SecondInfoText")->AddComponent<engine::Text>();
   engine::GameObject* infoAvatar = Child(dialog->GetTransform(), "InfoAvatar");
-  _InfoAvatarParent = &infoAvatar->GetTransform();
+  _infoAvatarParent = &infoAvatar->GetTransform();
   _infoBoxAvatarImage = Child(infoAvatar->GetTransform(), "AvatarFrame")->AddComponent<engine::Image>();
   _modesTutorialCharacterSpine =
       Child(infoAvatar->GetTransform(), "CharacterSkeleton")->AddComponent<engine::SkeletonAnimation>();
@@ -122,13 +122,13 @@ void GameplayTutorialDialogBoxController::DisplayBox(const std::string& infoText
     engine::Transform* textParent = _dialogInfoText->GetTransform().GetParent();
     if (textParent && textParent->ChildCount() > 1) Show(textParent->GetChild(1), !noFace);
   }
-  Show(_AvatarParent.Get(), !noFace);
+  Show(_avatarParent.Get(), !noFace);
   SetAvatarAnimation(_avatarSpine.Get(), currentFace);
   if (_avatarSpine) _avatarSpine->GetTransform().SetLocalEulerAngles({0, isRight ? 0.0f : 180.0f, 0});
   StopCoroutine(_hideRoutine);
   Show(_secondDialogBoxParent.Get(), false);
   const engine::Vector3 scale = isRight ? engine::Vector3{1, 1, 1} : engine::Vector3{-1, 1, 1};
-  PopIn(_dialogBoxParent.Get(), _dialogInfoText ? &_dialogInfoText->GetTransform() : nullptr, _AvatarParent.Get(),
+  PopIn(_dialogBoxParent.Get(), _dialogInfoText ? &_dialogInfoText->GetTransform() : nullptr, _avatarParent.Get(),
         _dialogBoxAvatarImage ? &_dialogBoxAvatarImage->GetTransform() : nullptr, scale);
   SetText(_dialogInfoText.Get(), infoText, localizeText);
   Show(_panelContent.Get(), true);
@@ -154,7 +154,7 @@ void GameplayTutorialDialogBoxController::DisplayInfoBox(const std::string& info
                                                          bool isRight, bool flipImage,
                                                          TutorialDialogBoxFaces currentFace, bool twoBallon,
                                                          bool noFace) {
-  Show(_InfoAvatarParent.Get(), !noFace);
+  Show(_infoAvatarParent.Get(), !noFace);
   if (_infoBoxText) {
     engine::Transform* textParent = _infoBoxText->GetTransform().GetParent();
     if (textParent && textParent->ChildCount() > 1) Show(textParent->GetChild(1), !noFace);
@@ -179,7 +179,7 @@ void GameplayTutorialDialogBoxController::DisplayInfoBox(const std::string& info
   } else {
     Show(_secondInfoBoxParent.Get(), false);
     const engine::Vector3 scale = isRight ? engine::Vector3{1, 1, 1} : engine::Vector3{-1, 1, 1};
-    PopIn(_infoBoxParent.Get(), _infoBoxText ? &_infoBoxText->GetTransform() : nullptr, _InfoAvatarParent.Get(),
+    PopIn(_infoBoxParent.Get(), _infoBoxText ? &_infoBoxText->GetTransform() : nullptr, _infoAvatarParent.Get(),
           _infoBoxAvatarImage ? &_infoBoxAvatarImage->GetTransform() : nullptr, scale);
     SetAvatarAnimation(_modesTutorialCharacterSpine.Get(), currentFace);
     if (_modesTutorialCharacterSpine)
@@ -237,4 +237,4 @@ std::string GameplayTutorialDialogBoxController::DialogAvatarAnimation() const {
 std::string GameplayTutorialDialogBoxController::InfoAvatarAnimation() const {
   return _modesTutorialCharacterSpine ? _modesTutorialCharacterSpine->CurrentAnimation(0) : std::string();
 }
-bool GameplayTutorialDialogBoxController::IsDialogAvatarShown() const { return Shown(_AvatarParent.Get()); }
+bool GameplayTutorialDialogBoxController::IsDialogAvatarShown() const { return Shown(_avatarParent.Get()); }

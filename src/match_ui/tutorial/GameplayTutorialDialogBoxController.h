@@ -76,7 +76,7 @@ class GameplayTutorialDialogBoxController : public engine::Component {
   engine::Ref<engine::Image> _panelBG, _panelInfoBG, _dialogBoxAvatarImage, _infoBoxAvatarImage;
   engine::Ref<engine::Transform> _infoBoxContent;
   engine::Ref<engine::RectTransform> _infoBoxDialog;
-  engine::Ref<engine::Transform> _AvatarParent, _InfoAvatarParent;
+  engine::Ref<engine::Transform> _avatarParent, _infoAvatarParent;
   engine::Ref<engine::Text> _infoBoxText;
   std::vector<engine::Ref<engine::RectTransform>> _infoDialogBoxTransforms;
   float _infoBoxInitialYPos = 0;

@@ -134,9 +134,9 @@ void GameplayTutorialStateMachine::Build() {
   off->SetActive(false);
   _disableFinger = &off->GetTransform();
   engine::GameObject* mask = engine::GameObject::Create("MaskPanel", &root);
-  CutoutMaskObject = mask->AddComponent<engine::CutoutMask>();
+  _cutoutMaskObject = mask->AddComponent<engine::CutoutMask>();
   mask->SetActive(false);
-  MaskPanel = &mask->GetTransform();
+  _maskPanel = &mask->GetTransform();
   engine::GameObject* hand = engine::GameObject::Create("TutorialHand", &root);
   hand->AddComponent<engine::RectTransform>();
   hand->SetActive(false);
@@ -157,7 +157,7 @@ void GameplayTutorialStateMachine::OnEnable() {
 void GameplayTutorialStateMachine::OnDisable() { _subscriptions.Clear(); }
 
 void GameplayTutorialStateMachine::Update() {
-  if (currentTutorialState) currentTutorialState->UpdateLogic();
+  if (_currentTutorialState) _currentTutorialState->UpdateLogic();
 }
 
 void GameplayTutorialStateMachine::Spawned() { ChooseTutorial(); }
@@ -194,11 +194,11 @@ void GameplayTutorialStateMachine::ChooseTutorial() {
 }
 
 void GameplayTutorialStateMachine::ChangeState(GameplayTutorialBaseState* newState) {
-  if (currentTutorialState && newState == currentTutorialState) return;
-  if (currentTutorialState) currentTutorialState->Exit();
-  currentTutorialState = newState;
+  if (_currentTutorialState && newState == _currentTutorialState) return;
+  if (_currentTutorialState) _currentTutorialState->Exit();
+  _currentTutorialState = newState;
   _anyStateEntered = true;
-  if (currentTutorialState) currentTutorialState->Enter();
+  if (_currentTutorialState) _currentTutorialState->Enter();
 }
 
 GameplayTutorialBaseState* GameplayTutorialStateMachine::GetInitialState() { return MoveState.get(); }
@@ -209,8 +209,8 @@ void GameplayTutorialStateMachine::BeginCurrentTutorialState() {
     engine::Debug::LogError("Current Tutorial State is Null. Something wrong here.....");
     return;
   }
-  if (currentTutorialState) currentTutorialState->Exit();
-  currentTutorialState = initial;
+  if (_currentTutorialState) _currentTutorialState->Exit();
+  _currentTutorialState = initial;
   _anyStateEntered = true;
   initial->Enter();
 }
@@ -332,10 +332,10 @@ void GameplayTutorialStateMachine::DisplayLeaderboard() {
 
 void GameplayTutorialStateMachine::ActivateMask(engine::Transform* target, bool hand) {
   if (!target) return;
-  if (MaskPanel) MaskPanel->GetGameObject().SetActive(true);
-  if (CutoutMaskObject) {
+  if (_maskPanel) _maskPanel->GetGameObject().SetActive(true);
+  if (_cutoutMaskObject) {
     const engine::Image* picture = target->GetGameObject().GetComponent<engine::Image>();
-    CutoutMaskObject->FitTo(*target, picture ? picture->GetSprite() : std::string());
+    _cutoutMaskObject->FitTo(*target, picture ? picture->GetSprite() : std::string());
   }
   if (hand) AnimateTutorialHand(target);
 }
@@ -361,8 +361,8 @@ void GameplayTutorialStateMachine::StopTutorialAnimation() {
     _tutorialHand->SetLocalEulerAngles({0, 0, 0});
     _tutorialHand->GetGameObject().SetActive(false);
   }
-  if (MaskPanel) MaskPanel->GetGameObject().SetActive(false);
-  if (CutoutMaskObject) CutoutMaskObject->Clear();
+  if (_maskPanel) _maskPanel->GetGameObject().SetActive(false);
+  if (_cutoutMaskObject) _cutoutMaskObject->Clear();
 }
 
 void GameplayTutorialStateMachine::MoveCamera(const engine::Vector3& to, std::function<void()> done) {
@@ -487,18 +487,20 @@ engine::Routine GameplayTutorialStateMachine::LevelUpTexts() {
 }
 
 void GameplayTutorialStateMachine::FingerTapped(const engine::Touch&) {
-  if (currentTutorialState && currentTutorialState == SurviveState.get()) SurviveState->FingerTapped();
+  if (_currentTutorialState && _currentTutorialState == SurviveState.get()) SurviveState->FingerTapped();
 }
 
 void GameplayTutorialStateMachine::USDSpawned(engine::Transform* pickup) {
-  if (currentTutorialState && currentTutorialState == SurviveState.get()) SurviveState->USDSpawned(pickup);
+  if (_currentTutorialState && _currentTutorialState == SurviveState.get()) SurviveState->USDSpawned(pickup);
 }
 
 void GameplayTutorialStateMachine::PiggySpawned(engine::Transform* chicken) {
-  if (currentTutorialState && currentTutorialState == SurviveState.get()) SurviveState->PiggySpawned(chicken);
+  if (_currentTutorialState && _currentTutorialState == SurviveState.get()) SurviveState->PiggySpawned(chicken);
 }
 
-bool GameplayTutorialStateMachine::IsMaskShown() const { return MaskPanel && MaskPanel->GetGameObject().ActiveSelf(); }
+bool GameplayTutorialStateMachine::IsMaskShown() const {
+  return _maskPanel && _maskPanel->GetGameObject().ActiveSelf();
+}
 bool GameplayTutorialStateMachine::IsHandShown() const {
   return _tutorialHand && _tutorialHand->GetGameObject().ActiveSelf();
 }

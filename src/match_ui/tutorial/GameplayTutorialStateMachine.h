@@ -74,7 +74,7 @@ class GameplayTutorialStateMachine : public net::NetworkBehaviour,
   std::unique_ptr<GameplayTutorialCoopState> CoopState;
 
   GameplayTutorialModes GameplayTutorialMode = GameplayTutorialModes::None;
-  GameplayTutorialBaseState* CurrentTutorialState() const { return currentTutorialState; }
+  GameplayTutorialBaseState* CurrentTutorialState() const { return _currentTutorialState; }
 
   GameplayTutorialStateMachine();
   ~GameplayTutorialStateMachine() override;
@@ -113,7 +113,7 @@ class GameplayTutorialStateMachine : public net::NetworkBehaviour,
   engine::Transform* HealAreaDisplayer() const { return _healAreaDisplayer.Get(); }
   engine::Transform* HealArea() const { return _healArea.Get(); }
   bool IsMaskShown() const;
-  const engine::CutoutMask* Mask() const { return CutoutMaskObject.Get(); }
+  const engine::CutoutMask* Mask() const { return _cutoutMaskObject.Get(); }
   bool IsHandShown() const;
   bool IsBasicPanelShown() const;
   std::string BasicPanelText() const;
@@ -145,7 +145,7 @@ class GameplayTutorialStateMachine : public net::NetworkBehaviour,
   void MoveCamera(const engine::Vector3& to, std::function<void()> done);
   void FetchPlayer();
 
-  GameplayTutorialBaseState* currentTutorialState = nullptr;
+  GameplayTutorialBaseState* _currentTutorialState = nullptr;
   bool _anyStateEntered = false;
   bool _sceneReadyDone = false;
   engine::Ref<engine::Camera> _mainCam;
@@ -164,8 +164,8 @@ class GameplayTutorialStateMachine : public net::NetworkBehaviour,
   engine::Ref<engine::Transform> _disableFinger;
   engine::Ref<engine::Transform> _healArea;
   engine::Ref<engine::Transform> _healAreaDisplayer;
-  engine::Ref<engine::Transform> MaskPanel;
-  engine::Ref<engine::CutoutMask> CutoutMaskObject;
+  engine::Ref<engine::Transform> _maskPanel;
+  engine::Ref<engine::CutoutMask> _cutoutMaskObject;
   engine::Ref<engine::Transform> _tutorialHand;
   engine::Subscriptions _subscriptions;
 };

@@ -25,7 +25,7 @@ void TutorialTargetDisplayer::Build() {
 void TutorialTargetDisplayer::Start() {
   _parentCanvas = GetGameObject().GetComponent<engine::RectTransform>();
   if (_arrowUIParent && _arrowUIParent->GetTransform().ChildCount() > 0)
-    arrowUI = _arrowUIParent->GetTransform().GetChild(0)->GetGameObject().GetComponent<engine::RectTransform>();
+    _arrowUI = _arrowUIParent->GetTransform().GetChild(0)->GetGameObject().GetComponent<engine::RectTransform>();
   HideArrow();
 }
 
@@ -38,22 +38,22 @@ void TutorialTargetDisplayer::FindLocalPlayer() {
 void TutorialTargetDisplayer::DisplayUI(engine::Transform* target, int posIndex, bool customPosition) {
   _isDisplayUIObject = true;
   if (_arrowUIParent) _arrowUIParent->GetGameObject().SetActive(true);
-  targetObject = target;
-  if (arrowUI) {
-    engine::tween::Kill(arrowUI.Get());
+  _targetObject = target;
+  if (_arrowUI) {
+    engine::tween::Kill(_arrowUI.Get());
     switch (posIndex) {
       case 0:
-        arrowUI->SetAnchoredPosition({216, -92});
-        arrowUI->GetTransform().SetLocalEulerAngles({0, 0, 55});
+        _arrowUI->SetAnchoredPosition({216, -92});
+        _arrowUI->GetTransform().SetLocalEulerAngles({0, 0, 55});
         break;
       case 1:
-        arrowUI->SetAnchoredPosition(customPosition ? engine::Vector2{-282, -181} : engine::Vector2{-200, 0});
-        arrowUI->GetTransform().SetLocalEulerAngles({0, 0, -65});
+        _arrowUI->SetAnchoredPosition(customPosition ? engine::Vector2{-282, -181} : engine::Vector2{-200, 0});
+        _arrowUI->GetTransform().SetLocalEulerAngles({0, 0, -65});
         break;
       case -1:
-        arrowUI->SetAnchoredPosition({-200, 0});
-        arrowUI->GetTransform().SetLocalEulerAngles({0, 0, -90});
-        engine::tween::AnchorPosX(*arrowUI, -250, 0.5f).SetLoops(-1, engine::LoopType::Yoyo);
+        _arrowUI->SetAnchoredPosition({-200, 0});
+        _arrowUI->GetTransform().SetLocalEulerAngles({0, 0, -90});
+        engine::tween::AnchorPosX(*_arrowUI, -250, 0.5f).SetLoops(-1, engine::LoopType::Yoyo);
         break;
       default:
         break;
@@ -66,41 +66,41 @@ void TutorialTargetDisplayer::DisplaySceneObject(engine::Transform* target, int 
   FindLocalPlayer();
   _isDisplayUIObject = false;
   if (_arrowUIParent) _arrowUIParent->GetGameObject().SetActive(true);
-  targetObject = target;
-  if (!arrowUI) return;
-  engine::tween::Kill(arrowUI.Get());
+  _targetObject = target;
+  if (!_arrowUI) return;
+  engine::tween::Kill(_arrowUI.Get());
   float endX = 0;
   bool moves = true;
   switch (posIndex) {
     case 0:
-      arrowUI->SetAnchoredPosition({-100, 400});
-      arrowUI->GetTransform().SetLocalEulerAngles({0, 0, -150});
+      _arrowUI->SetAnchoredPosition({-100, 400});
+      _arrowUI->GetTransform().SetLocalEulerAngles({0, 0, -150});
       endX = -100;
       break;
     case 1:
-      arrowUI->SetAnchoredPosition({-100, 200});
-      arrowUI->GetTransform().SetLocalEulerAngles({0, 0, -150});
+      _arrowUI->SetAnchoredPosition({-100, 200});
+      _arrowUI->GetTransform().SetLocalEulerAngles({0, 0, -150});
       endX = -100;
       break;
     case -1:
-      arrowUI->SetAnchoredPosition({-150, 0});
-      arrowUI->GetTransform().SetLocalEulerAngles({0, 0, -90});
+      _arrowUI->SetAnchoredPosition({-150, 0});
+      _arrowUI->GetTransform().SetLocalEulerAngles({0, 0, -90});
       endX = -75;
       break;
     default:
       moves = false;
       break;
   }
-  if (moves) engine::tween::AnchorPosX(*arrowUI, endX, 0).SetLoops(-1, engine::LoopType::Yoyo);
+  if (moves) engine::tween::AnchorPosX(*_arrowUI, endX, 0).SetLoops(-1, engine::LoopType::Yoyo);
 }
 
 void TutorialTargetDisplayer::HideArrow() {
-  if (arrowUI) {
-    engine::tween::Kill(arrowUI.Get());
-    arrowUI->SetAnchoredPosition({-50, 0});
+  if (_arrowUI) {
+    engine::tween::Kill(_arrowUI.Get());
+    _arrowUI->SetAnchoredPosition({-50, 0});
   }
   if (_arrowUIParent) _arrowUIParent->GetGameObject().SetActive(false);
-  targetObject = nullptr;
+  _targetObject = nullptr;
 }
 
 void TutorialTargetDisplayer::DisplayTargetDirection(engine::Transform* target) {
@@ -121,20 +121,20 @@ void TutorialTargetDisplayer::Update() {
     _targetPositionArrow->SetPosition(_localPlayer->GetPosition());
     _targetPositionArrow->SetLocalEulerAngles({0, 0, std::atan2(d.z, d.x) * kRadToDeg + 180.0f});
   }
-  if (!_isDisplayUIObject && targetObject && _arrowUIParent && _parentCanvas)
+  if (!_isDisplayUIObject && _targetObject && _arrowUIParent && _parentCanvas)
     if (engine::Camera* cam = engine::Camera::Main())
-      _arrowUIParent->GetTransform().SetPosition(cam->WorldToScreenPoint(targetObject->GetPosition()));
+      _arrowUIParent->GetTransform().SetPosition(cam->WorldToScreenPoint(_targetObject->GetPosition()));
 }
 
 bool TutorialTargetDisplayer::IsArrowShown() const {
   return _arrowUIParent && _arrowUIParent->GetGameObject().ActiveSelf();
 }
 engine::Vector2 TutorialTargetDisplayer::ArrowPosition() const {
-  return arrowUI ? arrowUI->GetAnchoredPosition() : engine::Vector2{};
+  return _arrowUI ? _arrowUI->GetAnchoredPosition() : engine::Vector2{};
 }
 float TutorialTargetDisplayer::ArrowRotation() const {
-  if (!arrowUI) return 0;
-  float z = arrowUI->GetTransform().GetLocalEulerAngles().z;
+  if (!_arrowUI) return 0;
+  float z = _arrowUI->GetTransform().GetLocalEulerAngles().z;
   return z > 180 ? z - 360 : z;
 }
 engine::Vector3 TutorialTargetDisplayer::HolderPosition() const {

@@ -20,7 +20,7 @@ class TutorialTargetDisplayer : public engine::Component {
   // What the pointers show.
   bool IsArrowShown() const;
   bool IsDisplayUIObject() const { return _isDisplayUIObject; }
-  engine::Transform* ArrowTarget() const { return targetObject.Get(); }
+  engine::Transform* ArrowTarget() const { return _targetObject.Get(); }
   engine::Vector2 ArrowPosition() const;
   float ArrowRotation() const;  // z, degrees
   engine::Vector3 HolderPosition() const;
@@ -34,10 +34,10 @@ class TutorialTargetDisplayer : public engine::Component {
  private:
   void FindLocalPlayer();
 
-  engine::Ref<engine::Transform> targetObject;
+  engine::Ref<engine::Transform> _targetObject;
   engine::Ref<engine::RectTransform> _parentCanvas;
   engine::Ref<engine::RectTransform> _arrowUIParent;
-  engine::Ref<engine::RectTransform> arrowUI;
+  engine::Ref<engine::RectTransform> _arrowUI;
   bool _isDisplayUIObject = false;
   engine::Ref<engine::Transform> _target;
   engine::Ref<engine::Transform> _targetPositionArrow;
