@@ -10,6 +10,7 @@
 #include "platform/engine/AudioMixer.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/DateTime.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/Dispatcher.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/ParticleSystem.h"
@@ -67,6 +68,11 @@ Phase Engine::CurrentPhase() { return g_phase; }
 bool Engine::IsStepping() { return g_stepping; }
 
 void Engine::Step(float deltaSeconds) {
+  // A frame inside a frame would run every pass again halfway through the passes in progress.
+  if (g_stepping) {
+    Debug::Assert(false, "Engine::Step was called from inside a frame; the inner step is skipped");
+    return;
+  }
   Time::Advance(deltaSeconds > 0 ? deltaSeconds : Time::FrameStep());
   g_stepping = true;
 

@@ -1,5 +1,7 @@
 #include "platform/engine/Object.h"
 
+#include "platform/engine/Debug.h"
+
 namespace engine {
 namespace detail {
 
@@ -38,6 +40,8 @@ void HandleTable::Release(uint32_t index) {
 }
 
 size_t HandleTable::LiveCount() { return Slots().size() - 1 - Free().size(); }
+
+void ReportDeadHandle() { Debug::Assert(false, "A handle to a destroyed or missing object was dereferenced"); }
 
 }  // namespace detail
 

@@ -32,6 +32,8 @@ class HandleTable {
   static std::vector<Slot>& Slots();
   static std::vector<uint32_t>& Free();
 };
+// A handle whose target is gone (or was never set) was dereferenced: an assertion failure.
+void ReportDeadHandle();
 }  // namespace detail
 
 class Object {
@@ -72,8 +74,9 @@ class Ref {
     if (!_ptr) return nullptr;
     return detail::HandleTable::Get(_index, _generation) ? _ptr : nullptr;
   }
-  T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  // Only on a live target: test the handle first (`if (ref)`).
+  T* operator->() const { return Live(); }
+  T& operator*() const { return *Live(); }
   explicit operator bool() const { return Get() != nullptr; }
   void Reset() { *this = Ref(); }
 
@@ -83,6 +86,11 @@ class Ref {
   friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
  private:
+  T* Live() const {
+    T* p = Get();
+    if (!p) detail::ReportDeadHandle();
+    return p;
+  }
   void Assign(T* p) {
     if (!p) return;
     const Object* o;

@@ -249,6 +249,14 @@ void World::DestroyComponentNow(Component* c) {
 }
 
 void World::DestroyNow(GameObject* go) {
+  // Torn down again from inside its own teardown (a handler destroying it or a parent at once), the
+  // object would free the components the outer teardown still walks.
+  static std::vector<GameObject*> tearingDown;
+  if (std::find(tearingDown.begin(), tearingDown.end(), go) != tearingDown.end()) {
+    Debug::Assert(false, "An object was destroyed at once from inside its own teardown");
+    return;
+  }
+  tearingDown.push_back(go);
   go->_destroyRequested = true;
   // Children first so parents can still be read while children tear down.
   auto children = go->_transform->Children();
@@ -274,6 +282,7 @@ void World::DestroyNow(GameObject* go) {
     go->_transform->_parent = nullptr;
     go->_transform->Touch();
   }
+  tearingDown.erase(std::find(tearingDown.begin(), tearingDown.end(), go));
   auto& objs = Objects();
   auto it = std::find_if(objs.begin(), objs.end(), [go](auto& p) { return p.get() == go; });
   if (it != objs.end()) {
