@@ -38,6 +38,8 @@ void USDResetInfoPanel::OnDestroy() {
 void USDResetInfoPanel::Open() {
   if (_view.Active) return;
   engine::Debug::Log("USD reset notice opened");
+  // Opened again while shrinking: the shrink stops, the opening grows it back.
+  _closing.Kill();
   Apply(View{true, true, _view.OpenAnimations + 1});
   _opening = StartCoroutine(Opening());
 }
@@ -61,12 +63,10 @@ void USDResetInfoPanel::Close() {
     return;
   }
   Apply(closing);
-  engine::Sequence::Create()
-      .Append(engine::tween::Scale(*_parts.Animated, 1.15f, 0.2f))
+  _closing = engine::Sequence::Create();
+  _closing.Append(engine::tween::Scale(*_parts.Animated, 1.15f, 0.2f))
       .Append(engine::tween::Scale(*_parts.Animated, 0.0f, 0.075f))
       .OnComplete([this] {
-        // Opened again while shrinking: stay shown.
-        if (_view.Active) return;
         View closed = _view;
         closed.Shown = false;
         Apply(closed);

@@ -8,6 +8,7 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/Sequence.h"
 #include "platform/engine/Singleton.h"
 
 class USDResetInfoPanel : public engine::Component, public engine::Singleton<USDResetInfoPanel> {
@@ -48,4 +49,5 @@ class USDResetInfoPanel : public engine::Component, public engine::Singleton<USD
   View _view;
   engine::Subscriptions _subscriptions;
   engine::RoutineHandle _opening;
+  engine::Sequence _closing;
 };
