@@ -15,6 +15,7 @@
 #include "common/Utilities.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Guid.h"
 #include "platform/engine/Json.h"
 #include "platform/engine/Numbers.h"
@@ -352,15 +353,16 @@ int Info(const Options& o) {
     }
   }
   RewardPathManager* paths = RewardPathManager::Ensure();
-  ChestInfo* info = ChestInfo::CreateDefault();
+  ChestInfo* info = ChestInfo::Create(engine::GameObject::Create("RewardsMenu")->GetTransform());
   info->Initialize(content, {540, 960, 0});
   GameApp::Pump([] { return false; }, 0.9);
-  std::printf("Box contents pop-up \"%s\" (picture %s):\n", info->Title().c_str(),
+  const ChestInfo::View& shown = info->State();
+  std::printf("Box contents pop-up \"%s\" (picture %s):\n", shown.Title.c_str(),
               paths->GetBoxImage(content.RewardContentType).c_str());
-  if (info->VisibleLines().empty()) std::printf("  nothing listed\n");
-  for (const ChestInfoObject* line : info->VisibleLines())
-    std::printf("  [%s%s] %s\n", line->Picture().empty() ? "no picture" : line->Picture().c_str(),
-                line->HasTokenBadge() ? ", token badge" : "", line->ValueText().c_str());
+  if (shown.Lines.empty()) std::printf("  nothing listed\n");
+  for (const ChestInfoObject::View& line : shown.Lines)
+    std::printf("  [%s%s] %s\n", line.Picture.empty() ? "no picture" : line.Picture.c_str(),
+                line.TokenBadge ? ", token badge" : "", line.Value.c_str());
   return 0;
 }
 

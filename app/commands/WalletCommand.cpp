@@ -175,14 +175,14 @@ int Transfer(CloudSaveController& hub, CloudWalletController& wallet, const std:
     // From the next frame on the countdown shows hours.
     GameApp::Pump([] { return false; }, 0.05);
     std::printf("Transfer refused before asking the server: the account is too young\n");
-    std::printf("Shown: time left %s\n", errors ? errors->RemainingTimeText().c_str() : "?");
+    std::printf("Shown: time left %s\n", errors ? errors->State().RemainingTime.c_str() : "?");
     return 0;
   }
   float balance = WalletValues::Balance();
   if (!amount && balance < WalletValues::GetMinTransfer()) {
     if (errors) errors->ActivatePanel(Type::InsufficientBalance);
     std::printf("Transfer refused before asking the server: the balance is below the minimum\n");
-    std::printf("Shown: minimum %s\n", errors ? errors->MinTransferText().c_str() : "?");
+    std::printf("Shown: minimum %s\n", errors ? errors->State().MinTransfer.c_str() : "?");
     return 0;
   }
   std::string payId = WalletValues::VerifiedPayId();

@@ -25,6 +25,7 @@
 #include "shop/OfferManager.h"
 #include "sound/SoundManager.h"
 #include "wallet/USDResetInfoPanel.h"
+#include "wallet/WalletStartup.h"
 
 void MatchStartup::CreateAppObjects() {
   CreateLongLivedObjects();
@@ -46,7 +47,7 @@ void MatchStartup::CreateLongLivedObjects() {
   SoundManager::CreateDefault();
   JoinSessionPanel::CreateDefault();
   SimulatedLoadingBar::CreateDefault();
-  USDResetInfoPanel::CreateDefault();
+  USDResetInfoPanel::Create(WalletStartup::PopupRoot());
   RandomNameManager::CreateDefault();
   MainApp::CreateDefault();
   RewardManager::Ensure();

@@ -13,21 +13,29 @@
 
 UIBossStatusPanel* UIBossStatusPanel::Create(engine::Transform& parent) {
   engine::GameObject* root = engine::GameObject::Create("UIBossStatusPanel", &parent);
-  UIMapObjectStatusPanel::Parts parts = statuspanel::BuildParts(*root, "Boss");
-  engine::GameObject* health = engine::GameObject::Create("BossRemainingHealth", &parts.DisplayerPanel->GetTransform());
-  auto* bar = health->AddComponent<engine::RectTransform>();
-  bar->SetSizeDelta({200, 20});
-  engine::GameObject* you = engine::GameObject::Create("WinnerPlayerName", &parts.RewardPanel->GetTransform());
+  // Built inactive, so Awake and OnEnable run once the parts are in place.
+  root->SetActive(false);
+  Parts parts = BuildParts(*root);
   auto* panel = root->AddComponent<UIBossStatusPanel>();
-  panel->Wire(parts);
-  panel->WireBoss(bar, you->AddComponent<engine::Text>());
+  panel->Wire(parts.Status);
+  panel->_bossRemainingHealth = parts.RemainingHealth;
+  panel->_winnerPlayerName = parts.WinnerPlayerName;
+  if (parts.RemainingHealth) panel->_fillMaxValue = parts.RemainingHealth->GetSizeDelta().x;
+  panel->_view.LifeBarWidth = panel->_fillMaxValue;
+  root->SetActive(true);
   return panel;
 }
 
-void UIBossStatusPanel::WireBoss(engine::RectTransform* remainingHealth, engine::Text* winnerPlayerName) {
-  _bossRemainingHealth = remainingHealth;
-  _winnerPlayerName = winnerPlayerName;
-  if (remainingHealth) _fillMaxValue = remainingHealth->GetSizeDelta().x;
+UIBossStatusPanel::Parts UIBossStatusPanel::BuildParts(engine::GameObject& root) {
+  Parts parts;
+  parts.Status = statuspanel::BuildParts(root, "Boss");
+  engine::GameObject* health =
+      engine::GameObject::Create("BossRemainingHealth", &parts.Status.DisplayerPanel->GetTransform());
+  parts.RemainingHealth = health->AddComponent<engine::RectTransform>();
+  parts.RemainingHealth->SetSizeDelta({200, 20});
+  parts.WinnerPlayerName = engine::GameObject::Create("WinnerPlayerName", &parts.Status.RewardPanel->GetTransform())
+                               ->AddComponent<engine::Text>();
+  return parts;
 }
 
 void UIBossStatusPanel::Awake() {
@@ -55,9 +63,8 @@ std::string UIBossStatusPanel::CountdownLabel(int value) const {
 }
 
 void UIBossStatusPanel::SetRewardName() {
-  if (!_winnerPlayerName) return;
   TextLocalizationManager* texts = TextLocalizationManager::Instance();
-  _winnerPlayerName->SetText(texts ? texts->GetKeyTranslation("BOSS_STATUS_YOU") : std::string("BOSS_STATUS_YOU"));
+  Apply(_view.LifeBarWidth, texts ? texts->GetKeyTranslation("BOSS_STATUS_YOU") : std::string("BOSS_STATUS_YOU"));
 }
 
 void UIBossStatusPanel::MiniBossSpawned(engine::Transform* boss) {
@@ -74,6 +81,27 @@ bool UIBossStatusPanel::IsHeldObjectValid() const {
 void UIBossStatusPanel::UpdateExtras() {
   EnemyAI* boss = _currentBossInMap.Get();
   EnemyAILifeController* life = boss ? boss->LifeController.Get() : nullptr;
-  if (!life || !_bossRemainingHealth) return;
-  _bossRemainingHealth->SetWidth(LifeBarWidth(_fillMaxValue, life->EnemyCurrentLife(), life->EnemyMaxLife()));
+  if (!life) return;
+  Apply(LifeBarWidth(_fillMaxValue, life->EnemyCurrentLife(), life->EnemyMaxLife()), _view.RewardName);
+}
+
+void UIBossStatusPanel::Apply(float lifeBarWidth, const std::string& rewardName) {
+  // Called every frame while the boss is on the map; only what changed is written.
+  if (_bossRemainingHealth && lifeBarWidth != _view.LifeBarWidth) _bossRemainingHealth->SetWidth(lifeBarWidth);
+  if (_winnerPlayerName && rewardName != _view.RewardName) _winnerPlayerName->SetText(rewardName);
+  _view.LifeBarWidth = lifeBarWidth;
+  _view.RewardName = rewardName;
+}
+
+const UIBossStatusPanel::View& UIBossStatusPanel::State() const {
+  _view.CountdownShown = IsCountdownShown();
+  _view.CountdownText = CountdownText();
+  _view.IndicatorShown = IsIndicatorShown();
+  _view.WinnerShown = IsWinnerInfoShown();
+  _view.WinnerName = WinnerName();
+  _view.WinnerRewardText = WinnerRewardInfoText();
+  _view.RewardShown = IsRewardShown();
+  _view.RewardText = RewardText();
+  _view.MultiplyText = MultiplyText();
+  return _view;
 }

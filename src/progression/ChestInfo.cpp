@@ -3,23 +3,15 @@
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Ease.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Image.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Numbers.h"
-#include "platform/engine/RectTransform.h"
 #include "platform/engine/Screen.h"
-#include "platform/engine/Text.h"
 #include "platform/engine/Tweening.h"
 #include "progression/CreateReward.h"
 #include "progression/RewardPathManager.h"
 #include "services/TextLocalizationManager.h"
 
 namespace {
-const std::string& NoText() {
-  static const std::string empty;
-  return empty;
-}
-
 std::string Translate(const std::string& key) {
   TextLocalizationManager* texts = TextLocalizationManager::Instance();
   return texts ? texts->GetKeyTranslation(key) : key;
@@ -34,124 +26,107 @@ std::string TypePicture(Enums::RewardType type) {
 
 // ---- One line -----------------------------------------------------------------------------------
 
-void ChestInfoObject::Wire(engine::Transform* animated, engine::Image* rewardImage, engine::Image* characterTokenImage,
-                           engine::Text* rewardValue) {
-  _animatedTransform = animated;
-  _rewardImage = rewardImage;
-  _characterTokenImage = characterTokenImage;
-  _rewardValue = rewardValue;
+ChestInfoObject* ChestInfoObject::Create(engine::Transform& parent) {
+  engine::GameObject* line = engine::GameObject::Create("ChestInfoObject", &parent);
+  Parts parts = BuildParts(*line);
+  auto* object = line->AddComponent<ChestInfoObject>();
+  object->_parts = parts;
+  return object;
 }
 
-void ChestInfoObject::Initialize(const SingleReward& reward, const std::string& randomCharacterSprite) {
-  const bool token = reward.RewardType == Enums::RewardType::CharacterToken;
-  if (_characterTokenImage) _characterTokenImage->GetGameObject().SetActive(token);
-  if (_rewardImage) _rewardImage->SetSprite(token ? randomCharacterSprite : TypePicture(reward.RewardType));
-  if (_rewardValue) _rewardValue->SetText(ChestInfo::RangeText(reward.MinAmount, reward.MaxAmount));
+ChestInfoObject::Parts ChestInfoObject::BuildParts(engine::GameObject& root) {
+  Parts parts;
+  parts.Animated = &root.GetTransform();
+  parts.RewardImage = engine::GameObject::Create("RewardImage", &root.GetTransform())->AddComponent<engine::Image>();
+  parts.CharacterTokenImage =
+      engine::GameObject::Create("CharacterTokenImage", &root.GetTransform())->AddComponent<engine::Image>();
+  parts.RewardValue = engine::GameObject::Create("RewardValue", &root.GetTransform())->AddComponent<engine::Text>();
+  return parts;
 }
 
-void ChestInfoObject::Initialize(const RandomlyRewardData& line, const std::string& randomCharacterSprite) {
-  const bool token = line.RewardType == Enums::RewardType::CharacterToken;
-  if (_rewardValue) _rewardValue->SetText(ChestInfo::RangeText(line.MinAmount, line.MaxAmount));
-  if (_rewardImage) _rewardImage->SetSprite(token ? randomCharacterSprite : TypePicture(line.RewardType));
-  if (_characterTokenImage) _characterTokenImage->GetGameObject().SetActive(token);
-  if (token && line.UnlockHero) {
-    if (_rewardValue) _rewardValue->SetText(Translate("GET_NEW_HERO"));
-    if (_characterTokenImage) _characterTokenImage->GetGameObject().SetActive(false);
-  }
-}
-
-const std::string& ChestInfoObject::Picture() const { return _rewardImage ? _rewardImage->GetSprite() : NoText(); }
-
-bool ChestInfoObject::HasTokenBadge() const {
-  return _characterTokenImage && _characterTokenImage->GetGameObject().ActiveSelf();
-}
-
-const std::string& ChestInfoObject::ValueText() const { return _rewardValue ? _rewardValue->GetText() : NoText(); }
-
-// ---- The pop-up ---------------------------------------------------------------------------------
-
-ChestInfo* ChestInfo::CreateDefault(engine::Transform* parent) {
-  engine::GameObject* holder = engine::GameObject::Create("ChestInfo", parent);
-  engine::GameObject* panel = engine::GameObject::Create("Panel", &holder->GetTransform());
-  engine::GameObject* body = engine::GameObject::Create("Animated", &panel->GetTransform());
-  auto* bodyRect = body->AddComponent<engine::RectTransform>();
-  bodyRect->SetSizeDelta({420, 300});
-  engine::GameObject* title = engine::GameObject::Create("ChestName", &body->GetTransform());
-  engine::GameObject* lines = engine::GameObject::Create("Chests", &body->GetTransform());
-  auto* info = holder->AddComponent<ChestInfo>();
-  info->Wire(&panel->GetTransform(), bodyRect, title->AddComponent<engine::Text>(), &lines->GetTransform());
-  if (engine::Canvas* canvas = engine::Canvas::Of(*holder)) info->_rewardCanvasScale = canvas->ScaleFactor();
-  info->Reset();
-  return info;
-}
-
-void ChestInfo::Wire(engine::Transform* panelTransform, engine::RectTransform* animatedTransform,
-                     engine::Text* chestName, engine::Transform* chestsParent) {
-  _panelTransform = panelTransform;
-  _animatedTransform = animatedTransform;
-  _chestName = chestName;
-  _chestsParent = chestsParent;
-}
-
-engine::Transform* ChestInfo::AnimatedTransform() const {
-  return _animatedTransform ? &_animatedTransform->GetTransform() : nullptr;
-}
-
-bool ChestInfo::IsShown() const { return _panelTransform && _panelTransform->GetGameObject().ActiveSelf(); }
-
-const std::string& ChestInfo::Title() const { return _chestName ? _chestName->GetText() : NoText(); }
-
-std::vector<const ChestInfoObject*> ChestInfo::VisibleLines() const {
-  std::vector<const ChestInfoObject*> out;
-  for (size_t i = 0; i < _visible && i < _chests.size(); ++i) out.push_back(_chests[i]);
-  return out;
-}
-
-std::string ChestInfo::RangeText(float min, float max) {
+std::string ChestInfoObject::RangeText(float min, float max) {
   std::string text = engine::ShortestText(min);
   if (min != max) text += "-" + engine::ShortestText(max);
   return text;
 }
 
-ChestInfoObject* ChestInfo::NewLine() {
-  engine::GameObject* line = engine::GameObject::Create("ChestInfoObject", _chestsParent);
-  engine::GameObject* picture = engine::GameObject::Create("RewardImage", &line->GetTransform());
-  engine::GameObject* badge = engine::GameObject::Create("CharacterTokenImage", &line->GetTransform());
-  engine::GameObject* value = engine::GameObject::Create("RewardValue", &line->GetTransform());
-  auto* object = line->AddComponent<ChestInfoObject>();
-  object->Wire(&line->GetTransform(), picture->AddComponent<engine::Image>(), badge->AddComponent<engine::Image>(),
-               value->AddComponent<engine::Text>());
-  return object;
+ChestInfoObject::View ChestInfoObject::Compose(const SingleReward& reward, const std::string& typePicture,
+                                               const std::string& randomCharacterSprite) {
+  const bool token = reward.RewardType == Enums::RewardType::CharacterToken;
+  return View{token ? randomCharacterSprite : typePicture, token, RangeText(reward.MinAmount, reward.MaxAmount)};
+}
+
+ChestInfoObject::View ChestInfoObject::Compose(const RandomlyRewardData& line, const std::string& typePicture,
+                                               const std::string& randomCharacterSprite,
+                                               const std::string& newHeroText) {
+  const bool token = line.RewardType == Enums::RewardType::CharacterToken;
+  if (token && line.UnlockHero) return View{randomCharacterSprite, false, newHeroText};
+  return View{token ? randomCharacterSprite : typePicture, token, RangeText(line.MinAmount, line.MaxAmount)};
+}
+
+void ChestInfoObject::Apply(const View& view) {
+  if (_parts.RewardImage) _parts.RewardImage->SetSprite(view.Picture);
+  if (_parts.CharacterTokenImage) _parts.CharacterTokenImage->GetGameObject().SetActive(view.TokenBadge);
+  if (_parts.RewardValue) _parts.RewardValue->SetText(view.Value);
+  _view = view;
+}
+
+// ---- The pop-up ---------------------------------------------------------------------------------
+
+ChestInfo* ChestInfo::Create(engine::Transform& parent) {
+  engine::GameObject* holder = engine::GameObject::Create("ChestInfo", &parent);
+  Parts parts = BuildParts(*holder);
+  auto* info = holder->AddComponent<ChestInfo>();
+  info->_parts = parts;
+  if (engine::Canvas* canvas = engine::Canvas::Of(*holder)) info->_rewardCanvasScale = canvas->ScaleFactor();
+  info->Reset();
+  return info;
+}
+
+ChestInfo::Parts ChestInfo::BuildParts(engine::GameObject& root) {
+  Parts parts;
+  engine::GameObject* panel = engine::GameObject::Create("Panel", &root.GetTransform());
+  engine::GameObject* body = engine::GameObject::Create("Animated", &panel->GetTransform());
+  auto* bodyRect = body->AddComponent<engine::RectTransform>();
+  bodyRect->SetSizeDelta({420, 300});
+  parts.Panel = &panel->GetTransform();
+  parts.Animated = bodyRect;
+  parts.ChestName = engine::GameObject::Create("ChestName", &body->GetTransform())->AddComponent<engine::Text>();
+  parts.ChestsParent = &engine::GameObject::Create("Chests", &body->GetTransform())->GetTransform();
+  return parts;
+}
+
+engine::Transform* ChestInfo::AnimatedTransform() const {
+  return _parts.Animated ? &_parts.Animated->GetTransform() : nullptr;
 }
 
 void ChestInfo::Reset() {
   if (engine::Transform* body = AnimatedTransform()) body->SetLocalScale({0, 0, 0});
-  if (_panelTransform) _panelTransform->GetGameObject().SetActive(false);
+  View hidden = _view;
+  hidden.Shown = false;
+  Apply(hidden);
 }
 
 void ChestInfo::Initialize(const SingleRewardContent& content, const engine::Vector3& position) {
-  _isActive = true;
   _closing = false;
-  if (_panelTransform) _panelTransform->SetPosition(position);
+  if (_parts.Panel) _parts.Panel->SetPosition(position);
   Reset();
-  if (_chestName) _chestName->SetText(Translate(content.Name));
-  const bool randomBox = content.RewardContentType > Enums::RewardContentType::Box;
-  const RandomlyChestData table =
-      randomBox ? CreateReward::GetRandomlyChestRemoteData(content.RewardContentType) : RandomlyChestData{};
-  const size_t count = randomBox ? table.RandomlyRewardData.size() : content.Reward.size();
-  while (_chests.size() < count) _chests.push_back(NewLine());
-  for (size_t i = 0; i < _chests.size(); ++i) {
-    _chests[i]->GetGameObject().SetActive(i < count);
-    if (i >= count) continue;
-    if (randomBox)
-      _chests[i]->Initialize(table.RandomlyRewardData[i], _randomCharacterSprite);
-    else
-      _chests[i]->Initialize(content.Reward[i], _randomCharacterSprite);
+  View view;
+  view.Active = true;
+  view.Title = Translate(content.Name);
+  if (content.RewardContentType > Enums::RewardContentType::Box) {
+    const RandomlyChestData table = CreateReward::GetRandomlyChestRemoteData(content.RewardContentType);
+    for (const RandomlyRewardData& line : table.RandomlyRewardData)
+      view.Lines.push_back(ChestInfoObject::Compose(line, TypePicture(line.RewardType), _randomCharacterSprite,
+                                                    Translate("GET_NEW_HERO")));
+  } else {
+    for (const SingleReward& reward : content.Reward)
+      view.Lines.push_back(ChestInfoObject::Compose(reward, TypePicture(reward.RewardType), _randomCharacterSprite));
   }
-  _visible = count;
-  if (_panelTransform) _panelTransform->GetGameObject().SetActive(true);
+  view.Shown = true;
+  Apply(view);
   _sequence.Kill();
-  if (_panelTransform) _panelTransform->SetLocalScale({0, 0, 0});
+  if (_parts.Panel) _parts.Panel->SetLocalScale({0, 0, 0});
   StopCoroutine(_opening);
   _opening = StartCoroutine(Opening());
 }
@@ -159,16 +134,17 @@ void ChestInfo::Initialize(const SingleRewardContent& content, const engine::Vec
 engine::Routine ChestInfo::Opening() {
   co_await engine::NextFrame{};
   engine::Transform* body = AnimatedTransform();
-  if (!body || !_panelTransform) co_return;
+  if (!body || !_parts.Panel) co_return;
   body->SetLocalScale({0.6f, 0.6f, 0.6f});
   _sequence = engine::Sequence::Create();
   _sequence.AppendCallback([this] {
     KeepOnScreen();
-    _panelTransform->SetLocalScale({1, 1, 1});
+    if (_parts.Panel) _parts.Panel->SetLocalScale({1, 1, 1});
   });
   _sequence.Append(engine::tween::Scale(*body, 1.0f, 0.8f).SetEase(engine::Ease::OutBack));
-  for (size_t i = 0; i < _visible; ++i) {
-    engine::Transform* line = _chests[i]->Animated();
+  for (size_t i = 0; i < _view.Lines.size() && i < _chests.size(); ++i) {
+    engine::Transform* line = _chests[i] ? _chests[i]->Animated() : nullptr;
+    if (!line) continue;
     line->SetLocalScale({0.3f, 0.3f, 0.3f});
     _sequence.Insert(0.025f * static_cast<float>(i + 1),
                      engine::tween::Scale(*line, 1.0f, 0.8f).SetEase(engine::Ease::OutBack));
@@ -177,41 +153,59 @@ engine::Routine ChestInfo::Opening() {
 }
 
 void ChestInfo::KeepOnScreen() {
-  if (!_panelTransform || !_animatedTransform) return;
-  const float half = _animatedTransform->Width() / 2;
-  engine::Vector3 p = _panelTransform->GetPosition();
+  if (!_parts.Panel || !_parts.Animated) return;
+  const float half = _parts.Animated->Width() / 2;
+  engine::Vector3 p = _parts.Panel->GetPosition();
   const float width = static_cast<float>(engine::Screen::Width());
   if (p.x + half >= width)
     p.x -= (p.x + half - width) * _rewardCanvasScale + 30;
   else if (p.x - half < 0)
     p.x += (half - p.x) * _rewardCanvasScale + 30;
-  _panelTransform->SetPosition(p);
+  _parts.Panel->SetPosition(p);
 }
 
 void ChestInfo::Update() {
-  if (_isActive && !_closing && engine::Input::TouchCount() > 0) Close();
+  if (_view.Active && !_closing && engine::Input::TouchCount() > 0) Close();
 }
 
 void ChestInfo::Close() {
   // A finger held down asks every frame; the shrink already under way finishes.
-  if (!_isActive || _closing) return;
+  if (!_view.Active || _closing) return;
   _closing = true;
   StopCoroutine(_opening);
   _sequence.Kill();
+  auto closed = [this] {
+    Reset();
+    View view = _view;
+    view.Active = false;
+    Apply(view);
+    _closing = false;
+  };
   engine::Transform* body = AnimatedTransform();
   if (!body) {
-    Reset();
-    _isActive = false;
-    _closing = false;
+    closed();
     return;
   }
   _sequence = engine::Sequence::Create();
   _sequence.Append(engine::tween::Scale(*body, 0.0f, 0.1f));
-  for (size_t i = 0; i < _visible; ++i) _sequence.Join(engine::tween::Scale(*_chests[i]->Animated(), 0.0f, 0.1f));
-  _sequence.OnComplete([this] {
-    Reset();
-    _isActive = false;
-    _closing = false;
-  });
+  for (size_t i = 0; i < _view.Lines.size() && i < _chests.size(); ++i)
+    if (engine::Transform* line = _chests[i] ? _chests[i]->Animated() : nullptr)
+      _sequence.Join(engine::tween::Scale(*line, 0.0f, 0.1f));
+  _sequence.OnComplete(closed);
   _sequence.SetLink(this);
+}
+
+void ChestInfo::Apply(const View& view) {
+  if (_parts.ChestName) _parts.ChestName->SetText(view.Title);
+  // Line objects are made as needed and kept; the unused ones hide.
+  while (_parts.ChestsParent && _chests.size() < view.Lines.size())
+    _chests.push_back(ChestInfoObject::Create(*_parts.ChestsParent));
+  for (size_t i = 0; i < _chests.size(); ++i) {
+    ChestInfoObject* line = _chests[i].Get();
+    if (!line) continue;
+    line->GetGameObject().SetActive(i < view.Lines.size());
+    if (i < view.Lines.size()) line->Apply(view.Lines[i]);
+  }
+  if (_parts.Panel) _parts.Panel->GetGameObject().SetActive(view.Shown);
+  _view = view;
 }

@@ -7,78 +7,94 @@
 
 #include "common/SingleRewardContent.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Image.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Sequence.h"
+#include "platform/engine/Text.h"
+#include "platform/engine/Transform.h"
 #include "remote/RandomlyChestRemoteData.h"
-
-namespace engine {
-class Image;
-class RectTransform;
-class Text;
-class Transform;
-}  // namespace engine
 
 // One line of the pop-up.
 class ChestInfoObject : public engine::Component {
  public:
-  void Wire(engine::Transform* animated, engine::Image* rewardImage, engine::Image* characterTokenImage,
-            engine::Text* rewardValue);
-  void Initialize(const SingleReward& reward, const std::string& randomCharacterSprite);
-  void Initialize(const RandomlyRewardData& line, const std::string& randomCharacterSprite);
-  void RewardValueUpdate() {}
+  struct Parts {
+    engine::Ref<engine::Transform> Animated;
+    engine::Ref<engine::Image> RewardImage;
+    engine::Ref<engine::Image> CharacterTokenImage;
+    engine::Ref<engine::Text> RewardValue;
+  };
+  // What a line shows.
+  struct View {
+    std::string Picture;
+    bool TokenBadge = false;
+    std::string Value;
+    bool operator==(const View&) const = default;
+  };
 
-  engine::Transform* Animated() const { return _animatedTransform; }
-  const std::string& Picture() const;
-  bool HasTokenBadge() const;
-  const std::string& ValueText() const;
+  static ChestInfoObject* Create(engine::Transform& parent);
+  static Parts BuildParts(engine::GameObject& root);
+
+  // A bundle's entry: a hero token shows the badge and the random hero picture.
+  static View Compose(const SingleReward& reward, const std::string& typePicture,
+                      const std::string& randomCharacterSprite);
+  // A random box's line: a token that unlocks a hero says so instead of its amount, without the badge.
+  static View Compose(const RandomlyRewardData& line, const std::string& typePicture,
+                      const std::string& randomCharacterSprite, const std::string& newHeroText);
+  // The amount text of a range: "min" or "min-max".
+  static std::string RangeText(float min, float max);
+
+  void Apply(const View& view);
+  const View& State() const { return _view; }
+  engine::Transform* Animated() const { return _parts.Animated.Get(); }
 
  private:
-  engine::Transform* _animatedTransform = nullptr;
-  engine::Image* _rewardImage = nullptr;
-  engine::Image* _characterTokenImage = nullptr;
-  engine::Text* _rewardValue = nullptr;
+  Parts _parts;
+  View _view;
 };
 
 class ChestInfo : public engine::Component {
  public:
-  static ChestInfo* CreateDefault(engine::Transform* parent = nullptr);
-  void Wire(engine::Transform* panelTransform, engine::RectTransform* animatedTransform, engine::Text* chestName,
-            engine::Transform* chestsParent);
+  struct Parts {
+    engine::Ref<engine::Transform> Panel;
+    engine::Ref<engine::RectTransform> Animated;
+    engine::Ref<engine::Text> ChestName;
+    engine::Ref<engine::Transform> ChestsParent;
+  };
+  struct View {
+    bool Active = false;  // from Initialize until the closing animation ended
+    bool Shown = false;
+    std::string Title;
+    std::vector<ChestInfoObject::View> Lines;  // the visible lines, in order
+    bool operator==(const View&) const = default;
+  };
+
+  static ChestInfo* Create(engine::Transform& parent);
+  static Parts BuildParts(engine::GameObject& root);
 
   void Initialize(const SingleRewardContent& content, const engine::Vector3& position);
   void Close();
 
-  bool IsActive() const { return _isActive; }
-  bool IsShown() const;
-  const std::string& Title() const;
-  // The visible lines, in order.
-  std::vector<const ChestInfoObject*> VisibleLines() const;
-  engine::Transform* PanelTransform() const { return _panelTransform; }
+  const View& State() const { return _view; }
+  engine::Transform* PanelTransform() const { return _parts.Panel.Get(); }
   engine::Transform* AnimatedTransform() const;
 
  protected:
   void Update() override;
 
  private:
-  ChestInfoObject* NewLine();
   void Reset();
   engine::Routine Opening();
   void KeepOnScreen();
-  // The amount text of a range: "min" or "min-max".
-  static std::string RangeText(float min, float max);
-  friend class ChestInfoObject;
+  void Apply(const View& view);
 
-  engine::Transform* _panelTransform = nullptr;
-  engine::RectTransform* _animatedTransform = nullptr;
-  engine::Text* _chestName = nullptr;
-  engine::Transform* _chestsParent = nullptr;
-  std::vector<ChestInfoObject*> _chests;
-  size_t _visible = 0;
+  Parts _parts;
+  View _view;
+  std::vector<engine::Ref<ChestInfoObject>> _chests;
   std::string _randomCharacterSprite = "reward_random_hero";
   float _rewardCanvasScale = 1;
   engine::Sequence _sequence;
   engine::RoutineHandle _opening;
-  bool _isActive = false;
   bool _closing = false;
 };

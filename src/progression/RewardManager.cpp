@@ -156,7 +156,7 @@ void RewardManager::AnimateReward(const SingleRewardContent& reward, bool isFake
 }
 
 ::ChestInfo* RewardManager::ChestInfo() {
-  if (!_chestInfo) _chestInfo = ::ChestInfo::CreateDefault(&GetTransform());
+  if (!_chestInfo) _chestInfo = ::ChestInfo::Create(GetTransform());
   return _chestInfo.Get();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The pop-up that says why the client refused a transfer before asking the server: the account is
 // still too young (with a countdown), or the balance is below the minimum.
+#include <string>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Singleton.h"
@@ -10,23 +12,40 @@ class TransferErrorPanel : public engine::Component, public engine::Singleton<Tr
  public:
   enum class TransferErrorType { InsufficientBalance = 0, TimeNotPassed = 1 };
 
-  // The pop-up with its two element groups and texts, kept across scene loads; hidden.
-  static TransferErrorPanel* CreateDefault();
-  void Wire(engine::GameObject* content, engine::GameObject* balanceGroup, engine::GameObject* timeGroup,
-            engine::Text* remainingTimeText, engine::Text* minTransferText);
+  struct Parts {
+    engine::Ref<engine::GameObject> Content;
+    engine::Ref<engine::GameObject> BalanceGroup;
+    engine::Ref<engine::GameObject> TimeGroup;
+    engine::Ref<engine::Text> RemainingTime;
+    engine::Ref<engine::Text> MinTransfer;
+  };
+  struct View {
+    bool Shown = false;
+    TransferErrorType Error = TransferErrorType::InsufficientBalance;
+    bool TimeGroupShown = false;
+    bool BalanceGroupShown = false;
+    std::string RemainingTime;
+    std::string MinTransfer;
+    bool operator==(const View&) const = default;
+  };
 
-  // TimeNotPassed: the seconds still missing until the account is TransferBlockDuration seconds old,
-  // as minutes and seconds at once, then with hours every frame. InsufficientBalance: the minimum
-  // followed by " USDT".
+  // The pop-up with its two element groups and texts, hidden. `parent` must be kept across scene
+  // loads (the pop-up is).
+  static TransferErrorPanel* Create(engine::Transform& parent);
+  static Parts BuildParts(engine::GameObject& root);
+
+  // TimeNotPassed: the seconds still missing, as minutes and seconds at once, then with hours every
+  // frame while open. InsufficientBalance: the minimum followed by " USDT". The other group's text
+  // stays as it was.
+  static View Opened(View shown, TransferErrorType type, int missingSeconds, float minTransfer);
+  // The running countdown's text for this frame.
+  static View Ticked(View shown, int missingSeconds);
+
   void ActivatePanel(TransferErrorType errorType);
   // Hides the content (the countdown keeps its type).
   void DeactivatePanel();
 
-  bool IsShown() const { return _content && _content->ActiveSelf(); }
-  bool IsGroupShown(TransferErrorType type) const;
-  TransferErrorType CurrentError() const { return _current; }
-  std::string RemainingTimeText() const { return _remainingTime ? _remainingTime->GetText() : std::string(); }
-  std::string MinTransferText() const { return _minTransfer ? _minTransfer->GetText() : std::string(); }
+  const View& State() const { return _view; }
 
  protected:
   void Awake() override;
@@ -35,12 +54,9 @@ class TransferErrorPanel : public engine::Component, public engine::Singleton<Tr
 
  private:
   static int MissingSeconds();
+  void Apply(const View& view);
 
-  engine::Ref<engine::GameObject> _content;
-  engine::Ref<engine::GameObject> _balanceGroup;
-  engine::Ref<engine::GameObject> _timeGroup;
-  engine::Ref<engine::Text> _remainingTime;
-  engine::Ref<engine::Text> _minTransfer;
+  Parts _parts;
+  View _view;
   bool _isActive = false;
-  TransferErrorType _current = TransferErrorType::InsufficientBalance;
 };

@@ -5,21 +5,24 @@
 #include "platform/engine/Tweening.h"
 #include "records/USDCloudSaveController.h"
 
-USDResetInfoPanel* USDResetInfoPanel::CreateDefault() {
-  engine::GameObject* root = engine::GameObject::Create("USDResetInfoPanel");
-  engine::DontDestroyOnLoad(root);
+USDResetInfoPanel* USDResetInfoPanel::Create(engine::Transform& parent) {
+  engine::GameObject* root = engine::GameObject::Create("USDResetInfoPanel", &parent);
+  root->SetActive(false);
   auto* panel = root->AddComponent<USDResetInfoPanel>();
-  engine::GameObject* content = engine::GameObject::Create("Panel", &root->GetTransform());
-  engine::GameObject* animated = engine::GameObject::Create("Animated", &content->GetTransform());
-  animated->GetTransform().SetLocalScale({0, 0, 0});
-  content->SetActive(false);
-  panel->Wire(content, &animated->GetTransform());
+  panel->_parts = BuildParts(*root);
+  panel->Apply(View{});
+  root->SetActive(true);
   return panel;
 }
 
-void USDResetInfoPanel::Wire(engine::GameObject* panel, engine::Transform* animated) {
-  _panel = panel;
-  _animated = animated;
+USDResetInfoPanel::Parts USDResetInfoPanel::BuildParts(engine::GameObject& root) {
+  Parts parts;
+  engine::GameObject* content = engine::GameObject::Create("Panel", &root.GetTransform());
+  engine::GameObject* animated = engine::GameObject::Create("Animated", &content->GetTransform());
+  animated->GetTransform().SetLocalScale({0, 0, 0});
+  parts.Panel = content;
+  parts.Animated = &animated->GetTransform();
+  return parts;
 }
 
 void USDResetInfoPanel::Awake() {
@@ -33,35 +36,45 @@ void USDResetInfoPanel::OnDestroy() {
 }
 
 void USDResetInfoPanel::Open() {
-  if (_isActive) return;
+  if (_view.Active) return;
   engine::Debug::Log("USD reset notice opened");
-  if (_panel) _panel->SetActive(true);
-  _isActive = true;
-  ++_openAnimations;
+  // Opened again while shrinking: the shrink stops, the opening grows it back.
+  _closing.Kill();
+  Apply(View{true, true, _view.OpenAnimations + 1});
   _opening = StartCoroutine(Opening());
 }
 
 engine::Routine USDResetInfoPanel::Opening() {
   co_await engine::WaitForSeconds(0.1f);
-  if (!_animated || !_isActive) co_return;
+  if (!_parts.Animated || !_view.Active) co_return;
   engine::Sequence::Create()
-      .Append(engine::tween::Scale(*_animated, 1.15f, 0.2f))
-      .Append(engine::tween::Scale(*_animated, 1.0f, 0.075f))
+      .Append(engine::tween::Scale(*_parts.Animated, 1.15f, 0.2f))
+      .Append(engine::tween::Scale(*_parts.Animated, 1.0f, 0.075f))
       .SetLink(this);
 }
 
 void USDResetInfoPanel::Close() {
-  if (!_isActive) return;
-  _isActive = false;
-  if (!_animated) {
-    if (_panel) _panel->SetActive(false);
+  if (!_view.Active) return;
+  View closing = _view;
+  closing.Active = false;
+  if (!_parts.Animated) {
+    closing.Shown = false;
+    Apply(closing);
     return;
   }
-  engine::Sequence::Create()
-      .Append(engine::tween::Scale(*_animated, 1.15f, 0.2f))
-      .Append(engine::tween::Scale(*_animated, 0.0f, 0.075f))
+  Apply(closing);
+  _closing = engine::Sequence::Create();
+  _closing.Append(engine::tween::Scale(*_parts.Animated, 1.15f, 0.2f))
+      .Append(engine::tween::Scale(*_parts.Animated, 0.0f, 0.075f))
       .OnComplete([this] {
-        if (_panel) _panel->SetActive(false);
+        View closed = _view;
+        closed.Shown = false;
+        Apply(closed);
       })
       .SetLink(this);
+}
+
+void USDResetInfoPanel::Apply(const View& view) {
+  if (_parts.Panel) _parts.Panel->SetActive(view.Shown);
+  _view = view;
 }

@@ -6,6 +6,7 @@
 #include "services/CloudAuthManager.h"
 #include "services/GromvarAnalyticsController.h"
 #include "wallet/TransferErrorPanel.h"
+#include "wallet/WalletFlow.h"
 #include "wallet/WalletPanelGoogleSignInTab.h"
 #include "wallet/WalletPanelRequests.h"
 #include "wallet/WalletTransactionTab.h"
@@ -15,7 +16,8 @@ WalletPanelControl* WalletPanelControl::CreateDefault() {
   engine::DontDestroyOnLoad(root);
   auto* page = root->AddComponent<WalletPanelControl>();
   page->_googleTab = WalletPanelGoogleSignInTab::Create(&root->GetTransform());
-  page->_transactionTab = WalletTransactionTab::Create(&root->GetTransform());
+  root->AddComponent<WalletFlow>();
+  page->_transactionTab = WalletTransactionTab::Create(root->GetTransform());
   page->_greeting = engine::GameObject::Create("Greeting", &root->GetTransform())->AddComponent<engine::Text>();
   page->_exitButton = engine::GameObject::Create("ExitButton", &root->GetTransform())->AddComponent<engine::Button>();
   page->_exitButton->GetGameObject().SetActive(false);
@@ -31,6 +33,7 @@ void WalletPanelControl::OnDestroy() { ReleaseInstance(this); }
 
 void WalletPanelControl::OnEnable() {
   _subscriptions += CloudSaveController::OnCloudSaveDataLoaded.Subscribe(this, [this] { RecordsLoaded(); });
+  _subscriptions += WalletFlow::OnAccountVerified.Subscribe(this, [this] { ActivatePanel(1); });
   if (_exitButton) _subscriptions += _exitButton->OnClick.Subscribe(this, [this] { ExitPanel(); });
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// What the wallet's panels ask of panels above them, which subscribe: the busy overlay of the menus
-// (shown with or without its close button and a localisation key for its text, or hidden) and the
-// opening and closing of the micro-task panel, the Google sign-in prompt and the bottom bar's tabs. Tests and the `game
-// wallet` command read them too.
+// What the wallet's panels ask of others, which subscribe: the busy overlay of the menus (shown with
+// or without its close button and a localisation key for its text, or hidden), the opening and
+// closing of the micro-task panel, the Google sign-in prompt and the bottom bar's tabs, and the
+// page's calls, which WalletFlow makes. Tests and the `game wallet` command read them too.
 #include <string>
 
 #include "platform/engine/Event.h"
@@ -16,6 +16,17 @@ struct WalletPanelRequests {
   static inline engine::Event<> OnGoogleSignInPromptRequested;
   // A bottom-bar tab to select (the wallet's exit button selects Home, 2).
   static inline engine::Event<int> OnBottomBarSelectRequested;
+
+  // The page's buttons and rules; WalletFlow answers them.
+  static inline engine::Event<> OnTransferRequested;
+  // The pay-ID field's text as typed.
+  static inline engine::Event<const std::string&> OnVerifyRequested;
+  static inline engine::Event<> OnPriceQueryRequested;
+  // The open rule showed the transfer panel.
+  static inline engine::Event<> OnValidWalletOpened;
+  static inline engine::Event<> OnFirstTradeCheckRequested;
+  static inline engine::Event<> OnPayIdPopUpRequested;
+  static inline engine::Event<> OnCopyIdLinkRequested;
 
   static void ShowProcessing(bool withCloseButton, const std::string& textKey) {
     OnProcessingPanelRequested.Raise(true, withCloseButton, textKey);

@@ -5,12 +5,21 @@
 #include "wallet/TransferErrorPanel.h"
 #include "wallet/USDResetInfoPanel.h"
 
+engine::Transform& WalletStartup::PopupRoot() {
+  static engine::Ref<engine::GameObject> root;
+  if (!root) {
+    root = engine::GameObject::Create("WalletPopups");
+    engine::DontDestroyOnLoad(root.Get());
+  }
+  return root->GetTransform();
+}
+
 void WalletStartup::CreateAppObjects() {
   if (!CloudWalletController::Instance()) {
     engine::GameObject* wallet = engine::GameObject::Create("CloudWalletController");
     engine::DontDestroyOnLoad(wallet);
     wallet->AddComponent<CloudWalletController>();
   }
-  if (!USDResetInfoPanel::Instance()) USDResetInfoPanel::CreateDefault();
-  if (!TransferErrorPanel::Instance()) TransferErrorPanel::CreateDefault();
+  if (!USDResetInfoPanel::Instance()) USDResetInfoPanel::Create(PopupRoot());
+  if (!TransferErrorPanel::Instance()) TransferErrorPanel::Create(PopupRoot());
 }

@@ -2,37 +2,50 @@
 // The wallet page's tab for a player signed in with Google. It shows one of three panels: the verify
 // panel (type the exchange pay ID and send it), the transfer panel (the verified pay ID, the
 // balance and its coin value, the transfer button and the history), or the withdrawal-limit panel
-// (how much is missing before the wallet opens). It receives the results of verifications,
-// transfers and micro-task claims.
-//
-// A transfer clears the balance shown until its result; every result re-reads the balance, hides
-// the busy overlay and enables the button again, also when another page is selected meanwhile
-// (only the page's texts wait for it), and a re-read that cannot reach the server shows the balance
-// from before the transfer rather than 0.
-#include <optional>
+// (how much is missing before the wallet opens), and the three info pop-ups. Its calls are
+// WalletFlow's: the tab listens to the flow and tells its panels what changed, also while another
+// page is selected.
+#include <array>
 #include <string>
-#include <vector>
 
-#include "platform/engine/Button.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/InputField.h"
-#include "platform/engine/Routine.h"
 #include "platform/engine/Text.h"
-#include "wallet/CloudWalletController.h"
-
-class UISingleTransectionHistory;
+#include "wallet/WalletLimitPanel.h"
+#include "wallet/WalletTransferPanel.h"
+#include "wallet/WalletVerifyPanel.h"
 
 class WalletTransactionTab : public engine::Component {
  public:
-  // The exchange's public price service: base URL setting and its default.
-  static constexpr const char* ExchangeApiUrlKey = "wallet.exchange_api_url";
-  static constexpr const char* DefaultExchangeApiUrl = "https://api.corvani.example.com";
-  static constexpr const char* PricePath = "/api/v3/ticker/price?symbol=ZQVUSDT";
+  enum class Shown { None, Verify, Transfer, Limit };
 
-  // The tab with its panels, texts and buttons under `parent`.
-  static WalletTransactionTab* Create(engine::Transform* parent);
+  struct Parts {
+    engine::Ref<engine::GameObject> Content;
+    engine::Ref<WalletVerifyPanel> Verify;
+    engine::Ref<WalletTransferPanel> Transfer;
+    engine::Ref<WalletLimitPanel> Limit;
+    engine::Ref<engine::GameObject> InfoParent;
+    engine::Ref<engine::GameObject> InfoPanels[3];
+    engine::Ref<engine::Text> InfoRequired;
+    engine::Ref<engine::Text> InfoMinimum;
+  };
+  struct View {
+    bool ContentShown = false;
+    Shown Panel = Shown::None;
+    bool InfoShown = false;
+    std::array<bool, 3> InfoPanels{};  // verify-ID, sign-up, first trade; a pressed one stays until closed
+    std::string InfoRequired;
+    std::string InfoMinimum;
+    bool operator==(const View&) const = default;
+  };
+
+  static WalletTransactionTab* Create(engine::Transform& parent);
+  static Parts BuildParts(engine::GameObject& root);
+
+  // The open rule, free of objects.
+  static Shown OpenRule(float balance, float minDisplay, float minTransfer, int historyCount,
+                        const std::string& verifiedPayId);
 
   void Initialize();
   void ActivatePanel();
@@ -44,8 +57,6 @@ class WalletTransactionTab : public engine::Component {
   void SetTransactionHistory();
 
   // Buttons.
-  void TransferAssets();
-  void VerifyCorvaniIDButtonPressed();
   void InfoButtonPressed(int infoIndex);
   void CloseInfoPanel();
   void GoToCorvaniToCopyID();
@@ -55,24 +66,10 @@ class WalletTransactionTab : public engine::Component {
   void ClaimTaskFirstTrade();
   void CheckFirstTradeStatus();
 
-  // What the tab shows.
-  enum class Shown { None, Verify, Transfer, Limit };
-  Shown ShownPanel() const;
-  bool IsContentShown() const { return _content && _content->ActiveSelf(); }
-  float CurrentRate() const { return _currentRate; }
-  engine::InputField* PayIdField() const { return _payIdField.Get(); }
-  engine::Button* VerifyButton() const { return _verifyButton.Get(); }
-  engine::Button* TransferButton() const { return _transferButton.Get(); }
-  static std::string TextOf(const engine::Ref<engine::Text>& text) { return text ? text->GetText() : std::string(); }
-  // Texts by name: "verifyLabel", "verifyFailure", "transferFailure", "idLabel", "currentAmount",
-  // "currentWithdraw", "minimum", "required", "limitMinimum", "infoRequired", "infoMinimum".
-  std::string Text(const std::string& name) const;
-  bool IsTextShown(const std::string& name) const;
-  bool AreFirstTradeElementsShown() const { return _firstTrade && _firstTrade->ActiveSelf(); }
-  int ShownInfoPanel() const;  // -1 none
-  std::vector<UISingleTransectionHistory*> Rows() const;
-  // The price queries still on their way.
-  int PendingPriceQueries() const { return _pendingPriceQueries; }
+  const View& State() const { return _view; }
+  WalletVerifyPanel* Verify() const { return _parts.Verify.Get(); }
+  WalletTransferPanel* Transfer() const { return _parts.Transfer.Get(); }
+  WalletLimitPanel* Limit() const { return _parts.Limit.Get(); }
 
  protected:
   void Start() override;
@@ -80,28 +77,11 @@ class WalletTransactionTab : public engine::Component {
   void OnDisable() override;
 
  private:
-  void OnVerificationResulted(const CloudWalletController::IDVerificationResponse& reply);
-  void OnTransferResulted(int status, const std::string& message, const std::string& withdrawAmount);
-  void OnMicroTaskClaimResulted(const std::string& taskIndex, int status);
-  engine::Task<void> RefreshBalanceAfterTransfer();
-  engine::Task<void> RereadAfterTransfer();
-  engine::Task<void> RereadAuthAndActivate();
-  engine::Routine QueryPrice();
   void ShowFirstTradeElements();
+  void ShowPanel(Shown panel);
+  void Apply(const View& view);
 
-  engine::Ref<engine::GameObject> _content;
-  engine::Ref<engine::GameObject> _verifyPanel, _transferPanel, _limitPanel;
-  engine::Ref<engine::InputField> _payIdField;
-  engine::Ref<engine::Button> _verifyButton, _transferButton;
-  engine::Ref<engine::Text> _verifyLabel, _verifyFailure, _transferFailure, _idLabel, _currentAmount, _currentWithdraw,
-      _minimum, _required, _limitMinimum, _infoRequired, _infoMinimum;
-  engine::Ref<engine::GameObject> _minimumObject, _firstTrade, _infoParent;
-  engine::Ref<engine::GameObject> _infoPanels[3];
-  engine::Ref<engine::Transform> _rowParent;
-
-  float _currentRate = 0;
-  std::string _analyticsTransactionId;
-  std::optional<float> _balanceBeforeTransfer;
-  int _pendingPriceQueries = 0;
+  Parts _parts;
+  View _view;
   engine::Subscriptions _subscriptions;
 };

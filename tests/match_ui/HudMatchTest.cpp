@@ -93,10 +93,10 @@ TEST_F(HudMatchTest, ABotsKillShowsTheWinnerNoticeAndTheLocalHerosTheReward) {
   size_t from = SoundCount();
   relay->RPC_DisplayMiniBossKilled(bot->Object(), 1.5f);
   EXPECT_EQ(SoundsSince(from), std::vector<Sound>{Sound::BossHunted});
-  EXPECT_TRUE(boss->IsWinnerInfoShown());
-  EXPECT_FALSE(boss->IsRewardShown());
-  EXPECT_EQ(boss->WinnerName(), bot->GetPlayerName());
-  EXPECT_EQ(boss->WinnerRewardInfoText(), "$ 1.5");
+  EXPECT_TRUE(boss->State().WinnerShown);
+  EXPECT_FALSE(boss->State().RewardShown);
+  EXPECT_EQ(boss->State().WinnerName, bot->GetPlayerName());
+  EXPECT_EQ(boss->State().WinnerRewardText, "$ 1.5");
 
   from = SoundCount();
   relay->RPC_DisplayCashRewardCollected(Local()->Object(), 0.25f);
@@ -110,8 +110,8 @@ TEST_F(HudMatchTest, AKillByNobodyShowsNothingAndPlaysNothing) {
   const size_t from = SoundCount();
   MatchHudEvents::OnDisplayMiniBossKilled.Raise(nullptr, 2.0f);
   EXPECT_TRUE(SoundsSince(from).empty());
-  EXPECT_FALSE(UIBossStatusPanel::Instance()->IsWinnerInfoShown());
-  EXPECT_FALSE(UIBossStatusPanel::Instance()->IsRewardShown());
+  EXPECT_FALSE(UIBossStatusPanel::Instance()->State().WinnerShown);
+  EXPECT_FALSE(UIBossStatusPanel::Instance()->State().RewardShown);
 }
 
 TEST_F(HudMatchTest, EveryPeerTakesTheHudMessagesFromTheHostOnly) {
@@ -124,12 +124,12 @@ TEST_F(HudMatchTest, EveryPeerTakesTheHudMessagesFromTheHostOnly) {
     relay->RPC_UpdateRemainingTimeText(1);
     relay->RPC_DisplayMiniBossKilled(Local()->Object(), 9.0f);
   }
-  EXPECT_FALSE(UIBossStatusPanel::Instance()->IsCountdownShown());
-  EXPECT_FALSE(UIBossStatusPanel::Instance()->IsRewardShown());
+  EXPECT_FALSE(UIBossStatusPanel::Instance()->State().CountdownShown);
+  EXPECT_FALSE(UIBossStatusPanel::Instance()->State().RewardShown);
   EXPECT_EQ(UITimeController::Instance()->RemainingTimeText()->GetText(), clock);
   // The host's own request goes through.
   MatchHudEvents::OnDisplayIncomingBoss.Raise(5);
-  EXPECT_TRUE(UIBossStatusPanel::Instance()->IsCountdownShown());
+  EXPECT_TRUE(UIBossStatusPanel::Instance()->State().CountdownShown);
   MatchHudEvents::OnDisplayIncomingCashReward.Raise(2);
   EXPECT_EQ(UICashRewardStatusPanel::Instance()->CountdownText(), "Cash in: 3");
 }
@@ -154,13 +154,13 @@ TEST_F(HudMatchTest, TheBossIndicatorPointsAtTheBossShowsItsLifeAndStepsDownWhil
   UIBossStatusPanel* boss = UIBossStatusPanel::Instance();
   MatchHudEvents::OnMiniBossSpawned.Raise(&enemy->GetTransform());
   RunFor(0.1);
-  EXPECT_TRUE(boss->IsIndicatorShown());
+  EXPECT_TRUE(boss->State().IndicatorShown);
   EXPECT_NEAR(boss->ArrowRotationZ(), 225, 0.5) << "the boss straight ahead along +z";
-  EXPECT_FLOAT_EQ(boss->LifeBarWidth(), boss->FillMaxValue()) << "a fresh boss has its whole life";
+  EXPECT_FLOAT_EQ(boss->State().LifeBarWidth, boss->FillMaxValue()) << "a fresh boss has its whole life";
   EnemyAILifeController* life = enemy->GetComponent<EnemyAI>()->LifeController.Get();
   life->RPC_EnemyDamaged(local->Object(), life->EnemyMaxLife() / 2, nullptr);
   RunFor(0.1);
-  EXPECT_NEAR(boss->LifeBarWidth(), boss->FillMaxValue() / 2, boss->FillMaxValue() * 0.02f);
+  EXPECT_NEAR(boss->State().LifeBarWidth, boss->FillMaxValue() / 2, boss->FillMaxValue() * 0.02f);
 
   const float rest = boss->PanelDefaultY();
   local->PlayerXPController()->PlayerGainedXP(60, false);
@@ -173,7 +173,7 @@ TEST_F(HudMatchTest, TheBossIndicatorPointsAtTheBossShowsItsLifeAndStepsDownWhil
   EXPECT_NEAR(boss->IndicatorY(), rest, 0.01) << "no choice left: back up";
 
   MatchHudEvents::OnMiniBossDead.Raise();
-  EXPECT_FALSE(boss->IsIndicatorShown());
+  EXPECT_FALSE(boss->State().IndicatorShown);
 }
 
 // --- ranking ----------------------------------------------------------------------------------

@@ -183,7 +183,7 @@ TEST_F(HudPanelsTest, TheRewardShowsTheAmountTheMultiplierAndAfterHalfASecondThe
     EXPECT_EQ(boss->WinnerRewardInfoText(), e.WinnerText);
     EXPECT_EQ(parts.UsdAnimVfx->ActiveSelf(), e.VfxOn);
   }
-  EXPECT_EQ(boss->RewardNameText(), "BOSS_STATUS_YOU");
+  EXPECT_EQ(boss->State().RewardName, "BOSS_STATUS_YOU");
   EXPECT_FALSE(boss->IsWinnerInfoShown()) << "the reward never opens the winner notice";
 }
 

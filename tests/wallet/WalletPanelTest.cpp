@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include "../platform/http/LoopbackServer.h"
 #include "../services/AnalyticsFixture.h"
@@ -21,9 +22,11 @@
 #include "wallet/CorvaniIDVerificationPanel.h"
 #include "wallet/TransferErrorPanel.h"
 #include "wallet/UISingleTransectionHistory.h"
+#include "wallet/WalletFlow.h"
 #include "wallet/WalletPanelControl.h"
 #include "wallet/WalletPanelGoogleSignInTab.h"
 #include "wallet/WalletPanelRequests.h"
+#include "wallet/WalletStartup.h"
 #include "wallet/WalletTransactionTab.h"
 
 using namespace recordstest;
@@ -44,7 +47,7 @@ class WalletPanelTest : public AnalyticsFixture {
     BuildAnalytics();
     _objects->AddComponent<TextLocalizationManager>();
     _objects->AddComponent<CloudWalletController>();
-    TransferErrorPanel::CreateDefault();
+    TransferErrorPanel::Create(WalletStartup::PopupRoot());
     CorvaniIDVerificationPanel::CreateDefault();
     Page = WalletPanelControl::CreateDefault();
     ASSERT_TRUE(StartUpToRecordsLoaded());
@@ -60,6 +63,9 @@ class WalletPanelTest : public AnalyticsFixture {
         [this](int s, const std::string&, const std::string&) { Transfers.push_back(s); });
   }
   WalletTransactionTab& Tab() { return *Page->TransactionTab(); }
+  WalletVerifyPanel& Verify() { return *Tab().Verify(); }
+  WalletTransferPanel& Transfer() { return *Tab().Transfer(); }
+  WalletFlow& Flow() { return *WalletFlow::Instance(); }
   RemoteGameConfigData& Config() { return RemoteConfigDataManager::Instance()->GameConfigData; }
   float& Balance() { return Hub().USDDataController->USDData.Data; }
   void OpenPage() {
@@ -81,8 +87,8 @@ class WalletPanelTest : public AnalyticsFixture {
   // Verifies through the tab's field and button and waits for the page's re-reads.
   int VerifyThroughTab(const std::string& typed) {
     size_t before = Verifications.size();
-    Tab().PayIdField()->SetText(typed);
-    Tab().VerifyButton()->Click();
+    Verify().GetParts().PayIdField->SetText(typed);
+    Verify().GetParts().VerifyButton->Click();
     EXPECT_TRUE(PumpUntil([&] { return Verifications.size() > before; }));
     engine::Engine::StepFrames(30);
     EXPECT_TRUE(DrainSaves());
@@ -119,24 +125,28 @@ TEST_F(WalletPanelTest, TheOpenRulePicksThePanel) {
     ASSERT_TRUE(Page->IsActive);
     // Without a Google sign-in the page shows the Google tab; the micro-task panel can force the other.
     EXPECT_TRUE(Page->GoogleTab()->IsContentShown());
-    EXPECT_FALSE(Tab().IsContentShown());
+    EXPECT_FALSE(Tab().State().ContentShown);
     Page->ForceActivatePanel(1);
-    EXPECT_EQ(Tab().ShownPanel(), c.Panel);
+    EXPECT_EQ(Tab().State().Panel, c.Panel);
     if (c.Panel == Shown::Limit) {
-      EXPECT_EQ(Tab().Text("required"), c.Required);
-      EXPECT_EQ(Tab().Text("limitMinimum"), "1 USD");
+      EXPECT_EQ(Tab().Limit()->State(), (WalletLimitPanel::View{true, c.Required, "1 USD"}));
+      EXPECT_FALSE(Verify().State().Shown);
     } else {
-      EXPECT_EQ(Tab().PayIdField()->GetText(), Translation("CRV1"));
-      EXPECT_EQ(Tab().Text("verifyLabel"), Translation("WALLET_PANEL_VERIFY_ID"));
+      WalletVerifyPanel::View prompt{
+          true, Translation("CRV1"), true, Translation("WALLET_PANEL_VERIFY_ID"), true, false, ""};
+      EXPECT_EQ(Verify().State(), prompt);
+      EXPECT_EQ(Verify().GetParts().PayIdField->GetText(), prompt.PayId) << "the View is what the field shows";
+      EXPECT_FALSE(Tab().Limit()->State().Shown);
     }
+    EXPECT_FALSE(Transfer().State().Shown);
   }
   EXPECT_EQ(Count("wallet_click"), 3) << "once per visit of the page";
   Page->BottomPanelChanged(Enums::MenuState::Wallet);
   EXPECT_EQ(Count("wallet_click"), 3) << "not again while it is selected";
 
   // Verifying without a Google sign-in opens the Google prompt and sends nothing.
-  Tab().PayIdField()->SetText("123456789");
-  Tab().VerifyCorvaniIDButtonPressed();
+  Verify().GetParts().PayIdField->SetText("123456789");
+  Verify().VerifyCorvaniIDButtonPressed();
   engine::Engine::StepFrames(10);
   EXPECT_EQ(GooglePrompts, 1);
   EXPECT_TRUE(Verifications.empty());
@@ -147,32 +157,32 @@ TEST_F(WalletPanelTest, AVerificationThroughTheTabFollowsTheStatusTable) {
   Boot(true);
   Credit(6);
   OpenPage();
-  ASSERT_TRUE(Tab().IsContentShown()) << "a Google player sees the transaction tab";
-  ASSERT_EQ(Tab().ShownPanel(), Shown::Verify);
+  ASSERT_TRUE(Tab().State().ContentShown) << "a Google player sees the transaction tab";
+  ASSERT_EQ(Tab().State().Panel, Shown::Verify);
 
   // Refused: the pop-up opens again with the failure text; the typed text is reported as typed.
   EXPECT_EQ(VerifyThroughTab("12ab"), 422);
   EXPECT_TRUE(CorvaniIDVerificationPanel::Instance()->IsShown());
-  EXPECT_TRUE(Tab().IsTextShown("verifyFailure"));
-  EXPECT_EQ(Tab().Text("verifyFailure"), Translation("WALLET_PANEL_CORVANI_INVALID"));
-  EXPECT_TRUE(Tab().VerifyButton()->IsInteractable());
+  EXPECT_TRUE(Verify().State().FailureShown);
+  EXPECT_EQ(Verify().State().FailureText, Translation("WALLET_PANEL_CORVANI_INVALID"));
+  EXPECT_TRUE(Verify().State().VerifyEnabled);
 
   // A storage failure keeps the typed text, spaces included, on the device.
   Service().Faults().SetStatus("validateId", 503);
   EXPECT_EQ(VerifyThroughTab(" 111 222 333 "), 503);
   Service().Faults().Clear();
   EXPECT_EQ(PlayerPrefsManager::PlayerCorvaniID(), " 111 222 333 ");
-  EXPECT_EQ(Tab().Text("verifyFailure"), Translation("WALLET_PANEL_SERVER_ERROR"));
+  EXPECT_EQ(Verify().State().FailureText, Translation("WALLET_PANEL_SERVER_ERROR"));
 
   // Verified: the verify task is done and saved, and the page shows the transfer panel.
   EXPECT_EQ(VerifyThroughTab(" 1234 56789 "), 200);
-  EXPECT_FALSE(Tab().IsTextShown("verifyFailure"));
+  EXPECT_FALSE(Verify().State().FailureShown);
   EXPECT_TRUE(Hub().WelcomeOfferDataController->WelcomeOfferData.Data.IsAccountVerified);
   auto offer = Stored(GromvarConstants::CloudDataConstants::CS_PlayerWelcomeOfferData);
   ASSERT_TRUE(offer);
   EXPECT_TRUE(offer->value("IsAccountVerified", false));
-  EXPECT_EQ(Tab().ShownPanel(), Shown::Transfer);
-  EXPECT_EQ(Tab().Text("idLabel"), "CORVANI ID: 123456789");
+  EXPECT_EQ(Tab().State().Panel, Shown::Transfer);
+  EXPECT_EQ(Transfer().State().IdLabel, "CORVANI ID: 123456789");
   // The tab and the pop-up both hide the overlay on a result.
   Overlay.erase(std::unique(Overlay.begin(), Overlay.end()), Overlay.end());
   EXPECT_EQ(Overlay, (std::vector<std::string>{"PRC2", "hidden", "PRC2", "hidden", "PRC2", "hidden"}));
@@ -194,37 +204,41 @@ TEST_F(WalletPanelTest, ATransferChecksFirstThenWithdrawsAndShowsTheRows) {
   ASSERT_TRUE(PumpUntil([&] { return !Verifications.empty(); }));
   ASSERT_EQ(Await(Hub().PlayerAuthDataController->UpdateData()), RecordReadOutcome::Fresh);
   OpenPage();
-  ASSERT_EQ(Tab().ShownPanel(), Shown::Transfer);
+  ASSERT_EQ(Tab().State().Panel, Shown::Transfer);
   TransferErrorPanel& errors = *TransferErrorPanel::Instance();
 
   // Too young an account (the content's one day): only the time error.
-  Tab().TransferButton()->Click();
-  EXPECT_TRUE(errors.IsShown());
-  EXPECT_EQ(errors.CurrentError(), TransferErrorPanel::TransferErrorType::TimeNotPassed);
+  Transfer().GetParts().TransferButton->Click();
+  EXPECT_TRUE(errors.State().Shown);
+  EXPECT_EQ(errors.State().Error, TransferErrorPanel::TransferErrorType::TimeNotPassed);
   // Old enough, under the minimum of 5: the balance error.
   Config().TransferBlockDuration = 0;
   errors.DeactivatePanel();
-  Tab().TransferButton()->Click();
-  EXPECT_EQ(errors.CurrentError(), TransferErrorPanel::TransferErrorType::InsufficientBalance);
-  EXPECT_EQ(errors.MinTransferText(), "5 USDT");
+  Transfer().GetParts().TransferButton->Click();
+  EXPECT_EQ(errors.State().Error, TransferErrorPanel::TransferErrorType::InsufficientBalance);
+  EXPECT_EQ(errors.State().MinTransfer, "5 USDT");
+  EXPECT_EQ(Transfer().State().MinimumPulses, 1) << "the minimum pulses under the minimum only";
   engine::Engine::StepFrames(5);
   EXPECT_TRUE(Transfers.empty());
 
   // Enough: sent, the balance reads 0 and the button waits until the result.
   Credit(3);
   errors.DeactivatePanel();
-  Tab().TransferButton()->Click();
+  Transfer().GetParts().TransferButton->Click();
   EXPECT_FLOAT_EQ(Balance(), 0);
-  EXPECT_FALSE(Tab().TransferButton()->IsInteractable());
+  EXPECT_FALSE(Transfer().State().TransferEnabled);
   ASSERT_TRUE(PumpUntil([&] { return !Transfers.empty(); }));
   EXPECT_EQ(Transfers.back(), 200);
-  ASSERT_TRUE(PumpUntil([&] { return Tab().Rows().size() == 1; }));
-  UISingleTransectionHistory* row = Tab().Rows()[0];
+  ASSERT_TRUE(PumpUntil([&] { return Transfer().State().Rows.size() == 1; }));
+  EXPECT_EQ(Transfer().State().Rows[0].Amount, "6.00 USD");
+  EXPECT_EQ(Transfer().State().Rows[0].Status, 0);
+  ASSERT_EQ(Transfer().RowObjects().size(), 1u);
+  UISingleTransectionHistory* row = Transfer().RowObjects()[0];
   EXPECT_EQ(row->StatusText()->GetText(), Translation("SUC1"));
   EXPECT_EQ(row->StatusText()->GetColor(), engine::Color(0, 1, 0, 1));
   EXPECT_EQ(row->AmountText()->GetText(), "6.00 USD");
   EXPECT_FLOAT_EQ(Balance(), 0);
-  EXPECT_FALSE(Tab().IsTextShown("transferFailure"));
+  EXPECT_FALSE(Transfer().State().FailureShown);
   EXPECT_EQ(Count("coin_request"), 1);
   EXPECT_EQ(Count("coin_request_result"), 1);
 
@@ -233,15 +247,15 @@ TEST_F(WalletPanelTest, ATransferChecksFirstThenWithdrawsAndShowsTheRows) {
   Credit(5.5);
   Overlay.clear();
   Service().Faults().SetStatus("transferRequest", 502);
-  Page->TransactionTab()->TransferAssets();
+  Transfer().TransferAssets();
   Page->BottomPanelChanged(Enums::MenuState::Home);
   ASSERT_TRUE(PumpUntil([&] { return Transfers.size() == 2; }));
   Service().Faults().Clear();
   ASSERT_TRUE(PumpUntil([&] { return Overlay.size() == 2; }));
   EXPECT_EQ(Overlay.back(), "hidden");
   EXPECT_FLOAT_EQ(Balance(), 5.5f);
-  EXPECT_TRUE(Tab().TransferButton()->IsInteractable());
-  EXPECT_FALSE(Tab().IsTextShown("transferFailure"));
+  EXPECT_TRUE(Transfer().State().TransferEnabled);
+  EXPECT_FALSE(Transfer().State().FailureShown);
   EXPECT_EQ(Count("coin_request_result"), 1);
 }
 
@@ -257,25 +271,93 @@ TEST_F(WalletPanelTest, TheCoinValueComesFromThePriceService) {
   });
   exchange.Start();
   Boot(true);
-  engine::Settings::Set(WalletTransactionTab::ExchangeApiUrlKey, exchange.Url("/"));
+  engine::Settings::Set(WalletFlow::ExchangeApiUrlKey, exchange.Url("/"));
   Credit(6);
   OpenPage();
-  ASSERT_TRUE(PumpUntil([&] { return Tab().PendingPriceQueries() == 0 && Tab().CurrentRate() > 0; }));
+  ASSERT_TRUE(PumpUntil([&] { return Flow().PendingPriceQueries() == 0 && Flow().CurrentRate() > 0; }));
   EXPECT_EQ(query, "ZQVUSDT");
-  EXPECT_FLOAT_EQ(Tab().CurrentRate(), 2);
-  EXPECT_EQ(Tab().Text("currentAmount"), "12.00000 ZQV");
-  EXPECT_EQ(Tab().Text("currentWithdraw"), "6.0000");
-  EXPECT_EQ(Tab().Text("minimum"), " $ 1");
+  EXPECT_FLOAT_EQ(Flow().CurrentRate(), 2);
+  EXPECT_EQ(Transfer().State().CurrentAmount, "12.00000 ZQV");
+  EXPECT_EQ(Transfer().State().CurrentWithdraw, "6.0000");
+  EXPECT_EQ(Transfer().State().Minimum, " $ 1");
 
   // A failed query and an empty price change nothing.
   for (auto [s, p] : {std::pair{500, std::string("0.25")}, std::pair{200, std::string("")}}) {
     status = s;
     price = p;
     Tab().SetCurrencyUI();
-    ASSERT_TRUE(PumpUntil([&] { return Tab().PendingPriceQueries() == 0; }));
-    EXPECT_FLOAT_EQ(Tab().CurrentRate(), 2);
-    EXPECT_EQ(Tab().Text("currentAmount"), "12.00000 ZQV");
+    ASSERT_TRUE(PumpUntil([&] { return Flow().PendingPriceQueries() == 0; }));
+    EXPECT_FLOAT_EQ(Flow().CurrentRate(), 2);
+    EXPECT_EQ(Transfer().State().CurrentAmount, "12.00000 ZQV");
   }
+}
+
+TEST_F(WalletPanelTest, TheButtonAndTheHistoryOfAnEarlierTransferAreThereWhenThePlayerComesBack) {
+  Boot(true);
+  Config().TransferBlockDuration = 0;
+  Credit(6);
+  CloudWalletController::Instance()->VerifyCorvaniID("123456789");
+  ASSERT_TRUE(PumpUntil([&] { return !Verifications.empty(); }));
+  ASSERT_EQ(Await(Hub().PlayerAuthDataController->UpdateData()), RecordReadOutcome::Fresh);
+  OpenPage();
+  ASSERT_EQ(Tab().State().Panel, Shown::Transfer);
+
+  // A transfer of the whole balance: nothing left, so the button stays off after the result.
+  Transfer().GetParts().TransferButton->Click();
+  ASSERT_TRUE(PumpUntil([&] { return Transfers.size() == 1 && !Flow().IsTransferPending(); }));
+  ASSERT_EQ(Transfers.back(), 200);
+  EXPECT_FALSE(Transfer().State().TransferEnabled);
+
+  // Dollars earned elsewhere, then the page opened again: the button is back.
+  Credit(5.5);
+  OpenPage();
+  EXPECT_TRUE(Transfer().State().TransferEnabled);
+  EXPECT_TRUE(Transfer().GetParts().TransferButton->IsInteractable());
+
+  // A transfer answered while Home is selected: its row is there on the way back.
+  Transfer().TransferAssets();
+  Page->BottomPanelChanged(Enums::MenuState::Home);
+  ASSERT_TRUE(PumpUntil([&] { return Transfers.size() == 2 && !Flow().IsTransferPending(); }));
+  ASSERT_EQ(Transfers.back(), 200);
+  ASSERT_TRUE(DrainSaves());
+  engine::Engine::StepFrames(30);
+  Page->BottomPanelChanged(Enums::MenuState::Wallet);
+  const std::vector<WalletTransferPanel::Row>& rows = Transfer().State().Rows;
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].Amount, "6.00 USD");
+  EXPECT_EQ(rows[1].Amount, "5.50 USD");
+  EXPECT_EQ(Transfer().RowObjects().size(), 2u);
+  EXPECT_FALSE(Transfer().State().TransferEnabled) << "nothing left to send";
+}
+
+TEST_F(WalletPanelTest, TheInfoPanelsOpenByIndexAndCloseTogether) {
+  Boot(true);
+  Credit(0.25);
+  OpenPage();
+  struct Step {
+    const char* Name;
+    int Pressed;  // -1 closes
+    bool Parent;
+    std::array<bool, 3> Panels;
+  };
+  const Step steps[] = {
+      {"the verify-ID info", 0, true, {true, false, false}},
+      {"a second one joins it", 2, true, {true, false, true}},
+      {"closed together", -1, false, {false, false, false}},
+      {"an unknown index opens the parent only", 7, true, {false, false, false}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.Name);
+    if (step.Pressed < 0)
+      Tab().CloseInfoPanel();
+    else
+      Tab().InfoButtonPressed(step.Pressed);
+    EXPECT_EQ(Tab().State().InfoShown, step.Parent);
+    EXPECT_EQ(Tab().State().InfoPanels, step.Panels);
+  }
+  // The missing amount against the transfer minimum of 5.
+  EXPECT_EQ(Tab().State().InfoRequired, "4.75 USD");
+  EXPECT_EQ(Tab().State().InfoMinimum, "5 USD");
 }
 
 }  // namespace

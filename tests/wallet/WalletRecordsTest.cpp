@@ -9,8 +9,10 @@
 #include "records/ImpactCloudSaveDataController.h"
 #include "records/WelcomeOfferCloudSaveDataController.h"
 #include "services/RemoteConfigDataManager.h"
+#include "tests/support/PanelFixture.h"
 #include "wallet/TransferErrorPanel.h"
 #include "wallet/WalletNumberText.h"
+#include "wallet/WalletStartup.h"
 
 using namespace recordstest;
 using GromvarConstants::CloudDataConstants;
@@ -97,17 +99,17 @@ TEST_F(WalletRecordsTest, ImpactMilestonesAndTheQuietSave) {
   EXPECT_FALSE(stored->value("IsCorvaniSignup", true));
 }
 
-class TransferErrorPanelTest : public ::testing::Test {
+class TransferErrorPanelTest : public testsupport::PanelTest {
  protected:
   void SetUp() override {
-    engine::Engine::Reset();
+    PanelTest::SetUp();
     engine::GameObject* o = engine::GameObject::Create("Remote");
     Remote = o->AddComponent<RemoteConfigDataManager>();
-    Panel = TransferErrorPanel::CreateDefault();
+    Panel = TransferErrorPanel::Create(WalletStartup::PopupRoot());
   }
   void TearDown() override {
     GameContext::AccountReader = nullptr;
-    engine::Engine::Reset();
+    PanelTest::TearDown();
   }
   // An account made `age` seconds ago.
   static void AccountAged(double age) {
@@ -118,39 +120,39 @@ class TransferErrorPanelTest : public ::testing::Test {
   TransferErrorPanel* Panel = nullptr;
 };
 
+using ErrorView = TransferErrorPanel::View;
+using Type = TransferErrorPanel::TransferErrorType;
+
 TEST_F(TransferErrorPanelTest, TheTimeErrorCountsDownWithHoursFromTheNextFrame) {
-  using Type = TransferErrorPanel::TransferErrorType;
   Remote->GameConfigData.TransferBlockDuration = 7400;
   AccountAged(77.5);  // 7322.5 s missing, within one second for the first frames
+  auto time = [](const char* text) { return ErrorView{true, Type::TimeNotPassed, true, false, text, ""}; };
   Panel->ActivatePanel(Type::TimeNotPassed);
-  EXPECT_TRUE(Panel->IsShown());
-  EXPECT_TRUE(Panel->IsGroupShown(Type::TimeNotPassed));
-  EXPECT_FALSE(Panel->IsGroupShown(Type::InsufficientBalance));
-  EXPECT_EQ(Panel->RemainingTimeText(), "02:02");
+  EXPECT_EQ(Panel->State(), time("02:02"));
   engine::Engine::StepFrames(1);
-  EXPECT_EQ(Panel->RemainingTimeText(), "02:02:02");
+  EXPECT_EQ(Panel->State(), time("02:02:02"));
   engine::Engine::StepSeconds(1.0);
-  EXPECT_EQ(Panel->RemainingTimeText(), "02:02:01");
+  EXPECT_EQ(Panel->State(), time("02:02:01"));
 
   // No creation time: nothing missing.
   GameContext::AccountReader = nullptr;
   Panel->ActivatePanel(Type::TimeNotPassed);
-  EXPECT_EQ(Panel->RemainingTimeText(), "00:00");
+  EXPECT_EQ(Panel->State().RemainingTime, "00:00");
   engine::Engine::StepFrames(1);
-  EXPECT_EQ(Panel->RemainingTimeText(), "00:00:00");
+  EXPECT_EQ(Panel->State().RemainingTime, "00:00:00");
 
   Panel->DeactivatePanel();
-  EXPECT_FALSE(Panel->IsShown());
+  EXPECT_FALSE(Panel->State().Shown);
+  EXPECT_EQ(Panel->State().Error, Type::TimeNotPassed) << "the countdown keeps its type";
 }
 
-TEST_F(TransferErrorPanelTest, TheBalanceErrorShowsTheMinimum) {
-  using Type = TransferErrorPanel::TransferErrorType;
+TEST_F(TransferErrorPanelTest, TheBalanceErrorShowsTheMinimumAndKeepsTheCountdownsText) {
+  Remote->GameConfigData.TransferBlockDuration = 0;
+  Panel->ActivatePanel(Type::TimeNotPassed);
   for (auto [minimum, text] : {std::pair{10.0f, "10 USDT"}, std::pair{0.5f, "0.5 USDT"}}) {
     Remote->GameConfigData.MinTransfer = minimum;
     Panel->ActivatePanel(Type::InsufficientBalance);
-    EXPECT_EQ(Panel->MinTransferText(), text);
-    EXPECT_TRUE(Panel->IsGroupShown(Type::InsufficientBalance));
-    EXPECT_FALSE(Panel->IsGroupShown(Type::TimeNotPassed));
+    EXPECT_EQ(Panel->State(), (ErrorView{true, Type::InsufficientBalance, false, true, "00:00", text}));
   }
 }
 

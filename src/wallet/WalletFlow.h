@@ -1,0 +1,86 @@
+#pragma once
+// The wallet page's calls, kept out of its panels: the client's transfer checks and the transfer,
+// the pay-ID verification, the coin price query, the first-trade check, the re-reads after a
+// result, the valid-wallet analytics and the micro-task claim results. It listens to the panels'
+// requests (WalletPanelRequests) and to the server-call results, and tells the panels what changed
+// through its events; it writes no text and shows nothing itself.
+//
+// A transfer clears the balance shown until its result; every result re-reads the balance, hides
+// the busy overlay and turns the button back on, and a successful one re-reads the history and the
+// bank, also when another page is selected meanwhile (only the result's texts and its analytics wait
+// for the page). A re-read that cannot reach the server shows the balance from before the transfer
+// rather than 0.
+#include <optional>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Singleton.h"
+#include "platform/engine/Task.h"
+#include "wallet/CloudWalletController.h"
+#include "wallet/TransferErrorPanel.h"
+
+class WalletFlow : public engine::Component, public engine::Singleton<WalletFlow> {
+ public:
+  // The exchange's public price service: base URL setting and its default.
+  static constexpr const char* ExchangeApiUrlKey = "wallet.exchange_api_url";
+  static constexpr const char* DefaultExchangeApiUrl = "https://api.corvani.example.com";
+  static constexpr const char* PricePath = "/api/v3/ticker/price?symbol=ZQVUSDT";
+
+  // What the panels hear.
+  static inline engine::Event<TransferErrorPanel::TransferErrorType> OnTransferRefused;
+  static inline engine::Event<> OnTransferSent;
+  // The balance is read back after a result: the transfer button may come back.
+  static inline engine::Event<> OnTransferSettled;
+  // A result while the page is shown: the failure text to show, none to leave it as it was.
+  static inline engine::Event<const std::optional<std::string>&> OnTransferAnswered;
+  static inline engine::Event<> OnHistoryRead;
+  // The bank was read back: the currency display starts again.
+  static inline engine::Event<> OnCurrencyRefreshed;
+  static inline engine::Event<float> OnPriceRead;
+  static inline engine::Event<> OnVerificationSent;
+  // Status and the message key to show (empty: none).
+  static inline engine::Event<int, const std::string&> OnVerificationAnswered;
+  // The authentication record was read back after a verification: the transaction tab opens.
+  static inline engine::Event<> OnAccountVerified;
+  static inline engine::Event<> OnFirstTradeChanged;
+
+  // The rules, free of objects.
+  // The transfer button after a result: on while there is something to send.
+  static bool TransferButtonAfterResult(float balance) { return balance > 0.001f; }
+  // The wallet is open (the verify or transfer panel) rather than the withdrawal-limit panel.
+  static bool IsWalletOpen(float balance, float minDisplay, float minTransfer, int historyCount) {
+    return balance >= minDisplay || balance >= minTransfer || historyCount != 0;
+  }
+
+  float CurrentRate() const { return _currentRate; }
+  int PendingPriceQueries() const { return _pendingPriceQueries; }
+  bool IsTransferPending() const { return _balanceBeforeTransfer.has_value(); }
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  void Transfer();
+  void Verify(const std::string& typed);
+  void TransferResulted(int status, const std::string& message);
+  void VerificationResulted(const CloudWalletController::IDVerificationResponse& reply);
+  void MicroTaskClaimResulted(const std::string& taskIndex, int status);
+  void ValidWalletOpened();
+  void CheckFirstTradeStatus();
+  engine::Task<void> RefreshBalanceAfterTransfer();
+  engine::Task<void> RereadAfterTransfer();
+  engine::Task<void> RereadAuthAndActivate();
+  engine::Routine QueryPrice();
+
+  float _currentRate = 0;
+  std::string _analyticsTransactionId;
+  std::string _typedPayId;
+  std::optional<float> _balanceBeforeTransfer;
+  int _pendingPriceQueries = 0;
+  engine::Subscriptions _subscriptions;
+};
