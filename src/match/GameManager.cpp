@@ -18,6 +18,7 @@
 #include "match/Map.h"
 #include "match/MapManager.h"
 #include "match/MatchRecords.h"
+#include "match/MatchSettlement.h"
 #include "match/QuestManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Random.h"
@@ -207,6 +208,7 @@ void GameManager::GameStarted() {
   PlayerPrefsManager::SetIsPiggyBankSavingGainedLastSession(false);
   if (MainApp* app = MainApp::Instance()) CurrentSessionID = app->SessionID();
   _usdRewarded = false;
+  _matchStarted = true;
   SendSessionBossData();
   IsGameActive = true;
 }
@@ -291,6 +293,8 @@ void GameManager::PlayAgain() {
   if (Object() && Object()->IsValid() && !HasStateAuthority()) return;
   MainApp* app = MainApp::Instance();
   if (!app) return;
+  // The next match starts from the hand-over: this one is settled first.
+  if (MatchSettlement* settlement = MatchSettlement::Instance()) settlement->SettleLeftMatch();
   app->IsPlayAgain = true;
   app->IsPlayAgainForMenuSound = true;
   if (net::NetworkRunner* runner = app->NetworkRunner()) runner->Shutdown(true, net::ShutdownReason::Ok);
@@ -299,6 +303,7 @@ void GameManager::PlayAgain() {
 void GameManager::DisconnectPlayer() {
   if (Object() && Object()->IsValid() && !HasStateAuthority()) return;
   MainApp* app = MainApp::Instance();
+  if (MatchSettlement* settlement = MatchSettlement::Instance()) settlement->SettleLeftMatch();
   net::NetworkRunner* runner = app ? app->NetworkRunner() : nullptr;
   engine::Debug::Log(std::string("Deswapning player is Server?: ") + (runner && runner->IsServer() ? "True" : "False"));
   if (runner) runner->Shutdown(true, net::ShutdownReason::Ok);
@@ -329,7 +334,9 @@ bool GameManager::IsTutorialGame(bool skipDayCheck) const {
   }
 }
 
-void GameManager::RewardPlayerUSD() {
+void GameManager::RewardPlayerUSD() { MatchSettlement::Ensure()->SettleLeftMatch(); }
+
+void GameManager::RewardPlayerUSD(float piggyShare, int multiplier) {
   MainApp* app = MainApp::Instance();
   Player* local = app ? app->GetPlayer(net::PlayerRef::None()) : nullptr;
   if (!local) return;
@@ -339,7 +346,7 @@ void GameManager::RewardPlayerUSD() {
     return;
   }
   _usdRewarded = true;
-  float piggy = PiggyRewardReader ? PiggyRewardReader() : 0.0f;
+  float piggy = piggyShare;
   if (!std::isfinite(piggy) || piggy < 0) {
     engine::Debug::LogError("Piggy share {0} is not a dollar amount; counted as 0", piggy);
     piggy = 0;
@@ -347,7 +354,7 @@ void GameManager::RewardPlayerUSD() {
   if (piggy > 0) PlayerPrefsManager::SetIsPiggyBankSavingGainedLastSession(true);
   auto* xp = local->GetGameObject().GetComponent<PlayerXPController>();
   const float gained = xp ? xp->GetPlayerUSDIncome() : 0.0f;
-  const float amount = (piggy + gained) * static_cast<float>(PlayerPrefsManager::USDMultiply());
+  const float amount = (piggy + gained) * static_cast<float>(multiplier);
   if (!std::isfinite(amount) || amount <= 0) {
     engine::Debug::Log("Match {0} earned no dollars", CurrentSessionID);
     return;

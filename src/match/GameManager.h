@@ -3,7 +3,6 @@
 // mode's HUD, spawns (on the host) the mode manager, the map and the bots, one participant object
 // per participant and each participant's hero, starts the match, counts deaths, decides the end and
 // offers the exits. Hub of the match's static events.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,9 +37,6 @@ class GameManager : public net::NetworkBehaviour, public engine::Singleton<GameM
   static inline engine::Event<GameEndType, const std::string&, bool> OnGameEndWarning;
   // The match's dollars were sent to the wallet: (amount after the multiplier, match id).
   static inline engine::Event<float, const std::string&> OnMatchUSDRewarded;
-  // This match's piggy-bank share in dollars, multiplier applied; the result panels fill it in.
-  // Unset, the match has no piggy share.
-  static inline std::function<float()> PiggyRewardReader;
 
   std::vector<::GameModeData> GameModeData;
   bool IsGameActive = false;
@@ -67,9 +63,14 @@ class GameManager : public net::NetworkBehaviour, public engine::Singleton<GameM
   void PlayAgain();
   void DisconnectPlayer();
   bool IsTutorialGame(bool skipDayCheck) const;
-  // Pays the local hero's match dollars (and the piggy share) into the wallet, once per match.
+  // Pays the match's dollars: settles the match (MatchSettlement) unless it is settled.
   void RewardPlayerUSD();
+  // The settlement's credit: (piggy share + the local hero's dollars) x multiplier into the wallet,
+  // once per match.
+  void RewardPlayerUSD(float piggyShare, int multiplier);
   bool IsUSDRewarded() const { return _usdRewarded; }
+  // The match was started (OnGameStarted) under the current match id.
+  bool HasMatchStarted() const { return _matchStarted; }
   const std::vector<engine::Ref<PlayerNetworkObject>>& GetDeadPlayers() const { return _deadPlayers; }
   net::NetworkPrefabRef GetPlayerNetwork() const { return _playerNetworkTemplate; }
   void SetPlayerNetwork(net::NetworkPrefabRef prefab) { _playerNetworkTemplate = prefab; }
@@ -96,6 +97,7 @@ class GameManager : public net::NetworkBehaviour, public engine::Singleton<GameM
   bool _hasModeData = false;
   bool _modeChosen = false;
   bool _usdRewarded = false;
+  bool _matchStarted = false;
   std::vector<engine::Ref<PlayerNetworkObject>> _deadPlayers;
   net::NetworkPrefabRef _playerNetworkTemplate;
   engine::Subscriptions _subscriptions;

@@ -10,6 +10,7 @@
 #include "heroes/PlayerNetworkObject.h"
 #include "match/BasicNetworkPooler.h"
 #include "match/GameManager.h"
+#include "match/MatchSettlement.h"
 #include "match/NavMeshPathGraph.h"
 #include "match/Session.h"
 #include "platform/engine/Application.h"
@@ -102,6 +103,8 @@ void MainApp::Connect() {
 
 void MainApp::Disconnect() {
   engine::Debug::Log("******Disconnectinggg from Runnnerrrr");
+  // A lost connection leaves the match: it is settled before its objects go.
+  if (MatchSettlement* settlement = MatchSettlement::Instance()) settlement->SettleLeftMatch();
   if (_networkRunner) _networkRunner->Shutdown(true, net::ShutdownReason::Ok);
 }
 

@@ -13,6 +13,14 @@ bool MatchRecords::IsGamePlayCompleted() {
   return flags && flags->IsGamePlayCompleted;
 }
 
+void MatchRecords::SaveGamePlayCompleted() {
+  CloudSaveController* hub = CloudSaveController::Instance();
+  if (BasicCloudSaveDataController* basic = hub ? hub->PlayerBasicDataController : nullptr) {
+    basic->SetGameplayCompleted();
+    basic->SavePlayerBasicData();
+  }
+}
+
 int MatchRecords::TotalPlayedMatchCount() { return PlayerPrefsManager::TotalPlayedMatchCount(); }
 
 int MatchRecords::StatsModeIndex(Enums::GameMode mode) {

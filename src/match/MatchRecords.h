@@ -9,6 +9,8 @@ class MatchRecords {
  public:
   // The intro (gameplay) tutorial has been completed.
   static bool IsGamePlayCompleted();
+  // The intro tutorial was played to its end: saved in the player's basic record.
+  static void SaveGamePlayCompleted();
   // Matches the player has finished (the basic record's TotalPlayedMatch).
   static int TotalPlayedMatchCount();
   // Matches played in that mode's statistics entry (Hunt/HardcoreHunt, Coop, SurvivorIO, BounterHunter;

@@ -10,7 +10,7 @@ void LevelCompleteAnim::CrownImageControl() {
   switch (_gameMode) {
     case Enums::GameMode::Hunt: {
       UILevelCompletedPanel* hunt = UILevelCompletedPanel::Instance();
-      _crownParent->SetActive(hunt && hunt->IsFirstPlayer());
+      _crownParent->SetActive(hunt && hunt->State().Place == 0);
       break;
     }
     case Enums::GameMode::Coop:
@@ -34,7 +34,7 @@ void LevelCompleteAnim::MoneyAnimControl() {
   bool gained = false;
   if (_gameMode == Enums::GameMode::Hunt) {
     UILevelCompletedPanel* hunt = UILevelCompletedPanel::Instance();
-    gained = hunt && hunt->IsGainedUSD();
+    gained = hunt && hunt->State().DollarLineShown;
   } else if (_gameMode == Enums::GameMode::IntroTutorial) {
     UITutorialLevelCompletedPanel* tutorial = UITutorialLevelCompletedPanel::Instance();
     gained = tutorial && tutorial->IsGainedUSD();

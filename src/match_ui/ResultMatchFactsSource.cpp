@@ -5,12 +5,12 @@
 #include "ai/enemy/EnemyAI.h"
 #include "ai/enemy/EnemyAILifeController.h"
 #include "match/MatchScenes.h"
+#include "match/ResultMatchFacts.h"
 #include "match/modes/CoopGameManager.h"
 #include "match/modes/SurviveGameManager.h"
 #include "match/spawning/EnemySpawnAreaBase.h"
 #include "match/spawning/MiniBossController.h"
 #include "match/spawning/SurvivorEnemySpawnArea.h"
-#include "match_ui/ResultMatchFacts.h"
 #include "platform/engine/GameObject.h"
 
 void ResultMatchFactsSource::AddToMatchScenes() {

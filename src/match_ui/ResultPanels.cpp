@@ -1,8 +1,7 @@
 #include "match_ui/ResultPanels.h"
 
-#include "heroes/Player.h"
-#include "heroes/PlayerXPController.h"
 #include "match/MainApp.h"
+#include "match/MatchSettlement.h"
 #include "match_ui/GameSceneUIManager.h"
 #include "match_ui/LevelCompleteAnim.h"
 #include "match_ui/UICoopCompletePanel.h"
@@ -10,67 +9,53 @@
 #include "match_ui/UIGainedUSDPanel.h"
 #include "match_ui/UILevelCompletedPanel.h"
 #include "match_ui/UILevelEndWarning.h"
-#include "match_ui/UIPiggyRewards.h"
 #include "match_ui/UISurviveCompletePanel.h"
 #include "match_ui/UITutorialLevelCompletedPanel.h"
 #include "match_ui/tutorial/GameplayTutorialStateMachine.h"
 #include "platform/engine/GameObject.h"
 #include "progression/RewardManager.h"
-#include "services/CloudCodeManager.h"
 
 namespace {
-template <class T>
-T* MakePanel(const char* name, engine::GameObject& hud, Enums::GameMode animMode) {
-  engine::GameObject* obj = engine::GameObject::Create(name, hud.GetTransform().GetParent());
-  T* panel = obj->AddComponent<T>();
-  panel->CreateParts(obj->GetTransform());
-  panel->SetGameSceneUIParent(&hud);
+// The result animation's handlers and the in-match HUD the podium hides.
+void WirePanel(ResultPanelBase& panel, engine::GameObject& hud, Enums::GameMode animMode) {
+  engine::GameObject* obj = &panel.GetGameObject();
+  panel.SetGameSceneUIParent(&hud);
   // The result animation's event handlers: the crown and the money bar.
   engine::GameObject* anim = engine::GameObject::Create("LevelCompleteAnim", &obj->GetTransform());
   engine::GameObject* crown = engine::GameObject::Create("Crown", &anim->GetTransform());
   crown->SetActive(false);
   auto* moneyBar = engine::GameObject::Create("MoneyBar", &anim->GetTransform())->AddComponent<engine::Animator>();
   anim->AddComponent<LevelCompleteAnim>()->Wire(crown, moneyBar, animMode);
+}
+
+template <class T>
+T* MakePanel(const char* name, engine::GameObject& hud, Enums::GameMode animMode) {
+  engine::GameObject* obj = engine::GameObject::Create(name, hud.GetTransform().GetParent());
+  T* panel = obj->AddComponent<T>();
+  panel->CreateParts(obj->GetTransform());
+  WirePanel(*panel, hud, animMode);
   return panel;
 }
 }  // namespace
 
 UILevelCompletedPanel* ResultPanels::Create(engine::GameObject& hud) {
   RewardManager::Ensure();
-  auto* hunt = MakePanel<UILevelCompletedPanel>("UILevelCompletedPanel", hud, Enums::GameMode::Hunt);
-  engine::Transform& t = hunt->GetTransform();
-  engine::GameObject* choice = engine::GameObject::Create("EndOrContinuePanel", &t);
-  engine::GameObject* continueButton = engine::GameObject::Create("ContinueButton", &choice->GetTransform());
-  engine::GameObject* adIcon = engine::GameObject::Create("AdIcon", &continueButton->GetTransform());
-  engine::GameObject* desc = engine::GameObject::Create("VictoryOrContinueDesc", &choice->GetTransform());
-  engine::GameObject* remTime = engine::GameObject::Create("RemTimeText", &choice->GetTransform());
-  hunt->Wire(choice, adIcon, continueButton, desc->AddComponent<engine::Text>(), remTime->AddComponent<engine::Text>());
-  choice->SetActive(false);
+  MatchSettlement::Ensure();
+  // Beside the HUD, which the podium hides; a HUD at the scene's root gets a holder there.
+  engine::Transform* beside = hud.GetTransform().GetParent();
+  if (!beside) beside = &engine::GameObject::Create("ResultPanels")->GetTransform();
+  UILevelCompletedPanel* hunt = UILevelCompletedPanel::Create(*beside);
+  WirePanel(*hunt, hud, Enums::GameMode::Hunt);
   MakePanel<UICoopCompletePanel>("UICoopCompletePanel", hud, Enums::GameMode::Coop);
   MakePanel<UISurviveCompletePanel>("UISurviveCompletePanel", hud, Enums::GameMode::SurvivorIO);
   // The end banner hands over to the mode's panel once it has closed.
   static engine::Subscription fromBanner = UILevelEndWarning::OnResultPanelRequested.Subscribe(
       [](Enums::GameMode, GameEndType type) { ResultPanels::Open(type); });
-  // The match statistics line: what the local hero did in this match.
-  CloudCodeManager::SessionStatsReader = [] {
-    CloudCodeManager::SessionStatsValues v;
-    MainApp* app = MainApp::Instance();
-    if (app) v.Mode = app->CurrentGameMode();
-    Player* hero = app ? app->GetPlayer(net::PlayerRef::None()) : nullptr;
-    if (PlayerXPController* xp = hero ? hero->PlayerXPController() : nullptr) {
-      v.Kills = xp->TotalKilledEnemies();
-      v.Bosses = xp->TotalKilledCashBoss();
-      v.Experience = xp->GetPlayerGainTotalXP();
-      v.LevelUps = xp->GetPlayerLevel() > 1 ? xp->GetPlayerLevel() - 1 : 0;
-    }
-    return v;
-  };
   // The intro tutorial opens its own result when its last step completes.
   GameplayTutorialStateMachine::TutorialCompletePanel = [] {
     if (UITutorialLevelCompletedPanel* tutorial = UITutorialLevelCompletedPanel::Instance()) tutorial->ActivatePanel();
   };
   MakePanel<UITutorialLevelCompletedPanel>("UITutorialLevelCompletedPanel", hud, Enums::GameMode::IntroTutorial);
-  engine::GameObject::Create("UIPiggyRewards", hud.GetTransform().GetParent())->AddComponent<UIPiggyRewards>();
 
   engine::GameObject* sceneUi = engine::GameObject::Create("GameSceneUIManager", &hud.GetTransform());
   engine::GameObject* settings = engine::GameObject::Create("SettingsButton", &sceneUi->GetTransform());

@@ -1,15 +1,16 @@
 #pragma once
 // The co-op result: the trophies and battle tokens the local hero earned during the match and its
-// dollars; hands the dollars on, records the co-op statistics (won above wave 20) and analytics and
-// counts the match. It grants nothing itself: the incomes were credited during the match.
+// dollars, as the match settlement recorded them (won above wave 20), and its analytics. It grants
+// nothing: the incomes were credited during the match, the dollars by the settlement.
 #include <string>
 
+#include "match/MatchSettlement.h"
 #include "match_ui/ResultPanelBase.h"
 #include "platform/engine/Singleton.h"
 
 class UICoopCompletePanel : public ResultPanelBase, public engine::Singleton<UICoopCompletePanel> {
  public:
-  static constexpr int WonAboveWave = 20;
+  static constexpr int WonAboveWave = MatchSettlement::CoopWonAboveWave;
   static bool IsWon(int currentWave) { return currentWave > WonAboveWave; }
   static std::string GetStateInfo(bool isWinner) { return isWinner ? "Victory!" : "Defeated!"; }
   // Money to the piggy-bank amount below a multiplier of 2, else to the wallet counter.
@@ -25,6 +26,6 @@ class UICoopCompletePanel : public ResultPanelBase, public engine::Singleton<UIC
   void OnDestroy() override { ReleaseInstance(this); }
 
  private:
-  void SetGainedRewardPanel(Player* hero);
-  void SendAnalytics(Player* hero, bool firstCoopMatch);
+  void SetGainedRewardPanel(const MatchEarnings& e);
+  void SendAnalytics(Player* hero, const MatchEarnings& e);
 };

@@ -4,7 +4,7 @@
 #include "heroes/PlayerXPController.h"
 #include "match/GameManager.h"
 #include "match/MainApp.h"
-#include "match_ui/ResultMatchFacts.h"
+#include "match/ResultMatchFacts.h"
 #include "services/TextLocalizationManager.h"
 
 namespace {

@@ -1,23 +1,53 @@
 #pragma once
 // The end of a hunt match as the local player sees it: the continue-or-victory choice offered when
-// the local hero is the last one standing, then the result: the placing, score, place, trophies,
-// battle tokens and dollars, the hand-off of the match dollars, the place rewards, statistics,
-// analytics, the match counter and the next steps.
+// the local hero is the last one standing, then the result of the settled match: the place, score,
+// trophies, battle tokens and dollars, the podium and the next steps. It shows what the match
+// settlement decided and moves no money itself.
 #include <string>
 
+#include "match/MatchSettlement.h"
 #include "match_ui/ResultPanelBase.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Singleton.h"
 #include "platform/engine/Text.h"
-#include "progression/RewardManager.h"
-
-class PlayerNetworkObject;
 
 class UILevelCompletedPanel : public ResultPanelBase, public engine::Singleton<UILevelCompletedPanel> {
  public:
-  void Wire(engine::GameObject* endOrContinuePanel, engine::GameObject* adIconOnContinueButton,
-            engine::GameObject* continueButton, engine::Text* victoryOrContinueDesc, engine::Text* remTimeText);
+  // The choice's parts.
+  struct Parts {
+    engine::Ref<engine::GameObject> EndOrContinuePanel;
+    engine::Ref<engine::GameObject> AdIconOnContinueButton;
+    engine::Ref<engine::GameObject> ContinueButton;
+    engine::Ref<engine::Text> VictoryOrContinueDesc;
+    engine::Ref<engine::Text> RemTimeText;
+  };
+  // Everything the panel shows.
+  struct View {
+    bool ChoiceShown = false;
+    bool ContinueShown = false;
+    bool AdIconShown = false;
+    std::string ChoiceText;
+    std::string RemainingTimeText;
+    int SelectedOption = -1;  // 1: victory taken
+    bool WaitsForChest = false;
+    bool ResultShown = false;
+    std::string MatchId;
+    int Place = -1;
+    std::string Header;  // "Victory" or "Lose"; empty before a result
+    std::string Score, RankNumber, RankLabel, Trophies, BattleTokens, Dollars;
+    bool DollarLineShown = false;
+    int RewardBlockHeight = 0;
+    std::string AnimatorState;
+    std::string CompletionType;
+    bool PlayAgainShown = true;
+    int Shows = 0;
+    bool operator==(const View&) const = default;
+  };
+
+  // The panel object under `parent`, with its parts.
+  static UILevelCompletedPanel* Create(engine::Transform& parent);
+  const View& State() const { return _view; }
 
   void ActivateEndOrContinuePanel();
   void ContinueButtonPressed();
@@ -25,53 +55,36 @@ class UILevelCompletedPanel : public ResultPanelBase, public engine::Singleton<U
   void ContinueGameAfterRewardedAd();
   bool IsEarlyGameState() const;
 
-  // Opens the due end-of-match chest first; otherwise builds the result.
+  // Opens the due end-of-match chest first; otherwise shows the settled result.
   void ActivatePanel();
   void InitPanel();
-  int GetPlayerOrderWithTheWorstAlgıorithm();
-  std::string GetPlayerCompletitionType(int playerOrder) const;
-  bool IsGainedUSD();
-  bool IsFirstPlayer() const { return _playerOrder == 0; }
 
   // The place's label ("#1".."#4"); empty, with a log line, outside the list.
   static std::string RankName(int place);
   // The header of a place: "Victory" for first and second, "Lose" for third and fourth.
   static const char* HeaderFor(int place) { return place > 1 ? "Lose" : "Victory"; }
-
-  bool IsEndOrContinuePanelShown() const { return _endOrContinuePanel && _endOrContinuePanel->ActiveSelf(); }
-  bool IsContinueButtonShown() const { return _continueButton && _continueButton->ActiveSelf(); }
-  bool IsAdIconShown() const { return _adIconOnContinueButton && _adIconOnContinueButton->ActiveSelf(); }
-  int PlayerSelectedOption() const { return _playerSelectedOption; }
-  int PlayerOrder() const { return _playerOrder; }
-  bool WaitsForChest() const { return _waitingForChest; }
-  const engine::Text* DescriptionText() const { return _victoryOrContinueDesc.Get(); }
-  const engine::Text* RemainingTimeText() const { return _remTimeText.Get(); }
+  // The choice's description and buttons for the matches finished before and the early-game state.
+  static std::string ChoiceText(int played, bool earlyGame);
+  static bool ContinueShownFor(int played, bool earlyGame) { return earlyGame || played >= 2; }
+  static bool AdIconShownFor(int played);
+  // Play again is offered from the fourth hunt match on, unless co-op is open to the player (its
+  // trophies reached and the tutorial done).
+  static bool PlayAgainShownFor(int playCount, float bankTrophies, int coopMinTrophy, int tutorialState);
 
  protected:
-  void Awake() override;
+  void Awake() override { ClaimInstance(this); }
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override { ReleaseInstance(this); }
 
  private:
-  void SetGainedRewardPanel();
-  void RewardPlayer(int place, int playCount);
-  void SendAnalytics(int playCount);
-  void SendLevelCompleteAnalytics(int playCount);
-  void PlayAgainButtonState(int playCount);
+  static Parts BuildParts(engine::Transform& root);
+  void Build(const MatchEarnings& earnings);
+  void Apply(const View& view);
+  void SendAnalytics(const MatchEarnings& e);
+  void SendLevelCompleteAnalytics(const MatchEarnings& e);
 
-  engine::Subscriptions _subscriptions;
+  Parts _parts;
+  View _view;
   engine::Subscriptions _enabledSubscriptions;
-  engine::Ref<engine::GameObject> _endOrContinuePanel;
-  engine::Ref<engine::GameObject> _adIconOnContinueButton;
-  engine::Ref<engine::GameObject> _continueButton;
-  engine::Ref<engine::Text> _victoryOrContinueDesc;
-  engine::Ref<engine::Text> _remTimeText;
-  engine::Ref<PlayerNetworkObject> _localPlayer;
-  int _playerSelectedOption = -1;
-  int _playerOrder = -1;
-  int _trophyRewards = 0;
-  int _battleTokenReward = 0;
-  RewardManager::EndGameRoll _roll;
-  bool _waitingForChest = false;
 };

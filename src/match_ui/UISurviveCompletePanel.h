@@ -1,10 +1,11 @@
 #pragma once
-// The survive and bounty-hunt result: the earnings the mode manager collected, the match dollars,
-// the earnings bundle granted through the reward path, the mode's statistics (won at the hero's
-// maximum level), analytics, the server's match reward and the match counter.
+// The survive and bounty-hunt result: the earnings the mode manager collected and the match dollars
+// as the match settlement granted and recorded them (won at the hero's maximum level), and its
+// analytics.
 #include <string>
 
 #include "common/Enums.h"
+#include "match/MatchSettlement.h"
 #include "match_ui/ResultPanelBase.h"
 #include "platform/engine/Singleton.h"
 
@@ -12,7 +13,7 @@ class UISurviveCompletePanel : public ResultPanelBase, public engine::Singleton<
  public:
   static std::string GetStateInfo() { return "Survived!"; }
   // "Defeated" below match level 4, else "Victory".
-  static const char* CompletionTypeForLevel(int level) { return level < 4 ? "Defeated" : "Victory"; }
+  static const char* CompletionTypeForLevel(int level) { return MatchSettlement::SurviveCompletionType(level); }
   // Money to the wallet counter above a multiplier of 1, else to the piggy-bank amount.
   static MoneyTarget MoneyTargetFor(float multiplier) {
     return multiplier > 1 ? MoneyTarget::WalletCounter : MoneyTarget::PiggyBankAmount;
@@ -28,7 +29,6 @@ class UISurviveCompletePanel : public ResultPanelBase, public engine::Singleton<
 
  private:
   Enums::GameMode Mode() const;
-  void SetGainedRewardPanel(Player* hero);
-  void SendAnalytics(Player* hero);
-  void RewardPlayer(Player* hero);
+  void SetGainedRewardPanel(const MatchEarnings& e);
+  void SendAnalytics(Player* hero, const MatchEarnings& e);
 };

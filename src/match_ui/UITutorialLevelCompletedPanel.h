@@ -1,13 +1,13 @@
 #pragma once
 // The intro-tutorial match's result, opened by the gameplay tutorial: a configured place with its
-// trophies and battle tokens, the match dollars with two decimals, the match recorded as a won hunt
-// match, the server's match reward, and the menu's mode set to the first remote mode. What it
-// shows is granted once per match id.
+// trophies and battle tokens and the match dollars with two decimals, as the match settlement
+// granted and recorded them (a won hunt match, the server's match reward), and the menu's mode set
+// to the first remote mode.
 #include <string>
 
+#include "match/MatchSettlement.h"
 #include "match_ui/ResultPanelBase.h"
 #include "platform/engine/Singleton.h"
-#include "progression/RewardManager.h"
 
 class UITutorialLevelCompletedPanel : public ResultPanelBase, public engine::Singleton<UITutorialLevelCompletedPanel> {
  public:
@@ -23,8 +23,7 @@ class UITutorialLevelCompletedPanel : public ResultPanelBase, public engine::Sin
   void OnDestroy() override { ReleaseInstance(this); }
 
  private:
-  void SetGainedRewardPanel(Player* hero);
-  void RewardPlayer(int place, Player* hero);
+  void SetGainedRewardPanel(const MatchEarnings& e);
 
   int _playerOrder = 0;
 };

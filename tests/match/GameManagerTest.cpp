@@ -264,7 +264,7 @@ TEST_P(DeathTest, DeathsDecideTheEndByModeAndTheLastHeroStanding) {
   }
   EXPECT_EQ(botDeaths, expectedBotDeaths) << "only bots raise the bot death";
   EXPECT_EQ(AIManager::Instance()->ActiveAICount(), static_cast<int>(heroes.size()) - 1 - expectedBotDeaths);
-  EXPECT_EQ(UILevelCompletedPanel::Instance()->IsEndOrContinuePanelShown(), c.ChoiceOpens);
+  EXPECT_EQ(UILevelCompletedPanel::Instance()->State().ChoiceShown, c.ChoiceOpens);
   EXPECT_EQ(Ended(), c.Ends);
   EXPECT_EQ(Controller()->GetDeadPlayers().size(), c.Deaths.size());
 }
@@ -286,14 +286,14 @@ TEST_F(GameManagerTest, ClaimingTheVictoryEndsThePausedMatchWithAWin) {
     Controller()->RPC_PlayerDead(heroes[i]->PlayerNetworkObjectData());
   }
   UILevelCompletedPanel* panel = UILevelCompletedPanel::Instance();
-  ASSERT_TRUE(panel->IsEndOrContinuePanelShown());
+  ASSERT_TRUE(panel->State().ChoiceShown);
   EXPECT_TRUE(Controller()->IsGamePaused) << "the choice pauses the match";
   const int paused = TimeManager::Instance()->RemainingGameTime();
   RunFor(5);
   EXPECT_EQ(TimeManager::Instance()->RemainingGameTime(), paused);
   panel->VictoryButtonPressed();
   EXPECT_TRUE(Ended());
-  EXPECT_FALSE(panel->IsEndOrContinuePanelShown());
+  EXPECT_FALSE(panel->State().ChoiceShown);
   EXPECT_EQ(UIWarningPanel::Instance()->GameEndWarningPanel()->BannerKey(), "VIC1");
 }
 

@@ -9,6 +9,7 @@
 #include "MatchFixture.h"
 #include "heroes/PlayerXPController.h"
 #include "match/Autopilot.h"
+#include "match/MatchSettlement.h"
 #include "platform/cloud/Authentication.h"
 #include "platform/cloud/CloudDatabase.h"
 #include "platform/cloud/LocalCloudService.h"
@@ -104,9 +105,14 @@ TEST_P(MatchCreditReplayTest, TheWalletGrowsOnceByTheLocalHerosDollarsTimesTheMu
 
   // The multiplier the match pays with (the wheel's, in force for this mode), on the hero's dollars
   // and the piggy share read now, as the credit reads them.
-  const float share = GameManager::PiggyRewardReader ? GameManager::PiggyRewardReader() : 0.0f;
-  const float credit = (xp->GetPlayerUSDIncome() + share) * static_cast<float>(PlayerPrefsManager::USDMultiply());
+  const int multiplier = PlayerPrefsManager::USDMultiply();
+  const float income = xp->GetPlayerUSDIncome();
   Controller()->RewardPlayerUSD();
+  const MatchEarnings* settled =
+      MatchSettlement::Instance() ? MatchSettlement::Instance()->EarningsFor(matchId) : nullptr;
+  ASSERT_NE(settled, nullptr) << "asking for the match's dollars settles the match";
+  const float credit = (income + settled->PiggyShare) * static_cast<float>(multiplier);
+  EXPECT_FLOAT_EQ(settled->CreditedDollars, credit);
   RunFor(0.5);
   ASSERT_TRUE(Pump([&] { return ReadWallet() && Wallet() > before; }, 10)) << "the credit did not arrive";
   EXPECT_NEAR(Wallet(), before + credit, 1e-4f);

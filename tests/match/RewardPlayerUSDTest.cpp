@@ -1,5 +1,5 @@
 // The match's dollars reach the wallet once, through the local cloud service: the local hero's
-// picked-up dollars and the piggy share, times the stored multiplier, named by the match id.
+// picked-up dollars and the settlement's piggy share, times its multiplier, named by the match id.
 #include "MatchFixture.h"
 #include "heroes/PlayerXPController.h"
 #include "records/PlayerPrefsManager.h"
@@ -19,7 +19,6 @@ class RewardPlayerUSDTest : public MatchFixture {
     _watch += CloudSaveController::OnUSDDataUpdated.Subscribe([this] { ++WalletReads; });
   }
   void TearDown() override {
-    GameManager::PiggyRewardReader = nullptr;
     _watch.Clear();
     MatchFixture::TearDown();
   }
@@ -56,8 +55,6 @@ class RewardPlayerUSDTableTest : public RewardPlayerUSDTest, public ::testing::W
 TEST_P(RewardPlayerUSDTableTest, TheWalletGrowsByTheLocalHerosDollarsAndThePiggyShareTimesTheMultiplier) {
   const PayCase& c = GetParam();
   StartHunt();
-  PlayerPrefsManager::SetUSDMultiply(c.Multiplier);
-  GameManager::PiggyRewardReader = [&c] { return c.Piggy; };
   auto* xp = Local()->GetGameObject().GetComponent<PlayerXPController>();
   ASSERT_NE(xp, nullptr);
   if (c.Gained > 0) xp->RPC_PlayerGainedUSD(c.Gained);
@@ -67,7 +64,7 @@ TEST_P(RewardPlayerUSDTableTest, TheWalletGrowsByTheLocalHerosDollarsAndThePiggy
   const float before = Wallet();
   const int reads = WalletReads;
 
-  Controller()->RewardPlayerUSD();
+  Controller()->RewardPlayerUSD(c.Piggy, c.Multiplier);
   if (c.Credited > 0) {
     ASSERT_TRUE(WalletReadBack(reads));
     ASSERT_EQ(Sent.size(), 1u);
@@ -81,8 +78,8 @@ TEST_P(RewardPlayerUSDTableTest, TheWalletGrowsByTheLocalHerosDollarsAndThePiggy
   EXPECT_NEAR(Wallet(), before + c.Credited, 1e-4f);
   EXPECT_EQ(PlayerPrefsManager::IsPiggyBankSavingGainedLastSession(), c.PiggyFlag);
 
-  // Every end panel may ask again: nothing more is sent.
-  Controller()->RewardPlayerUSD();
+  // Asked again (the settlement of the same match): nothing more is sent.
+  Controller()->RewardPlayerUSD(c.Piggy, c.Multiplier);
   RunFor(1);
   EXPECT_LE(Sent.size(), 1u);
   EXPECT_NEAR(Wallet(), before + c.Credited, 1e-4f);
@@ -97,10 +94,9 @@ INSTANTIATE_TEST_SUITE_P(Pays, RewardPlayerUSDTableTest,
 
 TEST_F(RewardPlayerUSDTest, ACreditOverTheServicesCapChangesNothing) {
   StartHunt();
-  PlayerPrefsManager::SetUSDMultiply(1);
   Local()->GetGameObject().GetComponent<PlayerXPController>()->RPC_PlayerGainedUSD(60);  // the cap is 50 a call
   const float before = Wallet();
-  Controller()->RewardPlayerUSD();
+  Controller()->RewardPlayerUSD(0, 1);
   ASSERT_EQ(Sent.size(), 1u);
   Pump([] { return false; }, 2);
   EXPECT_FLOAT_EQ(Wallet(), before);
@@ -112,6 +108,7 @@ TEST_F(RewardPlayerUSDTest, ACreditOverTheServicesCapChangesNothing) {
 TEST_F(RewardPlayerUSDTest, WithoutALocalHeroNothingIsSent) {
   auto* controller = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
   controller->RewardPlayerUSD();
+  controller->RewardPlayerUSD(0.5f, 2);
   RunFor(1);
   EXPECT_TRUE(Sent.empty());
   EXPECT_FALSE(controller->IsUSDRewarded());

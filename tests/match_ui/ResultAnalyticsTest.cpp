@@ -2,7 +2,7 @@
 #include <string>
 
 #include "heroes/PlayerXPController.h"
-#include "match_ui/ResultMatchFacts.h"
+#include "match/ResultMatchFacts.h"
 #include "match_ui/ResultPanels.h"
 #include "match_ui/UICoopCompletePanel.h"
 #include "match_ui/UISurviveCompletePanel.h"

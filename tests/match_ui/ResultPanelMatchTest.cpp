@@ -1,8 +1,8 @@
 #include <string>
 
 #include "heroes/PlayerXPController.h"
+#include "match/ResultMatchFacts.h"
 #include "match_ui/LevelCompleteAnim.h"
-#include "match_ui/ResultMatchFacts.h"
 #include "match_ui/ResultPanels.h"
 #include "match_ui/UICoopCompletePanel.h"
 #include "match_ui/UILevelCompletedPanel.h"
@@ -73,15 +73,15 @@ TEST_F(ResultPanelMatchTest, ASecondShowOfTheHuntResultChangesNothing) {
   EXPECT_EQ(afterFirst.Finished, before.Finished + 1);
   EXPECT_EQ(afterFirst.Grants, before.Grants + 1);
   EXPECT_EQ(PlayerPrefsManager::USDMultiply(), 1) << "the multiplier is reset after the hand-off";
-  const ResultSummary shown = panel->Summary();
+  const UILevelCompletedPanel::View shown = panel->State();
   EXPECT_EQ(shown.Trophies, "+" + std::to_string(afterFirst.Trophies - before.Trophies))
       << "the trophies shown are the trophies granted";
 
   ResultPanels::Open(GameEndType::TimeIsUp);
   panel->InitPanel();
   EXPECT_EQ(Read(0), afterFirst);
-  EXPECT_EQ(panel->Summary().Shows, 3);
-  EXPECT_EQ(panel->Summary().Trophies, shown.Trophies);
+  EXPECT_EQ(panel->State().Shows, 3);
+  EXPECT_EQ(panel->State().Trophies, shown.Trophies);
   EXPECT_TRUE(panel->IsShown());
 }
 
@@ -91,7 +91,7 @@ TEST_F(ResultPanelMatchTest, ADueChestComesFirstAndTheResultFollowsWhenItsReward
   RewardManager* rewards = RewardManager::Instance();
   const Counters before = Read(0);
   ResultPanels::Open(GameEndType::TimeIsUp);
-  EXPECT_TRUE(panel->WaitsForChest());
+  EXPECT_TRUE(panel->State().WaitsForChest);
   EXPECT_TRUE(rewards->IsChestPanelOpen());
   EXPECT_FALSE(panel->IsShown());
   EXPECT_EQ(Read(0).Play, before.Play);
@@ -134,15 +134,15 @@ TEST_F(ResultPanelMatchTest, TheHuntPodiumAndCrownFollowThePlace) {
   local->PlayerXPController()->RPC_PlayerGainedUSD(0.5f);
   ResultPanels::Open(GameEndType::TimeIsUp);
   UILevelCompletedPanel* panel = UILevelCompletedPanel::Instance();
-  ASSERT_EQ(panel->PlayerOrder(), 0);
-  EXPECT_EQ(panel->Summary().Header, "Victory");
+  ASSERT_EQ(panel->State().Place, 0);
+  EXPECT_EQ(panel->State().Header, "Victory");
   ASSERT_NE(panel->CharacterModel(), nullptr);
   engine::Animator* model = panel->CharacterModel()->GetComponent<engine::Animator>();
   EXPECT_TRUE(model->GetBool("Victory"));
   EXPECT_FALSE(model->GetBool("Lose"));
   EXPECT_EQ(panel->CurrentMoneyTarget(), MoneyTarget::WalletCounter);
-  EXPECT_TRUE(panel->Summary().DollarLineShown);
-  EXPECT_EQ(panel->Summary().RewardBlockHeight, 444);
+  EXPECT_TRUE(panel->State().DollarLineShown);
+  EXPECT_EQ(panel->State().RewardBlockHeight, 444);
   RunFor(2);
   EXPECT_TRUE(panel->MoneyRoutineDone());
   EXPECT_TRUE(panel->MoneyParticles()->IsPlaying());

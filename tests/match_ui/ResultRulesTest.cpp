@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "match_ui/ResultPlacing.h"
+#include "match/MatchSettlement.h"
+#include "match/ResultPlacing.h"
 #include "match_ui/UICoopCompletePanel.h"
 #include "match_ui/UILevelCompletedPanel.h"
-#include "match_ui/UIPiggyRewards.h"
 #include "match_ui/UISurviveCompletePanel.h"
 #include "platform/engine/Debug.h"
 #include "tests/support/TestNames.h"
@@ -65,14 +65,14 @@ TEST_P(PiggyShareTest, TheModeRuleGivesTheShare) {
   const PiggyCase& c = GetParam();
   std::optional<PiggyBankModeRewardingData> rule;
   if (c.HasRule) rule = PiggyBankModeRewardingData{c.Mode, PiggyBankEarnRewardType::Order, c.Step, c.Reward};
-  UIPiggyRewards::MatchFacts facts;
+  MatchSettlement::PiggyFacts facts;
   facts.Mode = c.Mode;
   facts.HuntPlace = c.HuntPlace;
   facts.CoopWave = c.Wave;
   facts.ElapsedSeconds = c.Elapsed;
   if (c.BossLife >= 0) facts.BossCurrentLife = c.BossLife;
   facts.BossMaxLife = c.BossMaxLife;
-  const std::optional<float> reward = UIPiggyRewards::ComputeReward(rule, facts);
+  const std::optional<float> reward = MatchSettlement::PiggyShare(rule, facts);
   ASSERT_EQ(reward.has_value(), c.Recomputed);
   if (reward) EXPECT_NEAR(*reward, c.Expected, 1e-6);
 }

@@ -40,6 +40,15 @@ CASES = [
      "match -> match_ui  # being taken out\n", 0, ["allowed for now", "match -> match_ui, 1 include"]),
     ("a listed edge that is gone is reported", {}, "heroes -> match  # done\n", 0, ["no longer occurs"]),
     ("a malformed exception line stops the check", {}, "heroes match\n", 1, ["expected 'from -> to"]),
+    ("a match view includes a record controller",
+     {"src/match_ui/Result.cpp": '#include "match/GameManager.h"\n#include "records/PlayerStatsController.h"\n'}, "",
+     1, ["src/match_ui/Result.cpp:2: match_ui includes a record controller"]),
+    ("a match view includes the cloud-code client", {"src/match_ui/Result.cpp": '#include "services/CloudCodeManager.h"\n'},
+     "match_ui -> services  # no exception lifts it\n", 1, ["src/match_ui/Result.cpp:1: match_ui includes the cloud-code client"]),
+    ("a match view reads a plain record and a lower folder its controllers",
+     {"src/match_ui/Result.cpp": '#include "records/PlayerPrefsManager.h"\n#include "services/CloudAnalyticsController.h"\n',
+      "src/match/Settle.cpp": '#include "records/PlayerStatsController.h"\n#include "services/CloudCodeManager.h"\n'},
+     "", 0, ["folder order kept"]),
 ]
 
 

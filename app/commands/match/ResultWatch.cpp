@@ -116,9 +116,9 @@ class ResultWatch : public MatchWatch {
 
   void Frame(MatchRun& run) override {
     UILevelCompletedPanel* hunt = UILevelCompletedPanel::Instance();
-    if (!_choicePending || !hunt || !hunt->IsEndOrContinuePanelShown()) return;
+    if (!_choicePending || !hunt || !hunt->State().ChoiceShown) return;
     _choicePending = false;
-    if (_continue && hunt->IsContinueButtonShown()) {
+    if (_continue && hunt->State().ContinueShown) {
       run.Log.Add("autopilot presses Continue");
       hunt->ContinueButtonPressed();
     } else {

@@ -36,8 +36,6 @@
 #include "platform/net/NetworkRunner.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/sdk/LocalizedText.h"
-#include "records/BasicCloudSaveDataController.h"
-#include "records/CloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
 #include "services/TextLocalizationManager.h"
 
@@ -467,11 +465,7 @@ void GameplayTutorialStateMachine::TutorialComplete() {
     TutorialCompletePanel();
   else
     engine::Debug::LogWarning("No tutorial result panel in this match");
-  CloudSaveController* hub = CloudSaveController::Instance();
-  if (BasicCloudSaveDataController* basic = hub ? hub->PlayerBasicDataController : nullptr) {
-    basic->SetGameplayCompleted();
-    basic->SavePlayerBasicData();
-  }
+  MatchRecords::SaveGamePlayCompleted();
 }
 
 void GameplayTutorialStateMachine::BeginPlayerLevelUpAnimations() { StartCoroutine(LevelUpTexts()); }

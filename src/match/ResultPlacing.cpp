@@ -1,4 +1,4 @@
-#include "match_ui/ResultPlacing.h"
+#include "match/ResultPlacing.h"
 
 #include <algorithm>
 
