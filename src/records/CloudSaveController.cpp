@@ -1,10 +1,13 @@
 #include "records/CloudSaveController.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "common/GameContext.h"
 #include "platform/cloud/Authentication.h"
 #include "platform/cloud/CloudSave.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "records/BasicCloudSaveDataController.h"
@@ -33,12 +36,25 @@
 
 using GromvarConstants::CloudDataConstants;
 
-// One key's saves: the one in flight and at most one waiting (the newest copy; the waiters it
-// replaced complete with its result).
+// One whole-record save: the record, the copy it was made from (its change is what differs from
+// it; null: none known) and the callers waiting for it. A record saved through its own function
+// carries `Send` instead.
+struct CloudSaveController::PendingSave {
+  SharedJson Record;
+  SharedJson Base;
+  std::function<engine::Task<bool>()> Send;
+  std::vector<engine::TaskSource<bool>> Completions;
+  std::string PlayerId;
+};
+
+// One key's saves: the one in flight (also while it waits to be sent again) and at most one
+// waiting, the newest copy, which carries the change of every save it replaced.
 struct CloudSaveController::KeyQueue {
-  bool InFlight = false;
-  std::function<engine::Task<bool>()> Waiting;
-  std::vector<engine::TaskSource<bool>> WaitingCompletions;
+  std::shared_ptr<PendingSave> InFlight;
+  std::shared_ptr<PendingSave> Waiting;
+  // The copy the held record was made from: the record last queued, or what a load or re-read
+  // brought.
+  std::shared_ptr<const engine::Json> Lineage;
 };
 
 namespace {
@@ -93,12 +109,31 @@ engine::Json Reapply(const engine::Json* base, const engine::Json& local, const 
         out.push_back((*base)[i] == local[i] ? (*remote)[i] : Reapply(&(*base)[i], local[i], &(*remote)[i]));
       }
     }
+    // An entry both sides added is the same change seen twice (a save repeated after an unseen
+    // success): it is kept once.
+    std::vector<bool> matched(remote->size() > base->size() ? remote->size() - base->size() : 0, false);
     for (size_t i = base->size(); i < remote->size(); ++i) out.push_back((*remote)[i]);
-    for (size_t i = base->size(); i < local.size(); ++i) out.push_back(local[i]);
+    for (size_t i = base->size(); i < local.size(); ++i) {
+      bool seen = false;
+      for (size_t j = 0; j < matched.size() && !seen; ++j)
+        if (!matched[j] && (*remote)[base->size() + j] == local[i]) matched[j] = seen = true;
+      if (!seen) out.push_back(local[i]);
+    }
     return out;
   }
   return local;
 }
+
+// The record to send: the change (base -> record) on top of what the server holds; nothing when
+// the server holds exactly the copy the change was made from.
+std::optional<engine::Json> MergeOnto(const std::shared_ptr<const engine::Json>& base, const engine::Json& record,
+                                      const std::shared_ptr<const engine::Json>& server) {
+  if (!server || base == server) return std::nullopt;
+  return Reapply(base.get(), record, server.get());
+}
+
+constexpr float kFirstRetrySeconds = 1.0f;
+constexpr float kMaxRetrySeconds = 30.0f;
 }  // namespace
 
 CloudSaveController::CloudSaveController() = default;
@@ -146,10 +181,14 @@ void CloudSaveController::OnDisable() { _signInSubscription.Reset(); }
 void CloudSaveController::OnDestroy() {
   if (Instance() == this) GameContext::TotalPlayedMatchCountReader = nullptr;
   ReleaseInstance(this);
-  for (auto& [key, queue] : _saveQueues) {
-    for (auto& done : queue->WaitingCompletions) done.SetResult(false);
-    queue->WaitingCompletions.clear();
-  }
+  // The app is going: what the service has not answered is sent after the next start's load.
+  KeepPendingOnDisk();
+  for (auto& [key, queue] : _saveQueues)
+    for (auto* save : {queue->InFlight.get(), queue->Waiting.get()})
+      if (save) {
+        for (auto& done : save->Completions) done.SetResult(false);
+        save->Completions.clear();
+      }
 }
 
 CloudSaveDataBaseController* CloudSaveController::FindController(const std::string& key) const {
@@ -192,7 +231,14 @@ engine::Task<void> CloudSaveController::RunLoadAll(uint64_t generation) {
   }
   CloudDataResults = std::move(loaded.Data);
   _serverCopies.clear();
-  for (auto& [key, text] : CloudDataResults) KeepServerCopy(key, text, loaded.Versions[key]);
+  for (auto& [key, queue] : _saveQueues) queue->Lineage = nullptr;
+  for (auto& [key, text] : CloudDataResults) {
+    KeepServerCopy(key, text, loaded.Versions[key]);
+    HeldRecordIsServerCopy(key);
+  }
+  const std::string playerId = cloud::Authentication::IsSignedIn() ? cloud::Authentication::PlayerId() : "";
+  // The saves this player made on an earlier run that the service never answered.
+  if (!playerId.empty()) RestorePendingSaves(playerId);
   engine::Debug::Log("Cloud Data loaded!");
   for (auto& [key, text] : CloudDataResults) {
     if (IsPersonal(key))
@@ -202,8 +248,9 @@ engine::Task<void> CloudSaveController::RunLoadAll(uint64_t generation) {
   }
   // Loaded from here on: a listener woken by a controller's Init must see it.
   IsLoadedData = true;
+  // Saves the controllers start while they initialise belong to this player.
+  _loadedPlayerId = playerId;
   InitialiseControllers();
-  _loadedPlayerId = cloud::Authentication::IsSignedIn() ? cloud::Authentication::PlayerId() : std::string();
   OnCloudSaveDataLoaded.Raise();
 }
 
@@ -231,6 +278,7 @@ void CloudSaveController::InitialiseControllers() {
                                           CashRallyProgressController,
                                           PlayerStatsController,
                                           PiggyBankController};
+  _initialising = true;
   for (CloudSaveDataBaseController* c : order) {
     if (!c) continue;
     // One controller that fails must not keep the others from loading.
@@ -240,6 +288,17 @@ void CloudSaveController::InitialiseControllers() {
       engine::Debug::LogError("Cloud record {0} could not be initialised: {1}", c->Key(), e.what());
     }
   }
+  _initialising = false;
+  auto waiting = std::move(_afterInitialisation);
+  _afterInitialisation.clear();
+  for (auto& w : waiting) w.SetResult(engine::Unit{});
+}
+
+engine::Task<void> CloudSaveController::AfterInitialisation() {
+  if (!_initialising) return engine::Task<void>::Completed();
+  engine::TaskSource<void> done;
+  _afterInitialisation.push_back(done);
+  return done.GetTask();
 }
 
 engine::Task<CloudLoadResult> CloudSaveController::LoadAllFromService() {
@@ -258,92 +317,303 @@ engine::Task<CloudLoadResult> CloudSaveController::LoadKeyFromService(std::strin
 
 void CloudSaveController::KeepServerCopy(const std::string& key, const std::string& text, int64_t version) {
   ServerCopy& copy = _serverCopies[key];
-  copy.Value = engine::json::Parse(text);
+  // A read that left before the hub's own save was answered must not take its place.
+  if (copy.Value && version < copy.Version) return;
+  auto parsed = engine::json::Parse(text);
+  copy.Value = parsed ? std::make_shared<const engine::Json>(std::move(*parsed)) : nullptr;
   copy.Version = version;
+}
+
+void CloudSaveController::HeldRecordIsServerCopy(const std::string& key) {
+  QueueOf(key).Lineage = _serverCopies[key].Value;
 }
 
 // ---- Saves ------------------------------------------------------------------------------------
 
-engine::Task<bool> CloudSaveController::SaveObjectData(const std::string& key, engine::Json record) {
-  // The copy this record was made from: the save's pending change is what differs from it.
-  std::optional<engine::Json> base;
-  if (auto it = _serverCopies.find(key); it != _serverCopies.end()) base = it->second.Value;
-  engine::Ref<CloudSaveController> self(this);
-  return QueueSave(key, [self, key, record = std::move(record), base]() -> engine::Task<bool> {
-    CloudSaveController* hub = self.Get();
-    if (!hub) return engine::Task<bool>::FromResult(false);
-    return hub->SendVersioned(key, record, base);
-  });
+CloudSaveController::KeyQueue& CloudSaveController::QueueOf(const std::string& key) {
+  auto& slot = _saveQueues[key];
+  if (!slot) slot = std::make_shared<KeyQueue>();
+  return *slot;
 }
 
-engine::Task<bool> CloudSaveController::SendVersioned(std::string key, engine::Json record,
-                                                      std::optional<engine::Json> base) {
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    IRecordServerCalls* code = RecordServices::ServerCalls;
-    if (!code) {
-      engine::Debug::LogError("{0} not saved: the server-side function client is missing", key);
-      co_return false;
-    }
-    // The pending change on top of the newest copy the hub knows (a re-read may have brought one).
-    ServerCopy known = _serverCopies[key];
-    engine::Json merged = Reapply(base ? &*base : nullptr, record, known.Value ? &*known.Value : nullptr);
-    auto saving = code->CloudCodeCloudSave(key, merged, known.Version);
-    RecordSaveOutcome out = co_await saving.Guard(this);
-    if (out.Saved) {
-      ServerCopy& kept = _serverCopies[key];
-      kept.Value = merged;
-      kept.Version = out.Version;
-      // The held record takes what the server granted meanwhile.
-      if (merged != record)
-        if (auto* controller = FindController(key)) controller->AdoptServerRecord(merged);
-      co_return true;
-    }
-    if (!out.Conflict) co_return false;
-    engine::Debug::LogWarning("{0} changed on the server since version {1}; re-reading it to apply the save again", key,
-                              known.Version);
-    auto reading = LoadKeyFromService(key);
-    CloudLoadResult fresh = co_await reading.Guard(this);
-    if (!fresh.Ok) co_return false;
-    if (!fresh.Data.count(key)) _serverCopies[key] = ServerCopy{};
-  }
-  engine::Debug::LogError("{0} not saved: it kept changing on the server", key);
-  co_return false;
+engine::Task<bool> CloudSaveController::SaveObjectData(const std::string& key, engine::Json record) {
+  auto save = std::make_shared<PendingSave>();
+  save->Record = std::make_shared<const engine::Json>(std::move(record));
+  save->PlayerId = _loadedPlayerId;
+  engine::TaskSource<bool> done;
+  save->Completions.push_back(done);
+  Enqueue(key, save);
+  return done.GetTask();
 }
 
 engine::Task<bool> CloudSaveController::QueueSave(const std::string& key, std::function<engine::Task<bool>()> send) {
-  auto& slot = _saveQueues[key];
-  if (!slot) slot = std::make_shared<KeyQueue>();
-  std::shared_ptr<KeyQueue> queue = slot;
+  auto save = std::make_shared<PendingSave>();
+  save->Send = std::move(send);
+  save->PlayerId = _loadedPlayerId;
   engine::TaskSource<bool> done;
-  engine::Task<bool> result = done.GetTask();
-  // The newest copy carries every earlier change: it replaces a save still waiting.
-  queue->Waiting = std::move(send);
-  queue->WaitingCompletions.push_back(done);
-  if (!queue->InFlight) SendNext(key);
-  return result;
+  save->Completions.push_back(done);
+  Enqueue(key, save);
+  return done.GetTask();
+}
+
+void CloudSaveController::Enqueue(const std::string& key, std::shared_ptr<PendingSave> save) {
+  KeyQueue& queue = QueueOf(key);
+  if (save->Record) {
+    // The change of this save is what the held record gained since the copy it was made from.
+    save->Base = queue.Lineage;
+    queue.Lineage = save->Record;
+  }
+  if (std::shared_ptr<PendingSave> replaced = std::move(queue.Waiting)) {
+    // The waiting save never goes: the newer copy carries its change too, counted from the same
+    // base unless a re-read replaced the held record in between.
+    if (save->Record && replaced->Record && save->Base == replaced->Record) save->Base = replaced->Base;
+    save->Completions.insert(save->Completions.begin(), replaced->Completions.begin(), replaced->Completions.end());
+  }
+  queue.Waiting = std::move(save);
+  if (!queue.InFlight) SendNext(key);
 }
 
 void CloudSaveController::SendNext(const std::string& key) {
-  std::shared_ptr<KeyQueue> queue = _saveQueues[key];
-  if (!queue || queue->InFlight || !queue->Waiting) return;
-  auto send = std::move(queue->Waiting);
+  auto it = _saveQueues.find(key);
+  if (it == _saveQueues.end()) return;
+  std::shared_ptr<KeyQueue> queue = it->second;
+  if (queue->InFlight || !queue->Waiting) return;
+  std::shared_ptr<PendingSave> save = std::move(queue->Waiting);
   queue->Waiting = nullptr;
-  auto completions = std::move(queue->WaitingCompletions);
-  queue->WaitingCompletions.clear();
-  queue->InFlight = true;
-  engine::Task<bool> call = send();
+  queue->InFlight = save;
+  engine::Task<bool> call = save->Send ? save->Send() : SendVersioned(key, save);
   engine::Ref<CloudSaveController> self(this);
-  call.Then([self, queue, key, completions](const bool& ok) {
-    queue->InFlight = false;
+  call.Then([self, queue, key, save](const bool& ok) {
+    if (queue->InFlight == save) queue->InFlight = nullptr;
+    if (!ok && save->Record) {
+      // Not stored: the next save carries this change again, from this save's own base.
+      if (queue->Waiting && queue->Waiting->Base == save->Record) queue->Waiting->Base = save->Base;
+      if (queue->Lineage == save->Record) queue->Lineage = save->Base;
+    }
+    auto completions = std::move(save->Completions);
+    save->Completions.clear();
     for (auto& c : completions) c.SetResult(ok);
     if (auto* hub = self.Get()) hub->SendNext(key);
   });
 }
 
+engine::Task<bool> CloudSaveController::SendVersioned(std::string key, std::shared_ptr<PendingSave> save) {
+  int conflicts = 0;
+  bool repeat = false;  // set once the change may already be stored
+  float backoff = kFirstRetrySeconds;
+  for (;;) {
+    IRecordServerCalls* code = RecordServices::ServerCalls;
+    if (!code) {
+      engine::Debug::LogError("{0} not saved: the server-side function client is missing", key);
+      co_return false;
+    }
+    if (!save->PlayerId.empty() && cloud::Authentication::PlayerId() != save->PlayerId) {
+      // Another player signed in meanwhile: this save goes with its own player's next load.
+      engine::Debug::LogWarning("{0} not sent: another player signed in; it is kept for its player", key);
+      KeepPendingOnDisk();
+      co_return false;
+    }
+    // The pending change on top of the newest copy the hub knows (a re-read may have brought one).
+    ServerCopy known = _serverCopies[key];
+    std::optional<engine::Json> merged = MergeOnto(save->Base, *save->Record, known.Value);
+    SharedJson sent = merged ? std::make_shared<const engine::Json>(std::move(*merged)) : save->Record;
+    if (repeat && known.Value && *sent == *known.Value) {
+      engine::Debug::Log("{0} was already stored at version {1}", key, known.Version);
+      SavedAt(key, *save, known.Value, known.Version);
+      co_return true;
+    }
+    auto saving = code->CloudCodeCloudSave(key, *sent, known.Version);
+    RecordSaveOutcome out = co_await saving.Guard(this);
+    bool unanswered = out.Unanswered;
+    if (out.Saved) {
+      SavedAt(key, *save, sent, out.Version);
+      co_return true;
+    }
+    if (!unanswered && !out.Conflict) {
+      ForgetPendingOnDisk(key, *save);
+      co_return false;
+    }
+    if (!unanswered) {
+      if (++conflicts > 3) {
+        engine::Debug::LogError("{0} not saved: it kept changing on the server", key);
+        ForgetPendingOnDisk(key, *save);
+        co_return false;
+      }
+      engine::Debug::LogWarning("{0} changed on the server since version {1}; re-reading it to apply the save again",
+                                key, known.Version);
+      auto reading = LoadKeyFromService(key);
+      CloudLoadResult fresh = co_await reading.Guard(this);
+      if (fresh.Ok && !fresh.Data.count(key)) _serverCopies[key] = ServerCopy{};
+      unanswered = !fresh.Ok;
+      repeat = true;
+      if (!unanswered) continue;
+    }
+    // No answer: the save may or may not have been stored. It is kept (also on disk, for the next
+    // start) and sent again, naming the same version, so a stored one comes back as a conflict.
+    repeat = true;
+    KeepPendingOnDisk();
+    engine::Debug::LogWarning("{0} got no answer from the service; sending it again in {1} s", key, backoff);
+    co_await engine::DelayRealtime(backoff).Guard(this);
+    backoff = std::min(backoff * 2, kMaxRetrySeconds);
+  }
+}
+
+void CloudSaveController::SavedAt(const std::string& key, const PendingSave& save, const SharedJson& sent,
+                                  int64_t version) {
+  // The same text keeps the record's own copy, so the next save of it needs no merge.
+  const bool asMade = sent == save.Record || *sent == *save.Record;
+  ServerCopy& kept = _serverCopies[key];
+  if (!kept.Value || version >= kept.Version) {
+    kept.Value = asMade ? save.Record : sent;
+    kept.Version = version;
+  }
+  ForgetPendingOnDisk(key, save);
+  if (asMade) return;
+  // The server held more than the copy this save was made from: the held record takes it, with the
+  // local changes made since the save was queued.
+  KeyQueue& queue = QueueOf(key);
+  if (auto* controller = FindController(key)) {
+    auto held = engine::json::Parse(controller->LocalText());
+    controller->AdoptServerRecord(held ? Reapply(save.Record.get(), *held, sent.get()) : *sent);
+  }
+  if (queue.Lineage == save.Record) queue.Lineage = sent;
+}
+
 int CloudSaveController::PendingSaveCount() const {
   int n = 0;
-  for (auto& [key, q] : _saveQueues) n += (q->InFlight ? 1 : 0) + static_cast<int>(q->WaitingCompletions.size());
+  for (auto& [key, q] : _saveQueues) {
+    if (q->InFlight) ++n;
+    if (q->Waiting) n += std::max<int>(1, static_cast<int>(q->Waiting->Completions.size()));
+  }
   return n;
+}
+
+// ---- Unanswered saves on disk -----------------------------------------------------------------
+// {"<player id>": {"<key>": [{"Base": the copy the change was made from or null, "Record": ...}]}}
+
+std::filesystem::path CloudSaveController::PendingSavesPath() {
+  return engine::Application::DataPath() / "pending_record_saves.json";
+}
+
+engine::Json& CloudSaveController::PersistedSaves() {
+  if (_persisted) return *_persisted;
+  _persisted = engine::Json::object();
+  std::ifstream in(PendingSavesPath(), std::ios::binary);
+  if (!in) return *_persisted;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto parsed = engine::json::Parse(text);
+  if (parsed && parsed->is_object())
+    _persisted = std::move(*parsed);
+  else
+    engine::Debug::LogError("{0} does not read; the saves it kept are dropped", PendingSavesPath().filename().string());
+  return *_persisted;
+}
+
+void CloudSaveController::WritePersistedSaves() {
+  const std::filesystem::path path = PendingSavesPath();
+  std::error_code ec;
+  if (PersistedSaves().empty()) {
+    std::filesystem::remove(path, ec);
+    return;
+  }
+  std::filesystem::path temp = path;
+  temp += ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << PersistedSaves().dump();
+    if (!out) {
+      engine::Debug::LogError("Unanswered record saves could not be kept in {0}", path.string());
+      return;
+    }
+  }
+  // Renamed into place, so a crash leaves the old file or the new one, never half of one.
+  std::filesystem::rename(temp, path, ec);
+  if (ec) engine::Debug::LogError("Unanswered record saves could not be kept in {0}: {1}", path.string(), ec.message());
+}
+
+void CloudSaveController::KeepPendingOnDisk() {
+  engine::Json& persisted = PersistedSaves();
+  bool changed = false;
+  for (auto& [key, queue] : _saveQueues) {
+    // Oldest first: each change counts from its own base, so the next start can replay them in
+    // order on whatever the service holds by then.
+    engine::Json chain = engine::Json::array();
+    std::string playerId;
+    for (PendingSave* save : {queue->InFlight.get(), queue->Waiting.get()}) {
+      if (!save || !save->Record || save->PlayerId.empty()) continue;
+      if (!playerId.empty() && playerId != save->PlayerId) continue;
+      playerId = save->PlayerId;
+      chain.push_back({{"Base", save->Base ? *save->Base : engine::Json()}, {"Record", *save->Record}});
+    }
+    if (chain.empty()) continue;
+    engine::Json& player = persisted[playerId];
+    if (!player.is_object()) player = engine::Json::object();
+    player[key] = std::move(chain);
+    changed = true;
+  }
+  if (changed) WritePersistedSaves();
+}
+
+void CloudSaveController::ForgetPendingOnDisk(const std::string& key, const PendingSave& answered) {
+  if (answered.PlayerId.empty()) return;
+  if (!_persisted && !std::filesystem::exists(PendingSavesPath())) return;
+  engine::Json& persisted = PersistedSaves();
+  auto player = persisted.find(answered.PlayerId);
+  if (player == persisted.end() || !player->is_object() || !player->contains(key)) return;
+  // A save still waiting behind the answered one stays kept.
+  KeyQueue& queue = QueueOf(key);
+  PendingSave* waiting = queue.Waiting.get();
+  if (waiting && waiting != &answered && waiting->Record && waiting->PlayerId == answered.PlayerId)
+    (*player)[key] = engine::Json::array(
+        {{{"Base", waiting->Base ? *waiting->Base : engine::Json()}, {"Record", *waiting->Record}}});
+  else
+    player->erase(key);
+  if (player->empty()) persisted.erase(answered.PlayerId);
+  WritePersistedSaves();
+}
+
+void CloudSaveController::RestorePendingSaves(const std::string& playerId) {
+  if (!_persisted && !std::filesystem::exists(PendingSavesPath())) return;
+  engine::Json& persisted = PersistedSaves();
+  auto player = persisted.find(playerId);
+  if (player == persisted.end() || !player->is_object()) return;
+  std::vector<std::string> done;
+  for (auto it = player->begin(); it != player->end(); ++it) {
+    const std::string key = it.key();
+    const engine::Json& chain = it.value();
+    bool readable = CloudDataConstants::IsRecordKey(key) && chain.is_array() && !chain.empty();
+    for (const auto& entry : chain) readable = readable && entry.is_object() && entry.contains("Record");
+    if (!readable) {
+      engine::Debug::LogError("A kept save of {0} does not read; it is dropped", key);
+      done.push_back(key);
+      continue;
+    }
+    // Each change on top of what the service holds now; one stored before the app went (an
+    // unseen success) changes nothing the second time.
+    SharedJson server = _serverCopies[key].Value;
+    std::optional<engine::Json> record;
+    for (const auto& entry : chain) {
+      const engine::Json& base = entry.contains("Base") ? entry["Base"] : engine::Json();
+      const engine::Json* onto = record ? &*record : server.get();
+      record = onto ? Reapply(base.is_null() ? nullptr : &base, entry["Record"], onto) : entry["Record"];
+    }
+    if (server && *record == *server) {
+      done.push_back(key);
+      continue;
+    }
+    engine::Debug::Log("{0}: sending the save the service did not answer on the last run", key);
+    // The controllers load the record with the change, and the save sends it.
+    CloudDataResults[key] = record->dump();
+    auto save = std::make_shared<PendingSave>();
+    save->Record = std::make_shared<const engine::Json>(std::move(*record));
+    save->PlayerId = playerId;
+    Enqueue(key, save);
+  }
+  for (const auto& key : done) player->erase(key);
+  if (!done.empty()) {
+    if (player->empty()) persisted.erase(playerId);
+    WritePersistedSaves();
+  }
 }
 
 // ---- Single-key reads -----------------------------------------------------------------------

@@ -8,12 +8,18 @@
 //     other record loads, so defaults never replace the player's stored record;
 //   - a single-key re-read that could not reach the server is reported as not fresh;
 //   - whole-record saves of one key reach the server one at a time, in the order they were made;
+//   - a save's change is what its record differs from the copy it was made from (the previous save
+//     of the key, or what a load or re-read brought), so saves made before the first is answered
+//     apply each change once;
 //   - a save names the stored version its record was read at; when a server function changed the
 //     record since (the service answers a conflict), the hub re-reads it, applies the pending local
-//     change again on top (the members the save changed against the copy it was made from) and
-//     saves that, so a server-granted reward is never erased by a stale save.
+//     change again on top and saves that, so a server-granted reward is never erased by a stale save;
+//   - a save that got no answer (time-out, no connection) is kept and sent again with back-off; a
+//     repeat after an unseen success finds its change stored and sends nothing more. What is still
+//     unanswered when the hub goes is kept in the data directory and sent after the player's next
+//     load.
 #include <cstdint>
-#include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -172,8 +178,13 @@ class CloudSaveController : public engine::Component, public engine::Singleton<C
   const std::vector<CloudSaveDataBaseController*>& Controllers() const { return _controllers; }
   CloudSaveDataBaseController* FindController(const std::string& key) const;
   void ReportCorrupted(const std::string& key);
-  // Saves in flight or waiting, over every key.
+  // Completes once the controllers' initialisation after a load is over (at once outside it), so
+  // a rule run by one controller's Init can use a record initialised after it.
+  engine::Task<void> AfterInitialisation();
+  // Saves in flight (including those waiting to be sent again) or waiting, over every key.
   int PendingSaveCount() const;
+  // The file that keeps unanswered saves for the next start.
+  static std::filesystem::path PendingSavesPath();
 
  protected:
   void Awake() override;
@@ -182,23 +193,39 @@ class CloudSaveController : public engine::Component, public engine::Singleton<C
   void OnDestroy() override;
 
  private:
+  struct PendingSave;
   struct KeyQueue;
+  using SharedJson = std::shared_ptr<const engine::Json>;
   engine::Task<void> RunLoadAll(uint64_t generation);
   engine::Task<CloudLoadResult> LoadAllFromService();
   engine::Task<CloudLoadResult> LoadKeyFromService(std::string key);
   void InitialiseControllers();
+  KeyQueue& QueueOf(const std::string& key);
+  void Enqueue(const std::string& key, std::shared_ptr<PendingSave> save);
   void SendNext(const std::string& key);
   // What the hub last knew the server to hold under a key (copy and version).
   void KeepServerCopy(const std::string& key, const std::string& text, int64_t version);
-  engine::Task<bool> SendVersioned(std::string key, engine::Json record, std::optional<engine::Json> base);
+  // The held record of `key` was replaced by the server copy the hub keeps.
+  void HeldRecordIsServerCopy(const std::string& key);
+  engine::Task<bool> SendVersioned(std::string key, std::shared_ptr<PendingSave> save);
+  void SavedAt(const std::string& key, const PendingSave& save, const SharedJson& sent, int64_t version);
+  // Unanswered saves kept on disk, per player and key.
+  void KeepPendingOnDisk();
+  void ForgetPendingOnDisk(const std::string& key, const PendingSave& answered);
+  void RestorePendingSaves(const std::string& playerId);
+  engine::Json& PersistedSaves();
+  void WritePersistedSaves();
 
   std::vector<CloudSaveDataBaseController*> _controllers;
   std::map<std::string, std::shared_ptr<KeyQueue>> _saveQueues;
   struct ServerCopy {
-    std::optional<engine::Json> Value;
+    SharedJson Value;
     int64_t Version = 0;
   };
   std::map<std::string, ServerCopy> _serverCopies;
+  std::optional<engine::Json> _persisted;
+  bool _initialising = false;
+  std::vector<engine::TaskSource<void>> _afterInitialisation;
   engine::Subscription _signInSubscription;
   uint64_t _loadGeneration = 0;
   std::string _loadedPlayerId;
@@ -217,6 +244,9 @@ engine::Task<CloudRecordRead<T>> CloudSaveController::GetCloudData(std::string k
   }
   result.Fresh = true;
   if (it != data.Data.end()) result.Record = RecordJson::Parse<T>(it->second, key);
-  if (!result.Record) engine::Debug::LogError("Get {0} Error", recordName);
+  if (!result.Record)
+    engine::Debug::LogError("Get {0} Error", recordName);
+  else
+    HeldRecordIsServerCopy(key);
   co_return result;
 }

@@ -49,6 +49,23 @@ void PiggyBankCloudDataController::FillMissingTimes(::PiggyBankData& d) const {
 }
 
 void PiggyBankCloudDataController::ResetPiggyBank() {
+  ResetHeldBank();
+  SavePiggyBankData();
+}
+
+engine::Task<bool> PiggyBankCloudDataController::ResetPiggyBankThroughService() {
+  if (LoadState() != RecordLoadState::Loaded) {
+    engine::Debug::LogWarning("The piggy bank was not reset: its record is not loaded");
+    co_return false;
+  }
+  ResetHeldBank();
+  bool saved = co_await SavePiggyBankData().Guard(this);
+  if (!saved) co_return false;
+  RecordReadOutcome read = co_await UpdateData().Guard(this);
+  co_return read == RecordReadOutcome::Fresh&& _held.Data.TotalSaving == 0;
+}
+
+void PiggyBankCloudDataController::ResetHeldBank() {
   PiggyBankRemoteData settings = RemoteSettings();
   engine::DateTime now = engine::DateTime::UtcNow();
   ::PiggyBankData& d = _held.Data;
@@ -58,7 +75,6 @@ void PiggyBankCloudDataController::ResetPiggyBank() {
   d.BankExpireTime = now.AddSeconds(settings.FlashEffect).ToString();
   d.RewardMultiplier = 1;
   if (!d.InventoryItems) d.InventoryItems = std::vector<PiggyBankInventoryItem>{};
-  SavePiggyBankData();
 }
 
 engine::Task<bool> PiggyBankCloudDataController::SavePiggyBankData() {

@@ -21,6 +21,9 @@ class PiggyBankCloudDataController : public CloudRecordController<::PiggyBankDat
   // Starts a new bank (saving 0, default size, multiplier 1, now to now + the Flash duration);
   // the inventory stays. Saves.
   void ResetPiggyBank();
+  // The same reset, awaited and read back: true once the service holds a bank with no saving.
+  // False (nothing changed) while the record is not loaded.
+  engine::Task<bool> ResetPiggyBankThroughService();
   // Saves the whole record; after the write raises OnPiggyBankDataUpdated.
   engine::Task<bool> SavePiggyBankData();
   // Re-read; raises OnPiggyBankDataUpdated unless the read failed.
@@ -42,6 +45,7 @@ class PiggyBankCloudDataController : public CloudRecordController<::PiggyBankDat
 
  private:
   void FillMissingTimes(::PiggyBankData& d) const;
+  void ResetHeldBank();
   engine::Task<bool> BreakWithHammer();
 
   bool _hammerInFlight = false;

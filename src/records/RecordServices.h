@@ -22,10 +22,12 @@
 class CloudSaveController;
 
 // How a whole-record save ended: stored (at Version), refused because the stored record moved on
-// since the version the save names (Conflict; Version is the stored one), or failed.
+// since the version the save names (Conflict; Version is the stored one), failed with an answer,
+// or got none (Unanswered: a time-out or no connection; it may have been stored).
 struct RecordSaveOutcome {
   bool Saved = false;
   bool Conflict = false;
+  bool Unanswered = false;
   int64_t Version = 0;
 };
 

@@ -50,7 +50,6 @@ void USDCloudSaveController::ApplyUSDResetRule() {
   if (c >= 0 && USDData.Data >= 1.0f) {
     OnUSDResetNoticeRequested.Raise();
     ResetUSDDataForBugSolved();
-    if (hub->PiggyBankController) hub->PiggyBankController->ResetPiggyBank();
     return;
   }
   int marker = 3;
@@ -58,18 +57,48 @@ void USDCloudSaveController::ApplyUSDResetRule() {
     OnUSDResetNoticeRequested.Raise();
     marker = 2;
   }
-  if (hub->PiggyBankController) hub->PiggyBankController->ResetPiggyBank();
-  basic->BasicData.Data.IsResetUSD = marker;
-  basic->SavePlayerBasicData();
+  FinishResetRule(marker);
 }
 
 engine::Task<void> USDCloudSaveController::ResetUSDDataForBugSolved() {
-  co_await ResetUSDData().Guard(this);
-  co_await UpdateData().Guard(this);
+  // The piggy bank is initialised after the dollar balance: the rule goes on once it is loaded.
   CloudSaveController* hub = Hub();
-  if (USDData.Data != 0 || !hub || !hub->PlayerBasicDataController) co_return;
-  hub->PlayerBasicDataController->BasicData.Data.IsResetUSD = 1;
-  co_await hub->PlayerBasicDataController->SavePlayerBasicData().Guard(this);
+  if (!hub) co_return;
+  co_await hub->AfterInitialisation().Guard(this);
+  const float before = USDData.Data;
+  bool saved = co_await ResetUSDData().Guard(this);
+  RecordReadOutcome read = co_await UpdateData().Guard(this);
+  if (read != RecordReadOutcome::Fresh) {
+    // Nothing shows what the service holds: the marker stays 0 and the rule runs at the next load.
+    if (!saved) USDData.Data = before;
+    engine::Debug::LogWarning("The USD reset is not confirmed: the balance could not be read back");
+    co_return;
+  }
+  if (USDData.Data != 0) {
+    engine::Debug::LogWarning("The USD reset is not confirmed: the service holds {0}", USDData.Data);
+    co_return;
+  }
+  co_await FinishResetRule(1).Guard(this);
+}
+
+engine::Task<void> USDCloudSaveController::FinishResetRule(int marker) {
+  CloudSaveController* hub = Hub();
+  if (!hub) co_return;
+  co_await hub->AfterInitialisation().Guard(this);
+  hub = Hub();
+  PiggyBankCloudDataController* piggy = hub ? hub->PiggyBankController : nullptr;
+  if (piggy) {
+    bool reset = co_await piggy->ResetPiggyBankThroughService().Guard(this);
+    if (!reset) {
+      engine::Debug::LogWarning("The USD reset rule is not finished: the piggy bank reset was not read back");
+      co_return;
+    }
+  }
+  hub = Hub();
+  BasicCloudSaveDataController* basic = hub ? hub->PlayerBasicDataController : nullptr;
+  if (!basic) co_return;
+  basic->BasicData.Data.IsResetUSD = marker;
+  co_await basic->SavePlayerBasicData().Guard(this);
 }
 
 std::string USDCloudSaveController::LocalText() const { return RecordJson::NumberToJson(USDData.Data).dump(); }

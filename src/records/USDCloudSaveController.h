@@ -27,10 +27,15 @@ class USDCloudSaveController : public CloudSaveDataBaseController {
   // Local 0 and a save of 0.
   engine::Task<bool> ResetUSDData();
   // The reset of the one-off rule: a save of 0 (the server lowers the stored balance only when
-  // its own reset rule calls for it), the balance re-read, and marker 1 saved when it reads 0.
+  // its own reset rule calls for it) and the balance re-read; when a fresh read shows 0, the piggy
+  // bank reset, and marker 1 once that is read back too. Otherwise the marker stays 0 and the rule
+  // runs at the next load.
   engine::Task<void> ResetUSDDataForBugSolved();
   // The one-off dollar reset rule, last step of Init; runs while the basic record's IsResetUSD is 0.
   void ApplyUSDResetRule();
+  // The end of the rule: the piggy bank reset through the service, then the marker saved once the
+  // reset was read back.
+  engine::Task<void> FinishResetRule(int marker);
   // Asks the wallet's reset notice to open (USDResetInfoPanel subscribes).
   static inline engine::Event<> OnUSDResetNoticeRequested;
 };

@@ -83,6 +83,8 @@ engine::Task<CloudCodeManager::CallResult> CloudCodeManager::CallFunction(std::s
   auto pending = cloud::CloudFunctions::Call(function, std::move(args));
   cloud::FunctionResult r = co_await pending.Guard(this);
   CallResult out;
+  // A time-out or a request that never reached the service has no answer; an error status is one.
+  out.Answered = !r.IsTimeout() && r.Kind != cloud::FunctionError::RequestFailed;
   if (r.IsTimeout()) {
     out.Status = CallStatus::Timeout;
     out.Error = r.Error.empty() ? "the call timed out" : r.Error;
@@ -144,6 +146,7 @@ engine::Task<RecordSaveOutcome> CloudCodeManager::CloudCodeCloudSave(std::string
     co_return out;
   }
   if (!r.Ok()) {
+    out.Unanswered = !r.Answered;
     engine::Debug::LogError("{0} could not be saved: {1}", key, r.Error);
     co_return out;
   }

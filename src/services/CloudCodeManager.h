@@ -90,8 +90,9 @@ class CloudCodeManager : public engine::Component,
   enum class CallStatus { Ok, Timeout, Failed };
   struct CallResult {
     CallStatus Status = CallStatus::Failed;
-    engine::Json Reply;  // the function's JSON result when Ok (and a refusal's, when it sent one)
-    std::string Error;   // what went wrong otherwise
+    engine::Json Reply;     // the function's JSON result when Ok (and a refusal's, when it sent one)
+    std::string Error;      // what went wrong otherwise
+    bool Answered = false;  // the service answered (false: a time-out or no connection)
     bool Ok() const { return Status == CallStatus::Ok; }
   };
 

@@ -79,6 +79,19 @@ inline void InstallRawWriter(cloud::FunctionRegistry& registry) {
   });
 }
 
+// Moves a stored record's version on without changing its text, as a server function that wrote
+// it would (the next save naming the old version is a conflict).
+inline void InstallVersionBump(cloud::FunctionRegistry& registry) {
+  registry.Register("test_bumpVersion", [](cloud::FunctionContext& ctx, const engine::Json& args) {
+    ctx.Db()
+        .Prepare("UPDATE cloud_save SET version = version + 1 WHERE player_id = ?1 AND key = ?2")
+        .Bind(1, ctx.PlayerId())
+        .Bind(2, args.at("key").get<std::string>())
+        .Run();
+    return cloud::FunctionReply::Ok();
+  });
+}
+
 // The ledger rows of one balance of the calling player: {"rows": n, "sum": total change}.
 inline void InstallLedgerReader(cloud::FunctionRegistry& registry) {
   registry.Register("test_ledger", [](cloud::FunctionContext& ctx, const engine::Json& args) -> cloud::FunctionReply {
@@ -93,6 +106,7 @@ inline void InstallLedgerReader(cloud::FunctionRegistry& registry) {
 inline void InstallAll(cloud::FunctionRegistry& registry) {
   GameServerFunctions::Install(registry);
   InstallRawWriter(registry);
+  InstallVersionBump(registry);
   InstallLedgerReader(registry);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/engine/Guid.h"
 #include "records/BasicCloudSaveDataController.h"
 #include "records/CloudDataConstants.h"
+#include "records/PiggyBankCloudDataController.h"
 #include "records/USDCloudSaveController.h"
 
 using namespace recordstest;
@@ -56,6 +57,14 @@ class USDResetRuleTest : public RecordsFixture {
     return v && v->is_number() ? v->get<double>() : -1;
   }
   int Marker() { return Hub().PlayerBasicDataController->BasicData.Data.IsResetUSD; }
+  int StoredMarker() {
+    auto v = Stored(CloudDataConstants::CS_PlayerBasicData);
+    return v ? v->value("IsResetUSD", -1) : -1;
+  }
+  double StoredPiggySaving() {
+    auto v = Stored(CloudDataConstants::CS_PiggyBankData);
+    return v ? v->value("TotalSaving", -1.0) : -1;
+  }
   double LedgerDollars() {
     auto r = Call("test_ledger", {{"balance", CloudDataConstants::CS_PlayerUSDData}});
     return r.Reply.value("sum", -1.0);
@@ -90,6 +99,8 @@ TEST_F(USDResetRuleTest, TheRuleRunsOnceByTheResetTimeAgainstTheAccountsCreation
     RestartApp();
     Load();
     if (c.Balance > 0) Credit(c.Balance);
+    Hub().PiggyBankController->SavingGained(3);
+    ASSERT_TRUE(DrainSaves());
     EXPECT_EQ(Marker(), 0) << "no reset time: the rule waits";
 
     UseResetTime(c.ResetTime);
@@ -99,7 +110,12 @@ TEST_F(USDResetRuleTest, TheRuleRunsOnceByTheResetTimeAgainstTheAccountsCreation
     EXPECT_NEAR(StoredDollars(), c.After, 1e-9);
     EXPECT_NEAR(Hub().USDDataController->USDData.Data, c.After, 1e-6);
     EXPECT_EQ(Marker(), c.Marker);
+    EXPECT_EQ(StoredMarker(), c.Marker);
     EXPECT_NEAR(LedgerDollars(), StoredDollars(), 1e-9) << "the reset is ledgered";
+    // The piggy bank loads after the dollars: its reset goes through the service all the same.
+    const double piggy = c.Marker == 0 ? 3 : 0;
+    EXPECT_NEAR(StoredPiggySaving(), piggy, 1e-6);
+    EXPECT_NEAR(Hub().PiggyBankController->PiggyBankData.Data.TotalSaving, piggy, 1e-6);
 
     // Once: the next load changes nothing, even with dollars earned since.
     Credit(1.5);
@@ -108,6 +124,34 @@ TEST_F(USDResetRuleTest, TheRuleRunsOnceByTheResetTimeAgainstTheAccountsCreation
     EXPECT_EQ(Notices, 0);
     EXPECT_NEAR(StoredDollars(), c.After + 1.5, 1e-9);
   }
+}
+
+TEST_F(USDResetRuleTest, TheMarkerWaitsForAReadThatShowsTheReset) {
+  UseResetTime("");
+  BuildServices();
+  Load();
+  Credit(2);
+  Hub().PiggyBankController->SavingGained(3);
+  ASSERT_TRUE(DrainSaves());
+
+  // The connection drops as the rule starts its reset: neither the save of 0 nor the re-read
+  // gets through.
+  UseResetTime("2027-02-10 13:00:00");
+  RestartApp();
+  auto drop = USDCloudSaveController::OnUSDResetNoticeRequested.Subscribe([&] { Service().Faults().SetOffline(true); });
+  ASSERT_TRUE(StartUpToRecordsLoaded());
+  PumpUntil([] { return false; }, 3);
+  EXPECT_EQ(Marker(), 0) << "nothing showed the reset";
+  EXPECT_NEAR(Hub().PiggyBankController->PiggyBankData.Data.TotalSaving, 3, 1e-6) << "the piggy bank waits too";
+
+  // Back online: the kept save of 0 goes, the re-read shows it, then the piggy bank and the marker.
+  Service().Faults().SetOffline(false);
+  ASSERT_TRUE(PumpUntil([&] { return Marker() != 0; }, 60));
+  ASSERT_TRUE(DrainSaves());
+  EXPECT_EQ(Marker(), 1);
+  EXPECT_EQ(StoredMarker(), 1);
+  EXPECT_NEAR(StoredDollars(), 0, 1e-9);
+  EXPECT_NEAR(StoredPiggySaving(), 0, 1e-6);
 }
 
 TEST_F(USDResetRuleTest, TheServerLowersABalanceOnlyWhenItsOwnRuleCallsForIt) {

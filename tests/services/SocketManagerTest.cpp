@@ -38,9 +38,10 @@ class SocketManagerTest : public recordstest::RecordsFixture {
     RecordsFixture::TearDown();
   }
 
+  // Fails the test when the peer cannot run; callers stop there (ASSERT_NO_FATAL_FAILURE).
   void StartPeer(const std::string& warning = "") {
     const std::string missing = testsupport::PresencePeerMissing();
-    ASSERT_TRUE(missing.empty()) << missing;
+    ASSERT_TRUE(missing.empty()) << "the presence peer (npm socket.io, tests/peers/presence) is missing: " << missing;
     _peer = std::make_unique<testsupport::ChildProcess>(testsupport::PresencePeerArgs(kKey, warning));
     ASSERT_TRUE(_peer->Started()) << "the presence peer did not start: " << _peer->FirstLine();
     engine::Settings::Set(SocketManager::UrlSettingKey, _peer->Url());
@@ -83,7 +84,7 @@ class SocketManagerTest : public recordstest::RecordsFixture {
 };
 
 TEST_F(SocketManagerTest, AnnouncesOnEveryConnectAndStoresTheCountBeforeItsEvent) {
-  StartPeer();
+  ASSERT_NO_FATAL_FAILURE(StartPeer());
   PlayerPrefsManager::SetPlayerCloudID("player-1");
   SocketManager* socket = Create();
   EXPECT_FALSE(socket->IsSocketActiveAndConnected()) << "before the first frame";
@@ -112,7 +113,7 @@ TEST_F(SocketManagerTest, AnnouncesOnEveryConnectAndStoresTheCountBeforeItsEvent
 }
 
 TEST_F(SocketManagerTest, TwoFreshInstallsAnnouncingNoIdAreNotRejected) {
-  StartPeer();
+  ASSERT_NO_FATAL_FAILURE(StartPeer());
   auto other = OtherDevice("");
   PlayerPrefsManager::SetPlayerCloudID("");
   Create();
@@ -125,7 +126,7 @@ TEST_F(SocketManagerTest, TwoFreshInstallsAnnouncingNoIdAreNotRejected) {
 TEST_F(SocketManagerTest, AWarningIsPlainTextOfAtMost500Characters) {
   std::string warning = "Server \x01maintenance <b>soon</b> ";
   for (int i = 0; i < 600; ++i) warning += "\xc3\xa7";  // two bytes, one character
-  StartPeer(warning);
+  ASSERT_NO_FATAL_FAILURE(StartPeer(warning));
   PlayerPrefsManager::SetPlayerCloudID("player-2");
   Create();
   ASSERT_TRUE(recordstest::PumpUntil([&] { return !Warnings.empty(); }));
@@ -139,7 +140,7 @@ TEST_F(SocketManagerTest, AWarningIsPlainTextOfAtMost500Characters) {
 }
 
 TEST_F(SocketManagerTest, ASecondConnectionOfAKnownIdQuitsTheAppThroughItsNormalQuit) {
-  StartPeer();
+  ASSERT_NO_FATAL_FAILURE(StartPeer());
   auto other = OtherDevice("dup-id");
   ASSERT_TRUE(recordstest::PumpUntil([&] { return Stats().value("online", 0) == 1; }));
   PlayerPrefsManager::SetPlayerCloudID("dup-id");
@@ -152,7 +153,7 @@ TEST_F(SocketManagerTest, ASecondConnectionOfAKnownIdQuitsTheAppThroughItsNormal
 }
 
 TEST_F(SocketManagerTest, AWrongKeyOrAnInsecureUrlIsOneErrorLineAndNoConnection) {
-  StartPeer();
+  ASSERT_NO_FATAL_FAILURE(StartPeer());
   const struct {
     std::string Url, Key, LogPart;
   } cases[] = {

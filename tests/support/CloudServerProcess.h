@@ -90,6 +90,11 @@ class CloudServerProcess {
     }
   }
 
+  // Sends a signal without waiting (SIGSTOP: the program stops answering; SIGCONT: it goes on).
+  void Signal(int signal) {
+    if (_pid > 0) ::kill(_pid, signal);
+  }
+
   // Sends the signal and waits; the exit status, or -1 when it did not exit by itself.
   int Stop(int signal) {
     if (_pid <= 0) return -1;
