@@ -13,7 +13,7 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Singleton.h"
 #include "progression/RewardManager.h"
-#include "services/remote/PiggyBankRemoteData.h"
+#include "remote/PiggyBankRemoteData.h"
 
 class Player;
 class PlayerNetworkObject;

@@ -20,7 +20,7 @@
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
 #include "records/USDCloudSaveController.h"
-#include "services/server/ServerRewards.h"
+#include "server/ServerRewards.h"
 #include "tests/support/CloudServerProcess.h"
 
 namespace matchtest {
