@@ -294,7 +294,7 @@ void GameManager::PlayAgain() {
   MainApp* app = MainApp::Instance();
   if (!app) return;
   // The next match starts from the hand-over: this one is settled first.
-  if (MatchSettlement* settlement = MatchSettlement::Instance()) settlement->SettleLeftMatch();
+  if (_matchStarted) MatchSettlement::Ensure()->SettleLeftMatch();
   app->IsPlayAgain = true;
   app->IsPlayAgainForMenuSound = true;
   if (net::NetworkRunner* runner = app->NetworkRunner()) runner->Shutdown(true, net::ShutdownReason::Ok);
@@ -303,7 +303,8 @@ void GameManager::PlayAgain() {
 void GameManager::DisconnectPlayer() {
   if (Object() && Object()->IsValid() && !HasStateAuthority()) return;
   MainApp* app = MainApp::Instance();
-  if (MatchSettlement* settlement = MatchSettlement::Instance()) settlement->SettleLeftMatch();
+  // Home: a match left without its result is settled first.
+  if (_matchStarted) MatchSettlement::Ensure()->SettleLeftMatch();
   net::NetworkRunner* runner = app ? app->NetworkRunner() : nullptr;
   engine::Debug::Log(std::string("Deswapning player is Server?: ") + (runner && runner->IsServer() ? "True" : "False"));
   if (runner) runner->Shutdown(true, net::ShutdownReason::Ok);
