@@ -18,6 +18,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PrivateFiles.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
 #include "services/CloudServicesManager.h"
 #include "services/CloudStartup.h"
 #include "wallet/WalletStartup.h"
@@ -32,17 +33,22 @@ void Prepare(const std::optional<std::string>& dataDir, bool verbose, uint64_t s
 }
 
 bool Pump(const std::function<bool()>& done, double wallSeconds) {
+  // Whole frames of the virtual clock, never more than a few ahead of the wall clock: an answer of the
+  // embedded service (on the virtual clock) comes at the same frame in every run, so a match still
+  // running meanwhile plays the same; waits and retries written in seconds last about those seconds,
+  // and real input and output (worker threads) is waited for at the wall clock's pace.
   using Clock = std::chrono::steady_clock;
-  const auto end = Clock::now() + std::chrono::duration<double>(wallSeconds);
-  auto last = Clock::now();
+  constexpr double kLeadSeconds = 0.1;
+  const auto wallStart = Clock::now();
+  const double start = engine::Time::UnscaledTime();
   while (!done()) {
-    if (Clock::now() > end) return false;
-    // These frames wait on real input and output: each covers the wall time since the last one, so
-    // waits and retries written in seconds last those seconds.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const auto now = Clock::now();
-    engine::Engine::Step(std::chrono::duration<float>(now - last).count());
-    last = now;
+    const double elapsed = engine::Time::UnscaledTime() - start;
+    if (elapsed >= wallSeconds) return false;
+    if (elapsed > std::chrono::duration<double>(Clock::now() - wallStart).count() + kLeadSeconds) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      continue;
+    }
+    engine::Engine::Step(engine::Time::FrameStep());
   }
   return true;
 }

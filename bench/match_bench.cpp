@@ -1,7 +1,7 @@
 // Whole headless matches: one 180-second hunt match with four heroes and the map's spawn areas,
-// from its start to its end by time (wall time per match, peak memory); and a survive match on
-// Arena run until its spawn areas hold 300 live enemies, then the processor time of one frame,
-// split by engine phase.
+// from its start to its end by time (wall time per match, processor time and times real time of
+// the match itself, peak memory); and a survive match run until its spawn areas hold 300 live
+// enemies, then the processor time of one frame, split by engine phase.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,9 +20,17 @@
 #include "match/ScriptedHeroInput.h"
 #include "match/TimeManager.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 
 namespace {
+
+// This thread's processor time: other programs sharing the machine do not count against it.
+double ThreadMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
 
 void BM_HuntMatch180s(benchmark::State& state) {
   benchsupport::MatchBenchFixture fixture;
@@ -38,6 +46,7 @@ void BM_HuntMatch180s(benchmark::State& state) {
     killsByHeroes += killer != nullptr;
   });
   int heroes = 0, seconds = 0;
+  double matchCpuMs = 0, played = 0;
   for (auto _ : state) {
     ended = false;
     MainApp::Instance()->SetCurrentGameMode(Enums::GameMode::Hunt);
@@ -49,10 +58,14 @@ void BM_HuntMatch180s(benchmark::State& state) {
       break;
     }
     ScriptedHeroInput::CreateDefault();
+    const double cpuStart = ThreadMs();
+    const double gameStart = engine::Time::GameTime();
     if (!engine::Engine::RunUntil([&] { return ended; }, 300)) {
       state.SkipWithError("the match did not end by time");
       break;
     }
+    matchCpuMs += ThreadMs() - cpuStart;
+    played += engine::Time::GameTime() - gameStart;
     heroes = static_cast<int>(GameManager::Instance()->PlayerDictionary.size());
     seconds = TimeManager::Instance()->TotalGameTime();
     GameManager::Instance()->DisconnectPlayer();
@@ -62,16 +75,13 @@ void BM_HuntMatch180s(benchmark::State& state) {
   state.counters["match_s"] = seconds;
   state.counters["kills_per_match"] = benchmark::Counter(kills, benchmark::Counter::kAvgIterations);
   state.counters["hero_kills_per_match"] = benchmark::Counter(killsByHeroes, benchmark::Counter::kAvgIterations);
+  // From the start to the end by time, without the start-up: processor time and game seconds per
+  // processor second.
+  state.counters["match_cpu_ms"] = benchmark::Counter(matchCpuMs, benchmark::Counter::kAvgIterations);
+  state.counters["x_real_time"] = matchCpuMs > 0 ? played / (matchCpuMs / 1000.0) : 0;
   state.counters["peak_rss_MB"] = benchsupport::PeakRssMb();
 }
 BENCHMARK(BM_HuntMatch180s)->Unit(benchmark::kMillisecond)->MinTime(2);
-
-// The step's own processor time: other programs sharing the machine do not count against it.
-double ThreadMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
 
 int LiveEnemies() {
   int n = 0;
@@ -112,11 +122,13 @@ void BM_SurviveStepWith300AreaEnemies(benchmark::State& state) {
     return;
   }
   const double reachedAt = TimeManager::Instance()->ElapsedTime();
-  enum Mark { Start, Input, Tick, Update, End, Count };
+  enum Mark { Start, Input, Tick, Crowd, Update, End, Count };
   double marks[Count] = {};
   std::vector<int> hooks;
+  // Each after the hook of its phase's own work (physics, the runner, the crowd), added earlier.
   hooks.push_back(engine::Engine::AddPhaseHook(engine::Phase::Input, [&] { marks[Input] = ThreadMs(); }));
   hooks.push_back(engine::Engine::AddPhaseHook(engine::Phase::NetworkTick, [&] { marks[Tick] = ThreadMs(); }));
+  hooks.push_back(engine::Engine::AddPhaseHook(engine::Phase::Update, [&] { marks[Crowd] = ThreadMs(); }));
   hooks.push_back(engine::Engine::AddPhaseHook(engine::Phase::Routines, [&] { marks[Update] = ThreadMs(); }));
   std::vector<double> steps;
   std::map<int, double> split;
@@ -130,7 +142,8 @@ void BM_SurviveStepWith300AreaEnemies(benchmark::State& state) {
     state.SetIterationTime(ms / 1000.0);
     split[Input] += marks[Input] - marks[Start];
     split[Tick] += marks[Tick] - marks[Input];
-    split[Update] += marks[Update] - marks[Tick];
+    split[Crowd] += marks[Crowd] - marks[Tick];
+    split[Update] += marks[Update] - marks[Crowd];
     split[End] += marks[End] - marks[Update];
   }
   for (int id : hooks) engine::Engine::RemovePhaseHook(id);
@@ -146,10 +159,11 @@ void BM_SurviveStepWith300AreaEnemies(benchmark::State& state) {
   state.counters["reached_at_s"] = reachedAt;
   state.counters["peak_rss_MB"] = benchsupport::PeakRssMb();
   // Mean milliseconds per frame: physics (input phase), the runner's ticks (states, searches,
-  // attacks, the areas' checks), component updates with the crowd, the rest (routines, tweens,
-  // late updates, destroys).
+  // attacks, the areas' checks), the crowd, component updates, the rest (routines, tweens, late
+  // updates, destroys).
   state.counters["physics_ms"] = split[Input] / n;
   state.counters["ticks_ms"] = split[Tick] / n;
+  state.counters["crowd_ms"] = split[Crowd] / n;
   state.counters["updates_ms"] = split[Update] / n;
   state.counters["rest_ms"] = split[End] / n;
 }

@@ -1,10 +1,11 @@
 // Whole co-op (180 s), bounty-hunt (210 s) and survive (600 s of its endless clock) matches with
 // their bots and the scripted local hero, simulated headless: wall time per match, game seconds per
-// wall second and the process's peak resident memory. Run one at a time (--benchmark_filter) for
-// each mode's own peak.
+// wall second and per second of this thread's processor time, and the process's peak resident memory. Run one at a time
+// (--benchmark_filter) for each mode's own peak.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 
 #include "MatchBenchFixture.h"
 #include "match/GameManager.h"
@@ -15,6 +16,12 @@
 #include "platform/engine/Time.h"
 
 namespace {
+
+double ThreadSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 // One match of the mode until its end, or `seconds` of game time after its start.
 void PlayMode(benchmark::State& state, Enums::GameMode mode, double seconds) {
@@ -27,7 +34,7 @@ void PlayMode(benchmark::State& state, Enums::GameMode mode, double seconds) {
   engine::Subscriptions subs;
   subs += GameManager::OnGameEnded.Subscribe([&] { ended = true; });
   subs += GameManager::OnGameStarted.Subscribe([&] { started = true; });
-  double played = 0, wall = 0;
+  double played = 0, wall = 0, cpu = 0;
   for (auto _ : state) {
     ended = started = false;
     MainApp::Instance()->SetCurrentGameMode(mode);
@@ -39,7 +46,9 @@ void PlayMode(benchmark::State& state, Enums::GameMode mode, double seconds) {
     ScriptedHeroInput::CreateDefault();
     const double start = engine::Time::GameTime();
     const auto wallStart = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadSeconds();
     engine::Engine::RunUntil([&] { return ended; }, seconds);
+    cpu += ThreadSeconds() - cpuStart;
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     played += engine::Time::GameTime() - start;
     GameManager::Instance()->RewardPlayerUSD();
@@ -48,6 +57,8 @@ void PlayMode(benchmark::State& state, Enums::GameMode mode, double seconds) {
   }
   state.counters["match_s"] = benchmark::Counter(played, benchmark::Counter::kAvgIterations);
   state.counters["x_real_time"] = wall > 0 ? played / wall : 0;
+  state.counters["x_real_time_cpu"] = cpu > 0 ? played / cpu : 0;
+  state.counters["match_cpu_ms"] = benchmark::Counter(cpu * 1000.0, benchmark::Counter::kAvgIterations);
   state.counters["peak_rss_MB"] = benchsupport::PeakRssMb();
   subs.Clear();
 }

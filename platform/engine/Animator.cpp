@@ -2,21 +2,27 @@
 
 #include <cmath>
 
-#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/LiveHooks.h"
+#include "platform/engine/LiveList.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/World.h"
 
 namespace engine {
 namespace {
-detail::ComponentRegistry<Animator>& Registry() {
+detail::LiveList<Animator>& Registry() {
   // Never destroyed: objects still alive at exit unregister from it.
-  static auto* r = new detail::ComponentRegistry<Animator>();
+  static auto* r = new detail::LiveList<Animator>();
   return *r;
 }
+// The per-frame pass visits only live instances.
+const bool kFiled = detail::AddLiveHook([](Component* c, bool live) {
+  if (auto* item = dynamic_cast<Animator*>(c)) Registry().Set(item, World::OrderOf(item), live);
+});
 }  // namespace
 
-Animator::Animator() { Registry().Add(this); }
-Animator::~Animator() { Registry().Remove(this); }
+Animator::Animator() { (void)kFiled; }
+Animator::~Animator() { Registry().Remove(this, World::OrderOf(this)); }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
   _controller = std::move(controller);

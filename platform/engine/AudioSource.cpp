@@ -4,23 +4,29 @@
 #include <cmath>
 
 #include "platform/engine/AudioListener.h"
-#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/LiveHooks.h"
+#include "platform/engine/LiveList.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/World.h"
 
 namespace engine {
 namespace {
-detail::ComponentRegistry<AudioSource>& Registry() {
+detail::LiveList<AudioSource>& Registry() {
   // Never destroyed: objects still alive at exit unregister from it.
-  static auto* r = new detail::ComponentRegistry<AudioSource>();
+  static auto* r = new detail::LiveList<AudioSource>();
   return *r;
 }
+// The per-frame pass visits only live instances.
+const bool kFiled = detail::AddLiveHook([](Component* c, bool live) {
+  if (auto* item = dynamic_cast<AudioSource*>(c)) Registry().Set(item, World::OrderOf(item), live);
+});
 }  // namespace
 
-AudioSource::AudioSource() { Registry().Add(this); }
-AudioSource::~AudioSource() { Registry().Remove(this); }
+AudioSource::AudioSource() { (void)kFiled; }
+AudioSource::~AudioSource() { Registry().Remove(this, World::OrderOf(this)); }
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
   if (clip == _clip) return;

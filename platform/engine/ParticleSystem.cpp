@@ -1,20 +1,26 @@
 #include "platform/engine/ParticleSystem.h"
 
-#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/LiveHooks.h"
+#include "platform/engine/LiveList.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/World.h"
 
 namespace engine {
 namespace {
-detail::ComponentRegistry<ParticleSystem>& Registry() {
+detail::LiveList<ParticleSystem>& Registry() {
   // Never destroyed: objects still alive at exit unregister from it.
-  static auto* r = new detail::ComponentRegistry<ParticleSystem>();
+  static auto* r = new detail::LiveList<ParticleSystem>();
   return *r;
 }
+// The per-frame pass visits only live instances.
+const bool kFiled = detail::AddLiveHook([](Component* c, bool live) {
+  if (auto* item = dynamic_cast<ParticleSystem*>(c)) Registry().Set(item, World::OrderOf(item), live);
+});
 }  // namespace
 
-ParticleSystem::ParticleSystem() { Registry().Add(this); }
-ParticleSystem::~ParticleSystem() { Registry().Remove(this); }
+ParticleSystem::ParticleSystem() { (void)kFiled; }
+ParticleSystem::~ParticleSystem() { Registry().Remove(this, World::OrderOf(this)); }
 
 template <class F>
 void ParticleSystem::ForTree(bool withChildren, F&& f) {

@@ -2,21 +2,27 @@
 
 #include <cmath>
 
-#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/LiveHooks.h"
+#include "platform/engine/LiveList.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/World.h"
 
 namespace engine {
 namespace {
-detail::ComponentRegistry<SkeletonAnimation>& Registry() {
+detail::LiveList<SkeletonAnimation>& Registry() {
   // Never destroyed: objects still alive at exit unregister from it.
-  static auto* r = new detail::ComponentRegistry<SkeletonAnimation>();
+  static auto* r = new detail::LiveList<SkeletonAnimation>();
   return *r;
 }
+// The per-frame pass visits only live instances.
+const bool kFiled = detail::AddLiveHook([](Component* c, bool live) {
+  if (auto* item = dynamic_cast<SkeletonAnimation*>(c)) Registry().Set(item, World::OrderOf(item), live);
+});
 }  // namespace
 
-SkeletonAnimation::SkeletonAnimation() { Registry().Add(this); }
-SkeletonAnimation::~SkeletonAnimation() { Registry().Remove(this); }
+SkeletonAnimation::SkeletonAnimation() { (void)kFiled; }
+SkeletonAnimation::~SkeletonAnimation() { Registry().Remove(this, World::OrderOf(this)); }
 
 void SkeletonAnimation::DefineAnimation(const std::string& name, float lengthSeconds) {
   _lengths[name] = lengthSeconds > 0 ? lengthSeconds : 0.0f;

@@ -2,20 +2,26 @@
 
 #include <cmath>
 
-#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/LiveHooks.h"
+#include "platform/engine/LiveList.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/World.h"
 
 namespace engine {
 namespace {
-detail::ComponentRegistry<VideoPlayer>& Registry() {
+detail::LiveList<VideoPlayer>& Registry() {
   // Never destroyed: objects still alive at exit unregister from it.
-  static auto* r = new detail::ComponentRegistry<VideoPlayer>();
+  static auto* r = new detail::LiveList<VideoPlayer>();
   return *r;
 }
+// The per-frame pass visits only live instances.
+const bool kFiled = detail::AddLiveHook([](Component* c, bool live) {
+  if (auto* item = dynamic_cast<VideoPlayer*>(c)) Registry().Set(item, World::OrderOf(item), live);
+});
 }  // namespace
 
-VideoPlayer::VideoPlayer() { Registry().Add(this); }
-VideoPlayer::~VideoPlayer() { Registry().Remove(this); }
+VideoPlayer::VideoPlayer() { (void)kFiled; }
+VideoPlayer::~VideoPlayer() { Registry().Remove(this, World::OrderOf(this)); }
 
 void VideoPlayer::Play() {
   if (!IsActiveAndEnabled()) return;

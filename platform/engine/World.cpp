@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/LiveHooks.h"
 #include "platform/engine/Time.h"
 
 namespace engine {
@@ -82,7 +83,21 @@ void Visit(PassList& list, uint64_t limit, Fn&& fn) {
 }
 
 bool Live(const PendingDestroy& p) { return detail::HandleTable::Get(p.Index, p.Generation) != nullptr; }
+
+std::vector<detail::LiveHook>& LiveHooks() {
+  static std::vector<detail::LiveHook> hooks;
+  return hooks;
+}
 }  // namespace
+
+bool detail::AddLiveHook(LiveHook hook) {
+  LiveHooks().push_back(hook);
+  return true;
+}
+
+void detail::RunLiveHooks(Component* component, bool live) {
+  for (LiveHook hook : LiveHooks()) hook(component, live);
+}
 
 GameObject* World::CreateObject(const std::string& name, Transform* parent) {
   auto go = std::unique_ptr<GameObject>(new GameObject(name));
@@ -102,6 +117,7 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
 void World::Refresh(Component* c) {
   if (!c->_order) return;  // transforms
   const bool live = c->_enabled && !c->_destroyed && c->_gameObject->_activeInHierarchy;
+  detail::RunLiveHooks(c, live);
   SetMember(g_waiting, c->_waiting, live && !c->_started, c);
   SetMember(g_updating, c->_updating, live && c->_started && c->_hasUpdate, c);
   SetMember(g_lateUpdating, c->_lateUpdating, live && c->_started && c->_hasLateUpdate, c);

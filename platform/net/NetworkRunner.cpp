@@ -1,12 +1,15 @@
 #include "platform/net/NetworkRunner.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Dispatcher.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/LiveHooks.h"
+#include "platform/engine/LiveList.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 #include "platform/net/NetworkBehaviour.h"
@@ -26,6 +29,30 @@ const bool g_resetHook = [] {
   return true;
 }();
 
+// Each runner's spawned, active and enabled behaviours, in spawn order, then object order: the tick
+// and render passes visit only these, never pooled, inactive or disabled ones.
+using BehaviourList = engine::detail::LiveList<NetworkBehaviour>;
+std::unordered_map<const NetworkRunner*, BehaviourList>& LiveBehaviours() {
+  static auto* lists = new std::unordered_map<const NetworkRunner*, BehaviourList>();
+  return *lists;
+}
+// Pass keys: the spawn's id (ids grow in spawn order), then the behaviour's index in its object.
+constexpr uint64_t kBehavioursPerObject = 1 << 12;
+
+void File(const NetworkRunner* runner, NetworkBehaviour* b, bool live) {
+  NetworkObject* obj = b->Object();
+  const int index = obj ? obj->BehaviourIndex(b) : -1;
+  if (index < 0) return;
+  const uint64_t key = static_cast<uint64_t>(obj->Id().Raw) * kBehavioursPerObject + static_cast<uint64_t>(index);
+  LiveBehaviours()[runner].Set(b, key, live);
+}
+
+// A spawned behaviour enabled, disabled, activated, deactivated or destroyed.
+const bool g_liveHook = engine::detail::AddLiveHook([](engine::Component* c, bool live) {
+  if (auto* b = dynamic_cast<NetworkBehaviour*>(c))
+    if (NetworkRunner* runner = b->Runner()) File(runner, b, live);
+});
+
 // The object's behaviours and those of its children, stopping at nested networked objects.
 void CollectBehaviours(engine::GameObject& go, bool root, std::vector<engine::Ref<NetworkBehaviour>>& out) {
   if (!root && go.GetComponent<NetworkObject>()) return;
@@ -35,8 +62,11 @@ void CollectBehaviours(engine::GameObject& go, bool root, std::vector<engine::Re
 }
 }  // namespace
 
-NetworkRunner::NetworkRunner() { (void)g_resetHook; }
-NetworkRunner::~NetworkRunner() { RemoveHook(); }
+NetworkRunner::NetworkRunner() { (void)g_resetHook, (void)g_liveHook; }
+NetworkRunner::~NetworkRunner() {
+  RemoveHook();
+  LiveBehaviours().erase(this);
+}
 
 void NetworkRunner::FailNextStart(ShutdownReason reason) { g_failNextStart = reason; }
 
@@ -232,19 +262,11 @@ void NetworkRunner::RunTick() {
 void NetworkRunner::RenderPass() { ForEachSpawnedBehaviour(&NetworkBehaviour::Render); }
 
 void NetworkRunner::ForEachSpawnedBehaviour(void (NetworkBehaviour::*step)()) {
-  // Objects spawned during the pass join from the next one.
-  const size_t count = _objects.size();
-  for (size_t i = 0; i < count && IsRunning(); ++i) {
-    NetworkObject* obj = _objects[i].Get();
-    if (!obj || !obj->_spawned) continue;
-    const uint64_t spawn = obj->_spawnSequence;
-    for (size_t b = 0; b < obj->_behaviours.size(); ++b) {
-      NetworkBehaviour* nb = obj->_behaviours[b].Get();
-      if (nb && nb->IsActiveAndEnabled()) (nb->*step)();
-      // Despawned (or despawned and spawned again) by what just ran.
-      if (!obj->_spawned || obj->_spawnSequence != spawn) break;
-    }
-  }
+  // Despawned, disabled or destroyed during the pass: not visited; spawned or enabled: from the next.
+  LiveBehaviours()[this].ForEachWhile([&](NetworkBehaviour& nb) {
+    (nb.*step)();
+    return IsRunning();
+  });
   Compact();
 }
 
@@ -325,12 +347,14 @@ void NetworkRunner::Attach(NetworkObject* obj, PlayerRef inputAuthority, bool sc
   CollectBehaviours(obj->GetGameObject(), true, obj->_behaviours);
   _objects.emplace_back(obj);
   _byId.emplace(obj->_id.Raw, engine::Ref<NetworkObject>(obj));
+  engine::Debug::Assert(obj->_behaviours.size() < kBehavioursPerObject, "a networked object with too many behaviours");
   for (auto& ref : obj->_behaviours) {
     NetworkBehaviour* b = ref.Get();
     b->_object = obj;
     b->_runner = this;
     for (NetworkedBase* p : b->_networked) p->ResetToDefault();
     b->_stateReady = true;
+    if (b->IsActiveAndEnabled()) File(this, b, true);
   }
   if (reused)
     for (auto& ref : obj->_behaviours)
@@ -347,7 +371,10 @@ void NetworkRunner::InvokeSpawned(NetworkObject* obj) {
 
 void NetworkRunner::Detach(NetworkObject* obj) {
   for (auto& ref : obj->_behaviours)
-    if (NetworkBehaviour* b = ref.Get()) b->_stateReady = false;
+    if (NetworkBehaviour* b = ref.Get()) {
+      File(this, b, false);
+      b->_stateReady = false;
+    }
   _byId.erase(obj->_id.Raw);
   if (obj->_slot < _objects.size() && _objects[obj->_slot].Get() == obj) _objects[obj->_slot].Reset();
   _needsCompact = true;

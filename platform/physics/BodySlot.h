@@ -25,6 +25,10 @@ struct BodySlot {
   float C = 1, S = 0;
   engine::Vector3 Scale{1, 1, 1};
   size_t Index = 0;
+  // A root object's local pose at the last synchronisation (its world pose): unchanged, no read.
+  bool RootPoseKept = false;
+  engine::Vector3 RootPosition{}, RootScale{1, 1, 1};
+  engine::Quaternion RootRotation{};
   bool WarnedNonFinite = false;
 };
 

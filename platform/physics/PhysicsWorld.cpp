@@ -395,7 +395,28 @@ bool PhysicsWorld::ScanSmallLayers(int layerMask, F test) {
 
 // ---- synchronisation and stepping ----
 
+namespace {
+// A root object's pose is its local pose: the same values as at the last read need no new one.
+bool PoseUnchanged(BodySlot* slot) {
+  const engine::Transform& t = slot->Object->GetTransform();
+  if (t.GetParent()) {
+    slot->RootPoseKept = false;
+    return false;
+  }
+  const Vector3 p = t.GetLocalPosition(), s = t.GetLocalScale();
+  const engine::Quaternion q = t.GetLocalRotation();
+  if (slot->RootPoseKept && p == slot->RootPosition && q == slot->RootRotation && s == slot->RootScale) return true;
+  slot->RootPoseKept = true;
+  slot->RootPosition = p;
+  slot->RootRotation = q;
+  slot->RootScale = s;
+  return false;
+}
+}  // namespace
+
 void PhysicsWorld::SyncSlot(BodySlot* slot) {
+  // Most bodies (walls, waiting pickups, units standing still) did not move since the last step.
+  if (PoseUnchanged(slot)) return;
   Vector3 oldPos = slot->Pos, oldScale = slot->Scale;
   float oldC = slot->C, oldS = slot->S;
   ReadPose(slot);
