@@ -11,7 +11,7 @@ namespace {
 int Help() {
   std::fprintf(stderr, "usage: game [command] [options]   (no command: match)\n");
   for (const GameCommand& c : GameCommands::All())
-    std::fprintf(stderr, "\ngame %s\n%s", c.Name.c_str(), c.FullUsage().c_str());
+    std::fprintf(stderr, "\ngame %s\n%s", c.Name.c_str(), c.Usage ? c.Usage().c_str() : "");
   return 2;
 }
 }  // namespace

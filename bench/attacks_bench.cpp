@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../tests/support/HeroStatsOverride.h"
+#include "../tests/support/MatchWorld.h"
 #include "ai/enemy/EnemyAI.h"
 #include "ai/enemy/EnemyTemplates.h"
 #include "ai/enemy/IEnemyMatchRules.h"
@@ -81,53 +82,24 @@ void RegisterIdleHero() {
 void BM_AttacksStep(benchmark::State& state) {
   const bool attacking = state.range(0) != 0;
   engine::Debug::SetConsoleLevel(engine::LogLevel::Error);
-  engine::Engine::Reset();
-  GameContext::Reset();
-  engine::Random::InitState(23);
   engine::Application::SetContentPath(std::filesystem::path(GAME_SOURCE_DIR) / "content");
-  const auto dataDir = std::filesystem::temp_directory_path() / "attacks-bench";
-  std::filesystem::create_directories(dataDir);
-  engine::Application::SetDataPath(dataDir);
-  auto* data = engine::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
-  if (!ContentLoader::LoadInto(*data, engine::Application::ContentPath()).empty()) {
+  testsupport::MatchWorld world;
+  if (!world.Begin("attacks-bench", 23)) {
     state.SkipWithError("content does not load");
     return;
   }
+  GameDataManager* data = world.Data;
   engine::GameObject::Create("RemoteConfig")->AddComponent<RemoteConfigDataManager>();
   EnemyTemplates::RegisterAll();
   HeroAttackTemplates::RegisterAll();
   HeroTemplates::RegisterAll();
   WorldObjectTemplates::RegisterAll();
   RegisterIdleHero();
-  std::optional<nav::MapGeometry> meadow = nav::MapGeometry::Load("Meadow");
-  const nav::MapPlacement placement = nav::MapPlacement::MatchSpawn();
-  engine::GameObject* mapRoot = engine::GameObject::Create("Meadow");
-  mapRoot->GetTransform().SetRotation(placement.Rotation());
-  physics::MapColliders::SpawnWalls(*meadow, mapRoot->GetTransform());
-  nav::Navigation::Scan(*meadow, placement);
-
-  std::vector<std::string> kinds;
-  for (const char* map : {"Meadow", "Canyon", "Ruins"})
-    if (auto m = nav::MapGeometry::Load(map))
-      for (const auto& area : m->SpawnAreas)
-        if (const WavesData* waves = data->Content().FindWavesData(area.Waves))
-          for (const auto& wave : waves->SpawnAreaWavesData)
-            for (const auto& e : wave.WaveEnemies)
-              if (e.EnemyData && std::find(kinds.begin(), kinds.end(), e.EnemyData->EnemyPrefab) == kinds.end())
-                kinds.push_back(e.EnemyData->EnemyPrefab);
-
-  engine::GameObject* app = engine::GameObject::Create("App");
-  auto* pool = app->AddComponent<BasicNetworkPooler>();
+  const nav::MapGeometry* meadow = world.Map("Meadow");
+  const nav::MapPlacement& placement = world.Placement;
+  const std::vector<std::string> kinds = world.HuntEnemyKinds();
   // The match's own pools (every weapon, effect, text and pickup), as a match fills them.
-  ScenePoolObjectsData pools = data->Content().PoolObjectsData;
-  pool->SetPoolObjectsData(pools);
-  auto* runner = engine::GameObject::Create("Session", &app->GetTransform())->AddComponent<net::NetworkRunner>();
-  net::StartGameArgs args;
-  args.SessionName = "attacks-bench";
-  args.ObjectPool = pool;
-  runner->StartGame(args);
-  engine::Engine::StepFrames(2);
-  pool->CreateObjectPoolsAtStartup();
+  net::NetworkRunner* runner = world.StartRunner(data->Content().PoolObjectsData);
   DefaultEnemyMatchRules rules;
   IEnemyMatchRules::Install(&rules);
   GameContext::CurrentGameModeReader = [] { return Enums::GameMode::Hunt; };
@@ -199,10 +171,6 @@ void BM_AttacksStep(benchmark::State& state) {
   subs.Clear();
   IEnemyMatchRules::Uninstall(&rules);
   runner->Shutdown();
-  engine::Engine::Reset();
-  GameContext::Reset();
-  std::error_code ec;
-  std::filesystem::remove_all(dataDir, ec);
 }
 BENCHMARK(BM_AttacksStep)
     ->ArgName("attacking")

@@ -23,6 +23,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Guid.h"
 #include "server/GameServerFunctions.h"
+#include "support/CloudBench.h"
 
 namespace {
 
@@ -51,15 +52,8 @@ class Bench {
     engine::Application::SetDataPath(_dir / "client");
     engine::Application::SetContentPath(std::filesystem::path(GAME_SOURCE_DIR) / "content");
     if (loopback) {
-      cloud::LocalServiceOptions options;
-      options.DataDirectory = _dir / "server";
-      options.RemoteConfigDirectory = engine::Application::ContentPath() / "remote_config";
-      _service = std::make_unique<cloud::LocalCloudService>(options);
-      _service->Open();
-      GameServerFunctions::Install(_service->Functions());
-      _server = std::make_unique<cloud::CloudHttpServer>(*_service);
-      _server->Start(0);
-      engine::Settings::Set("cloud.url", _server->Url());
+      _cloud = std::make_unique<benchsupport::LoopbackCloud>(_dir / "server", GameServerFunctions::Install,
+                                                             engine::Application::ContentPath() / "remote_config");
     } else {
       cloud::CloudServices::SetFunctionInstaller(GameServerFunctions::Install);
     }
@@ -67,9 +61,7 @@ class Bench {
   }
   ~Bench() {
     cloud::CloudServices::Shutdown();
-    if (_server) _server->Stop();
-    _server.reset();
-    _service.reset();
+    _cloud.reset();
     engine::Engine::Reset();
     engine::Settings::Clear();
     std::error_code ec;
@@ -84,19 +76,8 @@ class Bench {
 
  private:
   std::filesystem::path _dir;
-  std::unique_ptr<cloud::LocalCloudService> _service;
-  std::unique_ptr<cloud::CloudHttpServer> _server;
+  std::unique_ptr<benchsupport::LoopbackCloud> _cloud;
 };
-
-void Percentiles(benchmark::State& state, std::vector<double>& ms) {
-  if (ms.empty()) return;
-  std::sort(ms.begin(), ms.end());
-  auto at = [&](double q) {
-    return ms[std::min(ms.size() - 1, static_cast<size_t>(std::llround(q * static_cast<double>(ms.size() - 1))))];
-  };
-  state.counters["median_ms"] = at(0.5);
-  state.counters["p99_ms"] = at(0.99);
-}
 
 bool Succeeded(const cloud::FunctionResult& r) {
   return r.IsSuccess() && (!r.Reply.is_object() || r.Reply.value("status", 200) == 200);
@@ -127,7 +108,7 @@ void MatchCredit(benchmark::State& state, bool loopback) {
     state.SetIterationTime(elapsed);
     ms.push_back(elapsed * 1000);
   }
-  Percentiles(state, ms);
+  benchsupport::Percentiles(state, ms);
 }
 
 // The season in force by the service's calendar, found by probing (untimed).
@@ -186,7 +167,7 @@ void SeasonPassClaim(benchmark::State& state, bool loopback) {
     state.SetIterationTime(elapsed);
     ms.push_back(elapsed * 1000);
   }
-  Percentiles(state, ms);
+  benchsupport::Percentiles(state, ms);
 }
 
 // 1,000 keyed credits, one after the other; the iteration's time is the whole run.

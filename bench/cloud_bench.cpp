@@ -22,6 +22,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Dispatcher.h"
 #include "platform/engine/Engine.h"
+#include "support/CloudBench.h"
 
 namespace {
 
@@ -59,14 +60,7 @@ class Bench {
     _dir = std::filesystem::temp_directory_path() / ("cloud-bench-" + std::to_string(std::random_device{}()));
     engine::Application::SetDataPath(_dir / "client");
     if (loopback) {
-      cloud::LocalServiceOptions options;
-      options.DataDirectory = _dir / "server";
-      _service = std::make_unique<cloud::LocalCloudService>(options);
-      _service->Open();
-      InstallSave(_service->Functions());
-      _server = std::make_unique<cloud::CloudHttpServer>(*_service);
-      _server->Start(0);
-      engine::Settings::Set("cloud.url", _server->Url());
+      _cloud = std::make_unique<benchsupport::LoopbackCloud>(_dir / "server", InstallSave);
     } else {
       cloud::CloudServices::SetFunctionInstaller(InstallSave);
     }
@@ -74,9 +68,7 @@ class Bench {
   }
   ~Bench() {
     cloud::CloudServices::Shutdown();
-    if (_server) _server->Stop();
-    _server.reset();
-    _service.reset();
+    _cloud.reset();
     engine::Engine::Reset();
     engine::Settings::Clear();
     std::error_code ec;
@@ -91,20 +83,8 @@ class Bench {
 
  private:
   std::filesystem::path _dir;
-  std::unique_ptr<cloud::LocalCloudService> _service;
-  std::unique_ptr<cloud::CloudHttpServer> _server;
+  std::unique_ptr<benchsupport::LoopbackCloud> _cloud;
 };
-
-void Percentiles(benchmark::State& state, std::vector<double>& ms) {
-  if (ms.empty()) return;
-  std::sort(ms.begin(), ms.end());
-  auto at = [&](double q) {
-    return ms[std::min(ms.size() - 1, static_cast<size_t>(std::llround(q * static_cast<double>(ms.size() - 1))))];
-  };
-  state.counters["median_ms"] = at(0.5);
-  state.counters["p99_ms"] = at(0.99);
-  state.counters["max_ms"] = ms.back();
-}
 
 void SaveAndRead10KB(benchmark::State& state, bool loopback) {
   Bench bench(loopback);
@@ -127,7 +107,7 @@ void SaveAndRead10KB(benchmark::State& state, bool loopback) {
     state.SetIterationTime(elapsed);
     ms.push_back(elapsed * 1000);
   }
-  Percentiles(state, ms);
+  benchsupport::Percentiles(state, ms, true);
 }
 
 void ThousandSaves(benchmark::State& state, bool loopback) {
@@ -150,7 +130,7 @@ void ThousandSaves(benchmark::State& state, bool loopback) {
     }
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
   }
-  Percentiles(state, perSave);
+  benchsupport::Percentiles(state, perSave, true);
 }
 
 void BM_SaveRead10KB_InProcess(benchmark::State& state) { SaveAndRead10KB(state, false); }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../tests/support/HeroStatsOverride.h"
+#include "../tests/support/MatchWorld.h"
 #include "ai/enemy/EnemyAI.h"
 #include "ai/enemy/EnemyAIStateMachine.h"
 #include "ai/enemy/EnemyTemplates.h"
@@ -83,52 +84,24 @@ void RegisterBenchHero() {
 
 void BM_EnemiesStep(benchmark::State& state) {
   engine::Debug::SetConsoleLevel(engine::LogLevel::Error);
-  engine::Engine::Reset();
-  GameContext::Reset();
-  engine::Random::InitState(17);
   engine::Application::SetContentPath(std::filesystem::path(GAME_SOURCE_DIR) / "content");
-  const auto dataDir = std::filesystem::temp_directory_path() / "enemies-bench";
-  std::filesystem::create_directories(dataDir);
-  engine::Application::SetDataPath(dataDir);
-  auto* data = engine::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
-  if (!ContentLoader::LoadInto(*data, engine::Application::ContentPath()).empty()) {
+  testsupport::MatchWorld world;
+  if (!world.Begin("enemies-bench", 17)) {
     state.SkipWithError("content does not load");
     return;
   }
   engine::GameObject::Create("RemoteConfig")->AddComponent<RemoteConfigDataManager>();
   EnemyTemplates::RegisterAll();
   RegisterBenchHero();
-  std::optional<nav::MapGeometry> meadow = nav::MapGeometry::Load("Meadow");
-  const nav::MapPlacement placement = nav::MapPlacement::MatchSpawn();
-  engine::GameObject* mapRoot = engine::GameObject::Create("Meadow");
-  mapRoot->GetTransform().SetRotation(placement.Rotation());
-  physics::MapColliders::SpawnWalls(*meadow, mapRoot->GetTransform());
-  nav::Navigation::Scan(*meadow, placement);
+  const nav::MapGeometry* meadow = world.Map("Meadow");
+  const nav::MapPlacement& placement = world.Placement;
 
   // The hunt maps' enemy kinds, as their waves name them.
-  std::vector<std::string> kinds;
-  for (const char* map : {"Meadow", "Canyon", "Ruins"})
-    if (auto m = nav::MapGeometry::Load(map))
-      for (const auto& area : m->SpawnAreas)
-        if (const WavesData* waves = data->Content().FindWavesData(area.Waves))
-          for (const auto& wave : waves->SpawnAreaWavesData)
-            for (const auto& e : wave.WaveEnemies)
-              if (e.EnemyData && std::find(kinds.begin(), kinds.end(), e.EnemyData->EnemyPrefab) == kinds.end())
-                kinds.push_back(e.EnemyData->EnemyPrefab);
-
-  engine::GameObject* app = engine::GameObject::Create("App");
-  auto* pool = app->AddComponent<BasicNetworkPooler>();
   ScenePoolObjectsData pools;
-  pools.Enemies = kinds;
+  pools.Enemies = world.HuntEnemyKinds();
   pools.EnemyAttacks = {"BigCactusMissile", "HungryPlantMissile"};
-  pool->SetPoolObjectsData(pools);
-  auto* runner = engine::GameObject::Create("Session", &app->GetTransform())->AddComponent<net::NetworkRunner>();
-  net::StartGameArgs args;
-  args.SessionName = "enemies-bench";
-  args.ObjectPool = pool;
-  runner->StartGame(args);
-  engine::Engine::StepFrames(2);
-  pool->CreateObjectPoolsAtStartup();
+  net::NetworkRunner* runner = world.StartRunner(pools);
+  const std::vector<std::string>& kinds = pools.Enemies;
   DefaultEnemyMatchRules rules;
   IEnemyMatchRules::Install(&rules);
   GameContext::CurrentGameModeReader = [] { return Enums::GameMode::Hunt; };
@@ -218,10 +191,6 @@ void BM_EnemiesStep(benchmark::State& state) {
   state.counters["rest_ms"] = split[End] / n;
   IEnemyMatchRules::Uninstall(&rules);
   runner->Shutdown();
-  engine::Engine::Reset();
-  GameContext::Reset();
-  std::error_code ec;
-  std::filesystem::remove_all(dataDir, ec);
 }
 BENCHMARK(BM_EnemiesStep)->Arg(300)->Iterations(1200)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../tests/support/HeroStatsOverride.h"
+#include "../tests/support/MatchWorld.h"
 #include "ai/enemy/EnemyAI.h"
 #include "ai/enemy/EnemyTemplates.h"
 #include "ai/enemy/IEnemyMatchRules.h"
@@ -102,19 +103,14 @@ double g_plainStepMean = 0;
 void BM_AttacksStep(benchmark::State& state) {
   const bool withAttacks = state.range(0) == 1;
   engine::Debug::SetConsoleLevel(engine::LogLevel::Error);
-  engine::Engine::Reset();
-  GameContext::Reset();
   testsupport::ClearHeroStats();
-  engine::Random::InitState(23);
   engine::Application::SetContentPath(std::filesystem::path(GAME_SOURCE_DIR) / "content");
-  const auto dataDir = std::filesystem::temp_directory_path() / "attacks-bench";
-  std::filesystem::create_directories(dataDir);
-  engine::Application::SetDataPath(dataDir);
-  auto* data = engine::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
-  if (!ContentLoader::LoadInto(*data, engine::Application::ContentPath()).empty()) {
+  testsupport::MatchWorld world;
+  if (!world.Begin("heavy-attacks-bench", 23)) {
     state.SkipWithError("content does not load");
     return;
   }
+  GameDataManager* data = world.Data;
   engine::GameObject::Create("RemoteConfig")->AddComponent<RemoteConfigDataManager>();
   EnemyTemplates::RegisterAll();
   SignatureAttackTemplates::RegisterAll();
@@ -124,23 +120,12 @@ void BM_AttacksStep(benchmark::State& state) {
   RegisterHero("BenchNecro", [](engine::GameObject& go) { go.AddComponent<NecroAttackEnded>(); });
   RegisterHero("BenchGentleman", [](engine::GameObject& go) { go.AddComponent<GentlemanAttackController>(); });
   RegisterHero("BenchHook", [](engine::GameObject& go) { go.AddComponent<CaptainHookAttackController>(); });
-  nav::MapGeometry floor;
-  floor.FloorSize = {80, 80};
-  nav::Navigation::Scan(floor, {});
+  world.Floor(80, 80);
 
-  engine::GameObject* app = engine::GameObject::Create("App");
-  auto* pool = app->AddComponent<BasicNetworkPooler>();
   // The match's pools (effects and texts included), with only the one enemy kind.
   ScenePoolObjectsData pools = data->Content().PoolObjectsData;
   pools.Enemies = {"Enemy_Puffo"};
-  pool->SetPoolObjectsData(pools);
-  auto* runner = engine::GameObject::Create("Session", &app->GetTransform())->AddComponent<net::NetworkRunner>();
-  net::StartGameArgs args;
-  args.SessionName = "attacks-bench";
-  args.ObjectPool = pool;
-  runner->StartGame(args);
-  engine::Engine::StepFrames(2);
-  pool->CreateObjectPoolsAtStartup();
+  net::NetworkRunner* runner = world.StartRunner(pools);
   DefaultEnemyMatchRules rules;
   IEnemyMatchRules::Install(&rules);
   // Co-op: summons live 30 s, so four stay up through the run.
@@ -222,11 +207,8 @@ void BM_AttacksStep(benchmark::State& state) {
   }
   IEnemyMatchRules::Uninstall(&rules);
   runner->Shutdown();
-  engine::Engine::Reset();
-  GameContext::Reset();
+  world.End();
   testsupport::ClearHeroStats();
-  std::error_code ec;
-  std::filesystem::remove_all(dataDir, ec);
 }
 BENCHMARK(BM_AttacksStep)
     ->Args({0, 300})

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "MatchBenchFixture.h"
 #include "common/ContentLoader.h"
 #include "common/GameDataManager.h"
 #include "frontend/JoinSessionPanel.h"
@@ -41,7 +42,6 @@
 #include "records/BasicCloudSaveDataController.h"
 #include "records/CloudSaveController.h"
 #include "records/PlayerStatsCloudDataController.h"
-#include "server/GameServerFunctions.h"
 #include "services/AttributionController.h"
 #include "services/CloudAuthManager.h"
 #include "services/CloudCodeManager.h"
@@ -50,50 +50,13 @@
 #include "services/GoogleSignInManager.h"
 #include "services/RemoteConfigDataManager.h"
 #include "services/TextLocalizationManager.h"
+#include "server/GameServerFunctions.h"
 
 namespace {
 
-template <class Pred>
-bool Pump(Pred pred) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    engine::Engine::Step();
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
-  }
-  return true;
-}
-
-// The app's first scene and a returning player (intro done, five matches, five hunt matches).
-bool Boot(const std::filesystem::path& dataDir) {
-  engine::Engine::Reset();
-  engine::Debug::SetConsoleLevel(engine::LogLevel::None);
-  engine::Application::SetDataPath(dataDir);
-  engine::Random::InitState(1);
-  auto* catalogue = engine::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
-  if (!ContentLoader::LoadInto(*catalogue, engine::Application::ContentPath()).empty()) return false;
-  GameServerFunctions::UseWithCloudServices();
-  CloudServicesManager* manager = CloudStartup::CreateServiceObjects();
-  std::string error;
-  if (!CloudStartup::RunToRecordsLoaded(
-          *manager, [](const std::function<bool()>& done) { return Pump(done); }, error))
-    return false;
-
-  CloudSaveController* hub = CloudSaveController::Instance();
-  PlayerTutorialProgressData flags;
-  flags.IsGamePlayCompleted = true;
-  hub->PlayerBasicDataController->BasicData.Data.TutorialProgressData = flags;
-  hub->PlayerBasicDataController->BasicData.Data.TotalPlayedMatch = 5;
-  hub->PlayerStatsController->GetModeData(MatchRecords::StatsModeIndex(Enums::GameMode::Hunt)).Play = 5;
-
-  MatchStartup::CreateAppObjects();
-  return true;
-}
-
 void BM_FourHeroesTick(benchmark::State& state) {
-  const auto dataDir = std::filesystem::temp_directory_path() / ("heroes-bench-" + engine::NewGuid());
-  std::filesystem::create_directories(dataDir);
-  if (!Boot(dataDir)) {
+  benchsupport::MatchBenchFixture fixture("heroes-bench");
+  if (!fixture.Boot()) {
     state.SkipWithError("the app did not boot");
     return;
   }
@@ -157,10 +120,6 @@ void BM_FourHeroesTick(benchmark::State& state) {
   int attacking = 0;
   for (Player* hero : standing) attacking += hero->StateMachine()->CurrentStateName() == "AttackState";
   state.counters["attacking"] = attacking;
-  cloud::CloudServices::Shutdown();
-  engine::Engine::Reset();
-  std::error_code ec;
-  std::filesystem::remove_all(dataDir, ec);
 }
 BENCHMARK(BM_FourHeroesTick)->Unit(benchmark::kMicrosecond);
 

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "MatchBenchFixture.h"
 #include "common/ContentLoader.h"
 #include "common/GameDataManager.h"
 #include "frontend/MatchStartup.h"
@@ -39,50 +40,14 @@
 #include "records/BasicCloudSaveDataController.h"
 #include "records/CloudSaveController.h"
 #include "records/PlayerStatsCloudDataController.h"
-#include "server/GameServerFunctions.h"
 #include "services/CloudServicesManager.h"
 #include "services/CloudStartup.h"
 
 namespace {
 
-template <class Pred>
-bool Pump(Pred pred) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    engine::Engine::Step();
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
-  }
-  return true;
-}
-
-bool Boot(const std::filesystem::path& dataDir) {
-  engine::Engine::Reset();
-  engine::Debug::SetConsoleLevel(engine::LogLevel::None);
-  engine::Application::SetDataPath(dataDir);
-  engine::Random::InitState(1);
-  auto* catalogue = engine::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
-  if (!ContentLoader::LoadInto(*catalogue, engine::Application::ContentPath()).empty()) return false;
-  GameServerFunctions::UseWithCloudServices();
-  CloudServicesManager* manager = CloudStartup::CreateServiceObjects();
-  std::string error;
-  if (!CloudStartup::RunToRecordsLoaded(
-          *manager, [](const std::function<bool()>& done) { return Pump(done); }, error))
-    return false;
-  CloudSaveController* hub = CloudSaveController::Instance();
-  PlayerTutorialProgressData flags;
-  flags.IsGamePlayCompleted = true;
-  hub->PlayerBasicDataController->BasicData.Data.TutorialProgressData = flags;
-  hub->PlayerBasicDataController->BasicData.Data.TotalPlayedMatch = 5;
-  hub->PlayerStatsController->GetModeData(MatchRecords::StatsModeIndex(Enums::GameMode::Hunt)).Play = 5;
-  MatchStartup::CreateAppObjects();
-  return true;
-}
-
 void BM_HudFrameInHunt(benchmark::State& state) {
-  const auto dataDir = std::filesystem::temp_directory_path() / ("hud-bench-" + engine::NewGuid());
-  std::filesystem::create_directories(dataDir);
-  if (!Boot(dataDir)) {
+  benchsupport::MatchBenchFixture fixture("hud-bench");
+  if (!fixture.Boot()) {
     state.SkipWithError("the app did not boot");
     return;
   }
@@ -145,10 +110,6 @@ void BM_HudFrameInHunt(benchmark::State& state) {
   state.counters["stat_rows"] = static_cast<double>(stats->Rows().size());
   state.counters["boss_shown"] = boss->IsIndicatorShown();
   state.counters["cash_shown"] = cash->IsIndicatorShown();
-  cloud::CloudServices::Shutdown();
-  engine::Engine::Reset();
-  std::error_code ec;
-  std::filesystem::remove_all(dataDir, ec);
 }
 BENCHMARK(BM_HudFrameInHunt)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(9000);
 

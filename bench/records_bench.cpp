@@ -29,12 +29,13 @@
 #include "records/PlayerStatsCloudDataController.h"
 #include "records/QuestsCloudSaveDataController.h"
 #include "records/ShopCloudSaveController.h"
-#include "server/GameServerFunctions.h"
 #include "services/CloudAuthManager.h"
 #include "services/CloudCodeManager.h"
 #include "services/CloudServicesManager.h"
 #include "services/GoogleSignInManager.h"
 #include "services/RemoteConfigDataManager.h"
+#include "server/GameServerFunctions.h"
+#include "support/CloudBench.h"
 
 namespace {
 
@@ -58,19 +59,11 @@ class PlayerWithEveryRecord {
     engine::Application::SetDataPath(_root / "client");
     engine::Application::SetContentPath(std::filesystem::path(GAME_SOURCE_DIR) / "content");
     if (overLoopback) {
-      cloud::LocalServiceOptions options;
-      options.DataDirectory = _root / "server";
-      options.RemoteConfigDirectory = engine::Application::ContentPath() / "remote_config";
-      _service = std::make_unique<cloud::LocalCloudService>(options);
-      _service->Open();
-      GameServerFunctions::Install(_service->Functions());
-      _server = std::make_unique<cloud::CloudHttpServer>(*_service);
-      _server->Start(0);
-      engine::Settings::Set("cloud.url", _server->Url());
+      _cloud = std::make_unique<benchsupport::LoopbackCloud>(_root / "server", GameServerFunctions::Install,
+                                                             engine::Application::ContentPath() / "remote_config");
     }
     auto* go = engine::GameObject::Create("CloudServices");
     go->AddComponent<RemoteConfigDataManager>();
-    GameServerFunctions::UseWithCloudServices();
     go->AddComponent<CloudServicesManager>();
     go->AddComponent<CloudCodeManager>();
     go->AddComponent<GoogleSignInManager>();
@@ -86,9 +79,7 @@ class PlayerWithEveryRecord {
   }
   ~PlayerWithEveryRecord() {
     cloud::CloudServices::Shutdown();
-    if (_server) _server->Stop();
-    _server.reset();
-    _service.reset();
+    _cloud.reset();
     engine::Engine::Reset();
     std::error_code ec;
     std::filesystem::remove_all(_root, ec);
@@ -137,8 +128,7 @@ class PlayerWithEveryRecord {
   }
 
   std::filesystem::path _root;
-  std::unique_ptr<cloud::LocalCloudService> _service;
-  std::unique_ptr<cloud::CloudHttpServer> _server;
+  std::unique_ptr<benchsupport::LoopbackCloud> _cloud;
   CloudSaveController* _hub = nullptr;
 };
 
@@ -169,10 +159,7 @@ void TimedIterations(benchmark::State& state, Step step) {
     }
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
-  if (ms.empty()) return;
-  std::sort(ms.begin(), ms.end());
-  state.counters["median_ms"] = ms[ms.size() / 2];
-  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  benchsupport::Percentiles(state, ms);
 }
 
 void OptimisticBankChange(benchmark::State& state, bool overLoopback) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "MatchBenchFixture.h"
 #include "common/ContentLoader.h"
 #include "common/GameDataManager.h"
 #include "frontend/MatchStartup.h"
@@ -32,9 +33,10 @@
 #include "records/CloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
 #include "records/PlayerStatsCloudDataController.h"
-#include "server/GameServerFunctions.h"
 #include "services/CloudServicesManager.h"
 #include "services/CloudStartup.h"
+#include "server/GameServerFunctions.h"
+#include "support/CloudBench.h"
 
 namespace {
 
@@ -56,40 +58,15 @@ bool Settled() {
 
 class EndedHuntMatch {
  public:
-  explicit EndedHuntMatch(bool loopback)
-      : _dir(std::filesystem::temp_directory_path() / ("results-bench-" + engine::NewGuid())) {
-    std::filesystem::create_directories(_dir);
-    engine::Engine::Reset();
-    engine::Debug::SetConsoleLevel(engine::LogLevel::None);
-    engine::Application::SetDataPath(_dir / "client");
-    engine::Random::InitState(1);
-    if (loopback) {
-      cloud::LocalServiceOptions options;
-      options.DataDirectory = _dir / "server";
-      options.RemoteConfigDirectory = engine::Application::ContentPath() / "remote_config";
-      _service = std::make_unique<cloud::LocalCloudService>(options);
-      if (!_service->Open()) return;
-      GameServerFunctions::Install(_service->Functions());
-      _server = std::make_unique<cloud::CloudHttpServer>(*_service);
-      if (_server->Start(0) <= 0) return;
-      engine::Settings::Set("cloud.url", _server->Url());
-    }
-    auto* catalogue = engine::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
-    if (!ContentLoader::LoadInto(*catalogue, engine::Application::ContentPath()).empty()) return;
-    GameServerFunctions::UseWithCloudServices();
-    CloudServicesManager* manager = CloudStartup::CreateServiceObjects();
-    std::string error;
-    if (!CloudStartup::RunToRecordsLoaded(
-            *manager, [](const std::function<bool()>& done) { return Pump(done); }, error))
-      return;
-    CloudSaveController* hub = CloudSaveController::Instance();
-    PlayerTutorialProgressData flags;
-    flags.IsGamePlayCompleted = true;
-    hub->PlayerBasicDataController->BasicData.Data.TutorialProgressData = flags;
-    hub->PlayerBasicDataController->BasicData.Data.TotalPlayedMatch = 5;
-    hub->PlayerStatsController->GetModeData(MatchRecords::StatsModeIndex(Enums::GameMode::Hunt)).Play = 5;
+  explicit EndedHuntMatch(bool loopback) : _fixture("results-bench") {
+    const bool booted = _fixture.Boot(1, [&] {
+      if (loopback)
+        _cloud =
+            std::make_unique<benchsupport::LoopbackCloud>(_fixture.DataDir() / "server", GameServerFunctions::Install,
+                                                          engine::Application::ContentPath() / "remote_config");
+    });
+    if (!booted || (_cloud && !_cloud->Ok())) return;
     PlayerPrefsManager::SetOpenGameEndChestCount(1000);  // no chest in the way
-    MatchStartup::CreateAppObjects();
     bool ended = false;
     engine::Subscription sub = GameManager::OnGameEnded.Subscribe([&] { ended = true; });
     MainApp::Instance()->SetCurrentGameMode(Enums::GameMode::Hunt);
@@ -103,19 +80,17 @@ class EndedHuntMatch {
     Ok = Pump(Settled);
   }
   ~EndedHuntMatch() {
-    cloud::CloudServices::Shutdown();
-    if (_server) _server->Stop();
-    engine::Engine::Reset();
+    GameApp::Shutdown();
+    _cloud.reset();
     engine::Settings::Clear();
-    std::error_code ec;
-    std::filesystem::remove_all(_dir, ec);
   }
+  EndedHuntMatch(const EndedHuntMatch&) = delete;
+  EndedHuntMatch& operator=(const EndedHuntMatch&) = delete;
   bool Ok = false;
 
  private:
-  std::filesystem::path _dir;
-  std::unique_ptr<cloud::LocalCloudService> _service;
-  std::unique_ptr<cloud::CloudHttpServer> _server;
+  benchsupport::MatchBenchFixture _fixture;
+  std::unique_ptr<benchsupport::LoopbackCloud> _cloud;
 };
 
 void BM_ResultToLastServerReply(benchmark::State& state) {

@@ -31,6 +31,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Guid.h"
 #include "server/GameServerFunctions.h"
+#include "support/CloudBench.h"
 
 namespace {
 
@@ -61,14 +62,7 @@ class Bench {
     engine::Application::SetDataPath(_dir / "client");
     engine::Application::SetContentPath(std::filesystem::path(GAME_SOURCE_DIR) / "content");
     if (loopback) {
-      cloud::LocalServiceOptions options;
-      options.DataDirectory = _dir / "server";
-      _service = std::make_unique<cloud::LocalCloudService>(options);
-      _service->Open();
-      GameServerFunctions::Install(_service->Functions());
-      _server = std::make_unique<cloud::CloudHttpServer>(*_service);
-      _server->Start(0);
-      engine::Settings::Set("cloud.url", _server->Url());
+      _cloud = std::make_unique<benchsupport::LoopbackCloud>(_dir / "server", GameServerFunctions::Install);
     } else {
       cloud::CloudServices::SetFunctionInstaller(GameServerFunctions::Install);
     }
@@ -76,34 +70,20 @@ class Bench {
   }
   ~Bench() {
     cloud::CloudServices::Shutdown();
-    if (_server) _server->Stop();
-    _server.reset();
-    _service.reset();
+    _cloud.reset();
     engine::Engine::Reset();
     engine::Settings::Clear();
     std::error_code ec;
     std::filesystem::remove_all(_dir, ec);
   }
-  int Port() const { return _server ? _server->Port() : -1; }
+  int Port() const { return _cloud ? _cloud->Port() : -1; }
 
   bool Ok = false;
 
  private:
   std::filesystem::path _dir;
-  std::unique_ptr<cloud::LocalCloudService> _service;
-  std::unique_ptr<cloud::CloudHttpServer> _server;
+  std::unique_ptr<benchsupport::LoopbackCloud> _cloud;
 };
-
-void Percentiles(benchmark::State& state, std::vector<double>& ms) {
-  if (ms.empty()) return;
-  std::sort(ms.begin(), ms.end());
-  auto at = [&](double q) {
-    return ms[std::min(ms.size() - 1, static_cast<size_t>(std::llround(q * static_cast<double>(ms.size() - 1))))];
-  };
-  state.counters["median_ms"] = at(0.5);
-  state.counters["p99_ms"] = at(0.99);
-  state.counters["max_ms"] = ms.back();
-}
 
 // Times one call per iteration; `call` answers whether it succeeded.
 template <class Call>
@@ -126,7 +106,7 @@ void PerCall(benchmark::State& state, bool loopback, Call call) {
     state.SetIterationTime(elapsed);
     ms.push_back(elapsed * 1000);
   }
-  Percentiles(state, ms);
+  benchsupport::Percentiles(state, ms, true);
 }
 
 bool KeyedCredit(int) {
@@ -258,7 +238,7 @@ void BM_Service32Clients(benchmark::State& state) {
       return;
     }
     state.counters["requests_per_s"] = static_cast<double>(ms.size()) / elapsed;
-    Percentiles(state, ms);
+    benchsupport::Percentiles(state, ms, true);
   }
 }
 

@@ -10,6 +10,8 @@
 #include "match_ui/tutorial/TutorialScriptedPlayer.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
+#include "records/BasicCloudSaveDataController.h"
+#include "records/CloudSaveController.h"
 
 namespace {
 

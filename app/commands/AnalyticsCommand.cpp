@@ -14,28 +14,37 @@
 
 namespace {
 
-const char* const kUsage =
-    "  --name NAME          only the events of this name (\"stage_step\", \"cloud_Data_corrupted\", ...)\n"
-    "  --last N             only the last N of them\n"
-    "  --data-dir PATH      the player's data directory (default ./data or GAME_DATA_DIR)\n";
+struct Options {
+  std::optional<std::string> Name;
+  std::optional<int> Last;
+  BootSpec Boot;
+};
+
+OptionTable Table(Options& o) {
+  OptionTable t;
+  t.Text("--name", "NAME", "only the events of this name (\"stage_step\", \"cloud_Data_corrupted\", ...)",
+         [&o](const std::string& v) {
+           o.Name = v;
+           return "";
+         });
+  t.Int("--last", "N", "only the last N of them", [&o](int n) {
+    o.Last = n;
+    return "";
+  });
+  t.DataDir(o.Boot.DataDir);
+  return t;
+}
 
 int RunAnalytics(const std::vector<std::string>& argv) {
+  Options o;
   CommandArgs args("analytics", argv);
-  std::optional<std::string> name, dataDir;
-  std::optional<int> last;
-  while (!args.Done()) {
-    const std::string a = args.Next();
-    if (a == "--name") {
-      if (!(name = args.Value(a))) return args.Fail("");
-    } else if (a == "--last") {
-      if (!(last = args.Int(a))) return args.Fail("");
-    } else if (a == "--data-dir") {
-      if (!(dataDir = args.Value(a))) return args.Fail("");
-    } else {
-      return args.Fail("unknown option \"" + a + "\"");
-    }
-  }
-  if (dataDir) engine::Application::SetDataPath(*dataDir);
+  if (!Table(o).Parse(args)) return 2;
+  // Only the sink is read: nothing boots past the data directory.
+  o.Boot.Until = BootSpec::Stage::DataDir;
+  std::string error;
+  GameApp::Boot(o.Boot, error);
+  const std::optional<std::string>& name = o.Name;
+  const std::optional<int>& last = o.Last;
   const auto path = engine::Application::DataPath() / cloud::LocalCloudService::AnalyticsFileName;
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
@@ -58,4 +67,4 @@ int RunAnalytics(const std::vector<std::string>& argv) {
 
 }  // namespace
 
-GAME_COMMAND("analytics", kUsage, RunAnalytics);
+GAME_COMMAND("analytics", (UsageOf<Options, Table>), RunAnalytics);

@@ -32,16 +32,6 @@
 
 namespace {
 
-const char* const kUsage =
-    "  season-pass STEP [--track 0|1] [--season ID]   claim a season-pass step (the active season by default)\n"
-    "  trophy-road STEP                               claim a trophy-road step\n"
-    "  cash-rally TASK                                claim a cash-rally task by its id\n"
-    "  micro-task INDEX                               claim a micro task (0 to 4)\n"
-    "  --trophies N         first add N trophies to the bank\n"
-    "  --battle-tokens N    first add N battle tokens to the bank\n"
-    "  --data-dir PATH      the player's data directory (default ./data or GAME_DATA_DIR)\n"
-    "  --verbose            show the game's log\n";
-
 struct Options {
   std::string Kind;
   int Index = 0;
@@ -49,9 +39,38 @@ struct Options {
   std::optional<int> Season;
   int Trophies = 0;
   int BattleTokens = 0;
-  std::optional<std::string> DataDir;
-  bool Verbose = false;
+  BootSpec Boot;
 };
+
+// Options after the claim's kind and index.
+OptionTable Table(Options& o) {
+  OptionTable t;
+  t.Line("  season-pass STEP [--track 0|1] [--season ID]   claim a season-pass step (the active season by default)")
+      .Line("  trophy-road STEP                               claim a trophy-road step")
+      .Line("  cash-rally TASK                                claim a cash-rally task by its id")
+      .Line("  micro-task INDEX                               claim a micro task (0 to 4)");
+  t.Int("--track", "", "",
+        [&o](int n) {
+          o.Track = n;
+          return n > 1 ? "--track is 0 (free) or 1 (premium)" : "";
+        })
+      .Int("--season", "", "",
+           [&o](int n) {
+             o.Season = n;
+             return "";
+           })
+      .Int("--trophies", "N", "first add N trophies to the bank",
+           [&o](int n) {
+             o.Trophies = n;
+             return "";
+           })
+      .Int("--battle-tokens", "N", "first add N battle tokens to the bank", [&o](int n) {
+        o.BattleTokens = n;
+        return "";
+      });
+  t.DataDir(o.Boot.DataDir).Verbose(o.Boot.Verbose);
+  return t;
+}
 
 std::optional<Options> Parse(const std::vector<std::string>& argv) {
   Options o;
@@ -74,30 +93,7 @@ std::optional<Options> Parse(const std::vector<std::string>& argv) {
     args.Fail("\"" + index + "\" is not a step, task or index (a whole number from 0)");
     return std::nullopt;
   }
-  while (!args.Done()) {
-    const std::string a = args.Next();
-    if (a == "--track" || a == "--season" || a == "--trophies" || a == "--battle-tokens") {
-      auto v = args.Int(a);
-      if (!v) return std::nullopt;
-      if (a == "--track" && *v > 1) {
-        args.Fail("--track is 0 (free) or 1 (premium)");
-        return std::nullopt;
-      }
-      if (a == "--track") o.Track = *v;
-      if (a == "--season") o.Season = *v;
-      if (a == "--trophies") o.Trophies = *v;
-      if (a == "--battle-tokens") o.BattleTokens = *v;
-    } else if (a == "--data-dir") {
-      auto v = args.Value(a);
-      if (!v) return std::nullopt;
-      o.DataDir = *v;
-    } else if (a == "--verbose") {
-      o.Verbose = true;
-    } else {
-      args.Fail("unknown option \"" + a + "\"");
-      return std::nullopt;
-    }
-  }
+  if (!Table(o).Parse(args)) return std::nullopt;
   return o;
 }
 
@@ -167,11 +163,9 @@ int64_t LastLedgerId() {
 int RunClaim(const std::vector<std::string>& args) {
   auto o = Parse(args);
   if (!o) return 2;
-  GameApp::Prepare(o->DataDir, o->Verbose, 1);
   std::string error;
-  if (!GameApp::Boot(error)) {
+  if (!GameApp::Boot(o->Boot, error)) {
     std::fprintf(stderr, "game claim: %s\n", error.c_str());
-    GameApp::Shutdown();
     return 1;
   }
   CloudSaveController* hub = CloudSaveController::Instance();
@@ -273,4 +267,4 @@ int RunClaim(const std::vector<std::string>& args) {
 
 }  // namespace
 
-GAME_COMMAND("claim", kUsage, RunClaim);
+GAME_COMMAND("claim", (UsageOf<Options, Table>), RunClaim);

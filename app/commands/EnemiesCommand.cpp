@@ -40,18 +40,8 @@ struct Options {
   std::string MapName = "Meadow";
   int Count = 20;
   int Seconds = 30;
-  uint64_t Seed = 1;
-  std::optional<std::string> DataDir;
-  bool Verbose = false;
+  BootSpec Boot;
 };
-
-const char* const kUsage =
-    "  --map NAME           a hunt map: Meadow (default), Canyon, Ruins\n"
-    "  --count N            enemies to place (default 20)\n"
-    "  --seconds S          match seconds to run after the start (default 30)\n"
-    "  --seed N             random seed (default 1)\n"
-    "  --data-dir PATH      the player's data directory (default ./data or GAME_DATA_DIR)\n"
-    "  --verbose            show the game's log\n";
 
 // The hunt play count that makes the match spawn the map (the hunt map order).
 std::optional<int> HuntPlaysFor(const std::string& map) {
@@ -61,50 +51,36 @@ std::optional<int> HuntPlaysFor(const std::string& map) {
   return std::nullopt;
 }
 
+OptionTable Table(Options& o) {
+  OptionTable t;
+  t.Text("--map", "NAME", "a hunt map: Meadow (default), Canyon, Ruins", [&o](const std::string& v) {
+    o.MapName = v;
+    return HuntPlaysFor(v) ? std::string() : "\"" + v + "\" is not a hunt map (Meadow, Canyon, Ruins)";
+  });
+  t.Int("--count", "N", "enemies to place (default 20)", [&o](int n) {
+     o.Count = n;
+     return "";
+   }).Int("--seconds", "S", "match seconds to run after the start (default 30)", [&o](int n) {
+    o.Seconds = n;
+    return "";
+  });
+  t.Seed(o.Boot.Seed).DataDir(o.Boot.DataDir).Verbose(o.Boot.Verbose);
+  return t;
+}
+
 std::optional<Options> Parse(const std::vector<std::string>& argv) {
   Options o;
   CommandArgs args("enemies", argv);
-  auto fail = [&](const std::string& what = "") {
-    args.Fail(what);
-    return std::nullopt;
-  };
-  while (!args.Done()) {
-    const std::string a = args.Next();
-    if (a == "--map") {
-      auto v = args.Value(a);
-      if (!v) return fail();
-      if (!HuntPlaysFor(*v)) return fail("\"" + *v + "\" is not a hunt map (Meadow, Canyon, Ruins)");
-      o.MapName = *v;
-    } else if (a == "--count" || a == "--seconds" || a == "--seed") {
-      auto n = args.Int(a);
-      if (!n) return fail();
-      if (a == "--count") o.Count = *n;
-      if (a == "--seconds") o.Seconds = *n;
-      if (a == "--seed") o.Seed = static_cast<uint64_t>(*n);
-    } else if (a == "--data-dir") {
-      auto v = args.Value(a);
-      if (!v) return fail();
-      o.DataDir = *v;
-    } else if (a == "--verbose") {
-      o.Verbose = true;
-    } else {
-      return fail("unknown option \"" + a + "\"");
-    }
-  }
+  if (!Table(o).Parse(args)) return std::nullopt;
   return o;
 }
 
+// A returning player whose hunt play count makes the match spawn the map.
 void SetUpPlayer(const Options& o) {
-  CloudSaveController* hub = CloudSaveController::Instance();
-  BasicCloudSaveDataController* basic = hub->PlayerBasicDataController;
-  PlayerTutorialProgressData flags = basic->BasicData.Data.TutorialProgressData.value_or(PlayerTutorialProgressData{});
-  flags.IsGamePlayCompleted = true;
-  basic->BasicData.Data.TutorialProgressData = flags;
-  basic->BasicData.Data.TotalPlayedMatch = 5;
-  hub->PlayerStatsController->GetModeData(0).Play = *HuntPlaysFor(o.MapName);
-  basic->SavePlayerBasicData();
-  hub->PlayerStatsController->SavePlayerStatsData();
-  GameApp::Pump([hub] { return hub->PendingSaveCount() == 0; });
+  PlayerSetup player;
+  player.ModePlays = {{Enums::GameMode::Hunt, *HuntPlaysFor(o.MapName)}};
+  player.Save = true;
+  GameApp::SetUpPlayer(player);
 }
 
 struct KindStats {
@@ -166,9 +142,8 @@ int RunEnemies(const std::vector<std::string>& args) {
   std::optional<Options> parsed = Parse(args);
   if (!parsed) return 2;
   const Options o = *parsed;
-  GameApp::Prepare(o.DataDir, o.Verbose, o.Seed);
   std::string error;
-  if (!GameApp::Boot(error)) {
+  if (!GameApp::Boot(o.Boot, error)) {
     std::fprintf(stderr, "game: %s\n", error.c_str());
     return 1;
   }
@@ -260,4 +235,4 @@ int RunEnemies(const std::vector<std::string>& args) {
 
 }  // namespace
 
-GAME_COMMAND("enemies", kUsage, RunEnemies);
+GAME_COMMAND("enemies", (UsageOf<Options, Table>), RunEnemies);

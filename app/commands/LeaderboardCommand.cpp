@@ -15,16 +15,6 @@
 
 namespace {
 
-const char* const kUsage =
-    "  NAME                 the board: CashLeaderboard, HeroLeaderboard, test_leaderboard, ...\n"
-    "  --page N             the page to print (default 1)\n"
-    "  --hero ID            the hero board of one hero (the backend's id: hero index + 1)\n"
-    "  --post SCORE         post SCORE to the board first\n"
-    "  --cash DOLLARS       post a cash score first (dollars x 10000)\n"
-    "  --hero-score INDEX SCORE  post SCORE for the hero of that index first\n"
-    "  --data-dir PATH      the player's data directory (default ./data or GAME_DATA_DIR)\n"
-    "  --verbose            show the game's log\n";
-
 struct Options {
   std::string Name;
   int Page = 1;
@@ -32,54 +22,60 @@ struct Options {
   std::optional<int> Post;
   std::optional<double> Cash;
   std::optional<std::pair<int, int>> HeroScore;
-  std::optional<std::string> DataDir;
-  bool Verbose = false;
+  BootSpec Boot;
 };
+
+OptionTable Table(Options& o) {
+  OptionTable t;
+  t.Line("  NAME                 the board: CashLeaderboard, HeroLeaderboard, test_leaderboard, ...");
+  t.Words([&o](const std::string& word, CommandArgs&) -> std::optional<OptionTable::Check> {
+    if (word.empty() || word[0] == '-' || !o.Name.empty()) return std::nullopt;
+    o.Name = word;
+    return "";
+  });
+  t.Int("--page", "N", "the page to print (default 1)",
+        [&o](int n) {
+          o.Page = n;
+          return n < 1 ? "--page counts from 1" : "";
+        })
+      .Text("--hero", "ID", "the hero board of one hero (the backend's id: hero index + 1)",
+            [&o](const std::string& v) {
+              o.Hero = v;
+              return "";
+            })
+      .Int("--post", "SCORE", "post SCORE to the board first",
+           [&o](int n) {
+             o.Post = n;
+             return "";
+           })
+      .Number("--cash", "DOLLARS", "post a cash score first (dollars x 10000)",
+              [&o](double v) {
+                o.Cash = v;
+                return "";
+              })
+      .Custom("--hero-score", "INDEX SCORE", "post SCORE for the hero of that index first", [&o](CommandArgs& args) {
+        auto index = args.Int("--hero-score");
+        if (!index) return false;
+        auto score = args.Int("--hero-score");
+        if (!score) {
+          args.SetError("--hero-score takes a hero index and a score");
+          return false;
+        }
+        o.HeroScore = {*index, *score};
+        return true;
+      });
+  t.DataDir(o.Boot.DataDir).Verbose(o.Boot.Verbose);
+  return t;
+}
 
 std::optional<Options> Parse(const std::vector<std::string>& argv) {
   Options o;
   CommandArgs args("leaderboard", argv);
-  auto fail = [&](const std::string& what = "") {
-    args.Fail(what);
+  if (!Table(o).Parse(args)) return std::nullopt;
+  if (o.Name.empty()) {
+    args.Fail("the board's NAME is needed");
     return std::nullopt;
-  };
-  while (!args.Done()) {
-    const std::string a = args.Next();
-    if (a == "--page" || a == "--post") {
-      auto n = args.Int(a);
-      if (!n) return fail();
-      if (a == "--page" && *n < 1) return fail("--page counts from 1");
-      if (a == "--page")
-        o.Page = *n;
-      else
-        o.Post = *n;
-    } else if (a == "--hero") {
-      auto v = args.Value(a);
-      if (!v) return fail();
-      o.Hero = *v;
-    } else if (a == "--cash") {
-      auto v = args.Number(a);
-      if (!v) return fail();
-      o.Cash = *v;
-    } else if (a == "--hero-score") {
-      auto index = args.Int(a);
-      if (!index) return fail();
-      auto score = args.Int(a);
-      if (!score) return fail("--hero-score takes a hero index and a score");
-      o.HeroScore = {*index, *score};
-    } else if (a == "--data-dir") {
-      auto v = args.Value(a);
-      if (!v) return fail();
-      o.DataDir = *v;
-    } else if (a == "--verbose") {
-      o.Verbose = true;
-    } else if (!a.empty() && a[0] != '-' && o.Name.empty()) {
-      o.Name = a;
-    } else {
-      return fail("unknown option \"" + a + "\"");
-    }
   }
-  if (o.Name.empty()) return fail("the board's NAME is needed");
   return o;
 }
 
@@ -95,10 +91,9 @@ int RunLeaderboard(const std::vector<std::string>& args) {
   std::optional<Options> parsed = Parse(args);
   if (!parsed) return 2;
   const Options o = *parsed;
-  GameApp::Prepare(o.DataDir, o.Verbose, 1);
   std::string error;
   BackendLoginWatch login;
-  if (!GameApp::Boot(error)) {
+  if (!GameApp::Boot(o.Boot, error)) {
     std::fprintf(stderr, "game: %s\n", error.c_str());
     return 1;
   }
@@ -188,4 +183,4 @@ int RunLeaderboard(const std::vector<std::string>& args) {
 
 }  // namespace
 
-GAME_COMMAND("leaderboard", kUsage, RunLeaderboard);
+GAME_COMMAND("leaderboard", (UsageOf<Options, Table>), RunLeaderboard);

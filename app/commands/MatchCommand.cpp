@@ -85,93 +85,92 @@ struct Options {
   std::optional<int> ModePlayed;
   std::optional<int> Hero;
   std::optional<int> Level;
-  std::optional<std::string> DataDir;
-  uint64_t Seed = 1;
   double MaxSeconds = 60;  // match seconds to run when the clock does not end the match
   bool MaxSecondsSet = false;
   bool PlayAgain = false;  // leave through play again instead of the home button
   int Matches = 1;         // matches to play, one after the other through "Transition"
-  bool Verbose = false;
   bool StateHash = false;  // print the match state digest at tick 3600
   int Xp = 0;              // XP credited to the local hero at the start, as the tutorial credits it
+  BootSpec Boot;
 };
 
-const char* const kUsage =
-    "  --mode NAME          Hunt (default), Coop, SurvivorIO, BounterHunter, Try, AdvancedTry,\n"
-    "                       IntroTutorial, HardcoreHunt\n"
-    "  --played N           matches the player has finished (default 5)\n"
-    "  --mode-played N      matches played in the mode's statistics (default: --played)\n"
-    "  --new-player         a player with no match played: the intro-tutorial match, played by a scripted\n"
-    "                       player who follows its prompts\n"
-    "  --as-stored          play as the data directory's records hold the player (no changes)\n"
-    "  --hero N             the selected hero's index, 0 to 20 (also on the training map); --level N its upgrade "
-    "level\n"
-    "  --data-dir PATH      the player's data directory (default ./data or GAME_DATA_DIR)\n"
-    "  --seed N             random seed (default 1)\n"
-    "  --max-seconds S      match seconds to run when the mode's clock does not end it (default 60; a\n"
-    "                       survive match, which the local hero's death ends, 900)\n"
-    "  --play-again         leave through play again (to \"Transition\") instead of the home button\n"
-    "  --matches N          with --play-again: play N matches, each next one started by the hand-over\n"
-    "  --xp N               credit N XP to the local hero when the match starts\n"
-    "  --verbose            show the game's log\n"
-    "  --state-hash         print the match state digest at tick 3600 (a minute in; the same seed gives\n"
-    "                       the same digest), or at the last tick when the match ends earlier\n";
+// The watches take their own options after the match's.
+OptionTable Table(Options& o, std::vector<std::unique_ptr<MatchWatch>>& watches) {
+  auto number = [](auto& field) {
+    return [&field](int n) {
+      field = n;
+      return "";
+    };
+  };
+  OptionTable t;
+  t.Text("--mode", "NAME",
+         "Hunt (default), Coop, SurvivorIO, BounterHunter, Try, AdvancedTry,\nIntroTutorial, HardcoreHunt",
+         [&o](const std::string& v) {
+           auto mode = engine::EnumFromString<Enums::GameMode>(v);
+           if (!mode) return "unknown mode \"" + v + "\"";
+           o.Mode = *mode;
+           return std::string();
+         })
+      .Int("--played", "N", "matches the player has finished (default 5)", number(o.Played))
+      .Int("--mode-played", "N", "matches played in the mode's statistics (default: --played)", number(o.ModePlayed))
+      .Flag("--new-player",
+            "a player with no match played: the intro-tutorial match, played by a scripted\nplayer who follows its "
+            "prompts",
+            [&o] {
+              // Start-up sends a player who has not done the intro tutorial into its match.
+              o.IntroCompleted = false;
+              o.Played = 0;
+              o.Mode = Enums::GameMode::IntroTutorial;
+            })
+      .Flag("--as-stored", "play as the data directory's records hold the player (no changes)",
+            [&o] { o.AsStored = true; })
+      .Int("--hero", "N", "the selected hero's index, 0 to 20 (also on the training map); --level N its upgrade level",
+           [&o](int n) {
+             o.Hero = n;
+             return n > 20 ? "--hero takes a hero index from 0 to 20" : "";
+           })
+      .Int("--level", "N", "", number(o.Level))
+      .DataDir(o.Boot.DataDir)
+      .Seed(o.Boot.Seed)
+      .Int("--max-seconds", "S",
+           "match seconds to run when the mode's clock does not end it (default 60; a\nsurvive match, which the "
+           "local hero's death ends, 900)",
+           [&o](int s) {
+             o.MaxSeconds = s;
+             o.MaxSecondsSet = true;
+             return "";
+           })
+      .Flag("--play-again", "leave through play again (to \"Transition\") instead of the home button",
+            [&o] { o.PlayAgain = true; })
+      .Int("--matches", "N", "with --play-again: play N matches, each next one started by the hand-over",
+           number(o.Matches))
+      .Int("--xp", "N", "credit N XP to the local hero when the match starts", number(o.Xp))
+      .Verbose(o.Boot.Verbose)
+      .Flag("--state-hash",
+            "print the match state digest at tick 3600 (a minute in; the same seed gives\nthe same digest), or at the "
+            "last tick when the match ends earlier",
+            [&o] { o.StateHash = true; });
+  // Options of one mode or of one measurement go here, before the watches' own.
+  for (auto& w : watches) w->Options(t);
+  return t;
+}
+
+std::string Usage() {
+  Options o;
+  std::vector<std::unique_ptr<MatchWatch>> watches = MatchWatches::CreateAll();
+  return Table(o, watches).Usage();
+}
 
 std::optional<Options> Parse(const std::vector<std::string>& argv, std::vector<std::unique_ptr<MatchWatch>>& watches) {
   Options o;
   CommandArgs args("match", argv);
-  auto fail = [&](const std::string& what = "") {
+  if (!Table(o, watches).Parse(args)) return std::nullopt;
+  // The local hero's death ends a survive match; the bound only keeps a run from going on for ever.
+  if (o.Mode == Enums::GameMode::SurvivorIO && !o.MaxSecondsSet) o.MaxSeconds = 900;
+  auto fail = [&](const std::string& what) {
     args.Fail(what);
     return std::nullopt;
   };
-  while (!args.Done()) {
-    const std::string a = args.Next();
-    if (a == "--mode") {
-      auto v = args.Value(a);
-      if (!v) return fail();
-      auto mode = engine::EnumFromString<Enums::GameMode>(*v);
-      if (!mode) return fail("unknown mode \"" + *v + "\"");
-      o.Mode = *mode;
-    } else if (a == "--played" || a == "--mode-played" || a == "--hero" || a == "--level" || a == "--seed" ||
-               a == "--max-seconds" || a == "--xp" || a == "--matches") {
-      auto n = args.Int(a);
-      if (!n) return fail();
-      if (a == "--played") o.Played = *n;
-      if (a == "--mode-played") o.ModePlayed = *n;
-      if (a == "--hero" && (*n < 0 || *n > 20)) return fail("--hero takes a hero index from 0 to 20");
-      if (a == "--hero") o.Hero = *n;
-      if (a == "--level") o.Level = *n;
-      if (a == "--seed") o.Seed = static_cast<uint64_t>(*n);
-      if (a == "--max-seconds") o.MaxSeconds = *n, o.MaxSecondsSet = true;
-      if (a == "--xp") o.Xp = *n;
-      if (a == "--matches") o.Matches = *n;
-    } else if (a == "--data-dir") {
-      auto v = args.Value(a);
-      if (!v) return fail();
-      o.DataDir = *v;
-    } else if (a == "--new-player") {
-      // Start-up sends a player who has not done the intro tutorial into its match.
-      o.IntroCompleted = false;
-      o.Played = 0;
-      o.Mode = Enums::GameMode::IntroTutorial;
-    } else if (a == "--as-stored") {
-      o.AsStored = true;
-    } else if (a == "--play-again") {
-      o.PlayAgain = true;
-    } else if (a == "--verbose") {
-      o.Verbose = true;
-    } else if (a == "--state-hash") {
-      o.StateHash = true;
-    } else {
-      MatchWatch::OptionResult taken = MatchWatch::OptionResult::NotMine;
-      for (auto& w : watches)
-        if (taken == MatchWatch::OptionResult::NotMine) taken = w->Option(a, args);
-      if (taken == MatchWatch::OptionResult::Failed) return fail();
-      if (taken == MatchWatch::OptionResult::NotMine) return fail("unknown option \"" + a + "\"");
-    }
-  }
-  // The local hero's death ends a survive match; the bound only keeps a run from going on for ever.
-  if (o.Mode == Enums::GameMode::SurvivorIO && !o.MaxSecondsSet) o.MaxSeconds = 900;
   if (o.Matches < 1) return fail("--matches needs at least 1");
   if (o.Matches > 1 && !o.PlayAgain) return fail("--matches above 1 needs --play-again");
   return o;
@@ -200,17 +199,12 @@ void SetUpPlayer(const Options& o) {
   }
   if (o.Level) PlayerPrefsManager::SetSelectedPlayerLevel(*o.Level);
   if (o.AsStored) return;
-  CloudSaveController* hub = CloudSaveController::Instance();
-  BasicCloudSaveDataController* basic = hub->PlayerBasicDataController;
-  PlayerTutorialProgressData flags = basic->BasicData.Data.TutorialProgressData.value_or(PlayerTutorialProgressData{});
-  flags.IsGamePlayCompleted = o.IntroCompleted;
-  basic->BasicData.Data.TutorialProgressData = flags;
-  basic->BasicData.Data.TotalPlayedMatch = o.Played;
-  const int modePlayed = o.ModePlayed.value_or(o.Played);
-  hub->PlayerStatsController->GetModeData(MatchRecords::StatsModeIndex(o.Mode)).Play = modePlayed;
-  basic->SavePlayerBasicData();
-  hub->PlayerStatsController->SavePlayerStatsData();
-  GameApp::Pump([hub] { return hub->PendingSaveCount() == 0; });
+  PlayerSetup player;
+  player.IntroCompleted = o.IntroCompleted;
+  player.Played = o.Played;
+  player.ModePlays = {{o.Mode, o.ModePlayed.value_or(o.Played)}};
+  player.Save = true;
+  GameApp::SetUpPlayer(player);
 }
 
 // ---- heroes: stats, the scripted thumb, XP, level-ups and skill picks --------------------------
@@ -350,79 +344,50 @@ const char* TransitionRuleText(SceneChangeController::TransitionRule rule) {
 }
 
 // One match from its start (the first one from the menu, a later one started by the hand-over after
-// play again) until it was left; true when it started.
-bool PlayMatch(const Options& o, std::vector<std::unique_ptr<MatchWatch>>& watches, MainApp* app, int number,
-               int& exitCode) {
-  MatchLog log;
-  MatchRun run{log, o.Mode, o.Seed, o.Verbose};
-  run.App = app;
-  bool& started = run.Started;
-  bool& ended = run.Ended;
-  int steps = 0;
-  engine::Subscriptions subs;
-  subs += engine::SceneManager::ActiveSceneChanged.Subscribe(
-      [&](engine::Scene, engine::Scene next) { log.Add("scene \"" + next.Name + "\""); });
-  subs += MainApp::OnNewPlayerJoined.Subscribe(
-      [&](net::PlayerRef p) { log.Add(fmt::format("participant {} joined the session", p.Index)); });
-  subs += GameManager::OnMapSpawned.Subscribe([&](Map* map) {
-    log.Add(fmt::format("map \"{}\" spawned, {} spawn positions", map->MapName, map->SpawnPosCount()));
-  });
-  subs += AIManager::OnAISpawned.Subscribe(
-      [&](Player* bot) { log.Add(fmt::format("bot hero {} spawned", engine::EnumToString(bot->CharacterType()))); });
-  subs += GameManager::OnHeroSpawned.Subscribe([&](Player* hero) {
-    if (!hero->PlayerNetworkRef().IsNone())
-      log.Add(fmt::format("local hero {} spawned", engine::EnumToString(hero->CharacterType())));
-  });
-  subs += JoinSessionPanel::OnPanelClosed.Subscribe([&] { log.Add("matchmaking wait panel closed"); });
-  subs += GameManager::OnGameStarted.Subscribe([&] {
-    started = true;
-    log.Add("OnGameStarted");
-  });
-  subs +=
-      GameManager::OnGamePaused.Subscribe([&](bool p) { log.Add(p ? "OnGamePaused(true)" : "OnGamePaused(false)"); });
-  subs += TimeManager::OnRemainingTimeUpdate.Subscribe([&](int s) {
-    ++steps;
-    if (s % 30 == 0 || s <= 3) log.Add(fmt::format("clock: {} s left", s));
-  });
-  subs += GameManager::OnGameEnded.Subscribe([&] {
-    ended = true;
-    log.Add("OnGameEnded");
-  });
-  WatchHeroProgress(log, subs);
-  for (auto& w : watches) w->Subscribe(run, subs);
-  ScriptedHeroInput::Goal lastGoal = ScriptedHeroInput::Goal::None;
-
-  if (number == 1) {
-    app->SetCurrentGameMode(o.Mode);
-    app->StartCreateGame();
-  } else if (!engine::Engine::RunUntil([&] { return app->NetworkRunner() != nullptr; }, 30)) {
-    // The hand-over is waiting for a panel nobody shows.
-    std::printf("Hand-over: no next match was started; the chain ends\n");
-    return false;
+// play again) until it was left, in the steps PlayMatch takes them.
+class MatchPlay {
+ public:
+  MatchPlay(const Options& o, std::vector<std::unique_ptr<MatchWatch>>& watches, MainApp* app)
+      : _o(o), _watches(watches), _app(app), _run{_log, o.Mode, o.Boot.Seed, o.Boot.Verbose} {
+    _run.App = app;
+    ListenToMatch();
   }
-  constexpr int kHashTick = 3600;
-  std::optional<std::pair<int, uint64_t>> stateHash;
-  engine::Subscription hashAtTick;
-  if (net::NetworkRunner* runner = app->NetworkRunner(); runner && o.StateHash)
-    hashAtTick = runner->TickSimulated.Subscribe([runner, &stateHash](int tick) {
-      if (tick <= kHashTick) stateHash = {tick, runner->StateHash()};
-    });
+
+  // The first match from the menu; a later one is the hand-over's. False when none came.
+  bool Start(int number) {
+    if (number == 1) {
+      _app->SetCurrentGameMode(_o.Mode);
+      _app->StartCreateGame();
+    } else if (!engine::Engine::RunUntil([&] { return _app->NetworkRunner() != nullptr; }, 30)) {
+      // The hand-over is waiting for a panel nobody shows.
+      std::printf("Hand-over: no next match was started; the chain ends\n");
+      return false;
+    }
+    WatchStateHash();
+    return true;
+  }
 
   // Until the start; the wait panel starts the match two seconds after the heroes spawn.
-  engine::Engine::RunUntil(
-      [&] {
-        for (auto& w : watches) w->Frame(run);
-        return started || run.StopRequested || !app->NetworkRunner();
-      },
-      30);
-  GameManager* gm = GameManager::Instance();
-  std::printf("Scene: %s, session %s\n", engine::SceneManager::GetActiveScene().Name.c_str(), app->SessionID().c_str());
-  if (gm) {
+  void RunToStart() {
+    engine::Engine::RunUntil(
+        [&] {
+          for (auto& w : _watches) w->Frame(_run);
+          return _run.Started || _run.StopRequested || !_app->NetworkRunner();
+        },
+        30);
+    _gm = GameManager::Instance();
+    _run.Game = _gm;
+  }
+
+  void PrintLineUp() const {
+    std::printf("Scene: %s, session %s\n", engine::SceneManager::GetActiveScene().Name.c_str(),
+                _app->SessionID().c_str());
+    if (!_gm) return;
     const Map* map = MapManager::Instance() ? MapManager::Instance()->SpawnedMap() : nullptr;
     std::printf("Map: %s\n", map ? map->MapName.c_str() : "none");
     std::printf("Participants:\n");
     int n = 0;
-    for (const auto& [participant, ref] : gm->PlayerDictionary) {
+    for (const auto& [participant, ref] : _gm->PlayerDictionary) {
       if (!participant) continue;
       Player* hero = participant->GetPlayer();
       const CharacterData* character = hero ? hero->GetCharacterData() : nullptr;
@@ -438,137 +403,229 @@ bool PlayMatch(const Options& o, std::vector<std::unique_ptr<MatchWatch>>& watch
                   hero ? Vec(hero->PlayerTransform().GetPosition()).c_str() : "-", spawn.c_str());
     }
   }
-  ScriptedHeroInput* driver = nullptr;
-  Autopilot* pilot = nullptr;
-  run.Game = gm;
-  if (started)
-    for (auto& w : watches) w->Started(run);
-  if (started && gm) {
-    PrintHeroStats(gm);
-    // The player: the intro tutorial's prompts are followed by the scripted thumb; every other match
-    // is played by the autopilot with the bots' decisions, turned into the joystick.
-    if (MatchRecords::IsGamePlayCompleted() && o.Mode != Enums::GameMode::IntroTutorial)
-      pilot = Autopilot::Instance() ? Autopilot::Instance() : Autopilot::CreateDefault();
+
+  // The player: the intro tutorial's prompts are followed by the scripted thumb; every other match
+  // is played by the autopilot with the bots' decisions, turned into the joystick.
+  void TakeControl() {
+    if (!_run.Started) return;
+    for (auto& w : _watches) w->Started(_run);
+    if (!_gm) return;
+    PrintHeroStats(_gm);
+    if (MatchRecords::IsGamePlayCompleted() && _o.Mode != Enums::GameMode::IntroTutorial)
+      _pilot = Autopilot::Instance() ? Autopilot::Instance() : Autopilot::CreateDefault();
     else
-      driver = ScriptedHeroInput::CreateDefault();
-    if (o.Xp > 0)
-      if (Player* local = app->GetPlayer(net::PlayerRef::None()))
-        if (PlayerXPController* xp = local->PlayerXPController()) xp->PlayerGainedXP(o.Xp, false);
+      _driver = ScriptedHeroInput::CreateDefault();
+    if (_o.Xp > 0)
+      if (Player* local = _app->GetPlayer(net::PlayerRef::None()))
+        if (PlayerXPController* xp = local->PlayerXPController()) xp->PlayerGainedXP(_o.Xp, false);
   }
-  if (started) {
+
+  // Until the clock, the local hero's death or a watch ends it, then its end banner; the match's
+  // dollars go out once, as the mode's result panel pays them.
+  void PlayToEnd() {
+    if (!_run.Started) return;
     TimeManager* clock = TimeManager::Instance();
-    std::printf("Clock: %d s%s\n", clock ? clock->TotalGameTime() : 0,
-                gm && gm->CurrentGameModeData() && gm->CurrentGameModeData()->IsTimerActive() ? "" : " (not counting)");
-    // The time warning and the end banner are watched frame by frame.
-    bool warningSeen = false, bannerSeen = false;
+    std::printf(
+        "Clock: %d s%s\n", clock ? clock->TotalGameTime() : 0,
+        _gm && _gm->CurrentGameModeData() && _gm->CurrentGameModeData()->IsTimerActive() ? "" : " (not counting)");
     // The survive clock runs 100000 s: the local hero's death ends it, --max-seconds bounds it.
-    const bool survive = o.Mode == Enums::GameMode::SurvivorIO;
-    const double limit =
-        clock && gm->CurrentGameModeData()->IsTimerActive() && !survive ? clock->TotalGameTime() + 10.0 : o.MaxSeconds;
+    const bool survive = _o.Mode == Enums::GameMode::SurvivorIO;
+    const double limit = clock && _gm->CurrentGameModeData()->IsTimerActive() && !survive
+                             ? clock->TotalGameTime() + 10.0
+                             : _o.MaxSeconds;
     // The survive match ends with the local hero's death: the defeat banner, not the end event.
     auto defeatShown = [survive] {
       UIWarningPanel* warnings = UIWarningPanel::Instance();
       return survive && warnings && warnings->GameEndWarningPanel()->IsBannerShown();
     };
+    bool warningSeen = false;
     engine::Engine::RunUntil(
         [&] {
-          TapSkillCard(log);
-          LogWalk(log, driver, lastGoal);
-          for (auto& w : watches) w->Frame(run);
+          TapSkillCard(_log);
+          LogWalk(_log, _driver, _lastGoal);
+          for (auto& w : _watches) w->Frame(_run);
           UIWarningPanel* warnings = UIWarningPanel::Instance();
           if (warnings && !warningSeen && warnings->TimeWarningPanel()->IsShown()) {
             warningSeen = true;
-            log.Add("time warning: \"" + warnings->TimeWarningPanel()->RemainingTimeText()->GetText() + "\"");
+            _log.Add("time warning: \"" + warnings->TimeWarningPanel()->RemainingTimeText()->GetText() + "\"");
           }
-          return ended || run.StopRequested || defeatShown();
+          return _run.Ended || _run.StopRequested || defeatShown();
         },
         limit);
-    if (ended || defeatShown()) {
-      engine::Engine::RunUntil(
-          [&] {
-            for (auto& w : watches) w->Frame(run);
-            UIWarningPanel* warnings = UIWarningPanel::Instance();
-            if (warnings && warnings->GameEndWarningPanel()->IsBannerShown()) bannerSeen = true;
-            return bannerSeen && !warnings->GameEndWarningPanel()->IsBannerShown();
-          },
-          5);
-      if (UIWarningPanel* warnings = UIWarningPanel::Instance())
-        log.Add("end banner \"" + warnings->GameEndWarningPanel()->BannerText() + "\" (" +
-                warnings->GameEndWarningPanel()->BannerKey() + ") shown and closed");
-      for (auto& w : watches) w->Ended(run);
-    }
-    // The match's dollars go out once, as the mode's result panel pays them.
-    if (gm) gm->RewardPlayerUSD();
+    if (_run.Ended || defeatShown()) WatchEndBanner();
+    if (_gm) _gm->RewardPlayerUSD();
   }
 
-  const std::string banner =
-      UIWarningPanel::Instance() ? UIWarningPanel::Instance()->GameEndWarningPanel()->BannerKey() : "";
-  const int remaining = TimeManager::Instance() && TimeManager::Instance()->IsSpawned()
-                            ? TimeManager::Instance()->RemainingGameTime()
-                            : -1;
-  const std::vector<HeroResult> heroResults = CollectHeroResults(gm);
-  if (o.StateHash) {
-    // Before leaving: the match still holds its objects.
-    if (net::NetworkRunner* runner = app->NetworkRunner(); runner && !stateHash)
-      stateHash = {runner->Tick(), runner->StateHash()};
-    if (stateHash)
-      std::printf("State hash: tick %d %016llx\n", stateHash->first,
-                  static_cast<unsigned long long>(stateHash->second));
+  // What the match ended with, read while it still holds its objects; then out through play again
+  // or the home button.
+  void Leave() {
+    _banner = UIWarningPanel::Instance() ? UIWarningPanel::Instance()->GameEndWarningPanel()->BannerKey() : "";
+    _remaining = TimeManager::Instance() && TimeManager::Instance()->IsSpawned()
+                     ? TimeManager::Instance()->RemainingGameTime()
+                     : -1;
+    _heroResults = CollectHeroResults(_gm);
+    if (_o.StateHash) PrintStateHash();
+    if (!_gm) {
+      _app->Disconnect();
+    } else if (_o.PlayAgain) {
+      _log.Add("play again");
+      _gm->PlayAgain();
+    } else {
+      _log.Add("home button");
+      _gm->DisconnectPlayer();
+    }
+    engine::Engine::StepSeconds(1);
+  }
+
+  void Report() {
+    std::printf("Events:\n");
+    _log.Print();
+    PrintHeroResults(_heroResults, _pilot    ? std::optional<float>(_pilot->WalkedDistance())
+                                   : _driver ? std::optional<float>(_driver->WalkedDistance())
+                                             : std::nullopt);
+    for (auto& w : _watches) w->Report(_run);
+    std::printf("Ended: %s; now in \"%s\"\n", HowItEnded().c_str(),
+                engine::SceneManager::GetActiveScene().Name.c_str());
+  }
+
+  bool Started() const { return _run.Started; }
+  int ExitCode() const { return _run.ExitCode; }
+
+ private:
+  static constexpr int kHashTick = 3600;
+
+  // The match's events into its log, and the watches' subscriptions.
+  void ListenToMatch() {
+    _subs += engine::SceneManager::ActiveSceneChanged.Subscribe(
+        [this](engine::Scene, engine::Scene next) { _log.Add("scene \"" + next.Name + "\""); });
+    _subs += MainApp::OnNewPlayerJoined.Subscribe(
+        [this](net::PlayerRef p) { _log.Add(fmt::format("participant {} joined the session", p.Index)); });
+    _subs += GameManager::OnMapSpawned.Subscribe([this](Map* map) {
+      _log.Add(fmt::format("map \"{}\" spawned, {} spawn positions", map->MapName, map->SpawnPosCount()));
+    });
+    _subs += AIManager::OnAISpawned.Subscribe([this](Player* bot) {
+      _log.Add(fmt::format("bot hero {} spawned", engine::EnumToString(bot->CharacterType())));
+    });
+    _subs += GameManager::OnHeroSpawned.Subscribe([this](Player* hero) {
+      if (!hero->PlayerNetworkRef().IsNone())
+        _log.Add(fmt::format("local hero {} spawned", engine::EnumToString(hero->CharacterType())));
+    });
+    _subs += JoinSessionPanel::OnPanelClosed.Subscribe([this] { _log.Add("matchmaking wait panel closed"); });
+    _subs += GameManager::OnGameStarted.Subscribe([this] {
+      _run.Started = true;
+      _log.Add("OnGameStarted");
+    });
+    _subs += GameManager::OnGamePaused.Subscribe(
+        [this](bool p) { _log.Add(p ? "OnGamePaused(true)" : "OnGamePaused(false)"); });
+    _subs += TimeManager::OnRemainingTimeUpdate.Subscribe([this](int s) {
+      ++_clockSteps;
+      if (s % 30 == 0 || s <= 3) _log.Add(fmt::format("clock: {} s left", s));
+    });
+    _subs += GameManager::OnGameEnded.Subscribe([this] {
+      _run.Ended = true;
+      _log.Add("OnGameEnded");
+    });
+    WatchHeroProgress(_log, _subs);
+    for (auto& w : _watches) w->Subscribe(_run, _subs);
+  }
+
+  void WatchStateHash() {
+    net::NetworkRunner* runner = _app->NetworkRunner();
+    if (!runner || !_o.StateHash) return;
+    _hashAtTick = runner->TickSimulated.Subscribe([this, runner](int tick) {
+      if (tick <= kHashTick) _stateHash = {tick, runner->StateHash()};
+    });
+  }
+
+  // Before leaving: the match still holds its objects.
+  void PrintStateHash() {
+    if (net::NetworkRunner* runner = _app->NetworkRunner(); runner && !_stateHash)
+      _stateHash = {runner->Tick(), runner->StateHash()};
+    if (_stateHash)
+      std::printf("State hash: tick %d %016llx\n", _stateHash->first,
+                  static_cast<unsigned long long>(_stateHash->second));
     else
       std::printf("State hash: none (no match was simulated)\n");
-    hashAtTick.Reset();
+    _hashAtTick.Reset();
   }
-  if (!gm) {
-    app->Disconnect();
-  } else {
-    if (o.PlayAgain) {
-      log.Add("play again");
-      gm->PlayAgain();
-    } else {
-      log.Add("home button");
-      gm->DisconnectPlayer();
-    }
-  }
-  engine::Engine::StepSeconds(1);
 
-  std::printf("Events:\n");
-  log.Print();
-  PrintHeroResults(heroResults, pilot    ? std::optional<float>(pilot->WalkedDistance())
-                                : driver ? std::optional<float>(driver->WalkedDistance())
-                                         : std::nullopt);
-  for (auto& w : watches) w->Report(run);
-  std::string how;
-  if (!gm)
-    how = "the mode loads no match scene, so no match was played";
-  else if (!started)
-    how = "the match did not start: a tutorial match hands its start to the in-match tutorial";
-  else if (!ended && banner.empty())
-    how = fmt::format("no end within {} s: the mode's clock does not end it; left the match", o.MaxSeconds);
-  else if (banner == "TIM2" || (banner.empty() && ended && remaining == 0))  // no banner after a revive
-    how = fmt::format("time is up ({} clock steps, {} s left)", steps, remaining);
-  else if (banner == "VIC1")
-    how = "victory";
-  else if (banner == "DEF2")
-    how = "defeat";
-  else
-    how = "ended";
-  std::printf("Ended: %s; now in \"%s\"\n", how.c_str(), engine::SceneManager::GetActiveScene().Name.c_str());
-  if (run.ExitCode >= 0) exitCode = run.ExitCode;
-  return started;
+  // The end banner, watched frame by frame until it closed.
+  void WatchEndBanner() {
+    bool bannerSeen = false;
+    engine::Engine::RunUntil(
+        [&] {
+          for (auto& w : _watches) w->Frame(_run);
+          UIWarningPanel* warnings = UIWarningPanel::Instance();
+          if (warnings && warnings->GameEndWarningPanel()->IsBannerShown()) bannerSeen = true;
+          return bannerSeen && !warnings->GameEndWarningPanel()->IsBannerShown();
+        },
+        5);
+    if (UIWarningPanel* warnings = UIWarningPanel::Instance())
+      _log.Add("end banner \"" + warnings->GameEndWarningPanel()->BannerText() + "\" (" +
+               warnings->GameEndWarningPanel()->BannerKey() + ") shown and closed");
+    for (auto& w : _watches) w->Ended(_run);
+  }
+
+  std::string HowItEnded() const {
+    if (!_gm) return "the mode loads no match scene, so no match was played";
+    if (!_run.Started) return "the match did not start: a tutorial match hands its start to the in-match tutorial";
+    if (!_run.Ended && _banner.empty())
+      return fmt::format("no end within {} s: the mode's clock does not end it; left the match", _o.MaxSeconds);
+    if (_banner == "TIM2" || (_banner.empty() && _run.Ended && _remaining == 0))  // no banner after a revive
+      return fmt::format("time is up ({} clock steps, {} s left)", _clockSteps, _remaining);
+    if (_banner == "VIC1") return "victory";
+    if (_banner == "DEF2") return "defeat";
+    return "ended";
+  }
+
+  const Options& _o;
+  std::vector<std::unique_ptr<MatchWatch>>& _watches;
+  MainApp* _app;
+  MatchLog _log;
+  MatchRun _run;
+  engine::Subscriptions _subs;
+  int _clockSteps = 0;
+  ScriptedHeroInput::Goal _lastGoal = ScriptedHeroInput::Goal::None;
+  std::optional<std::pair<int, uint64_t>> _stateHash;
+  engine::Subscription _hashAtTick;
+  GameManager* _gm = nullptr;
+  ScriptedHeroInput* _driver = nullptr;
+  Autopilot* _pilot = nullptr;
+  std::string _banner;
+  int _remaining = -1;
+  std::vector<HeroResult> _heroResults;
+};
+
+// One match; true when it started.
+bool PlayMatch(const Options& o, std::vector<std::unique_ptr<MatchWatch>>& watches, MainApp* app, int number,
+               int& exitCode) {
+  MatchPlay play(o, watches, app);
+  if (!play.Start(number)) return false;
+  play.RunToStart();
+  play.PrintLineUp();
+  play.TakeControl();
+  play.PlayToEnd();
+  play.Leave();
+  play.Report();
+  if (play.ExitCode() >= 0) exitCode = play.ExitCode();
+  return play.Started();
 }
 
 int RunMatch(const std::vector<std::string>& args) {
   std::vector<std::unique_ptr<MatchWatch>> watches = MatchWatches::CreateAll();
   std::optional<Options> parsed = Parse(args, watches);
   if (!parsed) return 2;
-  const Options o = *parsed;
-  GameApp::Prepare(o.DataDir, o.Verbose, o.Seed);
-  const auto analyticsSink = engine::Application::DataPath() / cloud::LocalCloudService::AnalyticsFileName;
-  const uint64_t analyticsFrom = cloud::AnalyticsSink::SizeOf(analyticsSink);
-
+  Options o = *parsed;
+  // Where this run's analytics start in the sink, read before the boot adds any.
+  std::filesystem::path analyticsSink;
+  uint64_t analyticsFrom = 0;
+  o.Boot.Prepared = [&] {
+    analyticsSink = engine::Application::DataPath() / cloud::LocalCloudService::AnalyticsFileName;
+    analyticsFrom = cloud::AnalyticsSink::SizeOf(analyticsSink);
+  };
   std::string error;
   BackendLoginWatch backend;  // the records' load starts the backend login
-  if (!GameApp::Boot(error)) {
+  if (!GameApp::Boot(o.Boot, error)) {
     std::fprintf(stderr, "game: %s\n", error.c_str());
     return 1;
   }
@@ -609,4 +666,4 @@ int RunMatch(const std::vector<std::string>& args) {
 
 }  // namespace
 
-GAME_COMMAND_WITH_USAGE("match", kUsage, RunMatch, &MatchWatches::Usage);
+GAME_COMMAND("match", Usage, RunMatch);

@@ -18,35 +18,28 @@
 
 namespace {
 
-const char* const kUsage =
-    "  --seconds S          how long to stay connected (default 5)\n"
-    "  --data-dir PATH      the player's data directory (default ./data or GAME_DATA_DIR)\n"
-    "  --verbose            show the game's log\n";
+struct Options {
+  double Seconds = 5;
+  BootSpec Boot;
+};
+
+OptionTable Table(Options& o) {
+  OptionTable t;
+  t.Number("--seconds", "S", "how long to stay connected (default 5)", [&o](double v) {
+    o.Seconds = v;
+    return "";
+  });
+  t.DataDir(o.Boot.DataDir).Verbose(o.Boot.Verbose);
+  return t;
+}
 
 int RunPresence(const std::vector<std::string>& argv) {
-  double seconds = 5;
-  std::optional<std::string> dataDir;
-  bool verbose = false;
+  Options o;
   CommandArgs args("presence", argv);
-  while (!args.Done()) {
-    const std::string a = args.Next();
-    if (a == "--seconds") {
-      auto v = args.Number(a);
-      if (!v) return args.Fail("");
-      seconds = *v;
-    } else if (a == "--data-dir") {
-      auto v = args.Value(a);
-      if (!v) return args.Fail("");
-      dataDir = *v;
-    } else if (a == "--verbose") {
-      verbose = true;
-    } else {
-      return args.Fail("unknown option \"" + a + "\"");
-    }
-  }
-  GameApp::Prepare(dataDir, verbose, 1);
+  if (!Table(o).Parse(args)) return 2;
+  const double seconds = o.Seconds;
   std::string error;
-  if (!GameApp::Boot(error)) {
+  if (!GameApp::Boot(o.Boot, error)) {
     std::fprintf(stderr, "game: %s\n", error.c_str());
     return 1;
   }
@@ -86,4 +79,4 @@ int RunPresence(const std::vector<std::string>& argv) {
 
 }  // namespace
 
-GAME_COMMAND("presence", kUsage, RunPresence);
+GAME_COMMAND("presence", (UsageOf<Options, Table>), RunPresence);

@@ -41,34 +41,24 @@ namespace {
 
 struct Options {
   std::optional<std::string> JsonKey;
-  std::optional<std::string> DataDir;
-  bool Verbose = false;
+  BootSpec Boot;
 };
 
-const char* const kUsage =
-    "  --json KEY           print the stored JSON of one record (a key such as Player_Bank_Data)\n"
-    "  --data-dir PATH      the player's data directory (default ./data or GAME_DATA_DIR)\n"
-    "  --verbose            show the game's log\n";
+OptionTable Table(Options& o) {
+  OptionTable t;
+  t.Text("--json", "KEY", "print the stored JSON of one record (a key such as Player_Bank_Data)",
+         [&o](const std::string& v) {
+           o.JsonKey = v;
+           return "";
+         });
+  t.DataDir(o.Boot.DataDir).Verbose(o.Boot.Verbose);
+  return t;
+}
 
 std::optional<Options> Parse(const std::vector<std::string>& argv) {
   Options o;
   CommandArgs args("records", argv);
-  while (!args.Done()) {
-    const std::string a = args.Next();
-    if (a == "--json" || a == "--data-dir") {
-      auto v = args.Value(a);
-      if (!v) {
-        args.Fail("");
-        return std::nullopt;
-      }
-      (a == "--json" ? o.JsonKey : o.DataDir) = *v;
-    } else if (a == "--verbose") {
-      o.Verbose = true;
-    } else {
-      args.Fail("unknown option \"" + a + "\"");
-      return std::nullopt;
-    }
-  }
+  if (!Table(o).Parse(args)) return std::nullopt;
   return o;
 }
 
@@ -255,11 +245,9 @@ int RunRecords(const std::vector<std::string>& args) {
     CommandArgs("records", args).Fail("\"" + *o->JsonKey + "\" is not a record key");
     return 2;
   }
-  GameApp::Prepare(o->DataDir, o->Verbose, 1);
   std::string error;
-  if (!GameApp::Boot(error)) {
+  if (!GameApp::Boot(o->Boot, error)) {
     std::fprintf(stderr, "game records: %s\n", error.c_str());
-    GameApp::Shutdown();
     return 1;
   }
   CloudSaveController* hub = CloudSaveController::Instance();
@@ -284,4 +272,4 @@ int RunRecords(const std::vector<std::string>& args) {
 
 }  // namespace
 
-GAME_COMMAND("records", kUsage, RunRecords);
+GAME_COMMAND("records", (UsageOf<Options, Table>), RunRecords);

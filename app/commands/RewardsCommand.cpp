@@ -36,20 +36,6 @@
 
 namespace {
 
-const char* const kUsage =
-    "  grant SOURCE ENTRY... [--box KIND] [--key KEY]   grant a bundle through the reward path\n"
-    "        SOURCE: SP QUESTS ENDGAME OTHER REWARDLADDER BESTIARY CHEST IAP TROPHYROAD\n"
-    "        ENTRY: TYPE:MIN[-MAX][@HERO], e.g. Gold:10-20 USD:0.1-0.5 CharacterToken:5@3\n"
-    "        --box KIND: a random box instead (RegularBox BigBox MegaBox GameEndBox)\n"
-    "  roll KIND [--count N]          the contents of a random box, rolled N times (default 1); nothing is credited\n"
-    "  info KIND|ENTRY...             the box contents pop-up of a box kind or a bundle\n"
-    "  energy [--hours-ago H]         the energy check beside the play button (H: hours since the last refill)\n"
-    "  endgame --rank R [--matches N] the end-of-match grant of 0-based rank R (N: the match count, default\n"
-    "                                 the hunt play count), then the end-of-match chest when one is due\n"
-    "  --seed N             the random seed (default 1)\n"
-    "  --data-dir PATH      the player's data directory (default ./data or GAME_DATA_DIR)\n"
-    "  --verbose            show the game's log\n";
-
 struct Options {
   std::string Kind;
   std::string Source;
@@ -60,10 +46,58 @@ struct Options {
   std::optional<int> HoursAgo;
   std::optional<int> Rank;
   std::optional<int> Matches;
-  int Seed = 1;
-  std::optional<std::string> DataDir;
-  bool Verbose = false;
+  BootSpec Boot;
 };
+
+// Options after the action.
+OptionTable Table(Options& o) {
+  OptionTable t;
+  t.Line("  grant SOURCE ENTRY... [--box KIND] [--key KEY]   grant a bundle through the reward path")
+      .Line("        SOURCE: SP QUESTS ENDGAME OTHER REWARDLADDER BESTIARY CHEST IAP TROPHYROAD")
+      .Line("        ENTRY: TYPE:MIN[-MAX][@HERO], e.g. Gold:10-20 USD:0.1-0.5 CharacterToken:5@3")
+      .Line("        --box KIND: a random box instead (RegularBox BigBox MegaBox GameEndBox)")
+      .Line(
+          "  roll KIND [--count N]          the contents of a random box, rolled N times (default 1); nothing is "
+          "credited")
+      .Line("  info KIND|ENTRY...             the box contents pop-up of a box kind or a bundle")
+      .Line("  energy [--hours-ago H]         the energy check beside the play button (H: hours since the last refill)")
+      .Line(
+          "  endgame --rank R [--matches N] the end-of-match grant of 0-based rank R (N: the match count, default\n"
+          "                                 the hunt play count), then the end-of-match chest when one is due");
+  auto text = [](std::optional<std::string>& field) {
+    return [&field](const std::string& v) {
+      field = v;
+      return "";
+    };
+  };
+  t.Text("--box", "", "", text(o.Box)).Text("--key", "", "", text(o.Key));
+  t.Int("--count", "", "",
+        [&o](int n) {
+          o.Count = std::max(1, std::min(n, 1000));
+          return "";
+        })
+      .Int("--hours-ago", "", "",
+           [&o](int n) {
+             o.HoursAgo = std::min(n, 24 * 365);
+             return "";
+           })
+      .Int("--rank", "", "",
+           [&o](int n) {
+             o.Rank = n;
+             return "";
+           })
+      .Int("--matches", "", "", [&o](int n) {
+        o.Matches = n;
+        return "";
+      });
+  t.Words([&o](const std::string& word, CommandArgs&) -> std::optional<OptionTable::Check> {
+    if (word.rfind("--", 0) == 0) return std::nullopt;
+    o.Words.push_back(word);
+    return "";
+  });
+  t.Seed(o.Boot.Seed, "the random seed (default 1)").DataDir(o.Boot.DataDir).Verbose(o.Boot.Verbose);
+  return t;
+}
 
 std::optional<Options> Parse(const std::vector<std::string>& argv) {
   Options o;
@@ -77,31 +111,7 @@ std::optional<Options> Parse(const std::vector<std::string>& argv) {
     args.Fail("\"" + o.Kind + "\" is not a rewards action (grant, roll, info, energy or endgame)");
     return std::nullopt;
   }
-  while (!args.Done()) {
-    const std::string a = args.Next();
-    if (a == "--count" || a == "--hours-ago" || a == "--rank" || a == "--matches" || a == "--seed") {
-      auto v = args.Int(a);
-      if (!v) return std::nullopt;
-      if (a == "--count") o.Count = std::max(1, std::min(*v, 1000));
-      if (a == "--hours-ago") o.HoursAgo = std::min(*v, 24 * 365);
-      if (a == "--rank") o.Rank = *v;
-      if (a == "--matches") o.Matches = *v;
-      if (a == "--seed") o.Seed = *v;
-    } else if (a == "--box" || a == "--key" || a == "--data-dir") {
-      auto v = args.Value(a);
-      if (!v) return std::nullopt;
-      if (a == "--box") o.Box = *v;
-      if (a == "--key") o.Key = *v;
-      if (a == "--data-dir") o.DataDir = *v;
-    } else if (a == "--verbose") {
-      o.Verbose = true;
-    } else if (a.rfind("--", 0) == 0) {
-      args.Fail("unknown option \"" + a + "\"");
-      return std::nullopt;
-    } else {
-      o.Words.push_back(a);
-    }
-  }
+  if (!Table(o).Parse(args)) return std::nullopt;
   if (o.Kind == "grant") {
     if (o.Words.empty()) {
       args.Fail("grant needs a source (SP, QUESTS, ENDGAME, OTHER, REWARDLADDER, BESTIARY, CHEST, IAP, TROPHYROAD)");
@@ -423,11 +433,9 @@ int EndGame(const Options& o, CloudSaveController& hub) {
 int RunRewards(const std::vector<std::string>& args) {
   auto o = Parse(args);
   if (!o) return 2;
-  GameApp::Prepare(o->DataDir, o->Verbose, static_cast<uint64_t>(o->Seed));
   std::string error;
-  if (!GameApp::Boot(error)) {
+  if (!GameApp::Boot(o->Boot, error)) {
     std::fprintf(stderr, "game rewards: %s\n", error.c_str());
-    GameApp::Shutdown();
     return 1;
   }
   CloudSaveController* hub = CloudSaveController::Instance();
@@ -449,4 +457,4 @@ int RunRewards(const std::vector<std::string>& args) {
 
 }  // namespace
 
-GAME_COMMAND("rewards", kUsage, RunRewards);
+GAME_COMMAND("rewards", (UsageOf<Options, Table>), RunRewards);

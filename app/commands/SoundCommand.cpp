@@ -29,54 +29,40 @@ namespace {
 using Orbelwick::Sonvale::Sonvale;
 using Orbelwick::Sonvale::SoundOperation;
 
-const char* const kUsage =
-    "  --seconds S          how long to play the script (default 14; the match ends at 12 s)\n"
-    "  --settings           print the music and effects switches and their effect, play nothing\n"
-    "  --music on|off       switch the music on or off first (kept)\n"
-    "  --effects on|off     switch the sound effects on or off first (kept)\n"
-    "  --data-dir PATH      the player's data directory (default ./data or GAME_DATA_DIR)\n"
-    "  --verbose            show the game's log\n";
-
 struct Options {
   double Seconds = 14;
   bool Settings = false;
   std::optional<bool> MusicOn;
   std::optional<bool> EffectsOn;
-  std::optional<std::string> DataDir;
-  bool Verbose = false;
+  BootSpec Boot;
 };
+
+OptionTable Table(Options& o) {
+  OptionTable t;
+  auto onOff = [](const std::string& name, std::optional<bool>& field) {
+    return [name, &field](const std::string& v) {
+      if (v != "on" && v != "off") return name + " takes on or off, not \"" + v + "\"";
+      field = v == "on";
+      return std::string();
+    };
+  };
+  t.Number("--seconds", "S", "how long to play the script (default 14; the match ends at 12 s)",
+           [&o](double n) {
+             o.Seconds = n;
+             return n <= 0 || n > 600 ? "--seconds must be above 0 and at most 600" : "";
+           })
+      .Flag("--settings", "print the music and effects switches and their effect, play nothing",
+            [&o] { o.Settings = true; })
+      .Text("--music", "on|off", "switch the music on or off first (kept)", onOff("--music", o.MusicOn))
+      .Text("--effects", "on|off", "switch the sound effects on or off first (kept)", onOff("--effects", o.EffectsOn));
+  t.DataDir(o.Boot.DataDir).Verbose(o.Boot.Verbose);
+  return t;
+}
 
 std::optional<Options> Parse(const std::vector<std::string>& argv) {
   Options o;
   CommandArgs args("sound", argv);
-  auto fail = [&](const std::string& what = "") {
-    args.Fail(what);
-    return std::nullopt;
-  };
-  while (!args.Done()) {
-    const std::string a = args.Next();
-    if (a == "--seconds") {
-      auto n = args.Number(a);
-      if (!n) return fail();
-      if (*n <= 0 || *n > 600) return fail("--seconds must be above 0 and at most 600");
-      o.Seconds = *n;
-    } else if (a == "--settings") {
-      o.Settings = true;
-    } else if (a == "--music" || a == "--effects") {
-      auto v = args.Value(a);
-      if (!v) return fail();
-      if (*v != "on" && *v != "off") return fail(a + " takes on or off, not \"" + *v + "\"");
-      (a == "--music" ? o.MusicOn : o.EffectsOn) = *v == "on";
-    } else if (a == "--data-dir") {
-      auto v = args.Value(a);
-      if (!v) return fail();
-      o.DataDir = *v;
-    } else if (a == "--verbose") {
-      o.Verbose = true;
-    } else {
-      return fail("unknown option \"" + a + "\"");
-    }
-  }
+  if (!Table(o).Parse(args)) return std::nullopt;
   return o;
 }
 
@@ -143,7 +129,11 @@ int Run(const std::vector<std::string>& argv) {
   std::optional<Options> parsed = Parse(argv);
   if (!parsed) return 2;
   const Options& o = *parsed;
-  GameApp::Prepare(o.DataDir, o.Verbose, 1);
+  // The sound manager and the preferences only: nothing boots past the data directory.
+  BootSpec boot = o.Boot;
+  boot.Until = BootSpec::Stage::DataDir;
+  std::string error;
+  GameApp::Boot(boot, error);
   if (o.MusicOn) SoundSettings::SetMusicInActive(!*o.MusicOn);
   if (o.EffectsOn) SoundSettings::SetSFXInActive(!*o.EffectsOn);
   engine::PlayerPrefs::Save();
@@ -233,4 +223,4 @@ int Run(const std::vector<std::string>& argv) {
 
 }  // namespace
 
-GAME_COMMAND("sound", kUsage, Run);
+GAME_COMMAND("sound", (UsageOf<Options, Table>), Run);

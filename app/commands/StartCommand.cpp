@@ -46,9 +46,7 @@
 namespace {
 
 struct Options {
-  std::optional<std::string> DataDir;
-  uint64_t Seed = 1;
-  bool Verbose = false;
+  BootSpec Boot;
   bool AsStored = false;  // the records as they are (a new player goes into the intro tutorial)
   int Played = 5;         // matches finished, in total and in each mode, unless the records hold more
   bool Play = true;
@@ -59,66 +57,55 @@ struct Options {
   double MaxSeconds = 200;  // match seconds when the mode's clock does not end the match
 };
 
-const char* const kUsage =
-    "  --mode NAME          the mode play starts: Hunt, Coop, SurvivorIO, BounterHunter, ... (default: the\n"
-    "                       player's stored choice)\n"
-    "  --no-play            stop in the main menu\n"
-    "  --played N           a returning player: the intro tutorial done and at least N matches finished in\n"
-    "                       total and in each mode, written when the records load (default 5)\n"
-    "  --as-stored          the records as they are: a player who has not played the intro tutorial goes\n"
-    "                       into it, a mode's first match is its in-match tutorial\n"
-    "  --offline            the device has no network at launch, and none comes back\n"
-    "  --offline-for S      the device has no network for the first S seconds\n"
-    "  --app-version V      the app's version (a version below the remote minimum stops at the update panel)\n"
-    "  --wait-seconds S     how long the start-up chain may take (default 30)\n"
-    "  --max-seconds S      match seconds to run when the mode's clock does not end it (default 200)\n"
-    "  --data-dir PATH      the player's data directory (default ./data or GAME_DATA_DIR)\n"
-    "  --seed N             random seed (default 1)\n"
-    "  --verbose            show the game's log\n";
+OptionTable Table(Options& o) {
+  OptionTable t;
+  t.Text("--mode", "NAME",
+         "the mode play starts: Hunt, Coop, SurvivorIO, BounterHunter, ... (default: the\nplayer's stored choice)",
+         [&o](const std::string& v) {
+           o.Mode = engine::EnumFromString<Enums::GameMode>(v);
+           return o.Mode ? std::string() : "unknown mode \"" + v + "\"";
+         })
+      .Flag("--no-play", "stop in the main menu", [&o] { o.Play = false; })
+      .Int("--played", "N",
+           "a returning player: the intro tutorial done and at least N matches finished in\ntotal and in each mode, "
+           "written when the records load (default 5)",
+           [&o](int n) {
+             o.Played = n;
+             return "";
+           })
+      .Flag("--as-stored",
+            "the records as they are: a player who has not played the intro tutorial goes\ninto it, a mode's first "
+            "match is its in-match tutorial",
+            [&o] { o.AsStored = true; })
+      .Flag("--offline", "the device has no network at launch, and none comes back", [&o] { o.OfflineFor = -1; })
+      .Number("--offline-for", "S", "the device has no network for the first S seconds",
+              [&o](double v) {
+                o.OfflineFor = v;
+                return "";
+              })
+      .Text("--app-version", "V", "the app's version (a version below the remote minimum stops at the update panel)",
+            [&o](const std::string& v) {
+              o.AppVersion = v;
+              return "";
+            })
+      .Number("--wait-seconds", "S", "how long the start-up chain may take (default 30)",
+              [&o](double v) {
+                o.WaitSeconds = v;
+                return "";
+              })
+      .Number("--max-seconds", "S", "match seconds to run when the mode's clock does not end it (default 200)",
+              [&o](double v) {
+                o.MaxSeconds = v;
+                return "";
+              });
+  t.DataDir(o.Boot.DataDir).Seed(o.Boot.Seed).Verbose(o.Boot.Verbose);
+  return t;
+}
 
 std::optional<Options> Parse(const std::vector<std::string>& argv) {
   Options o;
   CommandArgs args("start", argv);
-  auto fail = [&](const std::string& what = "") {
-    args.Fail(what);
-    return std::nullopt;
-  };
-  while (!args.Done()) {
-    const std::string a = args.Next();
-    if (a == "--mode") {
-      auto v = args.Value(a);
-      if (!v) return fail();
-      auto mode = engine::EnumFromString<Enums::GameMode>(*v);
-      if (!mode) return fail("unknown mode \"" + *v + "\"");
-      o.Mode = *mode;
-    } else if (a == "--seed" || a == "--played") {
-      auto n = args.Int(a);
-      if (!n) return fail();
-      if (a == "--seed") o.Seed = static_cast<uint64_t>(*n);
-      if (a == "--played") o.Played = *n;
-    } else if (a == "--offline-for" || a == "--wait-seconds" || a == "--max-seconds") {
-      auto n = args.Number(a);
-      if (!n) return fail();
-      if (a == "--offline-for") o.OfflineFor = *n;
-      if (a == "--wait-seconds") o.WaitSeconds = *n;
-      if (a == "--max-seconds") o.MaxSeconds = *n;
-    } else if (a == "--offline") {
-      o.OfflineFor = -1;
-    } else if (a == "--app-version" || a == "--data-dir") {
-      auto v = args.Value(a);
-      if (!v) return fail();
-      if (a == "--app-version") o.AppVersion = *v;
-      if (a == "--data-dir") o.DataDir = *v;
-    } else if (a == "--no-play") {
-      o.Play = false;
-    } else if (a == "--as-stored") {
-      o.AsStored = true;
-    } else if (a == "--verbose") {
-      o.Verbose = true;
-    } else {
-      return fail("unknown option \"" + a + "\"");
-    }
-  }
+  if (!Table(o).Parse(args)) return std::nullopt;
   return o;
 }
 
@@ -326,10 +313,12 @@ int RunStart(const std::vector<std::string>& args) {
   std::optional<Options> parsed = Parse(args);
   if (!parsed) return 2;
   const Options o = *parsed;
-  GameApp::Prepare(o.DataDir, o.Verbose, o.Seed);
   if (o.AppVersion) engine::Application::SetVersion(*o.AppVersion);
+  // The start-up chain itself runs below, as the first scene runs it: the boot stops at the content.
+  BootSpec boot = o.Boot;
+  boot.Until = BootSpec::Stage::Content;
   std::string error;
-  if (!GameApp::LoadContent(error)) {
+  if (!GameApp::Boot(boot, error)) {
     std::fprintf(stderr, "game: %s\n", error.c_str());
     return 1;
   }
@@ -372,4 +361,4 @@ int RunStart(const std::vector<std::string>& args) {
 
 }  // namespace
 
-GAME_COMMAND("start", kUsage, RunStart);
+GAME_COMMAND("start", (UsageOf<Options, Table>), RunStart);

@@ -33,55 +33,43 @@
 
 namespace {
 
-const char* const kUsage =
-    "  (nothing)              show the balance, the verified pay ID, the history and the ledger\n"
-    "  verify PAYID           send a pay ID for verification\n"
-    "  transfer [--amount X]  withdraw the balance to the verified pay ID (X: another amount in USD)\n"
-    "  --data-dir PATH        the player's data directory (default ./data or GAME_DATA_DIR)\n"
-    "  --verbose              show the game's log\n";
-
 struct Options {
   std::string Action;  // "", "verify" or "transfer"
   std::string PayId;
   std::optional<double> Amount;
-  std::optional<std::string> DataDir;
-  bool Verbose = false;
+  BootSpec Boot;
 };
+
+OptionTable Table(Options& o) {
+  OptionTable t(25);
+  t.Line("  (nothing)              show the balance, the verified pay ID, the history and the ledger")
+      .Line("  verify PAYID           send a pay ID for verification")
+      .Line("  transfer [--amount X]  withdraw the balance to the verified pay ID (X: another amount in USD)");
+  t.Words([&o](const std::string& word, CommandArgs& args) -> std::optional<OptionTable::Check> {
+    if ((word != "verify" && word != "transfer") || !o.Action.empty()) return std::nullopt;
+    o.Action = word;
+    if (word == "transfer") return "";
+    if (args.Done()) return "verify needs the pay ID to verify";
+    o.PayId = args.Next();
+    return "";
+  });
+  t.Text("--amount", "", "", [&o](const std::string& v) {
+    double amount = 0;
+    if (!engine::TryParseDouble(v, amount)) return "--amount \"" + v + "\" is not a number";
+    o.Amount = amount;
+    return std::string();
+  });
+  t.DataDir(o.Boot.DataDir).Verbose(o.Boot.Verbose);
+  t.Unknown([](const std::string& word) {
+    return "unknown argument \"" + word + "\" (verify PAYID, transfer, --amount, --data-dir, --verbose)";
+  });
+  return t;
+}
 
 std::optional<Options> Parse(const std::vector<std::string>& argv) {
   Options o;
   CommandArgs args("wallet", argv);
-  while (!args.Done()) {
-    const std::string a = args.Next();
-    if (a == "verify" && o.Action.empty()) {
-      o.Action = a;
-      if (args.Done()) {
-        args.Fail("verify needs the pay ID to verify");
-        return std::nullopt;
-      }
-      o.PayId = args.Next();
-    } else if (a == "transfer" && o.Action.empty()) {
-      o.Action = a;
-    } else if (a == "--amount") {
-      auto v = args.Value(a);
-      if (!v) return std::nullopt;
-      double amount = 0;
-      if (!engine::TryParseDouble(*v, amount)) {
-        args.Fail("--amount \"" + *v + "\" is not a number");
-        return std::nullopt;
-      }
-      o.Amount = amount;
-    } else if (a == "--data-dir") {
-      auto v = args.Value(a);
-      if (!v) return std::nullopt;
-      o.DataDir = *v;
-    } else if (a == "--verbose") {
-      o.Verbose = true;
-    } else {
-      args.Fail("unknown argument \"" + a + "\" (verify PAYID, transfer, --amount, --data-dir, --verbose)");
-      return std::nullopt;
-    }
-  }
+  if (!Table(o).Parse(args)) return std::nullopt;
   if (o.Amount && o.Action != "transfer") {
     args.Fail("--amount goes with transfer");
     return std::nullopt;
@@ -217,11 +205,9 @@ int Transfer(CloudSaveController& hub, CloudWalletController& wallet, const std:
 int RunWallet(const std::vector<std::string>& args) {
   auto o = Parse(args);
   if (!o) return 2;
-  GameApp::Prepare(o->DataDir, o->Verbose, 1);
   std::string error;
-  if (!GameApp::Boot(error)) {
+  if (!GameApp::Boot(o->Boot, error)) {
     std::fprintf(stderr, "game wallet: %s\n", error.c_str());
-    GameApp::Shutdown();
     return 1;
   }
   CloudSaveController* hub = CloudSaveController::Instance();
@@ -247,4 +233,4 @@ int RunWallet(const std::vector<std::string>& args) {
 
 }  // namespace
 
-GAME_COMMAND("wallet", kUsage, RunWallet);
+GAME_COMMAND("wallet", (UsageOf<Options, Table>), RunWallet);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ai/bots/AIStateMachine.h"
+#include "app/GameApp.h"
 #include "common/ContentLoader.h"
 #include "common/Enums.h"
 #include "common/GameContext.h"
@@ -51,7 +52,6 @@
 #include "records/BasicCloudSaveDataController.h"
 #include "records/CloudSaveController.h"
 #include "records/PlayerStatsCloudDataController.h"
-#include "server/GameServerFunctions.h"
 #include "services/AttributionController.h"
 #include "services/CloudAuthManager.h"
 #include "services/CloudCodeManager.h"
@@ -60,6 +60,7 @@
 #include "services/GoogleSignInManager.h"
 #include "services/RemoteConfigDataManager.h"
 #include "services/TextLocalizationManager.h"
+#include "server/GameServerFunctions.h"
 #include "tests/support/TestNames.h"
 
 namespace matchtest {
@@ -72,28 +73,26 @@ struct MatchEvent {
 class MatchFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("MATCH_TEST_LOG")) engine::Debug::SetConsoleLevel(engine::LogLevel::Error);
     engine::Engine::Reset();
     GameContext::Reset();
     DataDir = std::filesystem::temp_directory_path() / ("match-test-" + engine::NewGuid());
     std::filesystem::create_directories(DataDir);
-    engine::Application::SetDataPath(DataDir);
-    engine::Random::InitState(20240611);
-
-    engine::GameObject* data = engine::GameObject::Create("GameDataManager");
-    auto* catalogue = data->AddComponent<GameDataManager>();
-    ContentErrors errors = ContentLoader::LoadInto(*catalogue, engine::Application::ContentPath());
-    ASSERT_TRUE(errors.empty()) << "content pack does not load";
-    BootCloud();
-
-    MatchStartup::CreateAppObjects();
+    // The game's own boot, at full frame speed: content, the local cloud service in the data
+    // directory, an anonymous sign-in, every record loaded and the app's long-lived objects.
+    BootSpec spec;
+    spec.DataDir = DataDir.string();
+    spec.Verbose = std::getenv("MATCH_TEST_LOG") != nullptr;
+    spec.Seed = 20240611;
+    spec.Pace = PumpPace::Frames;
+    std::string error;
+    ASSERT_TRUE(GameApp::Boot(spec, error)) << error;
     Listen();
   }
   void TearDown() override {
     _subs.Clear();
     if (MainApp* app = MainApp::Instance())
       if (net::NetworkRunner* runner = app->NetworkRunner()) runner->Shutdown();
-    cloud::CloudServices::Shutdown();
+    GameApp::Shutdown();
     engine::Engine::Reset();
     engine::Settings::Clear();
     GameContext::Reset();
@@ -113,32 +112,18 @@ class MatchFixture : public ::testing::Test {
     return true;
   }
 
-  // The local cloud service in the data directory, an anonymous sign-in and the load of every record,
-  // as the start-up runs them.
-  void BootCloud() {
-    GameServerFunctions::UseWithCloudServices();
-    CloudServicesManager* manager = CloudStartup::CreateServiceObjects();
-    std::string error;
-    ASSERT_TRUE(CloudStartup::RunToRecordsLoaded(
-        *manager, [](const std::function<bool()>& done) { return Pump(done); }, error))
-        << error;
-  }
-
   // The player's records, saved: intro tutorial done or not, matches finished, matches played per mode.
   void SetPlayer(bool introCompleted, int totalPlayed, int modePlays) {
     CloudSaveController* hub = CloudSaveController::Instance();
     ASSERT_NE(hub, nullptr);
-    PlayerBasicData& basic = hub->PlayerBasicDataController->BasicData.Data;
-    PlayerTutorialProgressData flags;
-    flags.IsGamePlayCompleted = introCompleted;
-    basic.TutorialProgressData = flags;
-    basic.TotalPlayedMatch = totalPlayed;
-    basic.PlayerName = std::string("Tester");
-    for (Enums::GameMode m :
-         {Enums::GameMode::Hunt, Enums::GameMode::Coop, Enums::GameMode::SurvivorIO, Enums::GameMode::BounterHunter})
-      hub->PlayerStatsController->GetModeData(MatchRecords::StatsModeIndex(m)).Play = modePlays;
-    hub->PlayerBasicDataController->SavePlayerBasicData();
-    hub->PlayerStatsController->SavePlayerStatsData();
+    PlayerSetup player;
+    player.IntroCompleted = introCompleted;
+    player.KeepTutorialFlags = false;
+    player.Played = totalPlayed;
+    for (auto& [mode, plays] : player.ModePlays) plays = modePlays;
+    player.Name = "Tester";
+    player.Save = true;
+    GameApp::SetUpPlayer(player);
     ASSERT_TRUE(Pump([hub] { return hub->PendingSaveCount() == 0; }));
   }
   // The map's spawn areas are placed but held back (idle), for tests of a match without enemies.

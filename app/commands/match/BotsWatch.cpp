@@ -50,14 +50,8 @@ std::string Defence(AIStateMachine& machine, Player* hero) {
 
 class BotsWatch : public MatchWatch {
  public:
-  std::string Usage() const override {
-    return "  --trace-bots         print every state change of the bots and the autopilot\n";
-  }
-
-  OptionResult Option(const std::string& name, CommandArgs&) override {
-    if (name != "--trace-bots") return OptionResult::NotMine;
-    _trace = true;
-    return OptionResult::Taken;
+  void Options(OptionTable& table) override {
+    table.Flag("--trace-bots", "print every state change of the bots and the autopilot", [this] { _trace = true; });
   }
 
   void Subscribe(MatchRun& run, engine::Subscriptions& subs) override {

@@ -44,9 +44,3 @@ std::vector<std::unique_ptr<MatchWatch>> MatchWatches::CreateAll() {
   for (const Entry& e : Sorted()) out.push_back(e.Make());
   return out;
 }
-
-std::string MatchWatches::Usage() {
-  std::string out;
-  for (const Entry& e : Sorted()) out += e.Make()->Usage();
-  return out;
-}

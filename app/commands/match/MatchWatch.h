@@ -43,11 +43,8 @@ struct MatchRun {
 class MatchWatch {
  public:
   virtual ~MatchWatch() = default;
-  enum class OptionResult { NotMine, Taken, Failed };
-  // Option lines added to `game match`'s usage (each "  --name ...\n").
-  virtual std::string Usage() const { return {}; }
-  // An option `game match` does not know itself; take its value from args when it has one.
-  virtual OptionResult Option(const std::string& /*name*/, CommandArgs& /*args*/) { return OptionResult::NotMine; }
+  // The watch's own options, added to `game match`'s table (its usage and its parsing).
+  virtual void Options(OptionTable& /*table*/) {}
   // Before the match is created: subscribe to the events to log.
   virtual void Subscribe(MatchRun& /*run*/, engine::Subscriptions& /*subs*/) {}
   // Once the match has started.
@@ -66,7 +63,6 @@ class MatchWatches {
   // Watches run and print in the order of their rank, then name.
   static bool Register(const char* name, int rank, Factory make);
   static std::vector<std::unique_ptr<MatchWatch>> CreateAll();
-  static std::string Usage();
 };
 
 #define MATCH_WATCH_CAT2(a, b) a##b

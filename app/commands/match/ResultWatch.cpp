@@ -59,20 +59,12 @@ GameEndType EndTypeOfBanner() {
 
 class ResultWatch : public MatchWatch {
  public:
-  std::string Usage() const override {
-    return "  --continue           when the local hero is the last one standing, continue (default: victory)\n"
-           "  --replay-result      show the result panel again and resend its credits (nothing moves)\n";
-  }
-  OptionResult Option(const std::string& name, CommandArgs&) override {
-    if (name == "--continue") {
-      _continue = true;
-      return OptionResult::Taken;
-    }
-    if (name == "--replay-result") {
-      _replay = true;
-      return OptionResult::Taken;
-    }
-    return OptionResult::NotMine;
+  void Options(OptionTable& table) override {
+    table
+        .Flag("--continue", "when the local hero is the last one standing, continue (default: victory)",
+              [this] { _continue = true; })
+        .Flag("--replay-result", "show the result panel again and resend its credits (nothing moves)",
+              [this] { _replay = true; });
   }
 
   void Subscribe(MatchRun& run, engine::Subscriptions& subs) override {

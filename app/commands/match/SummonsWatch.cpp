@@ -26,20 +26,10 @@ namespace {
 
 class SummonsWatch : public MatchWatch {
  public:
-  std::string Usage() const override {
-    return "  --turret             a turret at the local hero's spawn position\n"
-           "  --shadow             the first bot's hero follows the local hero (shadow follower)\n";
-  }
-  OptionResult Option(const std::string& name, CommandArgs& /*args*/) override {
-    if (name == "--turret") {
-      _placeTurret = true;
-      return OptionResult::Taken;
-    }
-    if (name == "--shadow") {
-      _placeShadow = true;
-      return OptionResult::Taken;
-    }
-    return OptionResult::NotMine;
+  void Options(OptionTable& table) override {
+    table.Flag("--turret", "a turret at the local hero's spawn position", [this] { _placeTurret = true; })
+        .Flag("--shadow", "the first bot's hero follows the local hero (shadow follower)",
+              [this] { _placeShadow = true; });
   }
 
   void Subscribe(MatchRun& /*run*/, engine::Subscriptions& subs) override {

@@ -1,7 +1,8 @@
 #pragma once
-// A small world for bot tests: the engine on its virtual clock, the content pack, a flat walkable
-// floor, one running single-peer runner, heroes with the components a bot steers, enemies and stars
-// as plain objects on their layers, and match answers the test sets field by field.
+// A small world for bot tests: the shared match world (the engine on its virtual clock, the content
+// pack, a flat walkable floor, one running single-peer runner), heroes with the components a bot
+// steers, enemies and stars as plain objects on their layers, and match answers the test sets field
+// by field.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "../../support/HeroStats.h"
+#include "../../support/MatchWorld.h"
 #include "ai/bots/AIAttackEnemyState.h"
 #include "ai/bots/AICollectStarState.h"
 #include "ai/bots/AIDeadState.h"
@@ -89,24 +91,13 @@ class BotWorld : public ::testing::Test {
  public:
   void SetUp() override {
     if (!std::getenv("BOT_TEST_LOG")) engine::Debug::SetConsoleLevel(engine::LogLevel::Error);
-    engine::Engine::Reset();
-    GameContext::Reset();
     testsupport::ClearHeroStats();
-    DataDir = std::filesystem::temp_directory_path() / ("bot-test-" + engine::NewGuid());
-    std::filesystem::create_directories(DataDir);
-    engine::Application::SetDataPath(DataDir);
-    engine::Random::InitState(11);
-    Data = engine::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
-    ASSERT_TRUE(ContentLoader::LoadInto(*Data, engine::Application::ContentPath()).empty());
+    ASSERT_TRUE(World.Begin("bot-test", 11));
+    DataDir = World.DataDir;
+    Data = World.Data;
     RegisterHeroTemplate();
-    nav::MapGeometry floor;
-    floor.FloorSize = {80, 80};
-    ASSERT_TRUE(nav::Navigation::Scan(floor, {}));
-    Runner = engine::GameObject::Create("Session")->AddComponent<net::NetworkRunner>();
-    net::StartGameArgs args;
-    args.SessionName = "bot-test";
-    Runner->StartGame(args);
-    engine::Engine::StepFrames(2);
+    ASSERT_TRUE(World.Floor(80, 80));
+    Runner = World.StartRunner();
     ASSERT_TRUE(Runner->IsRunning());
     Rules.NextStyle = Style(AIPlayStyles::Normal);
     IBotMatchRules::Install(&Rules);
@@ -116,11 +107,8 @@ class BotWorld : public ::testing::Test {
   }
   void TearDown() override {
     IBotMatchRules::Uninstall(&Rules);
-    engine::Engine::Reset();
-    GameContext::Reset();
+    World.End();
     testsupport::ClearHeroStats();
-    std::error_code ec;
-    std::filesystem::remove_all(DataDir, ec);
   }
 
   static void RegisterHeroTemplate() {
@@ -205,6 +193,7 @@ class BotWorld : public ::testing::Test {
   static Enums::PlayerAIStates State(AIStateMachine* m) { return m->GetCurrentState(); }
   static engine::Vector3 Position(AIStateMachine* m) { return m->HeroPosition(); }
 
+  testsupport::MatchWorld World;
   std::filesystem::path DataDir;
   GameDataManager* Data = nullptr;
   net::NetworkRunner* Runner = nullptr;

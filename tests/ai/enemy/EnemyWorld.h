@@ -1,7 +1,8 @@
 #pragma once
-// A small world for enemy tests: the engine on its virtual clock, the content pack, the enemy
-// templates, a flat walkable floor, one running single-peer runner, test heroes on the "Player"
-// layer with stats of the test table, and match rules the test sets.
+// A small world for enemy tests: the shared match world (the engine on its virtual clock, the
+// content pack, a flat walkable floor, one running single-peer runner with a pool), the enemy
+// templates, test heroes on the "Player" layer with stats of the test table, and match rules the
+// test sets.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "../../support/HeroStats.h"
+#include "../../support/MatchWorld.h"
 #include "ai/enemy/EnemyAI.h"
 #include "ai/enemy/EnemyAIAttackState.h"
 #include "ai/enemy/EnemyAIChaseState.h"
@@ -87,41 +89,23 @@ class EnemyWorld : public ::testing::Test {
  public:
   void SetUp() override {
     if (!std::getenv("ENEMY_TEST_LOG")) engine::Debug::SetConsoleLevel(engine::LogLevel::Error);
-    engine::Engine::Reset();
-    GameContext::Reset();
     testsupport::ClearHeroStats();
     PlayerLifeController::LocalHeroReader = nullptr;
     PlayerLifeController::MatchActiveReader = nullptr;
-    DataDir = std::filesystem::temp_directory_path() / ("enemy-test-" + engine::NewGuid());
-    std::filesystem::create_directories(DataDir);
-    engine::Application::SetDataPath(DataDir);
-    engine::Random::InitState(7);
-    engine::GameObject* data = engine::GameObject::Create("GameDataManager");
-    Data = data->AddComponent<GameDataManager>();
-    ASSERT_TRUE(ContentLoader::LoadInto(*Data, engine::Application::ContentPath()).empty());
+    ASSERT_TRUE(World.Begin("enemy-test", 7));
+    DataDir = World.DataDir;
+    Data = World.Data;
     EnemyTemplates::RegisterAll();
     RegisterHeroTemplate();
-    nav::MapGeometry floor;
-    floor.FloorSize = {60, 60};
-    ASSERT_TRUE(nav::Navigation::Scan(floor, {}));
+    ASSERT_TRUE(World.Floor(60, 60));
     engine::GameObject::Create("RemoteConfig")->AddComponent<RemoteConfigDataManager>();
     Hub = engine::GameObject::Create("CloudSave")->AddComponent<CloudSaveController>();
     SetPlayer(true, 5);
-    engine::GameObject* app = engine::GameObject::Create("App");
-    Pool = app->AddComponent<BasicNetworkPooler>();
     ScenePoolObjectsData pools;
     pools.Enemies = {"Enemy_Puffo"};
-    Pool->SetPoolObjectsData(pools);
-    Pool->SetDefaultPoolSize(1);
-    engine::GameObject* session = engine::GameObject::Create("Session", &app->GetTransform());
-    Runner = session->AddComponent<net::NetworkRunner>();
-    net::StartGameArgs args;
-    args.SessionName = "enemy-test";
-    args.ObjectPool = Pool;
-    Runner->StartGame(args);
-    engine::Engine::StepFrames(2);
+    Runner = World.StartRunner(pools, 1);
+    Pool = World.Pool;
     ASSERT_TRUE(Runner->IsRunning());
-    Pool->CreateObjectPoolsAtStartup();
     IEnemyMatchRules::Install(&Rules);
     GameContext::CurrentGameModeReader = [this] { return Mode; };
   }
@@ -129,11 +113,8 @@ class EnemyWorld : public ::testing::Test {
     IEnemyMatchRules::Uninstall(&Rules);
     PlayerLifeController::LocalHeroReader = nullptr;
     PlayerLifeController::MatchActiveReader = nullptr;
-    engine::Engine::Reset();
-    GameContext::Reset();
+    World.End();
     testsupport::ClearHeroStats();
-    std::error_code ec;
-    std::filesystem::remove_all(DataDir, ec);
   }
 
   // The player's records as a match reads them (held, not saved).
@@ -196,6 +177,7 @@ class EnemyWorld : public ::testing::Test {
     return const_cast<SingleEnemyData&>(*Data->GetEnemyData(kind));
   }
 
+  testsupport::MatchWorld World;
   std::filesystem::path DataDir;
   GameDataManager* Data = nullptr;
   net::NetworkRunner* Runner = nullptr;
