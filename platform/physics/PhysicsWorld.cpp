@@ -229,6 +229,9 @@ void PhysicsWorld::AttachFixture(Collider* c, BodySlot* slot) {
   }
   if (!std::isfinite(size.HalfHeight) || size.HalfHeight < 0) size.HalfHeight = 0;
   c->_size = size;
+  // A body left unturned while it held only centred circles takes its turn before another shape joins.
+  if (const float angle = std::atan2(slot->S, slot->C); slot->Body->GetAngle() != angle)
+    slot->Body->SetTransform(slot->Body->GetPosition(), angle);
 
   const Vector3& center = c->GetCenter();
   if (center == Vector3{}) {
@@ -428,7 +431,14 @@ void PhysicsWorld::SyncSlot(BodySlot* slot) {
     return;
   }
   if (slot->Pos == oldPos && slot->C == oldC && slot->S == oldS) return;
-  if (slot->Pos.x != oldPos.x || slot->Pos.z != oldPos.z || slot->C != oldC || slot->S != oldS)
+  const bool moved = slot->Pos.x != oldPos.x || slot->Pos.z != oldPos.z;
+  // A turn alone moves no fixture of a body that is not simulated and holds only circles on its
+  // centre (a spinning pickup): its shapes, bounds and contacts stay as they are.
+  const bool turnMovesFixtures = (slot->Rb && !slot->Rb->IsKinematic()) ||
+                                 std::any_of(slot->Colliders.begin(), slot->Colliders.end(), [](const Collider* c) {
+                                   return c->_size.IsBox || c->_offX != 0 || c->_offZ != 0;
+                                 });
+  if (moved || ((slot->C != oldC || slot->S != oldS) && turnMovesFixtures))
     slot->Body->SetTransform(b2Vec2(slot->Pos.x, slot->Pos.z), std::atan2(slot->S, slot->C));
   UpdateCaches(slot);
 }

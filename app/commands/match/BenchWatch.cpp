@@ -74,16 +74,17 @@ class BenchWatch : public MatchWatch {
                 _simulated, ms, _cpu > 0 ? _simulated / _cpu : 0.0, ticks, _startUp * 1000.0);
     double parts = 0;
     for (double s : _split) parts += s;
-    static constexpr std::array<const char*, kParts> kNames = {"physics", "runner", "crowd", "components", "the rest"};
+    static constexpr std::array<const char*, PartCount> kNames = {"physics", "runner", "crowd", "components",
+                                                                  "the rest"};
     std::printf("  a tick:");
-    for (int p = 0; p < kParts; ++p)
+    for (int p = 0; p < PartCount; ++p)
       std::printf("%s %s %.3f ms (%.0f%%)", p ? "," : "", kNames[p], ticks > 0 ? _split[p] * 1000.0 / ticks : 0.0,
                   parts > 0 ? 100.0 * _split[p] / parts : 0.0);
     std::printf("\n");
   }
 
  private:
-  enum Part { Physics, Runner, Crowd, Components, Rest, kParts };
+  enum Part { Physics, Runner, Crowd, Components, Rest, PartCount };
 
   // The time since the last mark goes to the part that just ended.
   void Mark(Part ended) {
@@ -113,7 +114,7 @@ class BenchWatch : public MatchWatch {
   double _createdCpu = 0, _startUp = 0, _startCpu = 0, _startGame = 0, _cpu = 0, _simulated = 0, _lastMark = 0;
   int _startTick = 0, _lastTick = 0;
   std::array<int, 4> _hooks{};
-  std::array<double, kParts> _split{};
+  std::array<double, PartCount> _split{};
 };
 
 MATCH_WATCH("bench", 90, BenchWatch);
