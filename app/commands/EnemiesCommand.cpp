@@ -15,6 +15,7 @@
 #include "ai/enemy/EnemyAIStateMachine.h"
 #include "ai/enemy/EnemyHitOrder.h"
 #include "common/GameDataManager.h"
+#include "heroes/EnemyAIHealhBar.h"
 #include "heroes/Player.h"
 #include "heroes/PlayerLifeController.h"
 #include "heroes/PlayerNetworkObject.h"
@@ -92,6 +93,13 @@ struct KindStats {
   int HeroDamage = 0;
   int Deaths = 0;
   int XP = 0;
+};
+
+// One enemy's bar: its fill (share of the full bar) after each hit, and at its death.
+struct BarLog {
+  std::string Kind;
+  std::vector<float> Fills;
+  std::optional<float> DeathFill;
 };
 
 std::string KindOf(const engine::GameObject* go) {
@@ -173,6 +181,23 @@ int RunEnemies(const std::vector<std::string>& args) {
       if (c->EnemyRewardOnDeath() == Enums::EnemyRewardTypes::XP)
         if (auto* life = t->GetGameObject().GetComponent<EnemyAILifeController>()) k.XP += life->GetEnemyXP();
   });
+  std::map<uint32_t, BarLog> bars;
+  subs += EnemyAIHealhBar::OnLifeAnimated.Subscribe([&](EnemyAIHealhBar* bar, const LifeBarView& v) {
+    EnemyAI* enemy = bar->GetComponentInParent<EnemyAI>();
+    if (!enemy || !enemy->Object()) return;
+    BarLog& log = bars[enemy->Object()->Id().Raw];
+    log.Kind = enemy->EnemyData().EnemyName;
+    log.Fills.push_back(v.Fill);
+  });
+  subs += EnemyAI::OnEnemyDead.Subscribe([&](engine::Transform* t, Player*, bool) {
+    auto* life = t->GetGameObject().GetComponent<EnemyAILifeController>();
+    EnemyAIHealhBar* bar = life ? life->GetEnemyHealBar() : nullptr;
+    net::NetworkObject* obj = t->GetGameObject().GetComponent<net::NetworkObject>();
+    if (!bar || !obj) return;
+    BarLog& log = bars[obj->Id().Raw];
+    log.Kind = KindOf(&t->GetGameObject());
+    log.DeathFill = bar->State().Fill;
+  });
   subs += PlayerLifeController::OnHeroDead.Subscribe([&](Player* hero) {
     heroLog.push_back(fmt::format("  [{:7.2f} s] {} died", engine::Time::GameTime(), hero->GetPlayerName()));
   });
@@ -216,6 +241,14 @@ int RunEnemies(const std::vector<std::string>& args) {
     for (const std::string& s : k.States) states += (states.empty() ? "" : ", ") + s;
     std::printf("  %-8s %6d %6d %8d %6d %10d %6d %4d  %s\n", kind.c_str(), k.Placed, k.Blows, k.Missiles, k.HeroHits,
                 k.HeroDamage, k.Deaths, k.XP, states.c_str());
+  }
+  std::printf("Enemy bars (fill after each hit; at death):\n");
+  if (bars.empty()) std::printf("  no enemy was hit\n");
+  for (const auto& [id, log] : bars) {
+    std::string fills;
+    for (float f : log.Fills) fills += fmt::format(" {:.2f}", f);
+    std::printf("  %s #%u: hits%s%s\n", log.Kind.c_str(), id, fills.empty() ? " none" : fills.c_str(),
+                log.DeathFill ? fmt::format("; died at {:.2f}", *log.DeathFill).c_str() : "");
   }
   std::printf("Heroes after the run:\n");
   for (Player* hero : heroes) {

@@ -77,6 +77,7 @@ void JoinSessionPanel::EnablePanel() {
   _enabledTime = engine::Time::GameTime();
   _isCanceled = false;
   _isPanelActive = true;
+  ++_openCount;
 
   Enums::GameMode mode = MainApp::Instance() ? MainApp::Instance()->CurrentGameMode() : Enums::GameMode::None;
   if (mode == Enums::GameMode::Hunt || mode == Enums::GameMode::HardcoreHunt) {
@@ -116,11 +117,12 @@ engine::Routine JoinSessionPanel::AnimateIcon(int index, int shownCount) {
   SetCounterText(shownCount);
 }
 
-void JoinSessionPanel::StartGame() { StartCoroutine(StartGameDelayed()); }
+void JoinSessionPanel::StartGame() { StartCoroutine(StartGameDelayed(_openCount)); }
 
-engine::Routine JoinSessionPanel::StartGameDelayed() {
+engine::Routine JoinSessionPanel::StartGameDelayed(int opening) {
   co_await engine::WaitForSeconds(2.0f);
-  if (!_isPanelActive || _isCanceled) co_return;
+  // A start pending from a wait that was cancelled stays cancelled, even when the panel reopened since.
+  if (!_isPanelActive || _isCanceled || opening != _openCount) co_return;
   if (GameManager* gm = GameManager::Instance()) gm->RPC_StartGame();
 }
 

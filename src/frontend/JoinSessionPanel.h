@@ -44,7 +44,7 @@ class JoinSessionPanel : public engine::Component, public engine::Singleton<Join
   void OnDestroy() override;
 
  private:
-  engine::Routine StartGameDelayed();
+  engine::Routine StartGameDelayed(int opening);
   engine::Routine AnimateIcon(int index, int shownCount);
   void SetCounterText(int joined);
 
@@ -56,6 +56,8 @@ class JoinSessionPanel : public engine::Component, public engine::Singleton<Join
   int _reqPlayerCount = 0;
   bool _isCanceled = false;
   bool _isPanelActive = false;
+  // Each opening of the panel; a delayed start belongs to the opening that asked for it.
+  int _openCount = 0;
   double _enabledTime = 0;
   engine::Subscriptions _subscriptions;
 };

@@ -1,5 +1,8 @@
 #include "heroes/HealthBar.h"
 
+#include "heroes/FightFeedback.h"
+#include "platform/engine/Time.h"
+
 void HealthBar::Awake() {
   if (engine::RectTransform* fill = CurrentLifeSlider.Get()) FillMaxValue = fill->Width();
 }
@@ -32,4 +35,33 @@ HealthBar* HealthBar::Create(engine::Transform& parent) {
   bar->LevelText = level->AddComponent<engine::Text>();
   root->SetActive(true);
   return bar;
+}
+
+void HealthBar::AnimateLife(float current, float max, const std::string& lifeText) {
+  const double now = engine::Time::GameTime();
+  if (!FightFeedback::Enabled) {
+    // Without the animation the bar still shows the life as it is.
+    _view.LifeText = lifeText;
+    _view.Fill = _view.TrailFrom = _view.TrailTo = LifeBarModel::FillShare(current, max);
+    Apply(now);
+    return;
+  }
+  _view = LifeBarModel::Animate(_view, current, max, lifeText, now);
+  _animating = true;
+  Apply(now);
+  OnLifeAnimated.Raise(this, _view);
+}
+
+void HealthBar::LateUpdate() {
+  if (!_animating) return;
+  const double now = engine::Time::GameTime();
+  Apply(now);
+  _animating = LifeBarModel::IsAnimating(_view, now);
+}
+
+void HealthBar::Apply(double now) {
+  if (HealthText && HealthText->GetText() != _view.LifeText) HealthText->SetText(_view.LifeText);
+  if (CurrentLifeSlider) CurrentLifeSlider->SetWidth(FillMaxValue * _view.Fill);
+  if (LifeDecreaseSlider) LifeDecreaseSlider->SetWidth(FillMaxValue * LifeBarModel::TrailShare(_view, now));
+  GetTransform().SetLocalScale(engine::Vector3::One() * LifeBarModel::PulseScale(_view, PulsePeak, now));
 }

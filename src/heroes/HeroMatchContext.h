@@ -50,6 +50,9 @@ class IHeroMatchContext {
 
   virtual void CompleteQuest(Enums::QuestType type, const std::string& conditionals, int amount, bool isAdd) = 0;
   virtual void CompleteBestiaryQuest(Enums::EnemyName enemy, int count) = 0;
+  // A coin pickup's value in this match: the co-op wave's reward, or none outside co-op (the pickup
+  // keeps its template's amount).
+  virtual std::optional<int> CoinValue(int /*templateAmount*/) const { return std::nullopt; }
 };
 
 class HeroMatchContext {

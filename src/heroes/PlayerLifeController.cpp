@@ -5,21 +5,25 @@
 
 #include "common/GameContext.h"
 #include "common/GameDataManager.h"
+#include "common/QuestsConstants.h"
 #include "common/SingleEnemyData.h"
 #include "common/Utilities.h"
+#include "heroes/FightFeedback.h"
 #include "heroes/HealthBar.h"
+#include "heroes/HeroMatchContext.h"
 #include "heroes/IEnemyHitSource.h"
 #include "heroes/Player.h"
+#include "heroes/PlayerSoundController.h"
+#include "heroes/PlayerTextController.h"
 #include "heroes/PlayerXPController.h"
 #include "heroes/SkillStatController.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/Ease.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Numbers.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Templates.h"
-#include "platform/engine/Tweening.h"
+#include "platform/engine/Time.h"
 #include "platform/net/Rpc.h"
 #include "platform/physics/LayerMask.h"
 #include "records/BasicCloudSaveDataController.h"
@@ -81,6 +85,8 @@ void PlayerLifeController::Spawned() {
       // The co-op revive brings the hero back at full life with its bar.
       RPC_FullHealPlayer();
       RPC_ChangeLifeBarActive(true);
+      Player* revived = _relatedPlayer.Get();
+      if (revived && revived == (LocalHeroReader ? LocalHeroReader() : nullptr)) OnLocalHeroRevived.Raise(revived);
     });
   RPC_UpdateLife();
   if (HasStateAuthority()) {
@@ -92,7 +98,6 @@ void PlayerLifeController::Spawned() {
 void PlayerLifeController::Despawned(net::NetworkRunner*, bool) {
   _statChanged = {};
   _revived = {};
-  _healthBarSequence.Kill();
 }
 
 void PlayerLifeController::StatChanged() {
@@ -119,10 +124,17 @@ void PlayerLifeController::RPC_PlayerDamaged(int damage, net::NetworkObject* pre
   Player* hero = _relatedPlayer.Get();
   if (!Object() || !Object()->IsValid() || !IsMatchActive() || !hero || hero->IsDead()) return;
   const bool dodged = Utilities::CalculateProbability(Stat(Enums::StatTypes::DodgeChance));
-  if (HasInputAuthority() && !dodged) OnOwnerHit.Raise(hero);
+  if (HasInputAuthority()) {
+    if (!dodged) OnOwnerHit.Raise(hero);
+    PlaySound(Enums::GameplaySoundTypes::Damage);
+  }
   IEnemyHitSource* enemy = owner && owner->IsValid() ? owner->GetGameObject().GetComponent<IEnemyHitSource>() : nullptr;
   if (enemy) _lastEnemyHitPlayer = enemy->HitterEnemyData();
-  if (dodged) return;
+  if (dodged) {
+    // The host sends the text once; its remote call shows it on every peer.
+    if (HasStateAuthority()) ShowText("Dodged", Enums::PlayerTextType::Dodge, _dodgeTextAnimTime);
+    return;
+  }
   // Reflection takes the hit as it came, before the reduction.
   if (enemy)
     enemy->RPC_EnemyDamaged(Object(), engine::TruncToInt(Stat(Enums::StatTypes::DamageReflection) * damage), nullptr);
@@ -133,6 +145,7 @@ void PlayerLifeController::RPC_PlayerDamaged(int damage, net::NetworkObject* pre
     _lastDamageTaken = static_cast<float>(reduced);
     _playerCurrentLife = _playerCurrentLife - _lastDamageTaken;
   }
+  if (HasInputAuthority()) ShowText(std::to_string(reduced), Enums::PlayerTextType::Damage, 0.5f);
   if (_playerCurrentLife <= 0) {
     _playerCurrentLife = 0.0f;
     RPC_BeginAnimatingLife();
@@ -171,7 +184,30 @@ void PlayerLifeController::RPC_ChangePlayerLife(int lifeValue, bool isCharacterL
     _playerMaxLife = static_cast<float>(health);
     _playerCurrentLife = std::min(static_cast<float>(health), _playerCurrentLife + static_cast<float>(lifeValue));
   }
+  // A heal that fills the hero up shows, plays and counts nothing.
+  Player* hero = _relatedPlayer.Get();
+  if (HasInputAuthority() && hero && _playerCurrentLife < static_cast<float>(health)) {
+    if (IHeroMatchContext* match = HeroMatchContext::Get())
+      match->CompleteQuest(Enums::QuestType::PlayerEvents,
+                           engine::EnumToString(hero->CharacterType()) + "," +
+                               GromvarConstants::QuestsConstants::RecoveryHealth + "," +
+                               engine::EnumToString(GameContext::CurrentGameMode()),
+                           lifeValue, true);
+    if (isCharacterLifeSoundPlay) PlaySound(Enums::GameplaySoundTypes::Healing);
+    ShowText(std::to_string(lifeValue), Enums::PlayerTextType::Heal, _healthTextAnimTime);
+  }
   RPC_BeginAnimatingLife();
+}
+
+void PlayerLifeController::ShowText(const std::string& text, Enums::PlayerTextType type, float time) {
+  if (!FightFeedback::Enabled) return;
+  auto* texts = GetGameObject().GetComponent<PlayerTextController>();
+  if (texts && Object()) texts->RPC_InitText(Object(), text, type, time, nullptr);
+}
+
+void PlayerLifeController::PlaySound(Enums::GameplaySoundTypes type) {
+  if (!FightFeedback::Enabled) return;
+  if (auto* sound = GetGameObject().GetComponent<PlayerSoundController>()) sound->PlayStateSound(type);
 }
 
 void PlayerLifeController::RPC_FullHealPlayer() {
@@ -200,6 +236,7 @@ void PlayerLifeController::RPC_PlayerDead() {
   if (NET_RPC(net::RpcSources::All, net::RpcTargets::All, RPC_PlayerDead)) return;
   Player* hero = _relatedPlayer.Get();
   if (!IsMatchActive() || !hero || hero->IsDead()) return;
+  if (HasInputAuthority()) PlaySound(Enums::GameplaySoundTypes::PlayerDead);
   Player* local = LocalHeroReader ? LocalHeroReader() : nullptr;
   if (!local) return;
   if (hero == local) OnLocalHeroDied.Raise(hero, _lastEnemyHitPlayer);
@@ -247,22 +284,8 @@ void PlayerLifeController::CrownImageOpen(int rank) {
 
 void PlayerLifeController::RPC_BeginAnimatingLife() {
   if (NET_RPC(net::RpcSources::All, net::RpcTargets::All, RPC_BeginAnimatingLife)) return;
-  HealthBar* bar = _healthBar.Get();
-  if (!bar) return;
-  if (bar->HealthText) bar->HealthText->SetText(std::to_string(engine::TruncToInt(_playerCurrentLife)));
-  const float max = _playerMaxLife;
-  const float fill = max > 0 ? std::clamp(bar->FillMaxValue * _playerCurrentLife / max, 0.0f, bar->FillMaxValue) : 0.0f;
-  if (bar->CurrentLifeSlider) bar->CurrentLifeSlider->SetWidth(fill);
-  _healthBarSequence.Kill();
-  engine::Transform& t = bar->GetTransform();
-  t.SetLocalScale(engine::Vector3::One());
-  engine::Sequence s = engine::Sequence::Create();
-  s.Append(engine::tween::Scale(t, 1.1f, 0.05f).SetEase(engine::Ease::OutSine));
-  s.Append(engine::tween::Scale(t, 1.0f, 0.03f).SetEase(engine::Ease::InSine));
-  if (engine::RectTransform* trail = bar->LifeDecreaseSlider.Get())
-    s.Join(engine::tween::SizeDeltaX(*trail, fill, 0.7f));
-  s.SetEase(engine::Ease::InCubic);
-  _healthBarSequence = s;
+  if (HealthBar* bar = _healthBar.Get())
+    bar->AnimateLife(_playerCurrentLife, _playerMaxLife, std::to_string(engine::TruncToInt(_playerCurrentLife)));
 }
 
 void PlayerLifeController::FixedUpdateNetwork() {
@@ -274,11 +297,14 @@ void PlayerLifeController::CheckHealArea() {
   if (!_playerLifeRefreshTimer.ExpiredOrNotRunning(Runner())) return;
   Player* hero = _relatedPlayer.Get();
   if (hero && hero->IsDead()) return;
-  if (Runner()->LagCompensation().OverlapSphere(GetTransform().GetPosition(), 0.2f, Object()->InputAuthority(), hits,
+  if (Runner()->LagCompensation().OverlapSphere(GetTransform().GetPosition(), 0.2f, Object()->InputAuthority(), _hits,
                                                 1 << _healthLayer) > 0) {
     // At full life the check repeats every tick until the hero has lost some.
     if (_playerCurrentLife >= _playerMaxLife) return;
-    RPC_ChangePlayerLife(HealthStat() / 10, true);
+    const int heal = HealthStat() / 10;
+    RPC_ChangePlayerLife(heal, true);
+    if (_playerCurrentLife < _playerMaxLife)
+      ShowText(std::to_string(heal), Enums::PlayerTextType::Heal, _healthTextAnimTime);
   }
   _playerLifeRefreshTimer = net::TickTimer::CreateFromSeconds(Runner(), _playerLifeRefreshTime);
 }

@@ -10,7 +10,6 @@
 #include "common/Enums.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
-#include "platform/engine/Sequence.h"
 #include "platform/net/LagCompensatedHit.h"
 #include "platform/net/NetworkBehaviour.h"
 #include "platform/net/NetworkObject.h"
@@ -30,6 +29,8 @@ class PlayerLifeController : public net::NetworkBehaviour {
   static inline engine::Event<Player*, const SingleEnemyData*> OnLocalHeroDied;
   // The owner's hero took a hit it did not dodge: the camera shakes and the screen flashes.
   static inline engine::Event<Player*> OnOwnerHit;
+  // This device's hero was revived (co-op): the death warning is over.
+  static inline engine::Event<Player*> OnLocalHeroRevived;
 
   // What the match tells the hero's life (installed by the match at start-up; defaults: active,
   // no local hero).
@@ -79,6 +80,8 @@ class PlayerLifeController : public net::NetworkBehaviour {
   void CheckHealArea();
   void DropXP();
   void StatChanged();
+  void ShowText(const std::string& text, Enums::PlayerTextType type, float time);
+  void PlaySound(Enums::GameplaySoundTypes type);
 
   net::Networked<int> _playerLife{this, 0};
   net::Networked<float> _playerMaxLife{this, 0.0f};
@@ -86,14 +89,13 @@ class PlayerLifeController : public net::NetworkBehaviour {
   net::Networked<float> _lastDamageTaken{this, 0.0f};
   bool _isGameStarted = false;
   net::TickTimer _playerLifeRefreshTimer;
-  std::vector<net::LagCompensatedHit> hits;
+  std::vector<net::LagCompensatedHit> _hits;
   int _healthLayer = 0;
   bool _isSetTimer = false;
   engine::Ref<Player> _relatedPlayer;
   engine::Ref<SkillStatController> _stats;
   engine::Ref<HealthBar> _healthBar;
   const SingleEnemyData* _lastEnemyHitPlayer = nullptr;
-  engine::Sequence _healthBarSequence;
   engine::Subscription _statChanged;
   engine::Subscription _revived;
 };

@@ -42,6 +42,7 @@ void PlayerSoundController::ReturnListenerToCamera() {
 }
 
 void PlayerSoundController::PlayStateSound(Enums::GameplaySoundTypes type) {
+  OnStateSound.Raise(this, type);
   SoundManager* sound = SoundManager::Instance();
   if (!sound) return;
   const CharacterData* character = _player ? _player->GetCharacterData() : nullptr;

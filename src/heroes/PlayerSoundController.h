@@ -13,6 +13,9 @@ class Player;
 
 class PlayerSoundController : public net::NetworkBehaviour {
  public:
+  // A state sound was asked of this hero (its owner's device).
+  static inline engine::Event<PlayerSoundController*, Enums::GameplaySoundTypes> OnStateSound;
+
   engine::Ref<engine::AudioSource> PlayerAudioSource;
   engine::Ref<engine::AudioListener> PlayerAudioListener;
 

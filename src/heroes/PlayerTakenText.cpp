@@ -7,37 +7,45 @@
 
 void PlayerTakenText::Awake() { TakenText = GetGameObject().GetComponentInChildren<engine::Text>(); }
 
+engine::Color PlayerTakenText::ColorFor(Enums::PlayerTextType type, bool overOwnHero) {
+  switch (type) {
+    case Enums::PlayerTextType::Xp:
+      return XpColor;
+    case Enums::PlayerTextType::Critical:
+    case Enums::PlayerTextType::Stun:
+    case Enums::PlayerTextType::Damage:
+      return ColorRed;
+    default:
+      return overOwnHero ? engine::Color{0, 1, 0, 1} : engine::Color{0, 1, 1, 1};
+  }
+}
+
+std::optional<engine::Vector3> PlayerTakenText::OffsetFor(Enums::PlayerTextType type) {
+  switch (type) {
+    case Enums::PlayerTextType::Xp:
+      return engine::Vector3{-0.09f, -0.6f, 0};
+    case Enums::PlayerTextType::DeathStrike:
+      return std::nullopt;
+    default:
+      return engine::Vector3{-0.09f, 1, 0};
+  }
+}
+
 void PlayerTakenText::StartTextBehaviour(net::NetworkObject* owner, Enums::PlayerTextType type, float time,
                                          const std::string& text) {
   engine::Text* label = TakenText.Get();
   if (!label) return;
   label->SetText(text);
   GetTransform().SetLocalScale(engine::Vector3::One());
-  label->SetColor({0, 1, 1, 1});
   _animTime = time;
-  if (owner && owner->IsValid() && owner->HasInputAuthority()) label->SetColor({0, 1, 0, 1});
-  engine::Transform& textTransform = label->GetTransform();
-  switch (type) {
-    case Enums::PlayerTextType::Xp:
-      label->SetColor(XpColor);
-      textTransform.SetLocalPosition({-0.09f, -0.6f, 0});
-      XpAnimation();
-      break;
-    case Enums::PlayerTextType::Critical:
-    case Enums::PlayerTextType::Stun:
-    case Enums::PlayerTextType::Damage:
-      label->SetColor(ColorRed);
-      textTransform.SetLocalPosition({-0.09f, 1, 0});
-      DefaultAnimation();
-      break;
-    case Enums::PlayerTextType::Heal:
-    case Enums::PlayerTextType::Dodge:
-      textTransform.SetLocalPosition({-0.09f, 1, 0});
-      DefaultAnimation();
-      break;
-    case Enums::PlayerTextType::DeathStrike:
-      break;
-  }
+  label->SetColor(ColorFor(type, owner && owner->IsValid() && owner->HasInputAuthority()));
+  const std::optional<engine::Vector3> offset = OffsetFor(type);
+  if (!offset) return;
+  label->GetTransform().SetLocalPosition(*offset);
+  if (type == Enums::PlayerTextType::Xp)
+    XpAnimation();
+  else
+    DefaultAnimation();
 }
 
 void PlayerTakenText::XpAnimation() {

@@ -1,14 +1,28 @@
 #include "heroes/PlayerTextController.h"
 
+#include <algorithm>
+
+#include "common/GameDataManager.h"
+#include "heroes/FightFeedback.h"
 #include "heroes/PlayerTakenText.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
 #include "platform/net/NetworkRunner.h"
 #include "platform/net/Rpc.h"
 
 void PlayerTextController::Awake() {
   if (engine::Transform* anchor = GetTransform().Find("TextParent")) TextParent = anchor;
 }
+
+void PlayerTextController::Spawned() {
+  // A text lasts as long as its template's timed despawn says.
+  GameDataManager* data = GameDataManager::Instance();
+  const TemplateData* t = data ? data->Content().FindTemplate(TakenTextObject) : nullptr;
+  _textLifeTime = t ? t->GetFloat("selfDestroyTime", 1) : 1.0f;
+}
+
+void PlayerTextController::Despawned(net::NetworkRunner*, bool) { _texts.Clear(); }
 
 engine::Transform* PlayerTextController::GetTextParent(Enums::PlayerTextType type,
                                                        net::NetworkObject* textParent) const {
@@ -29,6 +43,21 @@ void PlayerTextController::RPC_InitText(net::NetworkObject* owner, std::string t
   if (!owner || !owner->IsValid()) return;
   net::NetworkRunner* runner = Runner();
   if (!runner || !runner->IsRunning()) return;
+  if (type != Enums::PlayerTextType::Xp) {
+    if (!FightFeedback::Enabled) return;
+    // The text follows its anchor's object: over an enemy for a stun, else over this hero.
+    net::NetworkObject* target = textParent && textParent->IsValid() ? textParent : Object();
+    FloatingTexts::View view;
+    view.Type = type;
+    view.Text = std::move(text);
+    view.Color = PlayerTakenText::ColorFor(type, Object() && Object()->HasInputAuthority());
+    view.Offset = PlayerTakenText::OffsetFor(type).value_or(engine::Vector3::Zero());
+    view.ShownAt = engine::Time::GameTime();
+    view.AnimTime = time;
+    view.LifeTime = std::max(time, _textLifeTime);
+    OnTextShown.Raise(this, _texts.Show(std::move(view), target));
+    return;
+  }
   engine::Transform* anchor = GetTextParent(type, textParent);
   // Texts face the camera, as the hero's bar does.
   engine::Quaternion rotation = engine::Quaternion::Identity();

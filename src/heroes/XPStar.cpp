@@ -32,6 +32,9 @@ void XPStar::RPC_InitStar() {
   if (NET_RPC(net::RpcSources::StateAuthority, net::RpcTargets::All, RPC_InitStar)) return;
   OnStarSpawned.Raise();
   if (_xpStarLayerMask >= 0) GetGameObject().SetLayer(_xpStarLayerMask);
+  if (RewardType == Enums::EnemyRewardTypes::Coin)
+    if (IHeroMatchContext* match = HeroMatchContext::Get())
+      if (std::optional<int> value = match->CoinValue(XpAmount)) XpAmount = *value;
   _owner.Reset();
   _isTaken = false;
   engine::tween::MoveY(GetTransform(), 0.5f, 1).SetEase(engine::Ease::OutBounce);

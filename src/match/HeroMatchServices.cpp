@@ -11,6 +11,7 @@
 #include "match/MatchRecords.h"
 #include "match/QuestManager.h"
 #include "match/SessionPlayersManager.h"
+#include "match/WaveHooks.h"
 
 HeroMatchServices& HeroMatchServices::Shared() {
   static HeroMatchServices services;
@@ -91,4 +92,9 @@ void HeroMatchServices::CompleteQuest(Enums::QuestType type, const std::string& 
 
 void HeroMatchServices::CompleteBestiaryQuest(Enums::EnemyName enemy, int count) {
   if (QuestManager* quests = QuestManager::Instance()) quests->CompleteBestiaryQuest(enemy, count);
+}
+
+std::optional<int> HeroMatchServices::CoinValue(int templateAmount) const {
+  if (!WaveHooks::CoinValueForWave) return std::nullopt;
+  return WaveHooks::CoinValueForWave(templateAmount);
 }

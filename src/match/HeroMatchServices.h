@@ -31,4 +31,5 @@ class HeroMatchServices : public IHeroMatchContext {
   void SetCameraListenerEnabled(bool enabled) override;
   void CompleteQuest(Enums::QuestType type, const std::string& conditionals, int amount, bool isAdd) override;
   void CompleteBestiaryQuest(Enums::EnemyName enemy, int count) override;
+  std::optional<int> CoinValue(int templateAmount) const override;
 };

@@ -14,6 +14,9 @@ void UIWarningPanel::Awake() {
       [this](GameEndType type, const std::string& info, bool force) { DisplayGameEndWarning(type, info, force); });
   _subscriptions += PlayerLifeController::OnLocalHeroDied.Subscribe(
       this, [this](Player* hero, const SingleEnemyData* enemy) { DisplayDeadWarning(hero, enemy); });
+  // A revived hero's death warning is over: the end-of-match banner may show again.
+  _subscriptions +=
+      PlayerLifeController::OnLocalHeroRevived.Subscribe(this, [this](Player*) { isDeadPanelDisplayed = false; });
 }
 
 void UIWarningPanel::Wire(UITimeWarning* timeWarning, UILevelEndWarning* gameEndWarning) {

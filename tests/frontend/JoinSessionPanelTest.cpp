@@ -108,5 +108,25 @@ TEST_F(MatchFixture, CancellingWithinTheTwoSecondsKeepsTheMatchFromStarting) {
   EXPECT_EQ(engine::SceneManager::GetActiveScene().Name, "MainMenu");
 }
 
+// The cancelled wait's pending start belongs to that wait: reopened at once for the next match, the
+// panel starts it two seconds after its own opening, never earlier.
+TEST_F(MatchFixture, AStartPendingFromACancelledWaitDoesNotStartTheNextMatch) {
+  SetPlayer(true, 5, 5);
+  StartMatch(Enums::GameMode::Hunt);
+  ASSERT_TRUE(RunUntil([&] { return Heroes().size() == 4; }, 5));
+  RunFor(0.5);
+  JoinSessionPanel::Instance()->CancelButtonPressed();
+  ASSERT_TRUE(RunUntil([&] { return App()->NetworkRunner() == nullptr; }, 3));
+  if (JoinSessionPanel::Instance()->IsPanelActive()) JoinSessionPanel::Instance()->DisablePanel();
+  const double reopened = engine::Time::GameTime();
+  double startedAt = -1;
+  engine::Subscription s = GameManager::OnMatchStarting.Subscribe([&] {
+    if (startedAt < 0) startedAt = engine::Time::GameTime();
+  });
+  StartMatch(Enums::GameMode::Hunt);
+  ASSERT_TRUE(RunUntil([&] { return startedAt >= 0; }, 10));
+  EXPECT_GE(startedAt - reopened, 2.0) << "started by the cancelled wait's pending start";
+}
+
 }  // namespace
 }  // namespace matchtest

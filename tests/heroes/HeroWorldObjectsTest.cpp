@@ -47,10 +47,22 @@ TEST_F(HeroWorldObjectsTest, FloatingTextsTakeTheirColourByTypeAndOwnerAndLeaveA
     SCOPED_TRACE(engine::EnumToString(r.Type) + (r.Local ? " local" : " bot"));
     Player* hero = r.Local ? Local() : Bot();
     hero->PlayerTextController()->RPC_InitText(hero->NetworkObj(), "7", r.Type, 0.5f, nullptr);
-    PlayerTakenText* text = LastText();
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->TakenText->GetText(), "7");
-    const engine::Color c = text->TakenText->GetColor();
+    // XP texts are networked objects; the others pooled text states of the hero's text controller.
+    std::string shown;
+    engine::Color c;
+    if (r.Type == Text::Xp) {
+      PlayerTakenText* text = LastText();
+      ASSERT_NE(text, nullptr);
+      shown = text->TakenText->GetText();
+      c = text->TakenText->GetColor();
+    } else {
+      const std::vector<FloatingTexts::View> live =
+          hero->PlayerTextController()->Texts().Live(engine::Time::GameTime());
+      ASSERT_FALSE(live.empty());
+      shown = live.back().Text;
+      c = live.back().Color;
+    }
+    EXPECT_EQ(shown, "7");
     EXPECT_NEAR(c.r, r.Colour.r, 1e-4f);
     EXPECT_NEAR(c.g, r.Colour.g, 1e-4f);
     EXPECT_NEAR(c.b, r.Colour.b, 1e-4f);
@@ -58,6 +70,8 @@ TEST_F(HeroWorldObjectsTest, FloatingTextsTakeTheirColourByTypeAndOwnerAndLeaveA
   engine::Ref<PlayerTakenText> last(LastText());
   RunFor(1.2);  // the content lifetime of a hero text is 1 s
   EXPECT_TRUE(!last || !last->IsSpawned()) << "despawned back to its pool";
+  for (Player* hero : {Local(), Bot()})
+    EXPECT_TRUE(hero->PlayerTextController()->Texts().Live(engine::Time::GameTime()).empty()) << "their slots freed";
 }
 
 TEST_F(HeroWorldObjectsTest, ATimedDespawnHonoursALaterLifetimeAndShrinksToZero) {

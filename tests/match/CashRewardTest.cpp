@@ -4,10 +4,12 @@
 // less places none. The bots' race table, rolled on every tick.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "MatchFixture.h"
 #include "ai/enemy/EnemyAI.h"
 #include "ai/enemy/EnemyAILifeController.h"
+#include "common/GameContext.h"
 #include "heroes/PlayerXPController.h"
 #include "heroes/XPStar.h"
 #include "match/spawning/AICashRewardController.h"
@@ -199,6 +201,76 @@ TEST_F(CashRewardTest, TheBotSentAfterThePickupRunsForItAndTakesIt) {
   EXPECT_EQ(takenBy[0].second, first);
   EXPECT_GE(takenBy[0].first, 25);
   EXPECT_EQ(machine->CustomTarget.Get(), nullptr) << "a taken pickup is no target any more";
+}
+
+// A path graph with one walkable point in one area; with none, no hero stands on walkable ground.
+class OnePointGraph : public IPathGraphQuery {
+ public:
+  std::optional<engine::Vector3> Point;
+  std::optional<int> NearestNodeArea(const engine::Vector3&) override {
+    return Point ? std::optional<int>(0) : std::nullopt;
+  }
+  std::optional<engine::Vector3> NearestPointInArea(const engine::Vector3&, int) override { return Point; }
+};
+
+class CashPlacementTest : public CashRewardTest {
+ protected:
+  void TearDown() override {
+    if (_real) GameContext::PathGraph = _real;
+    CashRewardTest::TearDown();
+  }
+  void UseGraph(std::optional<engine::Vector3> point) {
+    if (!_real) _real = GameContext::PathGraph;
+    Graph.Point = point;
+    GameContext::PathGraph = &Graph;
+  }
+  engine::Vector3 PickupAt() const {
+    InGameCashRewardManager* cash = InGameCashRewardManager::Instance();
+    return cash && cash->PickupOnMap() ? cash->PickupOnMap()->GetPosition() : engine::Vector3{-999, 0, -999};
+  }
+  OnePointGraph Graph;
+
+ private:
+  IPathGraphQuery* _real = nullptr;
+};
+
+TEST_F(CashPlacementTest, APickupLiesOnTheWalkablePointTheHeroesCanReach) {
+  TakeAtOnce = false;
+  HoldBotsStill();
+  Play(1, 25);
+  PlaceEnemy({20, 0, 20});
+  UseGraph(engine::Vector3{5, 0, 5});
+  RunToElapsed(26);
+  ASSERT_EQ(Pickups, std::vector<int>{25});
+  EXPECT_NEAR(PickupAt().x, 5, 1e-4);
+  EXPECT_NEAR(PickupAt().z, 5, 1e-4);
+}
+
+TEST_F(CashPlacementTest, WithNoHeroOnWalkableGroundNoPickupIsCountedAndTheScheduleGoesOn) {
+  Play(1, 25);
+  PlaceEnemy({20, 0, 20});
+  UseGraph(std::nullopt);
+  RunToElapsed(28);
+  EXPECT_TRUE(Pickups.empty());
+  EXPECT_EQ(InGameCashRewardManager::Instance()->TotalSpawnedRewardCount(), 0);
+  UseGraph(engine::Vector3{5, 0, 5});
+  RunToElapsed(30);
+  EXPECT_EQ(Pickups, std::vector<int>{29});
+}
+
+TEST_F(CashPlacementTest, APickupNoHeroCanReachIsTakenBackAfterAnIntervalAndTheNextComes) {
+  TakeAtOnce = false;
+  HoldBotsStill();
+  Play(1, 25);
+  PlaceEnemy({20, 0, 20});
+  RunToElapsed(26);
+  ASSERT_EQ(Pickups, std::vector<int>{25});
+  // The heroes' ground no longer comes near it.
+  UseGraph(engine::Vector3{-20, 0, -20});
+  RunToElapsed(52);
+  ASSERT_EQ(Pickups.size(), 2u);
+  EXPECT_GE(Pickups[1], 50);
+  EXPECT_NEAR(PickupAt().x, -20, 1e-4);
 }
 
 }  // namespace

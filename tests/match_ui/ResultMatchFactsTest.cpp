@@ -62,7 +62,19 @@ TEST_F(ResultMatchFactsTest, TheCoopResultReportsTheWaveTheMatchReached) {
   Play(Enums::GameMode::Coop);
   CoopGameManager* coop = CoopGameManager::Instance();
   ASSERT_NE(coop, nullptr);
-  ASSERT_TRUE(RunUntil([&] { return coop->GetCurrentWave() >= 1; }, 120)) << "the heroes cleared no wave";
+  // The wave is cleared for the heroes: with coins to spend they shop between fights, and the king's
+  // death (which ends the match) must not come first.
+  Player* local = App()->GetPlayer(net::PlayerRef::None());
+  ASSERT_NE(local, nullptr);
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        for (EnemyAI* e : engine::FindObjectsOfType<EnemyAI>())
+          if (e->IsSpawned() && e->IsInited && !e->IsAlly && e->LifeController && !e->LifeController->IsKilled())
+            e->LifeController->RPC_EnemyDamaged(local->Object(), 100000000, nullptr);
+        return coop->GetCurrentWave() >= 1;
+      },
+      120))
+      << "the heroes cleared no wave";
   EXPECT_EQ(relayed, coop->GetCurrentWave()) << "every next wave reaches the wave line";
   const uint64_t from = Mark();
   UICoopCompletePanel::Instance()->ActivatePanel(true);

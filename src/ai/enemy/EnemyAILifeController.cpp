@@ -12,12 +12,15 @@
 #include "common/GameContext.h"
 #include "common/GameDataManager.h"
 #include "common/Utilities.h"
+#include "heroes/EnemyAIHealhBar.h"
 #include "heroes/IPlayerAttackEnded.h"
 #include "heroes/ISummonAttacker.h"
 #include "heroes/Player.h"
 #include "heroes/PlayerLifeController.h"
+#include "heroes/PlayerTextController.h"
 #include "heroes/PlayerXPController.h"
 #include "heroes/SkillStatController.h"
+#include "heroes/XPStar.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Numbers.h"
@@ -36,7 +39,8 @@ float StatOf(Player* hero, Enums::StatTypes stat) {
 }  // namespace
 
 void EnemyAILifeController::Spawned() {
-  relatedEnemy = GetGameObject().GetComponent<EnemyAI>();
+  _relatedEnemy = GetGameObject().GetComponent<EnemyAI>();
+  _healtBar = GetGameObject().GetComponentInChildren<EnemyAIHealhBar>(true);
   SetLife(0);
 }
 
@@ -47,17 +51,18 @@ void EnemyAILifeController::ResetState() {
 }
 
 const SingleEnemyData* EnemyAILifeController::HitterEnemyData() const {
-  EnemyAI* enemy = relatedEnemy.Get();
+  EnemyAI* enemy = _relatedEnemy.Get();
   return enemy ? &enemy->EnemyData() : nullptr;
 }
 
 void EnemyAILifeController::SetLife(int enemyLevel) {
-  EnemyAI* enemy = relatedEnemy.Get();
+  EnemyAI* enemy = _relatedEnemy.Get();
   const float health =
       _baseHealth ? static_cast<float>(*_baseHealth) : static_cast<float>(enemy ? enemy->EnemyData().EnemyHealth : 0);
   _enemyMaxLife = EnemyAI::ScaleByLevel(health, enemyLevel);
   ModifyEnemiesForInitialSurviveMatches();
   _enemyCurrentLife = _enemyMaxLife.Get();
+  if (EnemyAIHealhBar* bar = _healtBar.Get()) bar->InitHealthBar(_enemyMaxLife);
 }
 
 void EnemyAILifeController::ModifyEnemiesForInitialSurviveMatches() {
@@ -73,6 +78,7 @@ void EnemyAILifeController::ModifyEnemiesForInitialSurviveMatches() {
 void EnemyAILifeController::SetRemoteLife(int life) {
   _enemyMaxLife = life;
   _enemyCurrentLife = life;
+  if (EnemyAIHealhBar* bar = _healtBar.Get()) bar->InitHealthBar(life);
 }
 
 void EnemyAILifeController::SetAttacker(net::NetworkObject* attacker) {
@@ -93,7 +99,7 @@ bool EnemyAILifeController::GetStatProbability(Enums::StatTypes stat) {
 }
 
 void EnemyAILifeController::AgroToAttackerIfOnIdleState() {
-  EnemyAI* enemy = relatedEnemy.Get();
+  EnemyAI* enemy = _relatedEnemy.Get();
   Player* hero = _lastAttacker.Get();
   if (!enemy || !hero || !enemy->StateMachineController) return;
   EnemyAIStateMachine* machine = enemy->StateMachineController.Get();
@@ -106,7 +112,7 @@ void EnemyAILifeController::RPC_EnemyDamaged(net::NetworkObject* attacker, int d
                                              net::NetworkObject* summonAttacker) {
   if (NET_RPC(net::RpcSources::All, net::RpcTargets::All, RPC_EnemyDamaged, attacker, damage, summonAttacker)) return;
   if (_isDead) return;
-  EnemyAI* enemy = relatedEnemy.Get();
+  EnemyAI* enemy = _relatedEnemy.Get();
   SetAttacker(attacker);
   // The critical roll comes first, so the life, the bar and the number all take the doubled hit.
   const bool critical = _lastAttacker && GetStatProbability(Enums::StatTypes::CriticalChance);
@@ -120,9 +126,13 @@ void EnemyAILifeController::RPC_EnemyDamaged(net::NetworkObject* attacker, int d
     AgroToAttackerIfOnIdleState();
     Player* local = EnemyMatchRules().LocalHero();
     if (hero == local && GameContext::CurrentGameMode() != Enums::GameMode::Try) hero->QuestTotalDamage(dealt);
+    if (critical)
+      if (auto* texts = hero->GetGameObject().GetComponent<PlayerTextController>())
+        texts->RPC_InitText(hero->Object(), "Critical Damage", Enums::PlayerTextType::Critical, 1, nullptr);
   }
   if (_enemyCurrentLife <= 0) {
     _isDead = true;
+    SpawnDamageTakenText(dealt);
     EnemyDead(_lastAttacker.Get(), summonAttacker);
     return;
   }
@@ -132,7 +142,23 @@ void EnemyAILifeController::RPC_EnemyDamaged(net::NetworkObject* attacker, int d
   if (GetStatProbability(Enums::StatTypes::StunChance) && enemy && enemy->StateMachineController) {
     EnemyAIStateMachine* machine = enemy->StateMachineController.Get();
     machine->ChangeState(machine->StunnedState.get());
+    if (Player* hero = _lastAttacker.Get())
+      if (auto* texts = hero->GetGameObject().GetComponent<PlayerTextController>())
+        texts->RPC_InitText(hero->Object(), "Stunned", Enums::PlayerTextType::Stun, 1, Object());
   }
+  SpawnDamageTakenText(dealt);
+  AnimateHealthBar();
+}
+
+void EnemyAILifeController::SpawnDamageTakenText(int damageTaken) {
+  // Shown where the body runs (every peer), so no networked object is spawned for it.
+  if (damageTaken == 0) return;
+  if (EnemyAIHealhBar* bar = _healtBar.Get()) bar->ShowDamageNumber(damageTaken);
+}
+
+void EnemyAILifeController::AnimateHealthBar() {
+  if (EnemyAIHealhBar* bar = _healtBar.Get())
+    bar->BeginAnimatingLife(_enemyCurrentLife, _enemyMaxLife, _lastDamageTaken);
 }
 
 void EnemyAILifeController::SpawnDamageTakenEffect() {
@@ -152,7 +178,7 @@ int EnemyAILifeController::LeechAmount(float h, int enemyMaxLife) {
 
 void EnemyAILifeController::StopActing() {
   // A dead enemy chases, strikes and shoots no more; its effect and despawn keep their timing.
-  EnemyAI* enemy = relatedEnemy.Get();
+  EnemyAI* enemy = _relatedEnemy.Get();
   if (!enemy) return;
   if (enemy->MovementController) enemy->MovementController->RPC_ResetTarget();
   if (EnemyAIStateMachine* machine = enemy->StateMachineController.Get()) {
@@ -163,7 +189,7 @@ void EnemyAILifeController::StopActing() {
 }
 
 void EnemyAILifeController::EnemyDead(Player* attacker, net::NetworkObject* attackerSummon) {
-  EnemyAI* enemy = relatedEnemy.Get();
+  EnemyAI* enemy = _relatedEnemy.Get();
   if (!enemy) return;
   GetGameObject().SetLayer(0);
   _enemyCurrentLife = 0;
@@ -197,14 +223,18 @@ void EnemyAILifeController::EnemyDead(Player* attacker, net::NetworkObject* atta
   if (IEnemySpawnPoint* home = enemy->GetRelatedArea()) home->RPC_EnemyKilled();
   if (enemy->DestoryAfterDeath) {
     if (ordinary) StopActing();
+    // An enemy that ends the match (the co-op king) ends it whether or not its body is removed; a
+    // mini boss gets its RPC_AIDestroyed from the delayed despawn.
+    if (ordinary && enemy->EndGameOnDeath) enemy->RPC_AIDestroyed();
     DestroyEnemy(design.DeadDelayTime);
   } else {
+    AnimateHealthBar();
     enemy->RPC_AIDestroyed();
   }
 }
 
 void EnemyAILifeController::CheckIsMiniBoss(Player* attacker) {
-  EnemyAI* enemy = relatedEnemy.Get();
+  EnemyAI* enemy = _relatedEnemy.Get();
   if (!HasStateAuthority() || !enemy || enemy->IsAlly) return;
   if (enemy->EnemyData().EnemyStyleType != Enums::EnemyType::MiniBoss) return;
   IEnemyMatchRules& rules = EnemyMatchRules();
@@ -227,7 +257,7 @@ void EnemyAILifeController::CheckIsMiniBoss(Player* attacker) {
 }
 
 void EnemyAILifeController::CheckIfTreasurePatroller(Player* attacker) {
-  EnemyAI* enemy = relatedEnemy.Get();
+  EnemyAI* enemy = _relatedEnemy.Get();
   if (!HasStateAuthority() || !enemy || !attacker || enemy->IsAlly) return;
   if (enemy->EnemyData().EnemyStyleType != Enums::EnemyType::Patroller) return;
   RemoteConfigDataManager* remote = RemoteConfigDataManager::Instance();
@@ -255,11 +285,16 @@ void EnemyAILifeController::SendSessionBossData(Player* attacker, float reward) 
 void EnemyAILifeController::SpawnPickup(const std::string& templateName) {
   net::NetworkObject* pickup =
       EnemySpawner::Spawn(Runner(), templateName, GetTransform().GetPosition() + engine::Vector3{0, 1, 0});
-  (void)pickup;
+  if (!pickup) return;
+  // Started like every dropped pickup: counted by the survive modes, valued by the co-op wave.
+  if (auto* star = pickup->GetGameObject().GetComponent<XPStar>())
+    star->RPC_InitStar();
+  else
+    engine::Debug::LogWarning("Dropped pickup {0} carries no XPStar; it is never started", templateName);
 }
 
 void EnemyAILifeController::SpawnReward() {
-  EnemyAI* enemy = relatedEnemy.Get();
+  EnemyAI* enemy = _relatedEnemy.Get();
   GameDataManager* data = GameDataManager::Instance();
   if (!enemy || !data) return;
   const SingleEnemyData& design = enemy->EnemyData();
@@ -292,7 +327,7 @@ bool EnemyAILifeController::CanSpawnStar() const {
 }
 
 int EnemyAILifeController::GetEnemyXP() const {
-  EnemyAI* enemy = relatedEnemy.Get();
+  EnemyAI* enemy = _relatedEnemy.Get();
   GameDataManager* data = GameDataManager::Instance();
   if (!enemy || !data || enemy->EnemyData().RewardStarType == Enums::XPStarTypes::None) return 0;
   const TemplateData* star = data->GetXpStar(enemy->EnemyData().RewardStarType);
@@ -309,8 +344,11 @@ void EnemyAILifeController::DestroyEnemy(float delay) {
 }
 
 engine::Routine EnemyAILifeController::DespawnWithDelay(float delay) {
-  EnemyAI* enemy = relatedEnemy.Get();
-  if (enemy && enemy->EnemyData().EnemyStyleType == Enums::EnemyType::MiniBoss) enemy->RPC_AIDestroyed();
+  EnemyAI* enemy = _relatedEnemy.Get();
+  if (enemy && enemy->EnemyData().EnemyStyleType == Enums::EnemyType::MiniBoss) {
+    AnimateHealthBar();
+    enemy->RPC_AIDestroyed();
+  }
   const net::NetworkId id = Object()->Id();
   co_await engine::WaitForSeconds(delay);
   net::NetworkObject* self = Object();
@@ -319,7 +357,7 @@ engine::Routine EnemyAILifeController::DespawnWithDelay(float delay) {
 
 void EnemyAILifeController::RPC_EnemyStunned() {
   if (NET_RPC(net::RpcSources::All, net::RpcTargets::All, RPC_EnemyStunned)) return;
-  EnemyAI* enemy = relatedEnemy.Get();
+  EnemyAI* enemy = _relatedEnemy.Get();
   if (!enemy || !enemy->StateMachineController || _enemyCurrentLife <= 0) return;
   enemy->StateMachineController->ChangeState(enemy->StateMachineController->StunnedState.get());
 }
@@ -329,7 +367,7 @@ void EnemyAILifeController::RPC_EnemyReachedDestination() {
   GetGameObject().SetLayer(0);
   _enemyCurrentLife = 0;
   if (!HasStateAuthority()) return;
-  EnemyAI* enemy = relatedEnemy.Get();
+  EnemyAI* enemy = _relatedEnemy.Get();
   if (!enemy) return;
   if (IEnemySpawnPoint* home = enemy->GetRelatedArea()) home->RPC_EnemyKilled();
   if (enemy->DestoryAfterDeath) {
@@ -337,6 +375,7 @@ void EnemyAILifeController::RPC_EnemyReachedDestination() {
     StopActing();
     DestroyEnemy(enemy->EnemyData().DeadDelayTime);
   } else {
+    AnimateHealthBar();
     enemy->RPC_AIDestroyed();
   }
 }

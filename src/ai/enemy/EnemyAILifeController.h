@@ -15,6 +15,7 @@
 #include "platform/net/Networked.h"
 
 class EnemyAI;
+class EnemyAIHealhBar;
 class Player;
 
 class EnemyAILifeController : public net::NetworkBehaviour, public IEnemyHitSource {
@@ -30,6 +31,7 @@ class EnemyAILifeController : public net::NetworkBehaviour, public IEnemyHitSour
   int LastDamageTaken() const { return _lastDamageTaken; }
   bool IsKilled() const { return _isDead; }
   Player* LastAttacker() const { return _lastAttacker.Get(); }
+  EnemyAIHealhBar* GetEnemyHealBar() const { return _healtBar.Get(); }
 
   void RPC_EnemyDamaged(net::NetworkObject* attacker, int damage, net::NetworkObject* summonAttacker) override;
   const SingleEnemyData* HitterEnemyData() const override;
@@ -53,6 +55,8 @@ class EnemyAILifeController : public net::NetworkBehaviour, public IEnemyHitSour
   bool GetStatProbability(Enums::StatTypes stat);
   void AgroToAttackerIfOnIdleState();
   void SpawnDamageTakenEffect();
+  void SpawnDamageTakenText(int damageTaken);
+  void AnimateHealthBar();
   void EnemyDead(Player* attacker, net::NetworkObject* attackerSummon);
   void StopActing();
   void CheckIsMiniBoss(Player* attacker);
@@ -69,7 +73,8 @@ class EnemyAILifeController : public net::NetworkBehaviour, public IEnemyHitSour
   net::Networked<int> _enemyMaxLife{this, 0};
   net::Networked<int> _enemyCurrentLife{this, 0};
   net::Networked<int> _lastDamageTaken{this, 0};
-  engine::Ref<EnemyAI> relatedEnemy;
+  engine::Ref<EnemyAI> _relatedEnemy;
+  engine::Ref<EnemyAIHealhBar> _healtBar;
   engine::Ref<Player> _lastAttacker;
   std::optional<int> _baseHealth;
 };

@@ -23,6 +23,7 @@
 #include "ai/enemy/WormQueenMissile.h"
 #include "common/GameDataManager.h"
 #include "common/TemplateData.h"
+#include "heroes/EnemyAIHealhBar.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Debug.h"
@@ -118,6 +119,8 @@ void EnemyTemplates::RegisterEnemy(const TemplateData& authored) {
     else
       LogOnce(name + "/machine", name + ": state machine " + machine + " is not built yet; the enemy stands still");
     root->AddComponent<EnemyAIMovementController>();
+    // The bar before the life controller, which finds it when spawned.
+    EnemyAIHealhBar::Create(root->GetTransform());
     auto* life = root->AddComponent<EnemyAILifeController>();
     root->AddComponent<EnemyAIDebuffController>();
     root->AddComponent<EnemyAIAnimationController>();
@@ -176,6 +179,7 @@ void EnemyTemplates::RegisterMissile(const TemplateData& authored) {
       root->SetLayer(physics::LayerMask::Enemy);
       root->AddComponent<physics::SphereCollider>()->SetRadius(0.4f);
       root->AddComponent<engine::Animator>();
+      EnemyAIHealhBar::Create(root->GetTransform(), 60);
       auto* w = root->AddComponent<WormQueenMissile>();
       if (t) {
         w->_range = t->GetFloat("_range", 2.5f);

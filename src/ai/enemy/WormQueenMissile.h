@@ -15,6 +15,8 @@
 #include "platform/net/Networked.h"
 #include "platform/net/TickTimer.h"
 
+class EnemyAIHealhBar;
+
 class WormQueenMissile : public net::NetworkBehaviour, public IEnemyAttackMissile, public IHittable {
  public:
   // Host: a worm spat at a hero.
@@ -32,9 +34,14 @@ class WormQueenMissile : public net::NetworkBehaviour, public IEnemyAttackMissil
   void Damaged(int damage) override;
   void RPC_EnemyDamaged(int damage);
   void RPC_DestroyMissile();
+  void RPC_PlaySpawnAnim();
+  void RPC_PlayAttackAnim(const engine::Vector3& targetPlayer);
 
   bool IsActive() const { return _isActive; }
   int CurrentLife() const { return _enemyCurrentLife; }
+  EnemyAIHealhBar* HealthBar() const { return _healtBar.Get(); }
+  // The animator's state: "Spawn", "Attack" or "Die" (empty before the first).
+  const std::string& AnimatorState() const;
 
   void Spawned() override;
   void FixedUpdateNetwork() override;
@@ -53,7 +60,9 @@ class WormQueenMissile : public net::NetworkBehaviour, public IEnemyAttackMissil
   int _playerLayer = 0;
   bool _isActive = false;
   bool _isDying = false;
-  std::vector<net::LagCompensatedHit> hits;
+  std::vector<net::LagCompensatedHit> _hits;
+  engine::Ref<EnemyAIHealhBar> _healtBar;
+  float _healBarWidth = -1;
   net::Networked<int> _enemyMaxLife{this, 0};
   net::Networked<int> _enemyCurrentLife{this, 0};
   net::Networked<int> _lastDamageTaken{this, 0};

@@ -5,7 +5,10 @@
 
 #include "ai/enemy/EnemyAI.h"
 #include "ai/enemy/EnemyAILifeController.h"
+#include "common/GameContext.h"
 #include "common/GameDataManager.h"
+#include "heroes/HeroMatchContext.h"
+#include "heroes/Player.h"
 #include "heroes/PlayerXPController.h"
 #include "heroes/XPStar.h"
 #include "match/GameManager.h"
@@ -13,7 +16,9 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/World.h"
+#include "platform/net/NetworkRunner.h"
 #include "services/RemoteConfigDataManager.h"
 
 namespace {
@@ -50,7 +55,48 @@ bool InGameCashRewardManager::CanSpawnRewardCash() const {
          !_isActiveCashReward;
 }
 
+std::optional<engine::Vector3> InGameCashRewardManager::ReachablePlace(const engine::Vector3& wanted,
+                                                                       const std::vector<engine::Vector3>& heroes) {
+  IPathGraphQuery* graph = GameContext::PathGraph;
+  if (!graph) return wanted;
+  std::optional<engine::Vector3> best;
+  for (const engine::Vector3& hero : heroes) {
+    const std::optional<int> area = graph->NearestNodeArea(hero);
+    if (!area) continue;
+    const std::optional<engine::Vector3> p = graph->NearestPointInArea(wanted, *area);
+    if (p && (!best || engine::Vector3::Distance(*p, wanted) < engine::Vector3::Distance(*best, wanted))) best = p;
+  }
+  return best;
+}
+
+std::vector<engine::Vector3> InGameCashRewardManager::LivingHeroPositions() const {
+  std::vector<engine::Vector3> out;
+  if (IHeroMatchContext* match = HeroMatchContext::Get())
+    for (Player* hero : match->Heroes())
+      if (hero && !hero->IsDead()) out.push_back(hero->PlayerTransform().GetPosition());
+  return out;
+}
+
+void InGameCashRewardManager::TakeBackUnreachablePickup() {
+  const InGameCashRewardData* data = CashData();
+  engine::Transform* pickup = _pickup.Get();
+  if (!_isActiveCashReward || !pickup || !data || !HasStateAuthority()) return;
+  if (engine::Time::GameTime() - _pickupPlacedAt < data->SpawnInterval) return;
+  auto* star = pickup->GetGameObject().GetComponent<XPStar>();
+  if (!star || star->IsTaken()) return;
+  const engine::Vector3 at = pickup->GetPosition();
+  const std::optional<engine::Vector3> place = ReachablePlace(at, LivingHeroPositions());
+  // Reachable when a hero's area comes within the pickup's reach (the heroes' pickup scan).
+  if (place && engine::Vector3::Distance({place->x, 0, place->z}, {at.x, 0, at.z}) < 1.0f) return;
+  engine::Debug::Log("No hero can reach the cash pickup at ({0:.1f}, {1:.1f}); it is taken back", at.x, at.z);
+  _pickup = nullptr;
+  _isActiveCashReward = false;
+  --_currentSpawnedRewardIndex;
+  if (net::NetworkObject* obj = star->Object(); obj && Runner()) Runner()->Despawn(obj);
+}
+
 void InGameCashRewardManager::RemainingTimeUpdated(int remainingTime) {
+  TakeBackUnreachablePickup();
   if (!CanSpawnRewardCash()) return;
   const InGameCashRewardData* data = CashData();
   TimeManager* clock = TimeManager::Instance();
@@ -78,8 +124,15 @@ void InGameCashRewardManager::SpawnReward() {
     return;
   }
   EnemyAI* beside = enemies[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(enemies.size())))];
-  const engine::Vector3 p = beside->GetTransform().GetPosition() +
-                            engine::Vector3{engine::Random::Range(-1.5f, 1.5f), 1, engine::Random::Range(-1.5f, 1.5f)};
+  const engine::Vector3 wanted =
+      beside->GetTransform().GetPosition() +
+      engine::Vector3{engine::Random::Range(-1.5f, 1.5f), 0, engine::Random::Range(-1.5f, 1.5f)};
+  const std::optional<engine::Vector3> place = ReachablePlace(wanted, LivingHeroPositions());
+  if (!place) {
+    engine::Debug::Log("No hero stands on walkable ground to reach the cash; trying again next second");
+    return;
+  }
+  const engine::Vector3 p = *place + engine::Vector3{0, 1, 0};
   net::NetworkObject* obj = runner->Spawn(data->USD(), p, engine::Quaternion::Identity());
   XPStar* star = obj ? obj->GetGameObject().GetComponent<XPStar>() : nullptr;
   if (!star) {
@@ -91,6 +144,8 @@ void InGameCashRewardManager::SpawnReward() {
   const InGameCashRewardData* cash = CashData();
   star->USDAmount = cash ? cash->MinRewardAmount : 0.0f;
   ++_currentSpawnedRewardIndex;
+  _pickup = &star->GetTransform();
+  _pickupPlacedAt = engine::Time::GameTime();
   OnCashRewardSpawned.Raise(&star->GetTransform());
 }
 

@@ -82,6 +82,8 @@ class TestRules : public IEnemyMatchRules {
   std::optional<engine::Vector3> RejectingBossPosition() const override { return Boss; }
   const SingleMatchBossRemoteData* RaidMiniBossData() const override { return BossData; }
   void MiniBossDead() override { ++BossDeaths; }
+  int KingDeaths = 0;
+  void KingDead() override { ++KingDeaths; }
   void DisplayMiniBossKilled(Player* killer, float usd) override { BossKilledMessages.emplace_back(killer, usd); }
 };
 
