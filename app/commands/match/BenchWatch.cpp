@@ -26,15 +26,11 @@ class BenchWatch : public MatchWatch {
  public:
   ~BenchWatch() override { RemoveHooks(); }
 
-  std::string Usage() const override {
-    return "  --bench              print the simulated seconds, processor time, times real time, ticks and\n"
-           "                       the split of a tick (runner, physics, crowd, components, the rest)\n";
-  }
-
-  OptionResult Option(const std::string& name, CommandArgs&) override {
-    if (name != "--bench") return OptionResult::NotMine;
-    _on = true;
-    return OptionResult::Taken;
+  void Options(OptionTable& table) override {
+    table.Flag("--bench",
+               "print the simulated seconds, processor time, times real time, ticks and the split of a tick "
+               "(runner, physics, crowd, components, the rest)",
+               [this] { _on = true; });
   }
 
   void Subscribe(MatchRun&, engine::Subscriptions&) override {
