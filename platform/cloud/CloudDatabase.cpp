@@ -77,6 +77,13 @@ void CloudDatabase::Open(const std::filesystem::path& path) {
     // WAL with NORMAL loses nothing committed when the process dies; only a power cut can drop the
     // last transactions.
     Exec("PRAGMA synchronous=NORMAL");
+    // Each write lands in the WAL without a sync; a checkpoint syncs both files. At the default of
+    // 1,000 pages one came every few dozen keyed calls (each writes its key row, the day's credit,
+    // the ledger row and the balance); copying the newest page once per 16,000 keeps those syncs
+    // rare. What is committed is as safe as before: it is in the WAL.
+    Exec("PRAGMA wal_autocheckpoint=16000");
+    // After a checkpoint the WAL is cut back to this size rather than kept at its largest.
+    Exec("PRAGMA journal_size_limit=8388608");
     Exec("PRAGMA foreign_keys=ON");
     Exec("PRAGMA temp_store=MEMORY");
   } catch (...) {

@@ -111,7 +111,7 @@ engine::Json FunctionArgs::Value(const char* name, size_t maxBytes) {
     Fail(name, "is nested deeper than " + std::to_string(JsonLimits::MaxDepth) + " levels");
     return {};
   }
-  if (v->dump().size() > maxBytes) {
+  if (JsonLimits::DumpedSize(*v) > maxBytes) {
     Fail(name, "is larger than " + std::to_string(maxBytes) + " bytes");
     return {};
   }

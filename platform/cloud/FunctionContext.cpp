@@ -44,13 +44,22 @@ std::map<std::string, engine::Json> FunctionContext::Read(const std::vector<std:
   return out;
 }
 
-void FunctionContext::Save(const std::string& key, const engine::Json& value) {
+std::optional<std::string> FunctionContext::ReadText(const std::string& key) {
+  auto st = _db.Prepare("SELECT value FROM cloud_save WHERE player_id = ?1 AND key = ?2");
+  st.Bind(1, _playerId).Bind(2, key);
+  if (!st.Step()) return std::nullopt;
+  return st.Text(0);
+}
+
+void FunctionContext::Save(const std::string& key, const engine::Json& value) { SaveText(key, value.dump()); }
+
+void FunctionContext::SaveText(const std::string& key, const std::string& text) {
   if (!IsValidKey(key)) throw std::invalid_argument("Invalid cloud-save key");
   auto st = _db.Prepare(
       "INSERT INTO cloud_save (player_id, key, value, updated_at, version) VALUES (?1, ?2, ?3, ?4, 1) "
       "ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value, updated_at = excluded.updated_at, "
       "version = cloud_save.version + 1");
-  st.Bind(1, _playerId).Bind(2, key).Bind(3, value.dump()).Bind(4, _now.ToString());
+  st.Bind(1, _playerId).Bind(2, key).Bind(3, text).Bind(4, _now.ToString());
   st.Run();
 }
 

@@ -40,6 +40,10 @@ class FunctionContext {
   std::map<std::string, engine::Json> Read(const std::vector<std::string>& keys);
   // Every write of a record moves its version on by one (the first write makes it 1).
   void Save(const std::string& key, const engine::Json& value);
+  // The stored text as it is (nothing when absent), and a save of a value's text (`text` must be
+  // the dump of a JSON value).
+  std::optional<std::string> ReadText(const std::string& key);
+  void SaveText(const std::string& key, const std::string& text);
   // The stored version of a record; 0 when none is stored.
   int64_t Version(const std::string& key);
 

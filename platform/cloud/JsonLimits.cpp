@@ -1,5 +1,6 @@
 #include "platform/cloud/JsonLimits.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,23 @@ bool JsonLimits::WithinDepth(const engine::Json& value, int maxDepth) {
       if (child.is_structured()) stack.emplace_back(&child, depth + 1);
   }
   return true;
+}
+
+namespace {
+// Counts what the serializer writes instead of keeping it.
+class CountingOutput : public nlohmann::detail::output_adapter_protocol<char> {
+ public:
+  void write_character(char) override { ++Count; }
+  void write_characters(const char*, std::size_t length) override { Count += length; }
+  size_t Count = 0;
+};
+}  // namespace
+
+size_t JsonLimits::DumpedSize(const engine::Json& value) {
+  auto counter = std::make_shared<CountingOutput>();
+  nlohmann::detail::serializer<engine::Json> serializer(counter, ' ');
+  serializer.dump(value, false, false, 0);
+  return counter->Count;
 }
 
 }  // namespace cloud

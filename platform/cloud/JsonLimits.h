@@ -19,6 +19,8 @@ class JsonLimits {
   static int TextDepth(const std::string& text);
   // The same for a value already built (walked without recursion).
   static bool WithinDepth(const engine::Json& value, int maxDepth = MaxDepth);
+  // The length of value.dump(), counted without building the text.
+  static size_t DumpedSize(const engine::Json& value);
 };
 
 }  // namespace cloud

@@ -458,8 +458,9 @@ ServiceResponse LocalCloudService::LoadKeys(const Session& s, const engine::Json
 ServiceResponse LocalCloudService::CallFunction(const Session& s, const engine::Json& body) {
   auto name = TextMember(body, "name");
   if (name.empty()) return Error(400, "BadRequest", "The function name is missing");
-  engine::Json args = engine::Json::object();
-  if (auto it = body.find("args"); it != body.end() && !it->is_null()) args = *it;
+  static const engine::Json kNoArguments = engine::Json::object();
+  auto given = body.find("args");
+  const engine::Json& args = given != body.end() && !given->is_null() ? *given : kNoArguments;
   if (!args.is_object()) return Error(400, "BadRequest", "Function arguments must be an object");
   if (auto injected = _faults.StatusFor(name)) return Reply({{"status", injected->Status}, {"reply", injected->Reply}});
   auto outcome = _functions.Invoke(_db, s.PlayerId, s.Environment, Now(), name, args);

@@ -631,6 +631,9 @@ engine::Task<CloudSpecificData> CloudSaveController::RetrieveSpecificData(std::s
     auto loading = LoadKeyFromService(key);
     CloudLoadResult reply = co_await loading.Guard(this);
     if (reply.Ok && reply.Data.count(key)) {
+      // The copy the hub keeps is this reply's text, parsed once for both.
+      const ServerCopy& kept = _serverCopies[key];
+      if (kept.Value && kept.Version == reply.Versions[key]) result.Parsed = kept.Value;
       result.Data = std::move(reply.Data);
       result.Fresh = true;
       co_return result;

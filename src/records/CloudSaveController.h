@@ -66,6 +66,8 @@ struct CloudSpecificData {
   std::map<std::string, std::string> Data;
   bool Fresh = false;  // true: the server's reply; false: every try failed
   std::string Error;   // the last failure when not fresh
+  // The key's text as parsed once by the hub (fresh replies only; null when it is not JSON).
+  std::shared_ptr<const engine::Json> Parsed;
 };
 
 // A record read back through GetCloudData.
@@ -243,7 +245,8 @@ engine::Task<CloudRecordRead<T>> CloudSaveController::GetCloudData(std::string k
     co_return result;
   }
   result.Fresh = true;
-  if (it != data.Data.end()) result.Record = RecordJson::Parse<T>(it->second, key);
+  if (it != data.Data.end())
+    result.Record = data.Parsed ? RecordJson::FromJson<T>(*data.Parsed, key) : RecordJson::Parse<T>(it->second, key);
   if (!result.Record)
     engine::Debug::LogError("Get {0} Error", recordName);
   else

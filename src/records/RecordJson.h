@@ -33,20 +33,18 @@ class RecordJson {
   }
   template <class T>
   static std::optional<T> FromJson(const engine::Json& j, std::string_view key) {
-    if (!j.is_object()) {
-      LogUnreadable(key, "not a JSON object");
-      return std::nullopt;
-    }
     T record{};
-    if (!engine::json::ReadValue(j, record)) {
-      LogUnreadable(key, "not a record");
-      return std::nullopt;
-    }
-    if (!ReadsBackExactly(j, ToJson(record))) {
-      LogUnreadable(key, "a member does not fit its field");
-      return std::nullopt;
-    }
+    if (!Read(j, key, record)) return std::nullopt;
     return record;
+  }
+  // The record's own form of `j` (what ToJson of FromJson gives), built once; nothing (logged)
+  // when it does not read as a T.
+  template <class T>
+  static std::optional<engine::Json> Normalised(const engine::Json& j, std::string_view key) {
+    T record{};
+    std::optional<engine::Json> written;
+    if (!Read(j, key, record, &written)) return std::nullopt;
+    return written;
   }
 
   // The bare-number record (the dollar balance); a whole value is written without a fraction, so a
@@ -61,5 +59,24 @@ class RecordJson {
   static engine::Json WriteBoolList(const std::optional<std::vector<bool>>& list);
 
  private:
+  template <class T>
+  static bool Read(const engine::Json& j, std::string_view key, T& record,
+                   std::optional<engine::Json>* written = nullptr) {
+    if (!j.is_object()) {
+      LogUnreadable(key, "not a JSON object");
+      return false;
+    }
+    if (!engine::json::ReadValue(j, record)) {
+      LogUnreadable(key, "not a record");
+      return false;
+    }
+    engine::Json back = ToJson(record);
+    if (!ReadsBackExactly(j, back)) {
+      LogUnreadable(key, "a member does not fit its field");
+      return false;
+    }
+    if (written) *written = std::move(back);
+    return true;
+  }
   static void LogUnreadable(std::string_view key, std::string_view why);
 };

@@ -100,20 +100,29 @@ cloud::FunctionReply CloudSaveFunctions::SaveObjectData(cloud::FunctionContext& 
     conflict.Reply["version"] = version;
     return conflict;
   }
-  std::optional<engine::Json> stored = ctx.Read(key);
-  if (key == CloudDataConstants::CS_PlayerUSDData) {
-    ApplyUsdReset(ctx, stored, value);
+  // A record the client owns whole is compared and stored as text: its stored copy is not built.
+  const bool serverOwned = ServerOwnedFields::HasServerOwnedFields(key);
+  std::optional<std::string> storedText;
+  std::optional<engine::Json> stored;
+  if (serverOwned) {
     stored = ctx.Read(key);
+    if (key == CloudDataConstants::CS_PlayerUSDData) {
+      ApplyUsdReset(ctx, stored, value);
+      stored = ctx.Read(key);
+    }
+  } else {
+    storedText = ctx.ReadText(key);
   }
   ServerMergeResult merged = ServerOwnedFields::Merge(key, stored, value);
   if (!merged.Value) {
     engine::Debug::LogWarning("SaveObjectData refused {0}: {1}", key, merged.Error);
     return FunctionReply::StatusMessage(400, merged.Error);
   }
-  if (stored && *stored == *merged.Value)
+  const std::string text = merged.Value->dump();
+  if (serverOwned ? stored && *stored == *merged.Value : storedText && *storedText == text)
     return FunctionReply::Ok({{"statusNotification", key + " unchanged"}, {"version", version}});
   if (key == CloudDataConstants::CS_PlayerBankData) LedgerBankChanges(ctx, stored, *merged.Value);
-  ctx.Save(key, *merged.Value);
+  ctx.SaveText(key, text);
   return FunctionReply::Ok({{"statusNotification", key + " saved"}, {"version", ctx.Version(key)}});
 }
 

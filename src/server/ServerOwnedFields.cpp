@@ -53,9 +53,9 @@ bool ReadBoth(const std::string& key, const std::optional<engine::Json>& stored,
 
 template <class T>
 ServerMergeResult ClientOwned(const std::string& key, const engine::Json& incoming) {
-  auto in = RecordJson::FromJson<T>(incoming, key);
+  auto in = RecordJson::Normalised<T>(incoming, key);
   if (!in) return Refuse("the record does not have the form of " + key);
-  return Store(RecordJson::ToJson(*in));
+  return Store(std::move(*in));
 }
 
 ServerMergeResult MergeUsd(const std::optional<engine::Json>& stored, const engine::Json& incoming) {

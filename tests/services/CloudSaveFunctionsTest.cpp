@@ -162,6 +162,36 @@ TEST_F(CloudSaveFunctionsTest, AnEchoOfWhatWasReadBackLosesNothing) {
   EXPECT_TRUE((*Stored(CloudDataConstants::CS_PlayerImpactData))["IsCorvaniSignup"].get<bool>());
 }
 
+TEST_F(CloudSaveFunctionsTest, ASaveOfWhatIsStoredWritesNothingAndKeepsTheVersion) {
+  const struct {
+    const char* Key;
+    engine::Json First, Second;
+  } cases[] = {
+      {CloudDataConstants::CS_PlayerStatsData,
+       {{"UnlockedHero", 3}, {"InitialData", {1}}, {"PlayerStats", engine::Json::array()}},
+       {{"UnlockedHero", 4}, {"InitialData", {1}}, {"PlayerStats", engine::Json::array()}}},
+      {CloudDataConstants::CS_PlayerImpactData,
+       {{"IsCorvaniSignup", false}, {"IsFirstTransferComplete", false}, {"IsNewUser", false}},
+       {{"IsCorvaniSignup", true}, {"IsFirstTransferComplete", false}, {"IsNewUser", false}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Key);
+    ASSERT_TRUE(Save(c.Key, c.First).IsSuccess());
+    const int64_t version = Version(c.Key);
+    auto again = Save(c.Key, c.First);
+    ASSERT_TRUE(again.IsSuccess()) << again.Reply.dump();
+    EXPECT_EQ(again.Reply["statusNotification"], std::string(c.Key) + " unchanged");
+    EXPECT_EQ(again.Reply["version"], version);
+    EXPECT_EQ(Version(c.Key), version);
+    // A different record is a write (the impact flags are the server's: nothing of them changes).
+    auto other = Save(c.Key, c.Second);
+    ASSERT_TRUE(other.IsSuccess()) << other.Reply.dump();
+    const bool serverOwned = std::string(c.Key) == CloudDataConstants::CS_PlayerImpactData;
+    EXPECT_EQ(Version(c.Key), serverOwned ? version : version + 1);
+    EXPECT_EQ(*Stored(c.Key), serverOwned ? c.First : c.Second);
+  }
+}
+
 TEST_F(CloudSaveFunctionsTest, AnUnreadableStoredRecordWithServerMembersIsNeverReplaced) {
   WriteRaw(CloudDataConstants::CS_PlayerImpactData, R"({"IsCorvaniSignup":"yes"})");
   auto r = Save(CloudDataConstants::CS_PlayerImpactData, engine::Json{{"IsCorvaniSignup", false}});
