@@ -17,6 +17,7 @@
 #include "services/server/ServerFacts.h"
 #include "services/server/ServerRemoteConfig.h"
 #include "services/server/ServerRewards.h"
+#include "services/server/WalletFunctions.h"
 
 using GromvarConstants::CloudDataConstants;
 
@@ -184,7 +185,7 @@ cloud::FunctionReply ClaimMicroTask(cloud::FunctionContext& ctx, const engine::J
       done = impact.IsCorvaniSignup;
       break;
     case 3:
-      done = !auth.CorvaniID.empty();
+      done = !WalletFunctions::VerifiedPayId(ctx).empty();
       break;
     default:
       done = impact.IsFirstTransferComplete;

@@ -6,6 +6,7 @@
 #include "services/server/ClaimFunctions.h"
 #include "services/server/CloudSaveFunctions.h"
 #include "services/server/MatchRewardFunctions.h"
+#include "services/server/PlayerProofFunctions.h"
 #include "services/server/RefreshTimeFunctions.h"
 #include "services/server/ServerFacts.h"
 #include "services/server/WalletFunctions.h"
@@ -18,6 +19,7 @@ void GameServerFunctions::Install(cloud::FunctionRegistry& registry) {
   ServerFacts::Register(registry);
   MatchRewardFunctions::Register(registry);
   WalletFunctions::Register(registry);
+  PlayerProofFunctions::Register(registry);
 }
 
 void GameServerFunctions::UseWithCloudServices() { cloud::CloudServices::SetFunctionInstaller(Install); }
