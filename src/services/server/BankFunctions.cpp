@@ -181,7 +181,7 @@ cloud::FunctionReply GrantCoopWave(cloud::FunctionContext& ctx, const engine::Js
   if (m->Mode != Enums::GameMode::Coop) return cloud::FunctionReply::StatusMessage(409, "the match is not co-op");
   if (m->Legacy || (m->EndedMs && !m->Counted))
     return cloud::FunctionReply::StatusMessage(425, "the match ended sooner than a co-op match can");
-  ServerMatchPayments::StartedMatch match{m->StatsMode, m->Mode, m->Seconds(ctx.Now().UnixMilliseconds())};
+  ServerMatchPayments::StartedMatch match{m->StatsMode, m->Mode, m->Seconds(ServerFacts::NowMs(ctx))};
   const ServerMatchRules rules = ServerMatchRules::For(m->Mode);
   if (match.Seconds + 1e-9 < wave * rules.GrantPeriodSeconds) {
     engine::Debug::LogWarning("grantCoopWave refused for player {0}: wave {1} of match {2} after {3} s", ctx.PlayerId(),

@@ -22,4 +22,8 @@ void GameServerFunctions::Install(cloud::FunctionRegistry& registry) {
   PlayerProofFunctions::Register(registry);
 }
 
-void GameServerFunctions::UseWithCloudServices() { cloud::CloudServices::SetFunctionInstaller(Install); }
+void GameServerFunctions::UseWithCloudServices() {
+  // In process, a match's length is its game time, which a headless run may scale up.
+  ServerFacts::UseEngineGameTime(true);
+  cloud::CloudServices::SetFunctionInstaller(Install);
+}

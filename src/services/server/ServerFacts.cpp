@@ -1,9 +1,13 @@
 #include "services/server/ServerFacts.h"
 
+#include <atomic>
+#include <cmath>
 #include "platform/cloud/CloudDatabase.h"
 #include "platform/cloud/FunctionArgs.h"
 #include "platform/cloud/FunctionRegistry.h"
+
 #include "platform/engine/Debug.h"
+#include "platform/engine/Time.h"
 #include "services/server/ServerMatchRules.h"
 #include "services/server/ServerRewards.h"
 
@@ -56,7 +60,7 @@ FunctionReply MatchStarted(cloud::FunctionContext& ctx, const engine::Json& args
   if (!in) return in.Refusal();
   ServerFacts::EnsureTables(ctx);
   if (ServerFacts::Find(ctx, matchId)) return FunctionReply::StatusMessage(409, "this match was started already");
-  const int64_t now = ctx.Now().UnixMilliseconds();
+  const int64_t now = ServerFacts::NowMs(ctx);
   {
     auto st = ctx.Db().Prepare("SELECT COUNT(*) FROM match_clock WHERE player_id = ?1 AND started_ms > ?2");
     st.Bind(1, ctx.PlayerId()).Bind(2, now - int64_t{86400000});
@@ -110,6 +114,19 @@ FunctionReply MatchEnded(cloud::FunctionContext& ctx, const engine::Json& args) 
 
 }  // namespace
 
+namespace {
+std::atomic<bool> g_engineGameTime{false};
+}  // namespace
+
+void ServerFacts::UseEngineGameTime(bool on) { g_engineGameTime = on; }
+
+int64_t ServerFacts::NowMs(cloud::FunctionContext& ctx) {
+  int64_t now = ctx.Now().UnixMilliseconds();
+  if (!g_engineGameTime) return now;
+  // The service's UTC time plus what the game's time scale added to it: a match lasts its game time.
+  return now + std::llround((engine::Time::GameTime() - engine::Time::UnscaledTime()) * 1000);
+}
+
 void ServerFacts::EnsureTables(cloud::FunctionContext& ctx) {
   ctx.Db().Exec(
       "CREATE TABLE IF NOT EXISTS match_facts ("
@@ -154,7 +171,7 @@ std::optional<ServerFacts::Match> ServerFacts::Find(cloud::FunctionContext& ctx,
 std::optional<ServerFacts::Match> ServerFacts::Settle(cloud::FunctionContext& ctx, const std::string& matchId) {
   auto m = Find(ctx, matchId);
   if (!m || m->Legacy || m->EndedMs) return m;
-  CloseMatch(ctx, *m, ctx.Now().UnixMilliseconds());
+  CloseMatch(ctx, *m, ServerFacts::NowMs(ctx));
   return Find(ctx, matchId);
 }
 

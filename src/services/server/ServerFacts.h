@@ -40,6 +40,11 @@ class ServerFacts {
   };
 
   static void Register(cloud::FunctionRegistry& registry);
+  // The embedded service times matches by the engine's game time (scaled, as the match's own clock
+  // runs) on top of its UTC time; cloud-server by its own clock alone.
+  static void UseEngineGameTime(bool on);
+  // Now on the clock matches are timed by, in Unix milliseconds.
+  static int64_t NowMs(cloud::FunctionContext& ctx);
   // The match-facts tables, created when missing.
   static void EnsureTables(cloud::FunctionContext& ctx);
   // The player's match as stored; nothing when the service never saw it start.

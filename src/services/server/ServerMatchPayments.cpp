@@ -32,7 +32,7 @@ std::optional<ServerMatchPayments::StartedMatch> ServerMatchPayments::Started(cl
   EnsureTables(ctx);
   auto m = ServerFacts::Find(ctx, matchId);
   if (!m) return std::nullopt;
-  return StartedMatch{m->StatsMode, m->Mode, m->Legacy ? 0.0 : m->Seconds(ctx.Now().UnixMilliseconds())};
+  return StartedMatch{m->StatsMode, m->Mode, m->Legacy ? 0.0 : m->Seconds(ServerFacts::NowMs(ctx))};
 }
 
 std::optional<ServerMatchPayments::StartedMatch> ServerMatchPayments::Payable(cloud::FunctionContext& ctx,
@@ -51,7 +51,7 @@ std::optional<ServerMatchPayments::StartedMatch> ServerMatchPayments::Payable(cl
                     : "the match ended sooner than a " + ServerMatchRules::ModeName(m->Mode) + " match can";
     return std::nullopt;
   }
-  return StartedMatch{m->StatsMode, m->Mode, m->Seconds(ctx.Now().UnixMilliseconds())};
+  return StartedMatch{m->StatsMode, m->Mode, m->Seconds(ServerFacts::NowMs(ctx))};
 }
 
 double ServerMatchPayments::MatchCreditCap(const ServerConfigSnapshot& config, const StartedMatch& match) {
