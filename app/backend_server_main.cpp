@@ -3,7 +3,7 @@
 // http://127.0.0.1:<port>/). The client credentials and the service account it accepts are the
 // settings the game sends (backend.client_id, backend.client_secret, backend.user_name,
 // backend.password, backend.grant_type, backend.scope), from the environment or DIR/settings.json.
-//   backend-server --port N --data DIR [--testing]
+//   backend-server --port N --data DIR [--testing]; --help lists the limits and their settings.
 #include <pthread.h>
 
 #include <csignal>
@@ -16,8 +16,28 @@
 #include "server/BackendServer.h"
 
 namespace {
+const char* const kUsage =
+    "usage: backend-server --port N --data DIR [--testing]\n"
+    "\n"
+    "Serves the game's REST backend on 127.0.0.1:N from DIR/backend.db (DIR 0700, its files 0600).\n"
+    "  --testing   adds POST /testing/fault (mode status|not_json|empty_ids|delay)\n"
+    "\n"
+    "Settings (GAME_<KEY> environment variables with dots as underscores, or DIR/settings.json):\n"
+    "  backend.client_id, backend.client_secret, backend.grant_type, backend.user_name, backend.password,\n"
+    "  backend.scope                      the service account; token requests are refused without the secret\n"
+    "  backend.playerProofKey             checks the cloud service's proof that a login is its player\n"
+    "                                     (the cloud service's cloud.playerProofKey); without it no\n"
+    "                                     player gets a user token (503)\n"
+    "Limits:\n"
+    "  backend.server.maxBodyBytes  65536  a larger body is refused with 413 before it is read\n"
+    "  backend.server.readSeconds   10     a whole request must arrive within this of its first byte\n"
+    "  backend.server.idleSeconds   5      a kept-alive connection waits this long for its next request\n"
+    "  backend.server.threads       16     workers\n"
+    "  backend.server.queueLength   32     connections waiting for a worker; past it 503 at once\n"
+    "  tokens: server 1 hour, user 30 days; expired ones are deleted\n";
+
 int Usage(const char* why) {
-  std::fprintf(stderr, "backend-server: %s\nusage: backend-server --port N --data DIR [--testing]\n", why);
+  std::fprintf(stderr, "backend-server: %s\n%s", why, kUsage);
   return 2;
 }
 }  // namespace
@@ -28,6 +48,10 @@ int main(int argc, char** argv) {
   bool testing = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
     if (a == "--testing") {
       testing = true;
     } else if ((a == "--port" || a == "--data") && i + 1 < argc) {

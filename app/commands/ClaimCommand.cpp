@@ -175,6 +175,20 @@ int RunClaim(const std::vector<std::string>& args) {
     GameApp::Shutdown();
     return 1;
   }
+  // Every refusal the server answers, with its reason.
+  auto refusals = CloudCodeManager::OnFunctionAnswered.Subscribe(
+      [](const std::string& function, const CloudCodeManager::CallResult& r) {
+        if (r.Ok() && r.Reply.is_boolean() && !r.Reply.get<bool>())
+          std::printf(
+              "Refused: %s: the server declined it (trophies and battle tokens rise only by a match's grant; "
+              "other counters keep their caps)\n",
+              function.c_str());
+        else if (!r.Ok() || (r.Reply.is_object() && r.Reply.value("status", 200) != 200))
+          std::printf("Refused: %s: %s\n", function.c_str(),
+                      r.Reply.is_object() && r.Reply.contains("message") && r.Reply["message"].is_string()
+                          ? r.Reply["message"].get<std::string>().c_str()
+                          : r.Error.c_str());
+      });
   // Progress first, the way a match adds it: through the bank's calls to the server.
   if (o->Trophies > 0) hub->BankDataController->AddRewardBankData(Enums::RewardType::Trophy, o->Trophies, true);
   if (o->BattleTokens > 0)

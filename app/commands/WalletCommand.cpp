@@ -24,6 +24,7 @@
 #include "records/CloudSaveController.h"
 #include "records/TransectionHistoryCloudSaveController.h"
 #include "records/USDCloudSaveController.h"
+#include "services/CloudCodeManager.h"
 #include "services/PlayerAuthCloudSaveController.h"
 #include "wallet/CloudWalletController.h"
 #include "wallet/TransferErrorPanel.h"
@@ -139,6 +140,13 @@ int Verify(CloudWalletController& wallet, const std::string& typed) {
   std::optional<int> status;
   auto sub = CloudWalletController::OnCorvaniIDVerificationResulted.Subscribe(
       [&](const CloudWalletController::IDVerificationResponse& r) { status = r.status; });
+  std::string reason;
+  auto answered = CloudCodeManager::OnFunctionAnswered.Subscribe(
+      [&](const std::string& function, const CloudCodeManager::CallResult& r) {
+        if (function == "validateId" && r.Reply.is_object() && r.Reply.contains("message") &&
+            r.Reply["message"].is_string())
+          reason = r.Reply["message"].get<std::string>();
+      });
   wallet.VerifyCorvaniID(id);
   if (!GameApp::Pump([&] { return status.has_value(); })) {
     std::printf("The verification did not complete in time\n");
@@ -151,6 +159,7 @@ int Verify(CloudWalletController& wallet, const std::string& typed) {
                                 : (" (" + meaning + ")").c_str());
   std::string text = WalletStatusTexts::VerificationFailureText(*status);
   if (!text.empty()) std::printf("Shown: %s\n", text.c_str());
+  if (*status != 200 && !reason.empty()) std::printf("Refused: %s\n", reason.c_str());
   if (*status != 200) std::printf("The pay-ID pop-up opens again\n");
   return 0;
 }
@@ -195,6 +204,7 @@ int Transfer(CloudSaveController& hub, CloudWalletController& wallet, const std:
     return 1;
   }
   std::string meaning = WalletStatusTexts::TransferMeaning(*status);
+  if (*status != 200 && !message.empty()) std::printf("Refused: %s\n", message.c_str());
   std::printf("Transfer: status %d%s: %s\n", *status, meaning.empty() ? "" : (" (" + meaning + ")").c_str(),
               message.c_str());
   std::optional<std::string> text = WalletStatusTexts::TransferFailureText(*status);

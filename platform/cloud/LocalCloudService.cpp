@@ -139,6 +139,8 @@ void LocalCloudService::CreateSchema() {
       "  player_id TEXT NOT NULL REFERENCES players (player_id), function TEXT NOT NULL,"
       "  request_key TEXT NOT NULL, status INTEGER NOT NULL, reply TEXT NOT NULL, created_at TEXT NOT NULL,"
       "  PRIMARY KEY (player_id, function, request_key)) WITHOUT ROWID;"
+      "CREATE TABLE IF NOT EXISTS anonymous_signins (address TEXT NOT NULL, at_ms INTEGER NOT NULL);"
+      "CREATE INDEX IF NOT EXISTS anonymous_signins_by_address ON anonymous_signins (address, at_ms);"
       "PRAGMA user_version = 2;");
   // A store written before records had versions: every stored record starts at version 1.
   bool hasVersion = false;
@@ -241,6 +243,11 @@ engine::Json LocalCloudService::IssueSession(const std::string& playerId, const 
 
 ServiceResponse LocalCloudService::Handle(const std::string& operation, const std::string& bearerToken,
                                           const engine::Json& body) {
+  return Handle(operation, bearerToken, body, std::string());
+}
+
+ServiceResponse LocalCloudService::Handle(const std::string& operation, const std::string& bearerToken,
+                                          const engine::Json& body, const std::string& sourceAddress) {
   std::string target = operation;
   if (operation == "functions/call" && body.is_object()) target = TextMember(body, "name");
   if (_faults.Offline()) {
@@ -262,7 +269,7 @@ ServiceResponse LocalCloudService::Handle(const std::string& operation, const st
         if (operation == "initialize")
           r = Initialize(body);
         else if (operation == "auth/anonymous")
-          r = SignInAnonymously(body);
+          r = SignInAnonymously(body, sourceAddress);
         else if (operation == "auth/google")
           r = SignInWithGoogle(body);
         else if (operation == "auth/signout")
@@ -316,7 +323,7 @@ ServiceResponse LocalCloudService::Initialize(const engine::Json& body) {
   return Reply({{"environment", name}, {"environmentId", *id}});
 }
 
-ServiceResponse LocalCloudService::SignInAnonymously(const engine::Json& body) {
+ServiceResponse LocalCloudService::SignInAnonymously(const engine::Json& body, const std::string& sourceAddress) {
   auto environment = TextMember(body, "environment");
   if (!EnvironmentByName(environment)) return Error(404, "UnknownEnvironment", "Unknown environment");
   auto refresh = TextMember(body, "refreshToken");
@@ -334,6 +341,22 @@ ServiceResponse LocalCloudService::SignInAnonymously(const engine::Json& body) {
     std::string player = st.Text(0);
     reply = IssueSession(player, refresh, false);
   } else {
+    if (!sourceAddress.empty()) {
+      // A new account per sign-in: limited per address and hour, as sign-up forms are. The address
+      // is kept only as a hash.
+      const int64_t now = Now().UnixMilliseconds();
+      const std::string address = HashToken("address:" + sourceAddress);
+      _db.Prepare("DELETE FROM anonymous_signins WHERE at_ms <= ?1").Bind(1, now - int64_t{3600000}).Run();
+      auto st = _db.Prepare("SELECT COUNT(*) FROM anonymous_signins WHERE address = ?1");
+      st.Bind(1, address);
+      int limit = std::max(0, engine::Settings::GetInt("cloud.signIn.anonymousPerHour", 20));
+      if (st.Step() && st.Int(0) >= limit) {
+        _db.Exec("COMMIT");
+        engine::Debug::LogWarning("A new anonymous player was refused: {0} this hour from one address already", limit);
+        return Error(429, "TooManySignIns", "Too many new players from this address; try again later");
+      }
+      _db.Prepare("INSERT INTO anonymous_signins (address, at_ms) VALUES (?1, ?2)").Bind(1, address).Bind(2, now).Run();
+    }
     std::string player = CreatePlayer(environment);
     _db.Prepare(
            "INSERT INTO identities (environment, kind, subject, player_id, created_at) VALUES (?1, ?2, ?3, ?4, ?5)")

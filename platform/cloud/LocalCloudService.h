@@ -48,6 +48,11 @@ class LocalCloudService {
   bool IsOpen() const;
 
   ServiceResponse Handle(const std::string& operation, const std::string& bearerToken, const engine::Json& body);
+  // The same, from a caller at `sourceAddress` (cloud-server's peer): new anonymous players are
+  // limited per address and hour (setting "cloud.signIn.anonymousPerHour", 20; 429 past it). The
+  // in-process client has no address and no limit.
+  ServiceResponse Handle(const std::string& operation, const std::string& bearerToken, const engine::Json& body,
+                         const std::string& sourceAddress);
 
   FunctionRegistry& Functions() { return _functions; }
   FaultInjection& Faults() { return _faults; }
@@ -82,7 +87,7 @@ class LocalCloudService {
   std::string CreatePlayer(const std::string& environment);
 
   ServiceResponse Initialize(const engine::Json& body);
-  ServiceResponse SignInAnonymously(const engine::Json& body);
+  ServiceResponse SignInAnonymously(const engine::Json& body, const std::string& sourceAddress);
   ServiceResponse SignInWithGoogle(const engine::Json& body);
   ServiceResponse LinkGoogle(const Session& s, const engine::Json& body);
   ServiceResponse UnlinkGoogle(const Session& s);

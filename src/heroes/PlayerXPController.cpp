@@ -19,6 +19,8 @@
 #include "platform/physics/LayerMask.h"
 #include "records/CloudSaveController.h"
 #include "records/PlayerBankCloudSaveController.h"
+#include "services/CloudAnalyticsController.h"
+#include "services/CloudCodeManager.h"
 
 using GromvarConstants::AppConstants;
 using GromvarConstants::QuestsConstants;
@@ -205,10 +207,13 @@ void PlayerXPController::RPC_RewardCoopPlayer(int wave) {
   if (hero && !hero->IsLocalPlayer()) return;
   CloudSaveController* hub = CloudSaveController::Instance();
   PlayerBankCloudSaveController* bank = hub ? hub->BankDataController : nullptr;
+  // Shown at once; the server grants the wave once per match and wave, and its counters are re-read.
   if (CoopWaveEarnsTrophy(wave)) {
     _playerCurrentTrophyIncome = _playerCurrentTrophyIncome + 1;
-    if (bank) bank->AddRewardBankData(Enums::RewardType::Trophy, 1, true);
+    if (bank) bank->AddRewardBankData(Enums::RewardType::Trophy, 1, false);
   }
   _playerCurrentBattleTokenIncome = _playerCurrentBattleTokenIncome + 1;
-  if (bank) bank->AddRewardBankData(Enums::RewardType::BattleToken, 1, true);
+  if (bank) bank->AddRewardBankData(Enums::RewardType::BattleToken, 1, false);
+  if (CloudCodeManager* code = CloudCodeManager::Instance())
+    code->CloudCodeCoopWaveReward(CloudAnalyticsController::CurrentMatchId(), wave);
 }

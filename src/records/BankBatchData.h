@@ -18,6 +18,9 @@ struct BatchUpdateData {
   // Not part of the record: the key the call is applied once under ("<match id>:ENDGAME" for the
   // end of a match); empty: a fresh GUID per call.
   std::string RequestId;
+  // Not part of the record: the match whose trophies and battle tokens the batch grants (empty: the
+  // "<match id>" of an ":ENDGAME" key). The server grants those counters only for a match it saw.
+  std::string MatchId;
   GAME_JSON_RECORD(BatchUpdateData, Count, Data)
 };
 

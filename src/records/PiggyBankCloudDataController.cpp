@@ -167,7 +167,7 @@ engine::Task<bool> PiggyBankCloudDataController::BreakWithHammer() {
   }
   const float payout = _held.Data.TotalSaving * _held.Data.RewardMultiplier;
   _hammerInFlight = true;
-  bool credited = co_await code->CloudCodeIncreaseUSD(payout, {}).Guard(this);
+  bool credited = co_await code->CloudCodeIncreaseUSDFrom(payout, "piggy").Guard(this);
   _hammerInFlight = false;
   if (!credited) {
     engine::Debug::LogError(

@@ -48,6 +48,13 @@ class IRecordServerCalls {
   // "increaseUSDBalance" and the balance re-read; true when the server credited the amount. A
   // match's dollars name the match id, so the server credits that match at most once.
   virtual engine::Task<bool> CloudCodeIncreaseUSD(float increaseAmount, std::string matchId) = 0;
+  // A dollar credit that is not a match's names its source ("piggy", "reward"); the server pays only
+  // a source it holds. Without a client of the function nothing is sent and the answer is false.
+  virtual engine::Task<bool> CloudCodeIncreaseUSDFrom(float increaseAmount, std::string source) {
+    (void)increaseAmount;
+    (void)source;
+    return engine::Task<bool>::FromResult(false);
+  }
   // "SetBestiaryData" with the whole record.
   virtual engine::Task<bool> SetBestiaryRefreshData(const PlayerBestiaryData& shopData,
                                                     Enums::Recurrence recurrenceType, bool IsSetRefreshTime) = 0;

@@ -121,7 +121,7 @@ engine::Task<RecordReadOutcome> USDCloudSaveController::UpdateData() {
 engine::Task<void> USDCloudSaveController::IncreaseUSD(float increaseAmount) {
   IRecordServerCalls* code = RecordServices::ServerCalls;
   if (!code) co_return;
-  bool increased = co_await code->CloudCodeIncreaseUSD(increaseAmount, {}).Guard(this);
+  bool increased = co_await code->CloudCodeIncreaseUSDFrom(increaseAmount, "reward").Guard(this);
   if (increased) CloudSaveController::OnUSDDataUpdated.Raise();
 }
 

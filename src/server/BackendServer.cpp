@@ -2,15 +2,19 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "common/AppConstants.h"
+#include "platform/cloud/HardenedHttpServer.h"
 #include "platform/engine/Application.h"
 #include "platform/http/Sha256.h"
 #include "platform/sdk/Secrets.h"
 #include "server/BackendHashCheck.h"
+#include "services/PlayerProof.h"
 
 namespace {
 using Json = nlohmann::json;
@@ -57,6 +61,46 @@ bool ParseInt(const std::string& text, int64_t& out) {
   }
 }
 
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A form field as it travels: '+' for a space, "%XX" for a byte.
+std::string DecodeFormText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '+') {
+      out += ' ';
+    } else if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+      out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// The fields of a URL-encoded form body, beside those of the query.
+void ReadFormFields(const std::string& body, httplib::Params& params) {
+  size_t start = 0;
+  while (start <= body.size()) {
+    size_t end = body.find('&', start);
+    if (end == std::string::npos) end = body.size();
+    std::string pair = body.substr(start, end - start);
+    if (!pair.empty()) {
+      size_t eq = pair.find('=');
+      params.emplace(DecodeFormText(pair.substr(0, eq)),
+                     eq == std::string::npos ? std::string() : DecodeFormText(pair.substr(eq + 1)));
+    }
+    start = end + 1;
+  }
+}
+
 int32_t Clamp32(int64_t v) {
   return static_cast<int32_t>(
       std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
@@ -71,11 +115,16 @@ BackendServer::Config BackendServer::Config::FromSettings() {
   c.UserName = engine::Settings::GetString(AppConstants::BackendUserNameKey, "");
   c.Password = sdk::Secrets::Get(AppConstants::BackendPasswordKey, "");
   c.Scope = engine::Settings::GetString("backend.scope", "");
+  c.PlayerProofKey = sdk::Secrets::Get(PlayerProof::BackendKeySetting, "");
+  c.MaxBodyBytes = static_cast<size_t>(
+      std::clamp(engine::Settings::GetInt("backend.server.maxBodyBytes", 65536), 1024, 64 * 1024 * 1024));
   return c;
 }
 
 BackendServer::BackendServer(Config config)
-    : _config(std::move(config)), _server(std::make_unique<httplib::Server>()) {}
+    : _config(std::move(config)),
+      _server(std::make_unique<cloud::HardenedHttpServer>(
+          cloud::ServerLimits::FromSettings("backend.server", cloud::ServerLimits{10, 5, 16, 32}))) {}
 
 BackendServer::~BackendServer() { Stop(); }
 
@@ -121,32 +170,58 @@ void BackendServer::Routes() {
     std::fprintf(stderr, "backend-server: %s\n", what.c_str());
     Message(res, 500, "internal error");
   });
-  _server->Post("/oauth/token", [this](const httplib::Request& q, httplib::Response& r) { ServerToken(q, r); });
-  _server->Post("/api/v1/login", [this](const httplib::Request& q, httplib::Response& r) { GuestLogin(q, r); });
-  _server->Post("/api/v1/user/create", [this](const httplib::Request& q, httplib::Response& r) { CreateUser(q, r); });
+  _server->set_payload_max_length(_config.MaxBodyBytes);
+  // Every reply is JSON, the server's own refusals (404, 413, 414, 400) among them.
+  _server->set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    if (res.body.empty()) Message(res, res.status, "HTTP " + std::to_string(res.status));
+  });
+  // A body is read only up to its cap (its length first, a chunked one as it arrives), before the
+  // token is looked at.
+  auto form = [this](std::function<void(const httplib::Request&, httplib::Response&)> handler) {
+    return [this, handler = std::move(handler)](const httplib::Request& req, httplib::Response& res,
+                                                const httplib::ContentReader& reader) {
+      std::string body;
+      bool tooLarge = false;
+      if (!cloud::HardenedHttpServer::ReadBody(req, reader, _config.MaxBodyBytes, body, tooLarge)) {
+        res.set_header("Connection", "close");
+        return Message(res, tooLarge ? 413 : 400,
+                       tooLarge ? "the body is larger than " + std::to_string(_config.MaxBodyBytes) + " bytes"
+                                : "the body could not be read");
+      }
+      httplib::Request withForm = req;
+      ReadFormFields(body, withForm.params);
+      handler(withForm, res);
+    };
+  };
+  _server->Post("/oauth/token", form([this](const httplib::Request& q, httplib::Response& r) { ServerToken(q, r); }));
+  _server->Post("/api/v1/login", form([this](const httplib::Request& q, httplib::Response& r) { GuestLogin(q, r); }));
+  _server->Post("/api/v1/user/create",
+                form([this](const httplib::Request& q, httplib::Response& r) { CreateUser(q, r); }));
   _server->Post("/api/v1/score/getHighScoresByTournament",
-                [this](const httplib::Request& q, httplib::Response& r) { Leaderboard(q, r); });
+                form([this](const httplib::Request& q, httplib::Response& r) { Leaderboard(q, r); }));
   _server->Post("/api/v1/score/create",
-                [this](const httplib::Request& q, httplib::Response& r) { Score(q, r, false); });
+                form([this](const httplib::Request& q, httplib::Response& r) { Score(q, r, false); }));
   _server->Post("/api/v1/score/createWithHero",
-                [this](const httplib::Request& q, httplib::Response& r) { Score(q, r, true); });
+                form([this](const httplib::Request& q, httplib::Response& r) { Score(q, r, true); }));
   if (_config.Testing) {
-    _server->Post("/testing/fault", [this](const httplib::Request& q, httplib::Response& r) {
-      Fault f;
-      f.Mode = q.get_param_value("mode");
-      if (f.Mode == "none") f.Mode.clear();
-      if (!f.Mode.empty() && f.Mode != "status" && f.Mode != "not_json" && f.Mode != "empty_ids" && f.Mode != "delay")
-        return Message(r, 422, "unknown fault mode \"" + f.Mode + "\"");
-      int64_t status = 500;
-      if (q.has_param("status") && (!ParseInt(q.get_param_value("status"), status) || status < 100 || status > 599))
-        return Message(r, 422, "status must be an HTTP status");
-      f.Status = static_cast<int>(status);
-      if (q.has_param("seconds")) f.Seconds = std::atof(q.get_param_value("seconds").c_str());
-      f.Path = q.get_param_value("path");
-      std::lock_guard lock(_faultMutex);
-      _fault = f;
-      Message(r, 200, "fault set");
-    });
+    _server->Post(
+        "/testing/fault", form([this](const httplib::Request& q, httplib::Response& r) {
+          Fault f;
+          f.Mode = q.get_param_value("mode");
+          if (f.Mode == "none") f.Mode.clear();
+          if (!f.Mode.empty() && f.Mode != "status" && f.Mode != "not_json" && f.Mode != "empty_ids" &&
+              f.Mode != "delay")
+            return Message(r, 422, "unknown fault mode \"" + f.Mode + "\"");
+          int64_t status = 500;
+          if (q.has_param("status") && (!ParseInt(q.get_param_value("status"), status) || status < 100 || status > 599))
+            return Message(r, 422, "status must be an HTTP status");
+          f.Status = static_cast<int>(status);
+          if (q.has_param("seconds")) f.Seconds = std::atof(q.get_param_value("seconds").c_str());
+          f.Path = q.get_param_value("path");
+          std::lock_guard lock(_faultMutex);
+          _fault = f;
+          Message(r, 200, "fault set");
+        }));
   }
 }
 
@@ -197,6 +272,20 @@ void BackendServer::LoginReply(httplib::Response& res, const BackendStore::User&
   Reply(res, 200, j.dump());
 }
 
+bool BackendServer::ProvesPlayer(const httplib::Request& req, httplib::Response& res, const std::string& qxId) {
+  if (_config.PlayerProofKey.Empty()) {
+    Message(res, 503, "this backend cannot check players: backend.playerProofKey is not set");
+    return false;
+  }
+  const int64_t now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  if (!PlayerProof::Verify(_config.PlayerProofKey.Reveal(), req.get_param_value("player_proof"), qxId, now)) {
+    Message(res, 403, "the caller did not prove it is this player");
+    return false;
+  }
+  return true;
+}
+
 void BackendServer::ServerToken(const httplib::Request& req, httplib::Response& res) {
   if (_config.ClientSecret.Empty() || _config.Password.Empty())
     return Message(res, 401, "the service account is not configured on this backend");
@@ -226,6 +315,7 @@ void BackendServer::GuestLogin(const httplib::Request& req, httplib::Response& r
   if (!customId || customId->empty() || !hash) return Message(res, 422, "custom_id and hash are needed");
   if (BackendHashCheck::Check(*hash, {_config.ClientSecret.Reveal(), *customId}) != BackendHashCheck::Result::Ok)
     return Message(res, 400, "the hash does not match");
+  if (!ProvesPlayer(req, res, *customId)) return;
   if (!token->QxId.empty() && token->QxId != *customId)
     return Message(res, 403, "this server token belongs to another player");
   _store.BindToken(bearer, *customId);
@@ -245,6 +335,7 @@ void BackendServer::CreateUser(const httplib::Request& req, httplib::Response& r
   const std::string email = req.get_param_value("email"), payId = req.get_param_value("pay_id");
   if (BackendHashCheck::Check(*hash, {*qxId, email, payId}) != BackendHashCheck::Result::Ok)
     return Message(res, 400, "the hash does not match");
+  if (!ProvesPlayer(req, res, *qxId)) return;
   if (!token->QxId.empty() && token->QxId != *qxId)
     return Message(res, 403, "this server token belongs to another player");
   _store.BindToken(bearer, *qxId);

@@ -2,10 +2,16 @@
 // The REST backend for tests and local play, on 127.0.0.1 over HTTP with its own SQLite file. It
 // issues and checks tokens of its own: a server token for the game's service account (the client id,
 // secret and account from settings, the same keys the game reads), bound to the first player who logs
-// in or is created with it; a user token per login. It authorises by the bearer token only, checks
-// each request hash's form and digest, and lets user creation and score posts act only for the
-// token's player. With `Testing` on, POST /testing/fault switches it to answer an error status, a
-// body that is not JSON, empty "token" and "qx_id", or late.
+// in or is created with it; a user token per login. A login or user creation names its player and
+// must carry the cloud service's proof for that player ("player_proof"): the shared settings alone
+// get no player's token. It authorises by the bearer token only, checks each request hash's form and
+// digest, and lets user creation and score posts act only for the token's player. With `Testing` on, POST
+// /testing/fault switches it to answer an error status, a body that is not JSON, empty "token" and "qx_id", or late.
+//
+// Under hostile clients it keeps the limits of cloud::HardenedHttpServer with the settings
+// "backend.server.readSeconds" (10), ".idleSeconds" (5), ".threads" (16) and ".queueLength" (32;
+// 503 past it), caps bodies at "backend.server.maxBodyBytes" before they are read, and answers
+// JSON to everything.
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -17,10 +23,13 @@
 #include "server/BackendStore.h"
 
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
 }  // namespace httplib
+
+namespace cloud {
+class HardenedHttpServer;
+}
 
 class BackendServer {
  public:
@@ -31,8 +40,13 @@ class BackendServer {
     std::string UserName;
     sdk::Secret Password;
     std::string Scope;
+    // Checks the cloud service's proof that a caller is the player it logs in or creates
+    // ("player_proof", PlayerProof); without it no player gets a user token.
+    sdk::Secret PlayerProofKey;
     bool Testing = false;
     int PageSize = 50;
+    // "backend.server.maxBodyBytes" (64 KiB): a larger body is refused with 413 unread.
+    size_t MaxBodyBytes = 65536;
     // From the settings the game reads for the same values.
     static Config FromSettings();
   };
@@ -65,6 +79,8 @@ class BackendServer {
   void Reply(httplib::Response& res, int status, const std::string& jsonText);
   void LoginReply(httplib::Response& res, const BackendStore::User& user, bool created);
 
+  // The request's "player_proof" names `qxId`, signed by the cloud service; else the refusal is set.
+  bool ProvesPlayer(const httplib::Request& req, httplib::Response& res, const std::string& qxId);
   void ServerToken(const httplib::Request& req, httplib::Response& res);
   void GuestLogin(const httplib::Request& req, httplib::Response& res);
   void CreateUser(const httplib::Request& req, httplib::Response& res);
@@ -74,7 +90,7 @@ class BackendServer {
 
   Config _config;
   BackendStore _store;
-  std::unique_ptr<httplib::Server> _server;
+  std::unique_ptr<cloud::HardenedHttpServer> _server;
   std::thread _thread;
   int _port = -1;
   std::mutex _faultMutex;

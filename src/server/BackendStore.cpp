@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <random>
+#include <stdexcept>
 
+#include "platform/engine/PrivateFiles.h"
 #include "platform/http/Sha256.h"
 
 namespace {
@@ -44,7 +46,10 @@ BackendStore::User ReadUser(cloud::SqlStatement& st) {
 bool BackendStore::Open(const std::filesystem::path& folder, std::string* error) {
   std::lock_guard lock(_mutex);
   try {
-    std::filesystem::create_directories(folder);
+    // E-mails, pay ids and token hashes: the folder 0700, the files 0600.
+    if (!engine::PrivateFiles::CreateDirectory(folder)) throw std::runtime_error("the data folder cannot be created");
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    engine::PrivateFiles::Restrict(folder / "backend.db");
     _db.Open(folder / "backend.db");
     _db.Exec(
         "CREATE TABLE IF NOT EXISTS users (qx_id TEXT PRIMARY KEY, email TEXT NOT NULL DEFAULT '', "
@@ -64,6 +69,8 @@ bool BackendStore::Open(const std::filesystem::path& folder, std::string* error)
 std::string BackendStore::IssueToken(TokenKind kind, const std::string& qxId, int64_t lifetimeSeconds) {
   std::string token = RandomToken();
   std::lock_guard lock(_mutex);
+  // Expired tokens go as new ones are issued.
+  _db.Prepare("DELETE FROM tokens WHERE expires_at <= ?1").Bind(1, NowSeconds()).Run();
   auto st = _db.Prepare("INSERT INTO tokens (token_hash, kind, qx_id, expires_at) VALUES (?1, ?2, ?3, ?4)");
   st.Bind(1, http::Sha256::HexDigest(token)).Bind(2, std::string(KindName(kind)));
   if (qxId.empty())

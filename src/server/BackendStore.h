@@ -1,6 +1,7 @@
 #pragma once
 // The backend's own SQLite file (backend.db in its data folder): users, the tokens it issued (kept
-// hashed) and the leaderboard scores. Every statement binds its values. Thread-safe.
+// hashed; expired ones are deleted as new ones are issued) and the leaderboard scores, in a 0700
+// folder as 0600 files. Every statement binds its values. Thread-safe.
 #include <cstdint>
 #include <filesystem>
 #include <mutex>

@@ -24,6 +24,10 @@ class BankFunctions {
   static constexpr const char* RequestKey = "requestId";
   // The key of a match credit.
   static constexpr const char* MatchKey = "matchId";
+  // What a dollar credit without a match names as its source ("piggy", "reward", "claim").
+  static constexpr const char* SourceKey = "source";
+  // The co-op wave rule: wave 0, then every third from 1 to 13, then the even ones from 16.
+  static bool CoopWaveEarnsTrophy(int wave);
   static constexpr int64_t MaxBatchEntries = 64;
   // A player without a bank record gets the new player's (200 energy, ledgered).
   static void EnsureBank(cloud::FunctionContext& ctx);

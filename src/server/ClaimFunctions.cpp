@@ -16,6 +16,7 @@
 #include "server/ServerFacts.h"
 #include "server/ServerRemoteConfig.h"
 #include "server/ServerRewards.h"
+#include "server/WalletFunctions.h"
 #include "services/PlayerAuthenticationData.h"
 
 using GromvarConstants::CloudDataConstants;
@@ -184,7 +185,7 @@ cloud::FunctionReply ClaimMicroTask(cloud::FunctionContext& ctx, const engine::J
       done = impact.IsCorvaniSignup;
       break;
     case 3:
-      done = !auth.CorvaniID.empty();
+      done = !WalletFunctions::VerifiedPayId(ctx).empty();
       break;
     default:
       done = impact.IsFirstTransferComplete;

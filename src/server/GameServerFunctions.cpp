@@ -6,6 +6,7 @@
 #include "server/ClaimFunctions.h"
 #include "server/CloudSaveFunctions.h"
 #include "server/MatchRewardFunctions.h"
+#include "server/PlayerProofFunctions.h"
 #include "server/RefreshTimeFunctions.h"
 #include "server/ServerFacts.h"
 #include "server/WalletFunctions.h"
@@ -18,6 +19,11 @@ void GameServerFunctions::Install(cloud::FunctionRegistry& registry) {
   ServerFacts::Register(registry);
   MatchRewardFunctions::Register(registry);
   WalletFunctions::Register(registry);
+  PlayerProofFunctions::Register(registry);
 }
 
-void GameServerFunctions::UseWithCloudServices() { cloud::CloudServices::SetFunctionInstaller(Install); }
+void GameServerFunctions::UseWithCloudServices() {
+  // In process, a match's length is its game time, which a headless run may scale up.
+  ServerFacts::UseEngineGameTime(true);
+  cloud::CloudServices::SetFunctionInstaller(Install);
+}

@@ -78,8 +78,15 @@ FunctionReply RewardPlayer(cloud::FunctionContext& ctx, const engine::Json& args
                               sessionId);
     return FunctionReply::StatusMessage(409, "the stored last session is another match");
   }
-  auto match = ServerMatchPayments::Started(ctx, sessionId);
-  if (!match) return FunctionReply::StatusMessage(404, "no started match with this id");
+  int status = 0;
+  std::string why;
+  auto match = ServerMatchPayments::Payable(ctx, sessionId, status, why);
+  if (!match) {
+    engine::Debug::LogWarning("rewardPlayer refused for player {0}: match {1}: {2}", ctx.PlayerId(), sessionId, why);
+    FunctionReply r = FunctionReply::StatusMessage(status, why);
+    r.KeepWrites = status == 425;
+    return r;
+  }
   const ServerConfigSnapshot& config = ServerRemoteConfig::For(ctx.Environment());
   double perKill = ServerMatchPayments::MaxKillReward(config);
   const auto& kills = last.KilledBossData ? *last.KilledBossData : std::vector<PlayerLastSessionKilledBoss>{};
@@ -92,7 +99,7 @@ FunctionReply RewardPlayer(cloud::FunctionContext& ctx, const engine::Json& args
     double reward = kills[static_cast<size_t>(i)].Reward;
     if (std::isfinite(reward) && reward > 0) owed += std::min(reward, perKill);
   }
-  double cap = ServerMatchPayments::MaxMatchCredit(config, match->Mode);
+  double cap = ServerMatchPayments::MatchCreditCap(config, *match);
   double credited = ServerMatchPayments::Pay(ctx, sessionId, "rewardPlayer", owed, cap);
   engine::Json reply = {
       {"status", 200},

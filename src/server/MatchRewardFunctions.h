@@ -5,7 +5,8 @@
 //     start. Each kill pays at most the dearest remote boss price times the largest multiplier, a
 //     record lists no more kills than a schedule holds, and what the match credit already paid is
 //     not paid again (ServerMatchPayments). Answers {status, message, credited, kills}; 409 when
-//     the stored record is of another match, 404 when the match was never started.
+//     the stored record is of another match, 404 when the match was never started, 425 when it
+//     ended sooner than its mode's least length (this call ends a running match).
 //   "sessionStats" {sessionData}: the nine-value statistics line, read strictly and stored once per
 //     match id (409 for a second line of the same match); it also ends the started match.
 #include <optional>

@@ -1,10 +1,20 @@
 #pragma once
-// What the service saw itself, for claims that pay dollars: the matches whose start and end it was
-// told of ("matchStarted" {matchId, mode, gameMode?}, "matchEnded" {matchId, won}, each keyed by
-// its match id; "sessionStats" also ends a started match) and its own counters. A record the client saves whole (the
-// stats record) is never read here. Modes are the stats modes (0 hunt, 1 co-op, 2 survive, 3 bounty hunt).
+// What the service saw itself, for claims and grants: the matches whose start and end it was told
+// of ("matchStarted" {matchId, mode, gameMode?}, "matchEnded" {matchId, won}, each keyed by its
+// match id; "sessionStats", the match credit, "rewardPlayer" and the end-of-match grant end a
+// running match too) and its own counters. A record the client saves whole (the stats record) is
+// never read here. Modes are the stats modes (0 hunt, 1 co-op, 2 survive, 3 bounty hunt).
+//
+// Times are the service's own: a match counts (is credited, played, won, feeds cash-rally and
+// micro-task progress) only when its end comes at least its mode's least length after its start
+// (ServerMatchRules). A player runs one match at a time: a new start ends the running one then. At
+// most ServerMatchRules::MaxMatchesPerDay starts in 24 hours. Matches stored before the service
+// kept times still count as they did, but pay nothing more.
+#include <cstdint>
+#include <optional>
 #include <string>
 
+#include "common/Enums.h"
 #include "platform/cloud/FunctionContext.h"
 #include "remote/CashRallyData.h"
 #include "remote/CashRallyTaskMode.h"
@@ -15,16 +25,40 @@ class FunctionRegistry;
 
 class ServerFacts {
  public:
+  struct Match {
+    std::string MatchId;
+    int StatsMode = 0;
+    Enums::GameMode Mode = Enums::GameMode::Hunt;
+    int64_t StartedMs = 0;
+    std::optional<int64_t> EndedMs;
+    bool Counted = false;
+    bool Won = false;
+    // Started before the service kept match times: never paid from now on.
+    bool Legacy = false;
+    // Seconds from start to end (or to `nowMs` while running).
+    double Seconds(int64_t nowMs) const { return static_cast<double>(EndedMs.value_or(nowMs) - StartedMs) / 1000.0; }
+  };
+
   static void Register(cloud::FunctionRegistry& registry);
-  // A cash-rally task's progress from the service's own facts: matches seen from start to end
-  // (won ones for Win) in the task's mode, or in every mode for All; trophies from the server's
-  // counter. Hero unlocks are not yet seen by the service and count 0.
+  // The embedded service times matches by the engine's game time (scaled, as the match's own clock
+  // runs) on top of its UTC time; cloud-server by its own clock alone.
+  static void UseEngineGameTime(bool on);
+  // Now on the clock matches are timed by, in Unix milliseconds.
+  static int64_t NowMs(cloud::FunctionContext& ctx);
   // The match-facts tables, created when missing.
   static void EnsureTables(cloud::FunctionContext& ctx);
-  // Marks a started match ended (a win may follow a plain end, from the statistics line); false when
-  // it was not started or nothing changed.
+  // The player's match as stored; nothing when the service never saw it start.
+  static std::optional<Match> Find(cloud::FunctionContext& ctx, const std::string& matchId);
+  // The match, ended now when it was still running (counted when it lasted its mode's least
+  // length); nothing when it was never started.
+  static std::optional<Match> Settle(cloud::FunctionContext& ctx, const std::string& matchId);
+  // Marks a started match ended (a win may follow a plain end of a counted match); false when it
+  // was not started or nothing changed.
   static bool EndMatch(cloud::FunctionContext& ctx, const std::string& matchId, bool won);
-  // Matches the service saw start for the player.
+  // Matches the service saw last their mode's least length (and those stored before it kept times).
   static int PlayedMatches(cloud::FunctionContext& ctx);
+  // A cash-rally task's progress from the service's own facts: counted matches (won ones for Win)
+  // in the task's mode, or in every mode for All; trophies from the server's counter. Hero unlocks
+  // are not yet seen by the service and count 0.
   static int Progress(cloud::FunctionContext& ctx, CashRally::CashRallyTaskMode mode, CashRallyTaskTypes type);
 };

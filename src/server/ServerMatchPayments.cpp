@@ -5,10 +5,14 @@
 
 #include "platform/cloud/CloudDatabase.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/Numbers.h"
 #include "records/CloudDataConstants.h"
+#include "server/BankFunctions.h"
 #include "server/ServerFacts.h"
+#include "server/ServerMatchRules.h"
 #include "server/ServerRemoteConfig.h"
+#include "server/ServerRewards.h"
 
 using GromvarConstants::CloudDataConstants;
 
@@ -17,21 +21,76 @@ void ServerMatchPayments::EnsureTables(cloud::FunctionContext& ctx) {
   ctx.Db().Exec(
       "CREATE TABLE IF NOT EXISTS match_payments ("
       "  player_id TEXT NOT NULL, match_id TEXT NOT NULL, source TEXT NOT NULL, paid_micros INTEGER NOT NULL,"
-      "  paid_at TEXT NOT NULL, PRIMARY KEY (player_id, match_id, source)) WITHOUT ROWID");
+      "  paid_at TEXT NOT NULL, PRIMARY KEY (player_id, match_id, source)) WITHOUT ROWID;"
+      "CREATE TABLE IF NOT EXISTS match_grants ("
+      "  player_id TEXT NOT NULL, match_id TEXT NOT NULL, reward_type INTEGER NOT NULL, granted INTEGER NOT NULL,"
+      "  PRIMARY KEY (player_id, match_id, reward_type)) WITHOUT ROWID");
 }
 
 std::optional<ServerMatchPayments::StartedMatch> ServerMatchPayments::Started(cloud::FunctionContext& ctx,
                                                                               const std::string& matchId) {
   EnsureTables(ctx);
-  auto st = ctx.Db().Prepare(
-      "SELECT f.mode, m.game_mode FROM match_facts f LEFT JOIN match_modes m "
-      "ON m.player_id = f.player_id AND m.match_id = f.match_id WHERE f.player_id = ?1 AND f.match_id = ?2");
-  st.Bind(1, ctx.PlayerId()).Bind(2, matchId);
-  if (!st.Step()) return std::nullopt;
-  StartedMatch match;
-  match.StatsMode = static_cast<int>(st.Int(0));
-  match.Mode = st.IsNull(1) ? Enums::GameMode::Hunt : static_cast<Enums::GameMode>(st.Int(1));
-  return match;
+  auto m = ServerFacts::Find(ctx, matchId);
+  if (!m) return std::nullopt;
+  return StartedMatch{m->StatsMode, m->Mode, m->Legacy ? 0.0 : m->Seconds(ServerFacts::NowMs(ctx))};
+}
+
+std::optional<ServerMatchPayments::StartedMatch> ServerMatchPayments::Payable(cloud::FunctionContext& ctx,
+                                                                              const std::string& matchId, int& status,
+                                                                              std::string& why) {
+  EnsureTables(ctx);
+  auto m = ServerFacts::Settle(ctx, matchId);
+  if (!m) {
+    status = 404;
+    why = "no started match with this id";
+    return std::nullopt;
+  }
+  if (m->Legacy || !m->Counted) {
+    status = 425;
+    why = m->Legacy ? "the match was started before the service kept match times"
+                    : "the match ended sooner than a " + ServerMatchRules::ModeName(m->Mode) + " match can";
+    return std::nullopt;
+  }
+  return StartedMatch{m->StatsMode, m->Mode, m->Seconds(ServerFacts::NowMs(ctx))};
+}
+
+double ServerMatchPayments::MatchCreditCap(const ServerConfigSnapshot& config, const StartedMatch& match) {
+  double share = std::clamp(match.Seconds / ServerMatchRules::For(match.Mode).CreditFullSeconds, 0.0, 1.0);
+  return MaxMatchCredit(config, match.Mode) * share;
+}
+
+int ServerMatchPayments::GrantCounter(cloud::FunctionContext& ctx, const std::string& matchId,
+                                      const StartedMatch& match, int rewardType, int amount,
+                                      const std::string& reference) {
+  EnsureTables(ctx);
+  std::string balance = ServerRewards::BankBalanceName(rewardType);
+  if (amount <= 0 || balance.empty()) return 0;
+  int64_t granted = 0;
+  {
+    auto st = ctx.Db().Prepare(
+        "SELECT granted FROM match_grants WHERE player_id = ?1 AND match_id = ?2 AND reward_type = ?3");
+    st.Bind(1, ctx.PlayerId()).Bind(2, matchId).Bind(3, int64_t{rewardType});
+    if (st.Step()) granted = st.Int(0);
+  }
+  int64_t room = ServerMatchRules::For(match.Mode).MaxGrant(rewardType, match.Seconds) - granted;
+  if (room < amount) {
+    engine::Debug::LogWarning("Match {0} of player {1}: {2} of reward type {3} refused, {4} left of the match's most",
+                              matchId, ctx.PlayerId(), amount, rewardType, std::max<int64_t>(0, room));
+    return 0;
+  }
+  const int grant = amount;
+  BankFunctions::EnsureBank(ctx);
+  ctx.ChangeBalance(balance, grant, reference);
+  ctx.Db()
+      .Prepare(
+          "INSERT INTO match_grants (player_id, match_id, reward_type, granted) VALUES (?1, ?2, ?3, ?4) "
+          "ON CONFLICT (player_id, match_id, reward_type) DO UPDATE SET granted = granted + excluded.granted")
+      .Bind(1, ctx.PlayerId())
+      .Bind(2, matchId)
+      .Bind(3, int64_t{rewardType})
+      .Bind(4, int64_t{grant})
+      .Run();
+  return grant;
 }
 
 double ServerMatchPayments::LargestMultiplier(const ServerConfigSnapshot& config) {

@@ -7,8 +7,12 @@
 // not. Each kill is thus paid once in either order, and a replay pays nothing.
 //
 // A match pays only when the service saw it start ("matchStarted", sent with the last-session
-// record's start save), and never more than a match of its mode can earn under the server's
-// remote configuration times the largest wheel multiplier.
+// record's start save) and end at least its mode's least length later (the paying call ends a
+// running match), and never more than a match of its mode can earn in the time the service saw
+// under the server's remote configuration times the largest wheel multiplier.
+//
+// Trophies and battle tokens, the counters that gate claims, rise only through GrantCounter: for a
+// counted match, within what its mode grants in its length (ServerMatchRules), each kept per match.
 #include <optional>
 #include <string>
 
@@ -23,8 +27,22 @@ class ServerMatchPayments {
   struct StartedMatch {
     int StatsMode = 0;
     Enums::GameMode Mode = Enums::GameMode::Hunt;
+    double Seconds = 0;  // from its start to its end, in the service's time
   };
   static std::optional<StartedMatch> Started(cloud::FunctionContext& ctx, const std::string& matchId);
+  // The match ready to pay: seen start, ended now if it still ran, and counted. Nothing otherwise,
+  // with the refusal's status (404 never started, 425 too short or not timed by the service) and
+  // reason.
+  static std::optional<StartedMatch> Payable(cloud::FunctionContext& ctx, const std::string& matchId, int& status,
+                                             std::string& why);
+  // The match's dollar cap for the time it lasted: MaxMatchCredit reached at its mode's
+  // CreditFullSeconds.
+  static double MatchCreditCap(const ServerConfigSnapshot& config, const StartedMatch& match);
+  // Grants `amount` of a counter (reward type 4 battle tokens, 5 trophies) for the match when it
+  // fits within what its mode grants in its length less what it was granted already (else nothing);
+  // ledgered with `reference`. Returns what was granted.
+  static int GrantCounter(cloud::FunctionContext& ctx, const std::string& matchId, const StartedMatch& match,
+                          int rewardType, int amount, const std::string& reference);
 
   // The most a match of `mode` can pay: its bosses (every map's schedule, the first-boss and
   // tutorial prices, the treasure patroller), its cash pickups and its piggy share (the mode's

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <memory>
+#include <mutex>
 
 #include "common/AppConstants.h"
 #include "platform/cloud/CloudDatabase.h"
@@ -84,6 +86,16 @@ cloud::FunctionReply AuthenticateUser(cloud::FunctionContext& ctx, const engine:
   return Reply(200, "User registered");
 }
 
+std::shared_ptr<PayIdVerifier>& InstalledVerifier() {
+  static std::shared_ptr<PayIdVerifier> verifier;
+  return verifier;
+}
+
+std::mutex& VerifierMutex() {
+  static std::mutex m;
+  return m;
+}
+
 cloud::FunctionReply ValidateId(cloud::FunctionContext& ctx, const engine::Json& args) {
   cloud::FunctionArgs in(args);
   std::string email = in.Text("playerMail", 0, 320);
@@ -105,6 +117,19 @@ cloud::FunctionReply ValidateId(cloud::FunctionContext& ctx, const engine::Json&
       return Reply(409, "Corvani Id already exists.");
     }
   }
+  std::shared_ptr<PayIdVerifier> verifier;
+  {
+    std::lock_guard lock(VerifierMutex());
+    verifier = InstalledVerifier();
+  }
+  PayIdVerifier::Verdict verdict =
+      verifier ? verifier->Verify(ctx.PlayerId(), receiverId) : PayIdVerifier::Verdict::Unavailable;
+  if (verdict == PayIdVerifier::Verdict::Unavailable) {
+    engine::Debug::LogWarning("validateId for player {0}: no exchange can verify the pay id; nothing stored",
+                              ctx.PlayerId());
+    return Reply(503, "The exchange cannot verify pay ids now");
+  }
+  if (verdict != PayIdVerifier::Verdict::Verified) return Reply(422, "Invalid Corvani Id");
   // A player holds one verified pay ID; a new one releases the old.
   ctx.Db().Prepare("DELETE FROM wallet_pay_ids WHERE player_id = ?1").Bind(1, ctx.PlayerId()).Run();
   ctx.Db()
@@ -160,7 +185,7 @@ cloud::FunctionReply TransferRequest(cloud::FunctionContext& ctx, const engine::
   std::optional<double> amount = ParseAmount(withdrawAmount);
   if (!amount || *amount < 0) return Reply(400, "argument 'withdrawAmount' must be a finite amount of at least 0");
 
-  std::string verified = ReadAuth(ctx).CorvaniID;
+  std::string verified = WalletFunctions::VerifiedPayId(ctx);
   if (verified.empty() || verified != receiverId) return Reply(428, "Player is not verified");
   const std::string usd = CloudDataConstants::CS_PlayerUSDData;
   if (!ctx.Read(usd)) return Reply(424, "Player Bank Data Is Empty");
@@ -202,6 +227,18 @@ cloud::FunctionReply TransferRequest(cloud::FunctionContext& ctx, const engine::
 }
 
 }  // namespace
+
+void WalletFunctions::SetPayIdVerifier(std::shared_ptr<PayIdVerifier> verifier) {
+  std::lock_guard lock(VerifierMutex());
+  InstalledVerifier() = std::move(verifier);
+}
+
+std::string WalletFunctions::VerifiedPayId(cloud::FunctionContext& ctx) {
+  EnsureTables(ctx);
+  auto st = ctx.Db().Prepare("SELECT pay_id FROM wallet_pay_ids WHERE player_id = ?1");
+  st.Bind(1, ctx.PlayerId());
+  return st.Step() ? st.Text(0) : std::string();
+}
 
 bool WalletFunctions::HashMatches(const std::string& hash, const std::vector<std::string>& fields) {
   if (hash.size() != kHashLength) return false;

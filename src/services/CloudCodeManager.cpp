@@ -212,17 +212,32 @@ engine::Task<void> CloudCodeManager::CloudCodeUpdateBankData(Enums::RewardType r
 }
 
 engine::Task<bool> CloudCodeManager::CloudCodeIncreaseUSD(float increaseAmount) {
-  return CloudCodeIncreaseUSD(increaseAmount, std::string());
+  return CloudCodeIncreaseUSDFrom(increaseAmount, std::string());
+}
+
+engine::Task<bool> CloudCodeManager::CloudCodeIncreaseUSDFrom(float increaseAmount, std::string source) {
+  engine::Json args = engine::Json::object();
+  args["amount"] = engine::json::WriteValue(increaseAmount);
+  args["requestId"] = engine::NewGuid();
+  if (!source.empty()) args["source"] = source;
+  auto call = CallFunction("increaseUSDBalance", std::move(args));
+  CallResult r = co_await call.Guard(this);
+  if (!r.Ok()) {
+    engine::Debug::LogError("increaseUSDBalance from {0} failed: {1}", source.empty() ? "no source" : source, r.Error);
+    co_return false;
+  }
+  CloudSaveController* hub = Hub();
+  if (hub && hub->USDDataController) co_await hub->USDDataController->UpdateData().Guard(this);
+  co_return true;
 }
 
 engine::Task<bool> CloudCodeManager::CloudCodeIncreaseUSD(float increaseAmount, std::string matchId) {
+  if (matchId.empty()) co_return co_await CloudCodeIncreaseUSDFrom(increaseAmount, std::string()).Guard(this);
   engine::Json args = engine::Json::object();
   args["amount"] = engine::json::WriteValue(increaseAmount);
-  if (matchId.empty())
-    args["requestId"] = engine::NewGuid();
-  else
-    args["matchId"] = matchId;
-  if (!matchId.empty()) KeepPendingMatchCredit(matchId, increaseAmount, true);
+  args["matchId"] = matchId;
+  args["source"] = "match";
+  KeepPendingMatchCredit(matchId, increaseAmount, true);
   auto call = CallFunction("increaseUSDBalance", std::move(args));
   CallResult r = co_await call.Guard(this);
   if (!r.Ok()) {
@@ -275,6 +290,13 @@ engine::Task<void> CloudCodeManager::CloudCodeUpdateBankDataBatch(BatchUpdateDat
   args["Count"] = batch.Count;
   args["Data"] = engine::json::WriteValue(batch.Data).dump();
   args["requestId"] = batch.RequestId.empty() ? engine::NewGuid() : batch.RequestId;
+  // Trophies and battle tokens are granted only against the match they were earned in.
+  std::string matchId = batch.MatchId;
+  const std::string endGame = ":ENDGAME";
+  if (matchId.empty() && batch.RequestId.size() > endGame.size() &&
+      batch.RequestId.compare(batch.RequestId.size() - endGame.size(), endGame.size(), endGame) == 0)
+    matchId = batch.RequestId.substr(0, batch.RequestId.size() - endGame.size());
+  if (!matchId.empty()) args["matchId"] = matchId;
   auto call = CallFunction("updateBankDataBatch", std::move(args));
   CallResult r = co_await call.Guard(this);
   CloudSaveController* hub = Hub();
@@ -302,6 +324,17 @@ engine::Task<void> CloudCodeManager::CloudCodeMatchStarted(std::string matchId, 
   auto call = CallFunction("matchStarted", std::move(args));
   CallResult r = co_await call.Guard(this);
   if (!r.Ok()) engine::Debug::LogError("matchStarted failed for {0}: {1}", matchId, r.Error);
+}
+
+engine::Task<bool> CloudCodeManager::CloudCodeCoopWaveReward(std::string matchId, int wave) {
+  engine::Json args = {{"matchId", matchId}, {"wave", wave}};
+  auto call = CallFunction("grantCoopWave", std::move(args));
+  CallResult r = co_await call.Guard(this);
+  if (!r.Ok()) engine::Debug::LogError("grantCoopWave failed for wave {0} of {1}: {2}", wave, matchId, r.Error);
+  // The server's counters are the truth either way.
+  CloudSaveController* hub = Hub();
+  if (hub && hub->BankDataController) co_await hub->BankDataController->UpdateData().Guard(this);
+  co_return r.Ok();
 }
 
 // ---- Claims -----------------------------------------------------------------------------------

@@ -136,12 +136,15 @@ class CloudCodeManager : public engine::Component,
   engine::Task<void> CloudCodeUpdateBankData(Enums::RewardType rewardType, int amount) override;
 
   // "increaseUSDBalance", then the balance re-read (awaited). True when the server credited the
-  // amount, whether or not the re-read then reached it; false when the call failed or timed out.
-  // A credit without a match id carries a new GUID as its key.
+  // amount, whether or not the re-read then reached it; false when the call failed, timed out or
+  // was refused. A credit without a match id names no source: the server refuses it.
   engine::Task<bool> CloudCodeIncreaseUSD(float increaseAmount);
-  // The match credit, keyed by its match id. One that gets no answer (time-out, transport failure)
-  // stays in the local preferences and goes again, with the same key, at the next records load; a
-  // refusal is final and dropped with a log line.
+  // A credit without a match names its "source" ("piggy", "reward") beside a new GUID as its key;
+  // the server pays only a source it holds and answers 403 with its reason otherwise.
+  engine::Task<bool> CloudCodeIncreaseUSDFrom(float increaseAmount, std::string source) override;
+  // The match credit, keyed by its match id (and "source": "match"). One that gets no answer (time-out, transport
+  // failure) stays in the local preferences and goes again, with the same key, at the next records load; a refusal is
+  // final and dropped with a log line.
   engine::Task<bool> CloudCodeIncreaseUSD(float increaseAmount, std::string matchId) override;
   // Sends the pending match credits again (after the records load).
   engine::Task<void> ResendPendingMatchCredits();
@@ -149,6 +152,10 @@ class CloudCodeManager : public engine::Component,
   // "updateBankDataBatch": true re-reads the bank; false undoes exactly the entries its message
   // lists (an unreadable message re-reads the bank instead); a failure re-reads.
   engine::Task<void> CloudCodeUpdateBankDataBatch(BatchUpdateData batch) override;
+
+  // "grantCoopWave" {matchId, wave}: the co-op wave's trophy and battle token, granted once per match
+  // and wave by the server, then the bank re-read. True when the server answered a grant.
+  engine::Task<bool> CloudCodeCoopWaveReward(std::string matchId, int wave);
 
   // "matchStarted": the service's own record of the match start, sent with the last-session save.
   engine::Task<void> CloudCodeMatchStarted(std::string matchId, Enums::GameMode mode);

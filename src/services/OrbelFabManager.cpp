@@ -1,5 +1,7 @@
 #include "services/OrbelFabManager.h"
 
+#include "platform/cloud/CloudFunctions.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -174,13 +176,27 @@ void OrbelFabManager::LoginSucceeded(const OrbelFab::LoginResponse& reply) {
   CreateUser();
 }
 
+engine::Task<std::string> OrbelFabManager::PlayerProofFromCloud() {
+  auto call = cloud::CloudFunctions::Call("backendPlayerProof", engine::Json::object());
+  cloud::FunctionResult r = co_await call;
+  if (r.IsSuccess() && r.Reply.is_object() && r.Reply.contains("proof") && r.Reply["proof"].is_string())
+    co_return r.Reply["proof"].get<std::string>();
+  engine::Debug::LogWarning(
+      "{0}OrbelFab: the cloud service gave no player proof ({1}); the backend will refuse the "
+      "login</color>",
+      kTag, r.Status);
+  co_return std::string();
+}
+
 engine::Routine OrbelFabManager::GuestLoginRoutine() {
   const std::string playerId = CloudAuthManager::CurrentPlayerId();
   engine::Debug::Log("{0}OrbelFab Login User Process Started for user:  </color> {1}", kTag, playerId);
   const sdk::Secret secret = _orbelFabSharedSettings.ClientSecret();
+  const std::string proof = co_await PlayerProofFromCloud();
   http::FormFields form = {{"client_id", _orbelFabSharedSettings.ClientId()},
                            {"custom_id", playerId},
-                           {"hash", OrbelFabHashCreator::CreateHash({secret.Reveal(), playerId}, kHashLength)}};
+                           {"hash", OrbelFabHashCreator::CreateHash({secret.Reveal(), playerId}, kHashLength)},
+                           {"player_proof", proof}};
   auto pending = Exchange(_orbelFabEndPointsSettings.GuestLoginUri(), std::move(form), TokenType::Server);
   Reply r = co_await pending;
   if (r.Error) {
@@ -224,10 +240,12 @@ engine::Routine OrbelFabManager::CreateUserRoutine() {
                      CloudAuthManager::CurrentPlayerId());
   const std::string playerId = PlayerPrefsManager::PlayerCloudID(), email = PlayerPrefsManager::PlayerEmail(),
                     payId = CorvaniId();
+  const std::string proof = co_await PlayerProofFromCloud();
   http::FormFields form = {{"qx_id", playerId},
                            {"email", email},
                            {"pay_id", payId},
-                           {"hash", OrbelFabHashCreator::CreateHash({playerId, email, payId}, kHashLength)}};
+                           {"hash", OrbelFabHashCreator::CreateHash({playerId, email, payId}, kHashLength)},
+                           {"player_proof", proof}};
   auto pending = Exchange(_orbelFabEndPointsSettings.CreateUserUri(), std::move(form), TokenType::Server);
   Reply r = co_await pending;
   if (r.Error) {

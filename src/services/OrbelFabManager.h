@@ -96,6 +96,9 @@ class OrbelFabManager : public engine::Component, public engine::Singleton<Orbel
   void LogFailure(const std::string& action, const std::string& body) const;
 
   engine::Routine ServerLoginRoutine();
+  // The cloud service's proof that this is the signed-in player, for the backend's login and
+  // user creation ("player_proof" beside their fields); empty when the service gave none.
+  engine::Task<std::string> PlayerProofFromCloud();
   engine::Routine GuestLoginRoutine();
   engine::Routine GoogleLoginRoutine(std::string serverAuthCode);
   engine::Routine CreateUserRoutine();

@@ -4,6 +4,8 @@
 // credit resent under the same match id) adds nothing.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <algorithm>
 #include <filesystem>
 #include <regex>
@@ -38,6 +40,17 @@ std::string Group(const std::string& text, const std::string& pattern, int group
   return std::regex_search(text, m, std::regex(pattern)) ? m[group].str() : std::string();
 }
 
+std::vector<std::string> ShortMatchesCount() {
+  std::vector<std::string> env;
+  for (const char* mode : {"Hunt", "Coop", "SurvivorIO", "BounterHunter", "IntroTutorial"})
+    for (const char* setting : {"_MINSECONDS=0", "_CREDITFULLSECONDS=1"}) {
+      std::string e = std::string("GAME_CLOUD_MATCH_") + mode;
+      for (char& ch : e) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      env.push_back(e + setting);
+    }
+  return env;
+}
+
 TEST_P(GameMatchCreditTest, TheMatchPaysTheLocalHerosDollarsOnce) {
   const CreditCase& c = GetParam();
   ASSERT_TRUE(fs::exists(testsupport::GameProgram())) << "the game program was not built";
@@ -45,7 +58,9 @@ TEST_P(GameMatchCreditTest, TheMatchPaysTheLocalHerosDollarsOnce) {
   std::vector<std::string> args = {"match", "--mode",     c.Mode,         "--seed",
                                    "1",     "--data-dir", _data.string(), "--replay-result"};
   args.insert(args.end(), c.Hero.begin(), c.Hero.end());
-  const testsupport::GameRun run = testsupport::RunGame(args, {}, 240);
+  // The run ends its match when the hero falls, sooner than the service counts a match of the mode;
+  // what is checked here is that the match's dollars are paid once.
+  const testsupport::GameRun run = testsupport::RunGame(args, ShortMatchesCount(), 240);
   ASSERT_TRUE(run.Started) << "the game program did not start";
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
   const std::string& out = run.Output;

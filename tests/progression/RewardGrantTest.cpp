@@ -95,6 +95,9 @@ struct CounterCase {
   RT Type;
   std::function<int(const PlayerBankData&)> Field;
   const char* Member;
+  // What the server keeps of the 20: the counters that gate claims rise only by a match's grant,
+  // so a reward that names no match is refused and the local credit undone.
+  int Kept = 20;
 };
 std::string CaseName(const CounterCase& c) { return c.Member; }
 
@@ -113,8 +116,8 @@ TEST_P(BankCounterRuleTest, TheShownAmountIsRolledAndTheMaximumIsCredited) {
   EXPECT_EQ(shown, static_cast<float>(static_cast<int>(shown))) << "a counter is shown as a whole number";
   EXPECT_EQ(c.Field(Bank()) - before, 20) << "credited locally before the server answers";
   ASSERT_TRUE(Settle());
-  EXPECT_EQ(c.Field(Bank()) - before, 20) << "the server's record agrees after the reload";
-  EXPECT_EQ(StoredBank()[c.Member].get<int>() - before, 20);
+  EXPECT_EQ(c.Field(Bank()) - before, c.Kept) << "the server's record agrees after the reload";
+  EXPECT_EQ(StoredBank()[c.Member].get<int>() - before, c.Kept);
   EXPECT_EQ(Calls("updateBankDataBatch") - callsBefore, 1);
 }
 
@@ -124,8 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         CounterCase{RT::Gold, [](const PlayerBankData& b) { return b.PlayerGold; }, "PlayerGold"},
         CounterCase{RT::Diamond, [](const PlayerBankData& b) { return b.PlayerDiamond; }, "PlayerDiamond"},
         CounterCase{RT::Key, [](const PlayerBankData& b) { return b.PlayerKey; }, "PlayerKey"},
-        CounterCase{RT::Trophy, [](const PlayerBankData& b) { return b.PlayerTrophies; }, "PlayerTrophies"},
-        CounterCase{RT::BattleToken, [](const PlayerBankData& b) { return b.BattleTokens; }, "BattleTokens"},
+        CounterCase{RT::Trophy, [](const PlayerBankData& b) { return b.PlayerTrophies; }, "PlayerTrophies", 0},
+        CounterCase{RT::BattleToken, [](const PlayerBankData& b) { return b.BattleTokens; }, "BattleTokens", 0},
         CounterCase{RT::TokenBoost, [](const PlayerBankData& b) { return b.TokenBoost; }, "TokenBoost"},
         CounterCase{RT::AdSkip, [](const PlayerBankData& b) { return b.AdSkip; }, "AdSkip"},
         CounterCase{RT::MegaCashWheel, [](const PlayerBankData& b) { return b.MegaCashWheel; }, "MegaCashWheel"},
@@ -155,8 +158,8 @@ TEST_F(RewardGrantTest, ABundleCostsOneBatchCallAndOneEvent) {
   EXPECT_GE(usdShown, 0.1f);
   EXPECT_LE(usdShown, 0.5f);
   ASSERT_TRUE(Settle());
-  ASSERT_TRUE(recordstest::PumpUntil([&] { return Hub().USDDataController->USDData.Data != usdBefore; }));
-  EXPECT_NEAR(Hub().USDDataController->USDData.Data - usdBefore, usdShown, 1e-4) << "dollars get what is shown";
+  // A reward names no source of dollars the service holds: it pays none.
+  EXPECT_NEAR(Hub().USDDataController->USDData.Data, usdBefore, 1e-6) << "no dollars without a source";
   EXPECT_EQ(Calls("updateBankDataBatch") - callsBefore, 1);
   std::vector<engine::Json> events = Events("reward_collect");
   ASSERT_EQ(events.size(), 1u);

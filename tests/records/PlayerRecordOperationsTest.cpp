@@ -372,6 +372,7 @@ TEST_F(PlayerRecordOperationsTest, PiggyItemsAndAHammerWhoseCreditFails) {
   log.Clear();
   EXPECT_FALSE(Await(piggy->InventoryUsed(PiggyBankInventoryType::Hammer, 1)));
   EXPECT_EQ(spy.DollarCredits, std::vector<float>{5.0f});
+  EXPECT_EQ(spy.DollarCreditSources, std::vector<std::string>{"piggy"}) << "the credit names its source";
   EXPECT_FLOAT_EQ(bank.TotalSaving, 2.5f);
   EXPECT_EQ(piggy->GetInventoryItemData(PiggyBankInventoryType::Hammer).Amount, 1);
   EXPECT_EQ(spy.SavesOf("Player_PiggyBank_Data").size(), savesBefore);

@@ -47,6 +47,13 @@ class RecordsServerCallsSpy : public IRecordServerCalls {
     DollarCreditMatchIds.push_back(std::move(matchId));
     return engine::Task<bool>::FromResult(CreditSucceeds);
   }
+  // A credit that names its source instead of a match: recorded with the same lists (the source in
+  // the match id's place).
+  engine::Task<bool> CloudCodeIncreaseUSDFrom(float increaseAmount, std::string source) override {
+    DollarCredits.push_back(increaseAmount);
+    DollarCreditSources.push_back(std::move(source));
+    return engine::Task<bool>::FromResult(CreditSucceeds);
+  }
   engine::Task<bool> SetBestiaryRefreshData(const PlayerBestiaryData& data, Enums::Recurrence recurrenceType,
                                             bool IsSetRefreshTime) override {
     BestiarySaves.push_back({data, recurrenceType, IsSetRefreshTime});
@@ -74,6 +81,7 @@ class RecordsServerCallsSpy : public IRecordServerCalls {
   std::vector<BankCall> BankCalls;
   std::vector<BatchUpdateData> Batches;
   std::vector<float> DollarCredits;
+  std::vector<std::string> DollarCreditSources;
   std::vector<std::string> DollarCreditMatchIds;
   std::vector<BestiarySave> BestiarySaves;
 

@@ -3,8 +3,10 @@
 // "Initialize" scene, and the cloud services either embedded or behind a loopback cloud-server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -26,11 +28,13 @@
 #include "records/ProtectedPrefsStore.h"
 #include "server/GameServerFunctions.h"
 #include "server/ServerRemoteConfig.h"
+#include "server/WalletFunctions.h"
 #include "services/CloudAuthManager.h"
 #include "services/CloudCodeManager.h"
 #include "services/CloudServicesManager.h"
 #include "services/GoogleSignInManager.h"
 #include "services/RemoteConfigDataManager.h"
+#include "tests/support/HonestMatch.h"
 
 namespace recordstest {
 
@@ -139,7 +143,19 @@ class RecordsFixture : public ::testing::Test {
     _backend = backend;
   }
 
+  // The embedded service takes every pay id of the exchange's form as verified (no exchange exists
+  // yet); until this, every validateId answers 503.
+  void AcceptPayIds() {
+    struct Accepting : PayIdVerifier {
+      Verdict Verify(const std::string&, const std::string& payId) override {
+        return WalletFunctions::IsPayIdForm(payId) ? Verdict::Verified : Verdict::Unknown;
+      }
+    };
+    WalletFunctions::SetPayIdVerifier(std::make_shared<Accepting>());
+  }
+
   void ShutDown() {
+    WalletFunctions::SetPayIdVerifier(nullptr);
     cloud::CloudServices::Shutdown();
     if (_server) _server->Stop();
     _server.reset();
@@ -214,6 +230,41 @@ class RecordsFixture : public ::testing::Test {
   }
   cloud::FunctionResult Call(const std::string& name, engine::Json args) {
     return Await(cloud::CloudFunctions::Call(name, std::move(args)));
+  }
+  // Moves the service's clock on: the UTC clock the embedded service (and an in-process
+  // cloud-server) reads; a fixture running the cloud-server program sets its testing clock's.
+  std::function<void(double)> AdvanceServiceClock = [](double seconds) {
+    engine::DateTime::SetUtcStart(engine::DateTime::UtcNow().AddSeconds(seconds));
+  };
+  // Trophies and battle tokens the only way the service grants them: the end-of-match grants of hunt
+  // matches it sees last their 90 s, each within a match's most (24 trophies, 3 tokens).
+  void EarnCounters(int trophies, int battleTokens) {
+    while (trophies > 0 || battleTokens > 0) {
+      int t = std::min(trophies, 24), b = std::min(battleTokens, 3);
+      const std::string match = "counted-" + engine::NewGuid();
+      ASSERT_TRUE(Call("matchStarted", {{"matchId", match}, {"mode", 0}, {"gameMode", 0}}).IsSuccess());
+      AdvanceServiceClock(90);
+      engine::Json data = engine::Json::array();
+      if (t > 0) data.push_back({{"Field", 5}, {"Amount", t}});
+      if (b > 0) data.push_back({{"Field", 4}, {"Amount", b}});
+      auto r =
+          Call("updateBankDataBatch",
+               {{"Count", data.size()}, {"Data", data.dump()}, {"requestId", match + ":ENDGAME"}, {"matchId", match}});
+      ASSERT_TRUE(r.IsSuccess() && r.Reply.value("status", false)) << r.Reply.dump();
+      trophies -= t;
+      battleTokens -= b;
+    }
+  }
+  // Dollars the only way the service pays them: hunt matches it sees last their 90 s, each credited
+  // at most 20 dollars.
+  void EarnDollars(double dollars) {
+    for (double left = dollars; left > 1e-9;) {
+      double part = std::min(left, 20.0);
+      ASSERT_TRUE(testsupport::EarnMatchDollars([this](const std::string& n, engine::Json a) { return Call(n, a); },
+                                                AdvanceServiceClock, part))
+          << "the match credit of " << part << " was not paid";
+      left -= part;
+    }
   }
 
   // An app restart on the same device: everything in memory goes, the data directory stays.

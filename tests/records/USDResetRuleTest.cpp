@@ -48,10 +48,7 @@ class USDResetRuleTest : public RecordsFixture {
     ASSERT_TRUE(DrainSaves());
     Notices = notices;
   }
-  void Credit(double dollars) {
-    auto r = Call("increaseUSDBalance", {{"amount", dollars}, {"requestId", engine::NewGuid()}});
-    ASSERT_TRUE(r.IsSuccess()) << r.Status << " " << r.Reply.dump();
-  }
+  void Credit(double dollars) { EarnDollars(dollars); }
   double StoredDollars() {
     auto v = Stored(CloudDataConstants::CS_PlayerUSDData);
     return v && v->is_number() ? v->get<double>() : -1;

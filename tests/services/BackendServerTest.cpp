@@ -26,7 +26,8 @@ class BackendServerTest : public backendtest::BackendFixture {
     return Post("/api/v1/login",
                 {{"client_id", ClientId},
                  {"custom_id", player},
-                 {"hash", OrbelFabHashCreator::CreateHash({ClientSecret, player}, 10)}},
+                 {"hash", OrbelFabHashCreator::CreateHash({ClientSecret, player}, 10)},
+                 {"player_proof", Proof(player)}},
                 token);
   }
   static std::string Field(const http::HttpResponse& r, const char* key) {
@@ -62,7 +63,8 @@ TEST_F(BackendServerTest, AServerTokenBelongsToTheFirstPlayerWhoLogsInWithIt) {
                 {{"qx_id", player},
                  {"email", ""},
                  {"pay_id", ""},
-                 {"hash", OrbelFabHashCreator::CreateHash({player, "", ""}, 10)}},
+                 {"hash", OrbelFabHashCreator::CreateHash({player, "", ""}, 10)},
+                 {"player_proof", Proof(player)}},
                 token);
   };
   EXPECT_EQ(create("player-b").Status, 403);

@@ -3,12 +3,14 @@
 // throwaway credentials, testing switches on) and the game's backend settings pointing at it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "platform/engine/Debug.h"
 #include "platform/http/HttpClient.h"
 #include "records/PlayerPrefsManager.h"
 #include "services/OrbelFabManager.h"
+#include "services/PlayerProof.h"
 #include "tests/records/RecordsTestFixture.h"
 #include "tests/support/ChildProcess.h"
 
@@ -26,7 +28,8 @@ class BackendFixture : public recordstest::RecordsFixture {
         {"backend.client_id", ClientId},
         {"backend.client_secret", ClientSecret},
         {"backend.user_name", UserName},
-        {"backend.password", Password}}.dump();
+        {"backend.password", Password},
+        {"backend.playerProofKey", ProofKey}}.dump();
     _backendProcess = std::make_unique<testsupport::ChildProcess>(
         std::vector<std::string>{program.string(), "--port", "0", "--data", data.string(), "--testing"});
     ASSERT_TRUE(_backendProcess->Started()) << "backend-server did not start: " << _backendProcess->FirstLine();
@@ -46,6 +49,8 @@ class BackendFixture : public recordstest::RecordsFixture {
     engine::Settings::Set("backend.user_name", UserName);
     engine::Settings::Set("backend.password", Password);
     engine::Settings::Set(OrbelFabManager::TimeoutSettingKey, "5");
+    // The embedded cloud service signs the player's proof with the key the backend checks it by.
+    engine::Settings::Set("cloud.playerProofKey", ProofKey);
   }
 
   // mode: none, status (with status), not_json, empty_ids, delay (with seconds); path limits it.
@@ -71,6 +76,13 @@ class BackendFixture : public recordstest::RecordsFixture {
     return http::HttpClient::Perform(r);
   }
 
+  // The cloud service's proof that the caller is `player`, as the game gets it for a login.
+  static std::string Proof(const std::string& player, int64_t lifetimeSeconds = 300) {
+    const int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return PlayerProof::Sign(ProofKey, player, now + lifetimeSeconds);
+  }
+
   bool LoggedLine(const std::string& part) const {
     for (const auto& l : Logged)
       if (l.find(part) != std::string::npos) return true;
@@ -78,6 +90,7 @@ class BackendFixture : public recordstest::RecordsFixture {
   }
 
   static constexpr const char* ClientId = "test-client";
+  static constexpr const char* ProofKey = "test-player-proof-key";
   static constexpr const char* ClientSecret = "test-secret-7f3a9c";
   static constexpr const char* UserName = "service@example.test";
   static constexpr const char* Password = "test-password-51e0b2";

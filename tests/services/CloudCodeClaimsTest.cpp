@@ -51,9 +51,13 @@ class CloudCodeClaimsTest : public RecordsFixture {
   CloudCodeManager& Code() { return *CloudCodeManager::Instance(); }
   void Settle() { engine::Engine::StepFrames(60); }
   void GiveBank(Enums::RewardType type, int amount) {
-    auto r = Call("updateBankData",
-                  {{"amount", amount}, {"field", static_cast<int>(type)}, {"requestId", engine::NewGuid()}});
-    ASSERT_TRUE(r.IsSuccess() && r.Reply == true) << r.Status << " " << r.Reply.dump();
+    if (type == Enums::RewardType::Trophy || type == Enums::RewardType::BattleToken) {
+      EarnCounters(type == Enums::RewardType::Trophy ? amount : 0, type == Enums::RewardType::BattleToken ? amount : 0);
+    } else {
+      auto r = Call("updateBankData",
+                    {{"amount", amount}, {"field", static_cast<int>(type)}, {"requestId", engine::NewGuid()}});
+      ASSERT_TRUE(r.IsSuccess() && r.Reply == true) << r.Status << " " << r.Reply.dump();
+    }
     ASSERT_EQ(Await(Hub().BankDataController->UpdateData()), RecordReadOutcome::Fresh);
   }
   void Reset() {
@@ -288,6 +292,7 @@ TEST_F(CloudCodeClaimsTest, TheStatisticsLineIsBuiltAndReadStrictlyOncePerMatch)
 TEST_F(CloudCodeClaimsTest, TheLastSessionIsStoredBeforeRewardPlayerPaysFromIt) {
   const std::string match = "match-42";
   Await(Code().CloudCodeMatchStarted(match, Enums::GameMode::SurvivorIO));
+  AdvanceServiceClock(120);
   auto& last = Hub().LastSessionDataController->LastSessionData.Data;
   last.SessionId = match;
   last.KilledBossData = std::vector<PlayerLastSessionKilledBoss>{{90, 0.05f}};
@@ -304,12 +309,16 @@ TEST_F(CloudCodeClaimsTest, TheLastSessionIsStoredBeforeRewardPlayerPaysFromIt) 
 TEST_F(CloudCodeClaimsTest, AnUnansweredMatchCreditIsSentAgainWithItsKeyAtTheNextLoad) {
   const std::string match = "match-offline";
   Await(Code().CloudCodeMatchStarted(match, Enums::GameMode::Hunt));
+  AdvanceServiceClock(90);
   Service().Faults().SetOffline(true);
   EXPECT_FALSE(Await(Code().CloudCodeIncreaseUSD(0.25f, match)));
   Service().Faults().Clear();
   EXPECT_NE(engine::PlayerPrefs::GetString(CloudCodeManager::PendingMatchCreditsKey).find(match), std::string::npos);
 
+  // The restart starts the engine's clock again; the service's time goes on from where it was.
+  const engine::DateTime beforeRestart = engine::DateTime::UtcNow();
   RestartApp();
+  engine::DateTime::SetUtcStart(beforeRestart);
   Boot();
   PumpUntil([] { return engine::PlayerPrefs::GetString(CloudCodeManager::PendingMatchCreditsKey, "[]") == "[]"; });
   Settle();

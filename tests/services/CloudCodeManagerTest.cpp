@@ -36,8 +36,7 @@ class CloudCodeManagerTest : public RecordsFixture {
   TrophyRoadProgressDataController& Road() { return *Hub().TrophyRoadProgressController; }
   // Trophies come from the server (the bank's counters are its own), then the bank is re-read.
   void GiveTrophies(int trophies) {
-    auto r = Call("updateBankData", {{"amount", trophies}, {"field", 5}, {"requestId", engine::NewGuid()}});
-    ASSERT_TRUE(r.IsSuccess() && r.Reply == true) << r.Status << " " << r.Reply.dump();
+    EarnCounters(trophies, 0);
     ASSERT_EQ(Await(Hub().BankDataController->UpdateData()), RecordReadOutcome::Fresh);
     BankEvents = 0;
   }
@@ -113,6 +112,7 @@ TEST_F(CloudCodeManagerTest, CashRallyStatusesDecideWhatIsReread) {
   // Task 0 (play one match in any mode) pays its configured price whatever amount is sent, once the
   // service saw a match start and end.
   ASSERT_TRUE(Call("matchStarted", {{"matchId", "m-1"}, {"mode", 0}}).IsSuccess());
+  AdvanceServiceClock(90);
   ASSERT_TRUE(Call("matchEnded", {{"matchId", "m-1"}, {"won", false}}).IsSuccess());
   CashRallyEvents = 0;
   Await(Code().CloudCodeClaimCashRally(0, 99.0f));
@@ -175,19 +175,18 @@ TEST_F(CloudCodeManagerTest, BankChangesAreAppliedLocallyAndConfirmedOrUndone) {
 }
 
 TEST_F(CloudCodeManagerTest, ARefusedDollarBankChangeNeverTakesDollarsAway) {
-  Hub().BankDataController->AddRewardBankData(Enums::RewardType::USD, 0.25f, true);
+  EarnDollars(0.25);
+  ASSERT_EQ(Await(Hub().USDDataController->UpdateData()), RecordReadOutcome::Fresh);
+  EXPECT_NEAR(Hub().USDDataController->USDData.Data, 0.25f, 1e-6);
+  // A reward's dollars name no source the service holds: refused, and nothing is taken either, even
+  // by a server that refuses the bank call for dollars.
+  Service().Faults().SetStatus("updateBankData", 200, engine::Json(false));
+  Hub().BankDataController->AddRewardBankData(Enums::RewardType::USD, 0.5f, true);
   Settle();
   EXPECT_NEAR(Hub().USDDataController->USDData.Data, 0.25f, 1e-6);
   auto ledger = Call("test_ledger", {{"balance", "Player_USD_Balance"}});
   EXPECT_EQ(ledger.Reply["rows"], 1);
-  // Even a server that refuses the bank call for dollars does not lead to a debit.
-  Service().Faults().SetStatus("updateBankData", 200, engine::Json(false));
-  Hub().BankDataController->AddRewardBankData(Enums::RewardType::USD, 0.5f, true);
-  Settle();
-  EXPECT_NEAR(Hub().USDDataController->USDData.Data, 0.75f, 1e-6);
-  ledger = Call("test_ledger", {{"balance", "Player_USD_Balance"}});
-  EXPECT_EQ(ledger.Reply["rows"], 2);
-  EXPECT_NEAR(ledger.Reply["sum"].get<double>(), 0.75, 1e-9);
+  EXPECT_NEAR(ledger.Reply["sum"].get<double>(), 0.25, 1e-9);
 }
 
 TEST_F(CloudCodeManagerTest, ServerTimeFallsBackToLocalUtcInTheGeneralPattern) {

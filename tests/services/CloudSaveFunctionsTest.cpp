@@ -34,8 +34,12 @@ class CloudSaveFunctionsTest : public RecordsFixture {
   cloud::FunctionResult Save(const std::string& key, const engine::Json& value) {
     return Call("SaveObjectData", {{"SaveDataKey", key}, {"SaveDataValue", value}, {"SaveDataVersion", Version(key)}});
   }
+  // A match credit of a hunt match the service saw last its 90 s.
   cloud::FunctionResult Credit(double amount) {
-    return Call("increaseUSDBalance", {{"amount", amount}, {"requestId", engine::NewGuid()}});
+    const std::string match = engine::NewGuid();
+    EXPECT_TRUE(Call("matchStarted", {{"matchId", match}, {"mode", 0}, {"gameMode", 0}}).IsSuccess());
+    AdvanceServiceClock(90);
+    return Call("increaseUSDBalance", {{"amount", amount}, {"matchId", match}, {"source", "match"}});
   }
   // What the server holds after a client sends `forged` for a record stored as `stored`.
   engine::Json AfterForgery(const std::string& key, const std::string& stored, const std::string& forged) {
@@ -212,8 +216,7 @@ TEST_F(CloudSaveFunctionsTest, AStaleSaveIsReappliedOnTopOfTheServersGrant) {
   const std::string key = CloudDataConstants::CS_PlayerCharacterData;
   int tokensBefore = (*Stored(key))["CharacterProgressDatas"][0]["Token"].get<int>();
 
-  auto trophies = Call("updateBankData", {{"amount", 35}, {"field", 5}, {"requestId", engine::NewGuid()}});
-  ASSERT_TRUE(trophies.IsSuccess() && trophies.Reply == true) << trophies.Reply.dump();
+  EarnCounters(35, 0);
   auto claim = Call("claimTrophyRoad", {{"level", "3"}});  // pays 3 hero tokens to the first hero
   ASSERT_TRUE(claim.IsSuccess()) << claim.Reply.dump();
   ASSERT_EQ((*Stored(key))["CharacterProgressDatas"][0]["Token"], tokensBefore + 3);

@@ -15,6 +15,7 @@
 #include "platform/engine/Guid.h"
 #include "records/CloudDataConstants.h"
 #include "tests/support/CloudServerProcess.h"
+#include "tests/support/HonestMatch.h"
 
 using namespace recordstest;
 using GromvarConstants::CloudDataConstants;
@@ -47,8 +48,12 @@ class CloudServerClaimsTest : public RecordsFixture {
   void Start(const std::filesystem::path& content, bool newPlayer) {
     cloud::CloudServices::Shutdown();
     _process.reset();
-    _process = std::make_unique<CloudServerProcess>(testsupport::CloudServerProgram(), _root / "server", content);
+    _process = std::make_unique<CloudServerProcess>(testsupport::CloudServerProgram(), _root / "server", content,
+                                                    std::vector<std::string>{"--testing-clock"});
     ASSERT_GT(_process->Port(), 0) << "cloud-server did not start";
+    AdvanceServiceClock = [port = _process->Port()](double seconds) {
+      ASSERT_TRUE(testsupport::AdvanceTestingClock(port, seconds));
+    };
     engine::Settings::Set("cloud.url", _process->Url());
     ASSERT_TRUE(Await(cloud::CloudServices::Initialize({"testing"})).Ok);
     if (newPlayer) cloud::Authentication::SignOut(true);
@@ -56,6 +61,9 @@ class CloudServerClaimsTest : public RecordsFixture {
     ASSERT_TRUE(player.Ok) << player.Message;
   }
   void AddToBank(Enums::RewardType type, int amount) {
+    if (type == Enums::RewardType::Trophy || type == Enums::RewardType::BattleToken)
+      return EarnCounters(type == Enums::RewardType::Trophy ? amount : 0,
+                          type == Enums::RewardType::BattleToken ? amount : 0);
     auto r = Call("updateBankData",
                   {{"amount", amount}, {"field", static_cast<int>(type)}, {"requestId", engine::NewGuid()}});
     ASSERT_TRUE(r.IsSuccess() && r.Reply == true) << r.Status << " " << r.Reply.dump();
@@ -141,7 +149,7 @@ TEST_F(CloudServerClaimsTest, EveryTrophyRoadStepPaysExactlyWhatItsReplyLists) {
 
 TEST_F(CloudServerClaimsTest, EverySeasonPassStepOfBothTracksPaysExactlyWhatItsReplyLists) {
   Start(Content(), true);
-  AddToBank(Enums::RewardType::BattleToken, 100000);
+  AddToBank(Enums::RewardType::BattleToken, 250);
   // The season in force by the program's clock, the only one a claim may name; the probe claims
   // step 0 of its free track.
   int season = -1;

@@ -27,6 +27,7 @@
 #include "records/PlayerStatsData.h"
 #include "records/RecordJson.h"
 #include "tests/support/CloudServerProcess.h"
+#include "tests/support/HonestMatch.h"
 
 using namespace recordstest;
 using GromvarConstants::CloudDataConstants;
@@ -110,9 +111,12 @@ class CloudServerGameFunctionsTest : public RecordsFixture {
     ASSERT_TRUE(std::filesystem::exists(program)) << "cloud-server was not built: " << program;
     // Few workers and a short read time-out, so a handful of slow clients would be enough to stall it.
     _process = std::make_unique<CloudServerProcess>(
-        program, _root / "server", engine::Application::ContentPath(), std::vector<std::string>{},
+        program, _root / "server", engine::Application::ContentPath(), std::vector<std::string>{"--testing-clock"},
         std::vector<std::string>{"GAME_CLOUD_SERVER_THREADS=8", "GAME_CLOUD_SERVER_READSECONDS=1"});
     ASSERT_GT(_process->Port(), 0) << "cloud-server did not start";
+    AdvanceServiceClock = [port = _process->Port()](double seconds) {
+      ASSERT_TRUE(testsupport::AdvanceTestingClock(port, seconds));
+    };
     engine::Settings::Set("cloud.url", _process->Url());
     auto init = Await(cloud::CloudServices::Initialize({"testing"}));
     ASSERT_TRUE(init.Ok) << init.Error;
@@ -214,8 +218,10 @@ class CloudServerAttackTest : public CloudServerGameFunctionsTest {
   }
   int Port() const { return _process->Port(); }
   std::string Token() const { return cloud::CloudClient::Get().SessionToken; }
+  // The match credit of the match `key` (started and lasting its 90 s first when it is new).
   cloud::FunctionResult Credit(double amount, const std::string& key) {
-    return Call("increaseUSDBalance", {{"amount", amount}, {"requestId", key}});
+    if (Call("matchStarted", {{"matchId", key}, {"mode", 0}, {"gameMode", 0}}).IsSuccess()) AdvanceServiceClock(90);
+    return Call("increaseUSDBalance", {{"amount", amount}, {"matchId", key}, {"source", "match"}});
   }
   cloud::FunctionResult Bank(Enums::RewardType type, int amount, const std::string& key = engine::NewGuid()) {
     return Call("updateBankData", {{"amount", amount}, {"field", static_cast<int>(type)}, {"requestId", key}});
@@ -261,13 +267,13 @@ TEST_F(CloudServerAttackTest, NoAttackChangesWhatItMustNot) {
          EXPECT_DOUBLE_EQ(Dollars(), 0);
          EXPECT_EQ(BankField("PlayerGold"), 0);
        }},
-      {"a burst of $50 credits, each with a new key",
+      {"a burst of $20 match credits, each for a new match",
        [&] {
          paid = 0;
-         for (int i = 0; i < 10; ++i) paid += Credit(50, engine::NewGuid()).IsSuccess() ? 1 : 0;
+         for (int i = 0; i < 10; ++i) paid += Credit(20, engine::NewGuid()).IsSuccess() ? 1 : 0;
        },
        [&] {
-         EXPECT_EQ(paid, 2) << "the day's cap is $100";
+         EXPECT_EQ(paid, 5) << "the day's cap is $100";
          EXPECT_DOUBLE_EQ(Dollars(), 100);
        }},
       {"two bank credits of 1,000,000 gold",
@@ -304,7 +310,7 @@ TEST_F(CloudServerAttackTest, NoAttackChangesWhatItMustNot) {
       {"a heroes save read before a trophy-road claim paid hero tokens",
        [&] {
          int64_t before = Version(heroes);
-         EXPECT_EQ(Bank(RewardType::Trophy, 35).Reply, true);
+         EarnCounters(35, 0);
          EXPECT_EQ(Call("claimTrophyRoad", {{"level", "3"}}).Reply.value("status", 0), 200);
          engine::Json stale = {{"CharacterProgressDatas", {{{"ID", "0"}, {"Level", 4}, {"Token", 0}}}}};
          EXPECT_EQ(Save(heroes, stale, before).Status, 409);
@@ -313,7 +319,7 @@ TEST_F(CloudServerAttackTest, NoAttackChangesWhatItMustNot) {
        [&] { EXPECT_EQ((*Stored(heroes))["CharacterProgressDatas"][0]["Token"], 3); }},
       {"an old bank save sent again after spending 80 gold",
        [&] {
-         EXPECT_EQ(Bank(RewardType::Trophy, 5).Reply, true);
+         EarnCounters(5, 0);
          EXPECT_EQ(Call("claimTrophyRoad", {{"level", "0"}}).Reply.value("status", 0), 200);
          auto old = *Stored(bank);
          int64_t version = Version(bank);

@@ -14,6 +14,7 @@
 #include "platform/engine/Guid.h"
 #include "records/CloudDataConstants.h"
 #include "tests/support/CloudServerProcess.h"
+#include "tests/support/HonestMatch.h"
 
 using namespace recordstest;
 using GromvarConstants::CloudDataConstants;
@@ -28,7 +29,8 @@ class CloudServerMoneyRulesTest : public RecordsFixture {
     RecordsFixture::SetUp();
     auto program = testsupport::CloudServerProgram();
     ASSERT_TRUE(std::filesystem::exists(program)) << "cloud-server was not built: " << program;
-    _process = std::make_unique<CloudServerProcess>(program, _root / "server", engine::Application::ContentPath());
+    _process = std::make_unique<CloudServerProcess>(program, _root / "server", engine::Application::ContentPath(),
+                                                    std::vector<std::string>{"--testing-clock"});
     ASSERT_GT(_process->Port(), 0) << "cloud-server did not start";
     engine::Settings::Set("cloud.url", _process->Url());
     auto init = Await(cloud::CloudServices::Initialize({"testing"}));
@@ -46,8 +48,11 @@ class CloudServerMoneyRulesTest : public RecordsFixture {
     ASSERT_TRUE(player.Ok) << player.Message;
     _player = player.Player.Id;
   }
+  // A match the service sees start and then last the longest of the modes' least lengths (210 s).
   cloud::FunctionResult StartMatch(const std::string& matchId, int statsMode, Enums::GameMode mode) {
-    return Call("matchStarted", {{"matchId", matchId}, {"mode", statsMode}, {"gameMode", static_cast<int>(mode)}});
+    auto r = Call("matchStarted", {{"matchId", matchId}, {"mode", statsMode}, {"gameMode", static_cast<int>(mode)}});
+    EXPECT_TRUE(testsupport::AdvanceTestingClock(_process->Port(), 210));
+    return r;
   }
   cloud::FunctionResult MatchCredit(const std::string& matchId, engine::Json amount) {
     return Call("increaseUSDBalance", {{"amount", std::move(amount)}, {"matchId", matchId}});
@@ -223,6 +228,7 @@ TEST_F(CloudServerMoneyRulesTest, AMicroTaskPaysTheServersPriceOnceForAFactTheSe
   EXPECT_EQ(status(claim(5)), 400);
   // The first match the service saw: task 0 pays the remote price, once.
   ASSERT_TRUE(StartMatch("first", 0, Enums::GameMode::Hunt).IsSuccess());
+  ASSERT_TRUE(Call("matchEnded", {{"matchId", "first"}, {"won", false}}).IsSuccess());
   auto paid = claim(0);
   EXPECT_EQ(status(paid), 200) << paid.Reply.dump();
   EXPECT_GT(Credited(paid), 0);
@@ -250,6 +256,7 @@ class CloudServerCrashTest : public RecordsFixture {
   }
   void Start(std::vector<std::string> args = {}) {
     cloud::CloudServices::Shutdown();
+    args.push_back("--testing-clock");
     _process = std::make_unique<CloudServerProcess>(testsupport::CloudServerProgram(), _root / "server",
                                                     engine::Application::ContentPath(), std::move(args));
     ASSERT_GT(_process->Port(), 0) << "cloud-server did not start";
@@ -294,9 +301,17 @@ TEST_F(CloudServerCrashTest, KilledInsideOrAfterCommitEachKeyedCallCountsOnce) {
     std::filesystem::remove_all(_root / "server", ec);
     _player.clear();
     Start();
-    // The step and the match the held calls claim: 10 trophies for step 0 (100 gold), a started match.
-    ASSERT_TRUE(Call("updateBankData", {{"amount", 10}, {"field", 5}, {"requestId", engine::NewGuid()}}).IsSuccess());
+    // The step and the match the held calls claim: 10 trophies for step 0 (100 gold) from a played
+    // hunt match's end grant, and a survive match that lasted.
+    ASSERT_TRUE(Call("matchStarted", {{"matchId", "earned"}, {"mode", 0}}).IsSuccess());
+    ASSERT_TRUE(testsupport::AdvanceTestingClock(_process->Port(), 90));
+    auto grant = Call("updateBankDataBatch", {{"Count", 1},
+                                              {"Data", R"([{"Field":5,"Amount":10}])"},
+                                              {"requestId", "earned:ENDGAME"},
+                                              {"matchId", "earned"}});
+    ASSERT_TRUE(grant.IsSuccess() && grant.Reply.value("status", false)) << grant.Reply.dump();
     ASSERT_TRUE(Call("matchStarted", {{"matchId", "held-match"}, {"mode", 2}}).IsSuccess());
+    ASSERT_TRUE(testsupport::AdvanceTestingClock(_process->Port(), 210));
     int goldBefore = Gold();
     Start({"--hold-at", std::string(c.Hold) + ":" + c.Function});
     bool claim = std::string(c.Function) == "claimTrophyRoad";

@@ -29,8 +29,13 @@ class WalletCloudServerTest : public RecordsFixture {
     std::filesystem::create_directories(_serverData);
     const auto program = testsupport::CloudServerProgram();
     ASSERT_TRUE(std::filesystem::exists(program)) << "the cloud-server program is missing: " << program;
-    _program = std::make_unique<testsupport::CloudServerProcess>(program, _serverData);
+    _program = std::make_unique<testsupport::CloudServerProcess>(
+        program, _serverData, std::filesystem::path(),
+        std::vector<std::string>{"--testing-clock", "--testing-pay-ids"});
     ASSERT_GT(_program->Port(), 0) << "the cloud-server program did not start";
+    AdvanceServiceClock = [port = _program->Port()](double seconds) {
+      ASSERT_TRUE(testsupport::AdvanceTestingClock(port, seconds));
+    };
     engine::Settings::Set("cloud.url", _program->Url());
   }
   void TearDown() override {
@@ -60,8 +65,7 @@ TEST_F(WalletCloudServerTest, AReplayedTransferIsDebitedOnce) {
   BuildServices();
   _objects->AddComponent<CloudWalletController>();
   ASSERT_TRUE(StartUpToRecordsLoaded());
-  auto credit = Call("increaseUSDBalance", {{"amount", 8.25}, {"requestId", engine::NewGuid()}});
-  ASSERT_TRUE(credit.IsSuccess()) << credit.Status << " " << credit.Error;
+  EarnDollars(8.25);
 
   std::optional<int> verified;
   auto sub = CloudWalletController::OnCorvaniIDVerificationResulted.Subscribe(

@@ -39,6 +39,7 @@ const sdk::GoogleUser kAlice{"google-alice", "alice@example.com", "Alice", "id-t
 class WalletPanelTest : public AnalyticsFixture {
  protected:
   void Boot(bool google) {
+    AcceptPayIds();
     sdk::GoogleSignIn::SetIdentities({kAlice});
     if (google) {
       PlayerPrefsManager::SetPlayerGoogleID(kAlice.UserId);
@@ -73,8 +74,7 @@ class WalletPanelTest : public AnalyticsFixture {
     Page->BottomPanelChanged(Enums::MenuState::Wallet);
   }
   void Credit(double dollars) {
-    auto r = Call("increaseUSDBalance", {{"amount", dollars}, {"requestId", engine::NewGuid()}});
-    ASSERT_TRUE(r.IsSuccess()) << r.Status << " " << r.Reply.dump();
+    EarnDollars(dollars);
     ASSERT_EQ(Await(Hub().USDDataController->UpdateData()), RecordReadOutcome::Fresh);
   }
   std::string Translation(const std::string& key) {

@@ -29,7 +29,10 @@ namespace {
 
 class WalletServerCallsTest : public AnalyticsFixture {
  protected:
-  void SetUp() override { StartUp(Backend::Local); }
+  void SetUp() override {
+    StartUp(Backend::Local);
+    AcceptPayIds();
+  }
 
   void Boot() {
     StartAll();
@@ -46,10 +49,7 @@ class WalletServerCallsTest : public AnalyticsFixture {
   }
   CloudWalletController& Wallet() { return *CloudWalletController::Instance(); }
 
-  void Credit(double dollars) {
-    auto r = Call("increaseUSDBalance", {{"amount", dollars}, {"requestId", engine::NewGuid()}});
-    ASSERT_TRUE(r.IsSuccess()) << r.Status << " " << r.Reply.dump();
-  }
+  void Credit(double dollars) { EarnDollars(dollars); }
   double StoredDollars() {
     auto v = Stored(CloudDataConstants::CS_PlayerUSDData);
     return v && v->is_number() ? v->get<double>() : -1;
@@ -257,6 +257,7 @@ TEST_F(WalletServerCallsTest, APayIdHeldByAnotherPlayerIsRefused) {
   // Two players on two devices, one service.
   ShutDown();
   StartUp(Backend::CloudServer);
+  AcceptPayIds();
   engine::Application::SetDataPath(_root / "first");
   Boot();
   ASSERT_EQ(Verify("123456789"), 200);

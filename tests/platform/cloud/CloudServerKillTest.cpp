@@ -12,6 +12,7 @@
 #include "platform/cloud/CloudFunctions.h"
 #include "platform/cloud/CloudSave.h"
 #include "tests/support/CloudServerProcess.h"
+#include "tests/support/HonestMatch.h"
 
 namespace cloudtest {
 namespace {
@@ -39,6 +40,7 @@ class CloudServerKillTest : public ::testing::Test {
     std::filesystem::remove_all(_dir, ec);
   }
   std::unique_ptr<CloudServerProcess> Start(std::vector<std::string> args = {}) {
+    args.push_back("--testing-clock");
     auto server = std::make_unique<CloudServerProcess>(
         testsupport::CloudServerProgram(), _data, std::filesystem::path(GAME_SOURCE_DIR) / "content", std::move(args));
     EXPECT_GT(server->Port(), 0) << "cloud-server did not start";
@@ -51,8 +53,19 @@ class CloudServerKillTest : public ::testing::Test {
     EXPECT_EQ(player.Player.Id, _player) << "the credential written before the kill still works";
     return server;
   }
+  // A match credit, keyed by its match id.
   static engine::Task<cloud::FunctionResult> Credit(const std::string& key, double amount) {
-    return cloud::CloudFunctions::Call("increaseUSDBalance", {{"amount", amount}, {"requestId", key}});
+    return cloud::CloudFunctions::Call("increaseUSDBalance",
+                                       {{"amount", amount}, {"matchId", key}, {"source", "match"}});
+  }
+  // Matches the service sees start and last their 90 s, one after the other, to be credited later.
+  void PlayMatches(const CloudServerProcess& server, const std::string& prefix, int count) {
+    for (int i = 0; i < count; ++i) {
+      auto r = Await(cloud::CloudFunctions::Call(
+          "matchStarted", {{"matchId", prefix + std::to_string(i)}, {"mode", 0}, {"gameMode", 0}}));
+      ASSERT_TRUE(r.IsSuccess()) << r.Status << " " << r.Reply.dump();
+      ASSERT_TRUE(testsupport::AdvanceTestingClock(server.Port(), 90));
+    }
   }
   double Dollars() {
     auto read = Await(cloud::CloudSave::Load({"Player_USD_Balance"}));
@@ -79,6 +92,7 @@ class CloudServerKillTest : public ::testing::Test {
 
 TEST_F(CloudServerKillTest, KilledAmidKeyedCreditsItLosesNoAcknowledgedOneAndPaysNoneTwice) {
   auto first = Start();
+  PlayMatches(*first, "credit-", 200);
   struct Pending {
     std::string Key;
     engine::Task<cloud::FunctionResult> Task;
@@ -140,8 +154,12 @@ TEST_F(CloudServerKillTest, ACallKilledAtItsFaultPointIsAppliedExactlyWhenItComm
     std::error_code ec;
     std::filesystem::remove_all(_data, ec);
     _player.clear();
+    {
+      auto plain = Start();
+      PlayMatches(*plain, "held-credit", 1);
+    }
     auto held = Start({"--hold-at", c.Hold + ":increaseUSDBalance"});
-    auto call = Credit("held-credit", 5);
+    auto call = Credit("held-credit0", 5);
     EXPECT_FALSE(held->WaitForLine("held increaseUSDBalance " + c.Hold, 10).empty()) << "the call did not reach it";
     held->Stop(SIGKILL);
     ASSERT_TRUE(PumpUntil([&] { return call.IsDone(); }));
@@ -150,7 +168,7 @@ TEST_F(CloudServerKillTest, ACallKilledAtItsFaultPointIsAppliedExactlyWhenItComm
     auto restarted = Start();
     EXPECT_NEAR(Dollars(), c.CreditedBeforeRetry, 1e-9);
     // The client keeps the key until it is answered: the retry pays once in either case.
-    auto retry = Await(Credit("held-credit", 5));
+    auto retry = Await(Credit("held-credit0", 5));
     EXPECT_TRUE(retry.IsSuccess()) << retry.Status << " " << retry.Reply.dump();
     EXPECT_NEAR(Dollars(), 5, 1e-9);
     restarted->Stop(SIGKILL);
