@@ -142,7 +142,7 @@ TEST_F(PlayerBankRecordTest, ABatchChangesTheCountersSilentlyAndARefusalUndoesOn
   Counters().PlayerGold = kMax - 1;
   SingleSeasonData& season = ActiveSeasonEntry();
   PlayerBankData before = Counters();
-  BatchUpdateData batch{4, {{0, 5}, {4, 30}, {7, 2}, {99, 1}}, {}};  // gold, battle tokens, USD, no such type
+  BatchUpdateData batch{4, {{0, 5}, {4, 30}, {7, 2}, {99, 1}}, {}, {}};  // gold, battle tokens, USD, no such type
   Bank().AddMultipleRewardBankData(batch);
   EXPECT_EQ(Counters().PlayerGold, kMax);  // saturated
   EXPECT_EQ(Counters().BattleTokens, before.BattleTokens + 30);
@@ -165,7 +165,7 @@ TEST_F(PlayerBankRecordTest, ARefusalWhoseListDoesNotReadReReadsTheBank) {
   for (const char* message : {"not json", R"({"Field":0})", R"([{"Field":"gold","Amount":1}])", ""}) {
     SCOPED_TRACE(message);
     RecordsServerCallsSpy spy;
-    Bank().AddMultipleRewardBankData(BatchUpdateData{1, {{0, 40}}, {}});
+    Bank().AddMultipleRewardBankData(BatchUpdateData{1, {{0, 40}}, {}, {}});
     engine::LogCapture log;
     BankEvents = 0;
     Bank().RevertMultipleRewardBankDataOnLocal({false, message});
@@ -177,7 +177,7 @@ TEST_F(PlayerBankRecordTest, ARefusalWhoseListDoesNotReadReReadsTheBank) {
 
 TEST_F(PlayerBankRecordTest, ABatchIsAppliedLocallyThenConfirmedByTheServer) {
   int storedGold = Counters().PlayerGold;
-  Bank().AddMultipleRewardBankData(BatchUpdateData{1, {{0, 40}}, {}});
+  Bank().AddMultipleRewardBankData(BatchUpdateData{1, {{0, 40}}, {}, {}});
   EXPECT_EQ(Counters().PlayerGold, storedGold + 40);
   // Accepted: the bank is read back, and the server holds the change.
   ASSERT_TRUE(PumpUntil([&] { return BankEvents == 1; }));
@@ -247,7 +247,7 @@ TEST_F(PlayerBankRecordTest, MappingOperations) {
                                       {4, RT::Trophy},      {5, RT::MegaCashWheel}, {6, RT::TokenBoost}, {7, RT::None},
                                       {8, RT::None},        {9, RT::AdSkip},        {10, RT::None}};
   for (auto [index, type] : types) EXPECT_EQ(PlayerBankCloudSaveController::GetBankDataType(index), type) << index;
-  BatchUpdateData mapped = PlayerBankCloudSaveController::BatchUpdateDataFields({2, {{2, 5}, {9, 1}}, {}});
+  BatchUpdateData mapped = PlayerBankCloudSaveController::BatchUpdateDataFields({2, {{2, 5}, {9, 1}}, {}, {}});
   EXPECT_EQ(mapped.Data[0].Field, static_cast<int>(RT::Gold));
   EXPECT_EQ(mapped.Data[1].Field, static_cast<int>(RT::AdSkip));
   Counters().PlayerDiamond = 12;
