@@ -17,6 +17,7 @@
 #include "records/PlayerPrefsManager.h"
 #include "records/USDCloudSaveController.h"
 #include "tests/support/CloudServerProcess.h"
+#include "tests/support/HonestMatch.h"
 
 namespace matchtest {
 namespace {
@@ -36,10 +37,7 @@ class MatchCreditReplayTest : public MatchFixture, public ::testing::WithParamIn
       std::filesystem::create_directories(_serverData);
       const auto program = testsupport::CloudServerProgram();
       ASSERT_TRUE(std::filesystem::exists(program)) << "the cloud-server program is missing: " << program;
-      std::vector<std::string> env;
-      for (const char* mode : {"HUNT", "COOP", "SURVIVORIO", "BOUNTERHUNTER"})
-        for (const char* setting : {"_MINSECONDS=0", "_CREDITFULLSECONDS=1"})
-          env.push_back(std::string("GAME_CLOUD_MATCH_") + mode + setting);
+      const std::vector<std::string> env = testsupport::ShortMatchServerEnv();
       _server = std::make_unique<testsupport::CloudServerProcess>(program, _serverData, std::filesystem::path(),
                                                                   std::vector<std::string>{}, env);
       ASSERT_GT(_server->Port(), 0) << "the cloud-server program did not start";
@@ -47,9 +45,7 @@ class MatchCreditReplayTest : public MatchFixture, public ::testing::WithParamIn
     }
     MatchFixture::SetUp();
     // The fixture ends its matches within a second; what is checked is that the dollars are paid once.
-    for (const char* mode : {"Hunt", "Coop", "SurvivorIO", "BounterHunter"})
-      for (const char* setting : {".minSeconds", ".creditFullSeconds"})
-        engine::Settings::Set(std::string("cloud.match.") + mode + setting, setting[1] == 'm' ? "0" : "1");
+    testsupport::AllowShortMatches();
   }
   void TearDown() override {
     MatchFixture::TearDown();

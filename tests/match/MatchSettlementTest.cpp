@@ -22,6 +22,7 @@
 #include "records/USDCloudSaveController.h"
 #include "server/ServerRewards.h"
 #include "tests/support/CloudServerProcess.h"
+#include "tests/support/HonestMatch.h"
 
 namespace matchtest {
 namespace {
@@ -43,11 +44,15 @@ class MatchSettlementTest : public MatchFixture, public ::testing::WithParamInte
       std::filesystem::create_directories(_serverData);
       const auto program = testsupport::CloudServerProgram();
       ASSERT_TRUE(std::filesystem::exists(program)) << "the cloud-server program is missing: " << program;
-      _server = std::make_unique<testsupport::CloudServerProcess>(program, _serverData);
+      _server = std::make_unique<testsupport::CloudServerProcess>(program, _serverData, std::filesystem::path(),
+                                                                  std::vector<std::string>{},
+                                                                  testsupport::ShortMatchServerEnv());
       ASSERT_GT(_server->Port(), 0) << "the cloud-server program did not start";
       engine::Settings::Set("cloud.url", _server->Url());
     }
     MatchFixture::SetUp();
+    // The fixture ends its matches within a second; what is checked is that each is settled once.
+    testsupport::AllowShortMatches();
     _watch += MatchSettlement::OnMatchSettled.Subscribe([this](const MatchEarnings& e) {
       ++_settled;
       _earnings = e;

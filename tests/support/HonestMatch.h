@@ -6,7 +6,9 @@
 #include <httplib.h>
 
 #include <string>
+#include <vector>
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Guid.h"
 #include "platform/engine/Json.h"
 
@@ -26,6 +28,23 @@ inline bool AdvanceTestingClock(int port, double seconds) {
   httplib::Client client("127.0.0.1", port);
   auto r = client.Post("/testing/clock", engine::Json{{"advanceSeconds", seconds}}.dump(), "application/json");
   return r && r->status == 200;
+}
+
+// Fixtures whose matches end within a second check how dollars are paid, not how long a match must
+// last: the least lengths go to 0 and a second earns the full cap. The environment is for a
+// cloud-server program, the settings for the embedded service.
+inline std::vector<std::string> ShortMatchServerEnv() {
+  std::vector<std::string> env;
+  for (const char* mode : {"HUNT", "COOP", "SURVIVORIO", "BOUNTERHUNTER"})
+    for (const char* setting : {"_MINSECONDS=0", "_CREDITFULLSECONDS=1"})
+      env.push_back(std::string("GAME_CLOUD_MATCH_") + mode + setting);
+  return env;
+}
+inline void AllowShortMatches() {
+  for (const char* mode : {"Hunt", "Coop", "SurvivorIO", "BounterHunter"}) {
+    engine::Settings::Set(std::string("cloud.match.") + mode + ".minSeconds", "0");
+    engine::Settings::Set(std::string("cloud.match.") + mode + ".creditFullSeconds", "1");
+  }
 }
 
 }  // namespace testsupport
