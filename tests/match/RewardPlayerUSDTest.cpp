@@ -4,6 +4,7 @@
 #include "heroes/PlayerXPController.h"
 #include "records/PlayerPrefsManager.h"
 #include "records/USDCloudSaveController.h"
+#include "tests/support/HonestMatch.h"
 
 namespace matchtest {
 namespace {
@@ -12,6 +13,8 @@ class RewardPlayerUSDTest : public MatchFixture {
  protected:
   void SetUp() override {
     MatchFixture::SetUp();
+    // Its matches end within a second; what is checked is how the dollars are paid.
+    testsupport::AllowShortMatches();
     _watch += GameManager::OnMatchUSDRewarded.Subscribe([this](float amount, const std::string& matchId) {
       Sent.push_back(amount);
       SentMatchIds.push_back(matchId);
