@@ -55,7 +55,7 @@ ServerMatchRules ServerMatchRules::For(Enums::GameMode mode) {
   ServerMatchRules r = Defaults(mode);
   const std::string prefix = "cloud.match." + ModeName(mode) + ".";
   r.MinSeconds = std::max(0.0, engine::Settings::GetDouble(prefix + "minSeconds", r.MinSeconds));
-  r.CreditFullSeconds = std::max(1.0, engine::Settings::GetDouble(prefix + "creditFullSeconds", r.CreditFullSeconds));
+  r.CreditFullSeconds = std::max(0.001, engine::Settings::GetDouble(prefix + "creditFullSeconds", r.CreditFullSeconds));
   r.GrantPeriodSeconds =
       std::max(1.0, engine::Settings::GetDouble(prefix + "grantPeriodSeconds", r.GrantPeriodSeconds));
   r.MaxTrophies = std::max(0, engine::Settings::GetInt(prefix + "maxTrophies", r.MaxTrophies));

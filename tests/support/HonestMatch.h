@@ -31,19 +31,19 @@ inline bool AdvanceTestingClock(int port, double seconds) {
 }
 
 // Fixtures whose matches end within a second check how dollars are paid, not how long a match must
-// last: the least lengths go to 0 and a second earns the full cap. The environment is for a
+// last: the least lengths go to 0 and a thousandth of a second earns the full cap. The environment is for a
 // cloud-server program, the settings for the embedded service.
 inline std::vector<std::string> ShortMatchServerEnv() {
   std::vector<std::string> env;
   for (const char* mode : {"HUNT", "COOP", "SURVIVORIO", "BOUNTERHUNTER"})
-    for (const char* setting : {"_MINSECONDS=0", "_CREDITFULLSECONDS=1"})
+    for (const char* setting : {"_MINSECONDS=0", "_CREDITFULLSECONDS=0.001"})
       env.push_back(std::string("GAME_CLOUD_MATCH_") + mode + setting);
   return env;
 }
 inline void AllowShortMatches() {
   for (const char* mode : {"Hunt", "Coop", "SurvivorIO", "BounterHunter"}) {
     engine::Settings::Set(std::string("cloud.match.") + mode + ".minSeconds", "0");
-    engine::Settings::Set(std::string("cloud.match.") + mode + ".creditFullSeconds", "1");
+    engine::Settings::Set(std::string("cloud.match.") + mode + ".creditFullSeconds", "0.001");
   }
 }
 
