@@ -58,6 +58,7 @@ class RewardPlayerUSDTableTest : public RewardPlayerUSDTest, public ::testing::W
 TEST_P(RewardPlayerUSDTableTest, TheWalletGrowsByTheLocalHerosDollarsAndThePiggyShareTimesTheMultiplier) {
   const PayCase& c = GetParam();
   StartHunt();
+  RunFor(1);  // the service pays for the time it saw the match run
   auto* xp = Local()->GetGameObject().GetComponent<PlayerXPController>();
   ASSERT_NE(xp, nullptr);
   if (c.Gained > 0) xp->RPC_PlayerGainedUSD(c.Gained);
