@@ -29,12 +29,12 @@
 #include "records/PlayerStatsCloudDataController.h"
 #include "records/QuestsCloudSaveDataController.h"
 #include "records/ShopCloudSaveController.h"
+#include "server/GameServerFunctions.h"
 #include "services/CloudAuthManager.h"
 #include "services/CloudCodeManager.h"
 #include "services/CloudServicesManager.h"
 #include "services/GoogleSignInManager.h"
 #include "services/RemoteConfigDataManager.h"
-#include "server/GameServerFunctions.h"
 #include "support/CloudBench.h"
 
 namespace {

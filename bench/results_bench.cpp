@@ -33,9 +33,9 @@
 #include "records/CloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
 #include "records/PlayerStatsCloudDataController.h"
+#include "server/GameServerFunctions.h"
 #include "services/CloudServicesManager.h"
 #include "services/CloudStartup.h"
-#include "server/GameServerFunctions.h"
 #include "support/CloudBench.h"
 
 namespace {

@@ -52,6 +52,7 @@
 #include "records/BasicCloudSaveDataController.h"
 #include "records/CloudSaveController.h"
 #include "records/PlayerStatsCloudDataController.h"
+#include "server/GameServerFunctions.h"
 #include "services/AttributionController.h"
 #include "services/CloudAuthManager.h"
 #include "services/CloudCodeManager.h"
@@ -60,7 +61,6 @@
 #include "services/GoogleSignInManager.h"
 #include "services/RemoteConfigDataManager.h"
 #include "services/TextLocalizationManager.h"
-#include "server/GameServerFunctions.h"
 #include "tests/support/TestNames.h"
 
 namespace matchtest {
