@@ -321,6 +321,7 @@ TEST_F(FightFeedbackTest, WithFeedbackOffNothingIsShownAndTheFightIsTheSame) {
 TEST_F(FightFeedbackTest, TheWormsBarAndAnimatorFollowItsLife) {
   net::NetworkObject* obj = Runner->Spawn("WormQueenWorm", {0, 0, 0});
   ASSERT_NE(obj, nullptr);
+  const engine::Ref<net::NetworkObject> spawned(obj);  // the worm may be destroyed once it has died
   auto* worm = obj->GetGameObject().GetComponent<WormQueenMissile>();
   ASSERT_NE(worm->HealthBar(), nullptr);
   worm->Fire(nullptr, {0, 0, 0});
@@ -347,7 +348,7 @@ TEST_F(FightFeedbackTest, TheWormsBarAndAnimatorFollowItsLife) {
     EXPECT_EQ(Numbers.size(), s.Numbers) << s.Damage;
   }
   Run(2.1);
-  EXPECT_FALSE(obj->IsValid()) << "despawned after its dying";
+  EXPECT_FALSE(net::IsObjectValid(spawned)) << "despawned after its dying";
   // Reused from the pool: full and shown again.
   net::NetworkObject* again = Runner->Spawn("WormQueenWorm", {0, 0, 0});
   auto* reused = again->GetGameObject().GetComponent<WormQueenMissile>();
