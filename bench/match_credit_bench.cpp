@@ -157,56 +157,22 @@ void BM_MatchCredit32Clients(benchmark::State& state) {
     state.SkipWithError("cloud client did not start");
     return;
   }
-  constexpr int kClients = 32;
-  constexpr double kSeconds = 2.0;
-  for (auto _ : state) {
-    std::mutex mutex;
-    std::vector<double> ms;
-    std::atomic<int> failures{0};
-    std::vector<std::thread> clients;
-    auto start = Clock::now();
-    for (int c = 0; c < kClients; ++c) {
-      clients.emplace_back([&, c] {
-        Connection connection(bench.Port());
-        auto signIn = connection.Post("auth/anonymous", R"({"environment":"testing"})", "");
-        auto session = engine::json::Parse(signIn.second);
-        if (signIn.first != 200 || !session || !session->contains("sessionToken")) {
-          ++failures;
-          return;
+  benchsupport::ManyClients(
+      state, bench.Port(), 32, 2.0,
+      [](Connection& connection, const std::string& token, int c, int m, std::vector<double>& ms) {
+        std::string match = "c" + std::to_string(c) + "-" + std::to_string(m);
+        engine::Json started = {{"name", "matchStarted"}, {"args", {{"matchId", match}, {"mode", 0}, {"gameMode", 0}}}};
+        engine::Json credit = {{"name", "increaseUSDBalance"},
+                               {"args", {{"amount", 0.01}, {"matchId", match}, {"source", "match"}}}};
+        for (const engine::Json* call : {&started, &credit}) {
+          auto one = Clock::now();
+          auto reply = connection.Post("functions/call", call->dump(), token);
+          auto parsed = engine::json::Parse(reply.second);
+          if (reply.first != 200 || !parsed || parsed->value("status", 0) != 200) return false;
+          ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - one).count());
         }
-        std::string token = (*session)["sessionToken"].get<std::string>();
-        std::vector<double> mine;
-        for (int m = 0; Clock::now() - start < std::chrono::duration<double>(kSeconds); ++m) {
-          std::string match = "c" + std::to_string(c) + "-" + std::to_string(m);
-          engine::Json started = {{"name", "matchStarted"},
-                                  {"args", {{"matchId", match}, {"mode", 0}, {"gameMode", 0}}}};
-          engine::Json credit = {{"name", "increaseUSDBalance"},
-                                 {"args", {{"amount", 0.01}, {"matchId", match}, {"source", "match"}}}};
-          for (const engine::Json* call : {&started, &credit}) {
-            auto one = Clock::now();
-            auto reply = connection.Post("functions/call", call->dump(), token);
-            auto parsed = engine::json::Parse(reply.second);
-            if (reply.first != 200 || !parsed || parsed->value("status", 0) != 200) {
-              ++failures;
-              return;
-            }
-            mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - one).count());
-          }
-        }
-        std::lock_guard lock(mutex);
-        ms.insert(ms.end(), mine.begin(), mine.end());
+        return true;
       });
-    }
-    for (auto& t : clients) t.join();
-    double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    state.SetIterationTime(elapsed);
-    if (failures > 0) {
-      state.SkipWithError("a client's request failed");
-      break;
-    }
-    state.counters["requests_per_s"] = static_cast<double>(ms.size()) / elapsed;
-    Percentiles(state, ms);
-  }
 }
 
 }  // namespace

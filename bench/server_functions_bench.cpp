@@ -145,50 +145,18 @@ void BM_Service32Clients(benchmark::State& state) {
     state.SkipWithError("cloud client did not start");
     return;
   }
-  constexpr int kClients = 32;
-  constexpr double kSeconds = 2.0;
-  for (auto _ : state) {
-    std::mutex mutex;
-    std::vector<double> ms;
-    std::atomic<int> failures{0};
-    std::vector<std::thread> clients;
-    auto start = Clock::now();
-    for (int c = 0; c < kClients; ++c) {
-      clients.emplace_back([&] {
-        Connection connection(bench.Port());
-        auto signIn = connection.Post("auth/anonymous", R"({"environment":"testing"})", "");
-        auto session = engine::json::Parse(signIn.second);
-        if (signIn.first != 200 || !session || !session->contains("sessionToken")) {
-          ++failures;
-          return;
-        }
-        std::string token = (*session)["sessionToken"].get<std::string>();
-        std::vector<double> mine;
-        while (Clock::now() - start < std::chrono::duration<double>(kSeconds)) {
-          engine::Json call = {{"name", "increaseUSDBalance"},
-                               {"args", {{"amount", 0.01}, {"requestId", engine::NewGuid()}}}};
-          auto one = Clock::now();
-          auto reply = connection.Post("functions/call", call.dump(), token);
-          if (reply.first != 200) {
-            ++failures;
-            return;
-          }
-          mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - one).count());
-        }
-        std::lock_guard lock(mutex);
-        ms.insert(ms.end(), mine.begin(), mine.end());
-      });
-    }
-    for (auto& t : clients) t.join();
-    double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    state.SetIterationTime(elapsed);
-    if (failures > 0) {
-      state.SkipWithError("a client's request failed");
-      return;
-    }
-    state.counters["requests_per_s"] = static_cast<double>(ms.size()) / elapsed;
-    benchsupport::Percentiles(state, ms, true);
-  }
+  benchsupport::ManyClients(
+      state, bench.Port(), 32, 2.0,
+      [](Connection& connection, const std::string& token, int, int, std::vector<double>& ms) {
+        engine::Json call = {{"name", "increaseUSDBalance"},
+                             {"args", {{"amount", 0.01}, {"requestId", engine::NewGuid()}}}};
+        auto one = Clock::now();
+        auto reply = connection.Post("functions/call", call.dump(), token);
+        if (reply.first != 200) return false;
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - one).count());
+        return true;
+      },
+      true);
 }
 
 BENCHMARK(BM_KeyedDollarCredit_InProcess)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3000);

@@ -2,17 +2,27 @@
 // A raw keep-alive HTTP client for the many-clients benchmarks: no client library between the
 // benchmark and the server, so the figure is the server's.
 #include <arpa/inet.h>
+#include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
+
+#include "CloudBench.h"
+#include "platform/engine/Json.h"
 
 namespace benchsupport {
 
@@ -69,5 +79,53 @@ class Connection {
   int _fd = -1;
   std::string _in;
 };
+
+// One client's requests of a round: it appends the time of each to `ms` and answers false when one
+// failed.
+using ClientRound = std::function<bool(Connection& connection, const std::string& token, int client, int round,
+                                       std::vector<double>& ms)>;
+
+// `clients` clients, each signed in anonymously on a connection of its own, play rounds back to back
+// for `seconds`; the benchmark reports requests per second and the percentiles of every request.
+inline void ManyClients(benchmark::State& state, int port, int clients, double seconds, const ClientRound& round,
+                        bool withMax = false) {
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    std::mutex mutex;
+    std::vector<double> ms;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    auto start = Clock::now();
+    for (int c = 0; c < clients; ++c) {
+      threads.emplace_back([&, c] {
+        Connection connection(port);
+        auto signIn = connection.Post("auth/anonymous", R"({"environment":"testing"})", "");
+        auto session = engine::json::Parse(signIn.second);
+        if (signIn.first != 200 || !session || !session->contains("sessionToken")) {
+          ++failures;
+          return;
+        }
+        const std::string token = (*session)["sessionToken"].get<std::string>();
+        std::vector<double> mine;
+        for (int r = 0; Clock::now() - start < std::chrono::duration<double>(seconds); ++r)
+          if (!round(connection, token, c, r, mine)) {
+            ++failures;
+            return;
+          }
+        std::lock_guard lock(mutex);
+        ms.insert(ms.end(), mine.begin(), mine.end());
+      });
+    }
+    for (auto& t : threads) t.join();
+    double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(elapsed);
+    if (failures > 0) {
+      state.SkipWithError("a client's request failed");
+      return;
+    }
+    state.counters["requests_per_s"] = static_cast<double>(ms.size()) / elapsed;
+    Percentiles(state, ms, withMax);
+  }
+}
 
 }  // namespace benchsupport
