@@ -7,9 +7,15 @@
 #include <fstream>
 #include <string>
 
+#include "ai/enemy/EnemyAI.h"
+#include "ai/enemy/EnemyAILifeController.h"
 #include "app/GameApp.h"
+#include "heroes/Player.h"
+#include "heroes/PlayerLifeController.h"
+#include "match/MainApp.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Guid.h"
+#include "platform/engine/World.h"
 
 namespace benchsupport {
 
@@ -60,5 +66,21 @@ class MatchBenchFixture {
  private:
   std::filesystem::path _dataDir;
 };
+
+// Enemies spawned, started and not yet killed.
+inline int LiveEnemies() {
+  int n = 0;
+  for (EnemyAI* e : engine::FindObjectsOfType<EnemyAI>())
+    if (e->IsSpawned() && e->IsInited && !(e->LifeController && e->LifeController->IsKilled())) ++n;
+  return n;
+}
+
+// The local hero kept alive: the match would end with its death, long before 300 enemies.
+inline void KeepLocalHeroAlive() {
+  MainApp* app = MainApp::Instance();
+  Player* hero = app ? app->GetPlayer(net::PlayerRef::None()) : nullptr;
+  if (hero && !hero->IsDead())
+    if (PlayerLifeController* life = hero->PlayerLifeController()) life->RPC_FullHealPlayer();
+}
 
 }  // namespace benchsupport

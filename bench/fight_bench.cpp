@@ -21,6 +21,9 @@
 
 namespace {
 
+using benchsupport::KeepLocalHeroAlive;
+using benchsupport::LiveEnemies;
+
 // Puts the switch back whatever the benchmark does.
 struct FeedbackSwitch {
   explicit FeedbackSwitch(bool on) { FightFeedback::Enabled = on; }
@@ -60,20 +63,6 @@ double ThreadMs() {
   timespec ts{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
   return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
-int LiveEnemies() {
-  int n = 0;
-  for (EnemyAI* e : engine::FindObjectsOfType<EnemyAI>())
-    if (e->IsSpawned() && e->IsInited && !(e->LifeController && e->LifeController->IsKilled())) ++n;
-  return n;
-}
-
-void KeepLocalHeroAlive() {
-  MainApp* app = MainApp::Instance();
-  Player* hero = app ? app->GetPlayer(net::PlayerRef::None()) : nullptr;
-  if (hero && !hero->IsDead())
-    if (PlayerLifeController* life = hero->PlayerLifeController()) life->RPC_FullHealPlayer();
 }
 
 void BM_Step300EnemiesFeedback(benchmark::State& state) {

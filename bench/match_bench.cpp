@@ -25,6 +25,9 @@
 
 namespace {
 
+using benchsupport::KeepLocalHeroAlive;
+using benchsupport::LiveEnemies;
+
 // This thread's processor time: other programs sharing the machine do not count against it.
 double ThreadMs() {
   timespec ts{};
@@ -82,21 +85,6 @@ void BM_HuntMatch180s(benchmark::State& state) {
   state.counters["peak_rss_MB"] = benchsupport::PeakRssMb();
 }
 BENCHMARK(BM_HuntMatch180s)->Unit(benchmark::kMillisecond)->MinTime(2);
-
-int LiveEnemies() {
-  int n = 0;
-  for (EnemyAI* e : engine::FindObjectsOfType<EnemyAI>())
-    if (e->IsSpawned() && e->IsInited && !(e->LifeController && e->LifeController->IsKilled())) ++n;
-  return n;
-}
-
-// The local hero kept alive: the match would end with its death, long before 300 enemies.
-void KeepLocalHeroAlive() {
-  MainApp* app = MainApp::Instance();
-  Player* hero = app ? app->GetPlayer(net::PlayerRef::None()) : nullptr;
-  if (hero && !hero->IsDead())
-    if (PlayerLifeController* life = hero->PlayerLifeController()) life->RPC_FullHealPlayer();
-}
 
 void BM_SurviveStepWith300AreaEnemies(benchmark::State& state) {
   benchsupport::MatchBenchFixture fixture;
