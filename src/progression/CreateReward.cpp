@@ -9,6 +9,7 @@
 #include "platform/engine/Debug.h"
 #include "records/CloudSaveController.h"
 #include "records/HeroesProgressCloudSaveDataController.h"
+#include "remote/RewardLadderRoll.h"
 #include "services/RemoteConfigDataManager.h"
 
 namespace {
@@ -162,6 +163,11 @@ ShopContent CreateReward::RandomShopRewards(ShopContent shopContent) {
   return shopContent;
 }
 
+namespace {
+// A multiple of `step` from lowest to highest, both included.
+int Roll(int lowest, int highest, int step) { return step * engine::Random::Range(lowest / step, highest / step + 1); }
+}  // namespace
+
 RewardPath CreateReward::RandomRewardLadder(RewardPath rewardPath) {
   std::vector<int> unlocked;
   bool heroesRead = false;
@@ -170,10 +176,17 @@ RewardPath CreateReward::RandomRewardLadder(RewardPath rewardPath) {
     SingleReward& first = tier.Reward.front();
     switch (first.RewardType) {
       case Enums::RewardType::Gold:
-        first.SetReward(5 * engine::Random::Range(10, 15), 5 * engine::Random::Range(30, 50), first.RewardType, 0);
+        first.SetReward(
+            Roll(RewardLadderRoll::Gold.MinLowest, RewardLadderRoll::Gold.MinHighest, RewardLadderRoll::Gold.Step),
+            Roll(RewardLadderRoll::Gold.MaxLowest, RewardLadderRoll::Gold.MaxHighest, RewardLadderRoll::Gold.Step),
+            first.RewardType, 0);
         break;
       case Enums::RewardType::Diamond:
-        first.SetReward(5 * engine::Random::Range(3, 6), 5 * engine::Random::Range(7, 10), first.RewardType, 0);
+        first.SetReward(Roll(RewardLadderRoll::Diamond.MinLowest, RewardLadderRoll::Diamond.MinHighest,
+                             RewardLadderRoll::Diamond.Step),
+                        Roll(RewardLadderRoll::Diamond.MaxLowest, RewardLadderRoll::Diamond.MaxHighest,
+                             RewardLadderRoll::Diamond.Step),
+                        first.RewardType, 0);
         break;
       case Enums::RewardType::CharacterToken:
         if (!heroesRead) {
@@ -183,9 +196,10 @@ RewardPath CreateReward::RandomRewardLadder(RewardPath rewardPath) {
         if (unlocked.empty()) {
           // Tokens of a hero not owned would unlock it: the tier pays gold instead.
           engine::Debug::LogWarning("Reward ladder: a hero-token step and no owned hero; the step gives gold");
-          first.SetReward(50, 150, Enums::RewardType::Gold, 0);
+          first.SetReward(RewardLadderRoll::NoHeroGoldMin, RewardLadderRoll::NoHeroGoldMax, Enums::RewardType::Gold, 0);
         } else {
-          first.SetReward(5, 15, Enums::RewardType::CharacterToken, unlocked.front());
+          first.SetReward(RewardLadderRoll::HeroTokensMin, RewardLadderRoll::HeroTokensMax,
+                          Enums::RewardType::CharacterToken, unlocked.front());
         }
         break;
       default:

@@ -14,6 +14,7 @@
 #include "records/RecordJson.h"
 #include "records/WelcomeOfferData.h"
 #include "server/ServerRemoteConfig.h"
+#include "server/ShopFunctions.h"
 
 using GromvarConstants::CloudDataConstants;
 
@@ -51,18 +52,8 @@ std::vector<CS_RefreshData>* ListOf(PlayerRefreshData& d, int refreshType) {
   }
 }
 
-// The stored refresh record; a new one when absent. False when the stored one does not read (it is
-// never replaced then).
 bool ReadRefresh(cloud::FunctionContext& ctx, PlayerRefreshData& out) {
-  auto stored = ctx.Read(CloudDataConstants::CS_PlayerRefreshData);
-  if (!stored) {
-    out = PlayerRefreshData{};
-    return true;
-  }
-  auto parsed = RecordJson::FromJson<PlayerRefreshData>(*stored, CloudDataConstants::CS_PlayerRefreshData);
-  if (!parsed) return false;
-  out = std::move(*parsed);
-  return true;
+  return RefreshTimeFunctions::ReadRefresh(ctx, out);
 }
 
 // Writes (or rewrites) the entry of that list and period, stamped with the server's time.
@@ -120,6 +111,7 @@ cloud::FunctionReply SetRefreshTime(cloud::FunctionContext& ctx, const engine::J
   if (!ReadRefresh(ctx, record)) return FunctionReply::StatusMessage(409, "the stored refresh record cannot be read");
   std::vector<CS_RefreshData>* list = ListOf(record, type);
   if (!list) return FunctionReply::StatusMessage(400, "unknown refresh type");
+  if (auto refused = ShopFunctions::CheckRefreshEntry(ctx, type, *sent, *list)) return *refused;
   StampEntry(*list, sent->Recurrence, sent->RefreshSaveData, ctx.Now());
   ctx.Save(CloudDataConstants::CS_PlayerRefreshData, RecordJson::ToJson(record));
   return FunctionReply::Notification("Refresh time set");
@@ -225,6 +217,31 @@ cloud::FunctionReply RefreshTimeFunctions::SetBestiaryData(cloud::FunctionContex
 cloud::FunctionReply RefreshTimeFunctions::SetRefreshTimeFunction(cloud::FunctionContext& ctx,
                                                                   const engine::Json& args) {
   return SetRefreshTime(ctx, args);
+}
+
+bool RefreshTimeFunctions::ReadRefresh(cloud::FunctionContext& ctx, PlayerRefreshData& out) {
+  auto stored = ctx.Read(CloudDataConstants::CS_PlayerRefreshData);
+  if (!stored) {
+    out = PlayerRefreshData{};
+    return true;
+  }
+  auto parsed = RecordJson::FromJson<PlayerRefreshData>(*stored, CloudDataConstants::CS_PlayerRefreshData);
+  if (!parsed) return false;
+  out = std::move(*parsed);
+  return true;
+}
+
+const CS_RefreshData* RefreshTimeFunctions::FindEntry(const std::vector<CS_RefreshData>& list,
+                                                      Enums::Recurrence recurrence) {
+  for (const CS_RefreshData& entry : list)
+    if (entry.Recurrence == recurrence) return &entry;
+  return nullptr;
+}
+
+bool RefreshTimeFunctions::IsRunning(cloud::FunctionContext& ctx, const CS_RefreshData& entry) {
+  auto start = entry.RefreshTime ? engine::DateTime::Parse(*entry.RefreshTime) : std::nullopt;
+  if (!start) return false;
+  return ctx.Now() < PeriodEnd(entry.Recurrence, *start, ServerRemoteConfig::For(ctx.Environment()).SeasonDates);
 }
 
 double RefreshTimeFunctions::WelcomeOfferSeconds() {

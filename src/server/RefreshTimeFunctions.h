@@ -15,6 +15,7 @@
 
 #include "platform/cloud/FunctionContext.h"
 #include "platform/cloud/FunctionReply.h"
+#include "records/PlayerRefreshData.h"
 
 namespace cloud {
 class FunctionRegistry;
@@ -33,4 +34,10 @@ class RefreshTimeFunctions {
   // When a period that started at `start` ends.
   static engine::DateTime PeriodEnd(Enums::Recurrence recurrence, engine::DateTime start,
                                     const SeasonDateData& seasons);
+  // The stored refresh record (a new one when absent); false when the stored one does not read.
+  static bool ReadRefresh(cloud::FunctionContext& ctx, PlayerRefreshData& out);
+  // The entry of that period in a list; null when none.
+  static const CS_RefreshData* FindEntry(const std::vector<CS_RefreshData>& list, Enums::Recurrence recurrence);
+  // Whether the entry's period is running by the service's clock (a stamp that does not read is not).
+  static bool IsRunning(cloud::FunctionContext& ctx, const CS_RefreshData& entry);
 };

@@ -200,6 +200,20 @@ ServerMergeResult MergeSeasonPass(const std::string& key, const std::optional<en
   return Store(RecordJson::ToJson(result));
 }
 
+// The refresh record: the shop's and the ladder's lists are the service's (their periods and the
+// draws they hold decide what a purchase or a ladder claim pays); the other lists are the client's.
+ServerMergeResult MergeRefresh(const std::string& key, const std::optional<engine::Json>& stored,
+                               const engine::Json& incoming) {
+  std::optional<PlayerRefreshData> old;
+  PlayerRefreshData in;
+  std::string error;
+  if (!ReadBoth(key, stored, incoming, old, in, error)) return Refuse(error);
+  PlayerRefreshData kept = old.value_or(PlayerRefreshData{});
+  in.ShopRefreshData = std::move(kept.ShopRefreshData);
+  in.RewardLadderRefreshData = std::move(kept.RewardLadderRefreshData);
+  return Store(RecordJson::ToJson(in));
+}
+
 }  // namespace
 
 bool ServerOwnedFields::HasServerOwnedFields(const std::string& key) {
@@ -207,7 +221,8 @@ bool ServerOwnedFields::HasServerOwnedFields(const std::string& key) {
          key == CloudDataConstants::CS_PlayerAuthenticationData ||
          key == CloudDataConstants::CS_PlayerTransactionData || key == CloudDataConstants::CS_PlayerWelcomeOfferData ||
          key == CloudDataConstants::CS_CashRallyData || key == CloudDataConstants::CS_TrophyRoadData ||
-         key == CloudDataConstants::CS_SeasonPassRoadData || key == CloudDataConstants::CS_PlayerBankData;
+         key == CloudDataConstants::CS_SeasonPassRoadData || key == CloudDataConstants::CS_PlayerBankData ||
+         key == CloudDataConstants::CS_PlayerRefreshData;
 }
 
 ServerMergeResult ServerOwnedFields::Merge(const std::string& key, const std::optional<engine::Json>& stored,
@@ -229,7 +244,7 @@ ServerMergeResult ServerOwnedFields::Merge(const std::string& key, const std::op
   if (key == C::CS_PlayerQuestData) return ClientOwned<PlayerQuestsData>(key, incoming);
   if (key == C::CS_PlayerCharacterData) return ClientOwned<HeroesProgressData>(key, incoming);
   if (key == C::CS_PlayerShopData) return ClientOwned<PlayerShopData>(key, incoming);
-  if (key == C::CS_PlayerRefreshData) return ClientOwned<PlayerRefreshData>(key, incoming);
+  if (key == C::CS_PlayerRefreshData) return MergeRefresh(key, stored, incoming);
   if (key == C::CS_PlayerLastSessionData) return ClientOwned<PlayerLastSessionData>(key, incoming);
   if (key == C::CS_PlayerBehaviourData) return ClientOwned<PlayerBehaviourData>(key, incoming);
   if (key == C::CS_PlayerStatsData) return ClientOwned<PlayerStatsData>(key, incoming);

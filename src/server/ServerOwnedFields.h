@@ -12,6 +12,7 @@
 //   Player_Welcome_Offer_Data    EndTime and the five claimed flags
 //   Player_Cash_Rally_Data       the claimed task ids
 //   Player_Trophy_Road_Data      the claimed flags
+//   Player_Refresh_Data          the Shop and RewardLadder lists (stamped by "SetRefreshTime")
 //   Player_Season_Pass_Data      the track flags of every season; the client owns MaxProgress and
 //                                may add a season the server does not hold (with no flag set)
 // When the record is absent, the server-owned members take their new-player values.

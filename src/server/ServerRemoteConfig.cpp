@@ -73,6 +73,8 @@ ServerConfigSnapshot Load(const std::string& environment) {
   ReadMember(*configs, "PiggyBankData", snapshot.PiggyBank);
   ReadMember(*configs, "RandomlyChestRemoteData", snapshot.Boxes);
   ReadMember(*configs, "GameConfig", snapshot.Game);
+  ReadMember(*configs, "RandomlyRemoteShopData_2", snapshot.Shop);
+  ReadMember(*configs, "RewardLadderData", snapshot.RewardLadder);
   return snapshot;
 }
 

@@ -10,6 +10,7 @@
 #include "remote/InGameMiniBossData.h"
 #include "remote/PiggyBankRemoteData.h"
 #include "remote/RandomlyChestRemoteData.h"
+#include "remote/RandomlyRemoteShopData.h"
 #include "remote/RemoteGameConfigData.h"
 #include "remote/RewardPath.h"
 #include "remote/SeasonDateData.h"
@@ -28,6 +29,9 @@ struct ServerConfigSnapshot {
   PiggyBankRemoteData PiggyBank;
   RandomlyChestRemoteData Boxes;
   RemoteGameConfigData Game;
+  // The shop's card candidates and the free-rewards ladder's path.
+  RandomlyRemoteShopData Shop;
+  RewardPath RewardLadder;
 
   // The path of a season's track (0 free, 1 premium); null when the season has none.
   const RewardPath* SeasonPath(int seasonId, int trackIndex) const;

@@ -738,3 +738,43 @@ engine::Task<bool> CloudCodeManager::SetShopRefreshData(const PlayerShopData& sh
   args["ShopData"] = RecordJson::ToText(shopData);
   return CallForNotification("SetShopRefreshData", std::move(args), "Status Notification = ");
 }
+
+// --- shop: purchases, store receipts and the free-rewards ladder ---
+engine::Task<CloudCodeManager::CallResult> CloudCodeManager::CloudCodePurchaseShopItem(Enums::ShopContentType section,
+                                                                                       std::string key,
+                                                                                       std::string purchaseKey) {
+  engine::Json args = engine::Json::object();
+  args["section"] = static_cast<int>(section);
+  args["key"] = key;
+  args["purchaseKey"] = purchaseKey;
+  auto call = CallFunction("purchaseShopItem", std::move(args), true);
+  co_return co_await call.Guard(this);
+}
+
+engine::Task<CloudCodeManager::CallResult> CloudCodeManager::CloudCodeVerifyPurchase(std::string orderId,
+                                                                                     engine::Json receipt) {
+  engine::Json args = engine::Json::object();
+  args["orderId"] = orderId;
+  args["receipt"] = std::move(receipt);
+  auto call = CallFunction("verifyPurchase", std::move(args), true);
+  co_return co_await call.Guard(this);
+}
+
+engine::Task<CloudCodeManager::CallResult> CloudCodeManager::CloudCodeClaimRewardLadder(int step, int period) {
+  engine::Json args = engine::Json::object();
+  args["step"] = step;
+  args["period"] = period;
+  auto call = CallFunction("claimRewardLadder", std::move(args), true);
+  co_return co_await call.Guard(this);
+}
+
+engine::Task<CloudCodeManager::CallResult> CloudCodeManager::CloudCodeRewardLadderState() {
+  auto call = CallFunction("rewardLadderState", engine::Json::object());
+  co_return co_await call.Guard(this);
+}
+
+engine::Task<bool> CloudCodeManager::RereadGranted(std::vector<SingleReward> rewards) {
+  auto reread = RereadAfterGrant(FlagsOf(rewards));
+  co_return co_await reread.Guard(this);
+}
+// --- end of shop ---

@@ -225,6 +225,19 @@ class CloudCodeManager : public engine::Component,
   engine::Task<RefreshTime> GetShopRefreshData(Enums::ShopContentType contentType);
   engine::Task<bool> SetShopRefreshData(const PlayerShopData& shopData);
 
+  // --- shop: purchases, store receipts and the free-rewards ladder (src/shop's ShopFlow calls these) ---
+  // "purchaseShopItem" {section, key, purchaseKey}; the reply carries its status (200 a grant).
+  engine::Task<CallResult> CloudCodePurchaseShopItem(Enums::ShopContentType section, std::string key,
+                                                     std::string purchaseKey);
+  // "verifyPurchase" {orderId, receipt}.
+  engine::Task<CallResult> CloudCodeVerifyPurchase(std::string orderId, engine::Json receipt);
+  // "claimRewardLadder" {step, period} and "rewardLadderState" ({period, index}).
+  engine::Task<CallResult> CloudCodeClaimRewardLadder(int step, int period);
+  engine::Task<CallResult> CloudCodeRewardLadderState();
+  // Re-reads the records a grant changed; false when one did not read.
+  engine::Task<bool> RereadGranted(std::vector<SingleReward> rewards);
+  // --- end of shop ---
+
   // True while a refresh-time write is in flight.
   bool IsRefreshWriteInFlight() const { return _refreshDataUpdateWait; }
 

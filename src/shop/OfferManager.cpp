@@ -1,6 +1,7 @@
 #include "shop/OfferManager.h"
 
 #include "common/GameContext.h"
+#include "common/GameDataManager.h"
 #include "common/Utilities.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -10,7 +11,10 @@
 #include "records/PlayerPrefsManager.h"
 #include "records/PlayerStatsCloudDataController.h"
 #include "records/RecordServices.h"
+#include "services/CloudAnalyticsController.h"
+#include "services/GromvarAnalyticsController.h"
 #include "services/RemoteConfigDataManager.h"
+#include "shop/OfferPanel.h"
 
 namespace {
 // The lifetime counters of types 0 to 6.
@@ -42,6 +46,9 @@ OfferManager* OfferManager::CreateDefault() {
   for (int t = 0; t <= static_cast<int>(OfferType::MegaWheelOfferEndGame); ++t) {
     OfferControlData data;
     data.OfferType = static_cast<OfferType>(t);
+    // The currency offers and the mega box use the generic panel (the mega box as a special event).
+    if (t <= static_cast<int>(OfferType::Mega_Box)) data.OfferPanel = "OfferPanel";
+    data.IsSpecialEvent = t >= static_cast<int>(OfferType::Mega_Box);
     manager->OfferControlTypes.push_back(data);
   }
   return manager;
@@ -136,20 +143,69 @@ bool OfferManager::IsVisibleOffer(OfferType type) {
   return false;
 }
 
+namespace {
+void SendOfferOpen(OfferType type) {
+  if (GromvarAnalyticsController* product = CloudAnalyticsController::Product())
+    product->OfferOpen(static_cast<int>(type));
+}
+}  // namespace
+
+OfferContentUIData OfferManager::GetOfferUIData(OfferType type) {
+  if (GameDataManager* data = GameDataManager::Instance())
+    for (const OfferContentUIData& ui : data->Content().OfferUI.OfferUIDataList)
+      if (ui.offerType == static_cast<int>(type)) return ui;
+  return OfferContentUIData{};
+}
+
+bool OfferManager::SpecialPanelEvent(OfferType type) {
+  engine::Transform* parent = ParentTransform();
+  if (!parent) return false;
+  switch (type) {
+    case OfferType::Mega_Box:
+      OfferPanel::Create(*parent)->Initialize(type);
+      return true;
+    default:
+      // The season-pass, wheel, ads and hero panels are not built here yet.
+      engine::Debug::LogWarning("Offer {0} has no panel to show", engine::EnumToString(type));
+      return false;
+  }
+}
+
 void OfferManager::OnPanelOpen(OfferType type) {
   if (engine::Transform* parent = ParentTransform()) Utilities::DeleteTransformchilds(parent, true);
   if (IsVisibleOffer(type)) {
     OfferControlData& entry = OfferControlTypes[FindOfferIndex(type)];
     if (!entry.ActivateBuyClick && IsThereAnyActiveTutorialReader && IsThereAnyActiveTutorialReader()) return;
-    if (entry.OfferPanel.empty() || !engine::Templates::Has(entry.OfferPanel)) {
-      engine::Debug::LogWarning("Offer {0} has no panel to show", engine::EnumToString(type));
-    } else {
+    bool shown = false;
+    if (entry.IsSpecialEvent) {
+      shown = SpecialPanelEvent(type);
+    } else if (entry.OfferPanel == "OfferPanel" && ParentTransform()) {
+      OfferPanel::Create(*ParentTransform())->Initialize(type);
+      shown = true;
+    } else if (!entry.OfferPanel.empty() && engine::Templates::Has(entry.OfferPanel)) {
       engine::GameObject* panel = engine::Templates::Instantiate(entry.OfferPanel, ParentTransform());
       OnOfferPanelCreated.Raise(type, panel);
+      shown = true;
+    } else {
+      engine::Debug::LogWarning("Offer {0} has no panel to show", engine::EnumToString(type));
+    }
+    if (shown) {
       ++_shownCount;
+      SendOfferOpen(type);
     }
     entry.SessionVisibleCount -= 1;
   }
+  SetOfferTypeState(type);
+}
+
+void OfferManager::TestAdSkip(OfferType type) {
+  engine::Transform* parent = ParentTransform();
+  if (!parent || OfferControlTypes.empty()) return;
+  Utilities::DeleteTransformchilds(parent, true);
+  OfferPanel::Create(*parent)->Initialize(type);
+  ++_shownCount;
+  OfferControlTypes[FindOfferIndex(type)].SessionVisibleCount -= 1;
+  SendOfferOpen(type);
   SetOfferTypeState(type);
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // The dispatcher of the pop-up offers: whether an offer may show now (its rule, then its view
-// limits), and showing it by creating its panel under the offer parent. A request for a type whose
-// panel is not available is logged and shows nothing, so a flow that waits for the panel to close
-// ends there.
+// limits, then the menu tutorial), and showing it by creating its panel under the offer parent:
+// the generic OfferPanel for the currency offers and the mega box, the special panels by type. A
+// type whose panel is not built here is logged and shows nothing, so a flow that waits for the
+// panel to close ends there. Every shown offer sends "offer_open".
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "common/OfferUIDatas.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
@@ -44,6 +46,10 @@ class OfferManager : public engine::Component, public engine::Singleton<OfferMan
   static void SetOfferTypeState(OfferType type);
   bool GetIsFirstDay() const { return _isFirstDay; }
   void ControlTimers();
+  // Shows the generic panel of a type without its rule or the tutorial test (a debug path).
+  void TestAdSkip(OfferType type);
+  // The offer UI data of a type from the content; all fields empty when none.
+  static OfferContentUIData GetOfferUIData(OfferType type);
   engine::Transform* ParentTransform() const;
   // Requests that reached the dispatcher and were shown (for the app's report).
   int ShownCount() const { return _shownCount; }
@@ -56,6 +62,8 @@ class OfferManager : public engine::Component, public engine::Singleton<OfferMan
 
  private:
   bool Rule(OfferType type);
+  // Creates the panel of a visible type; false when the type has no panel built here.
+  bool SpecialPanelEvent(OfferType type);
   static bool HeroOfferRule();
 
   bool _isFirstDay = true;

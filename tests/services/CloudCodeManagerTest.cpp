@@ -206,12 +206,12 @@ TEST_F(CloudCodeManagerTest, RefreshTimersRunToTheEndOfTheirPeriodAndExpire) {
   EXPECT_EQ(none.TimeRemaining, RefreshTimeFunctions::NoTimerSeconds);
   EXPECT_FALSE(none.HasExpired);
 
-  CS_RefreshData entry{std::string("[\"gold_s\"]"), std::string(), Enums::Recurrence::Daily, 0};
+  CS_RefreshData entry{std::string("[]"), std::string(), Enums::Recurrence::Daily, 0};
   ASSERT_TRUE(Await(Code().SetRefreshData(entry, Enums::RefreshTypes::Shop)));
   // The write re-read the record: the server's entry is there, stamped with the server's time.
   CS_RefreshData held =
       Hub().RefreshDataController->GetPlayerRefreshData(Enums::RefreshTypes::Shop, Enums::Recurrence::Daily);
-  EXPECT_EQ(held.RefreshSaveData, "[\"gold_s\"]");
+  EXPECT_EQ(held.RefreshSaveData, "[]");
   EXPECT_EQ(held.RefreshTime, engine::DateTime::UtcNow().ToString());
   EXPECT_EQ(held.RefreshCount, 1);
 
@@ -231,7 +231,7 @@ TEST_F(CloudCodeManagerTest, ARefreshWriteWhoseRereadFailsAnswersFalse) {
   WriteRaw("Player_Refresh_Data", "not a record");
   Service().Faults().SetStatus("SetRefreshTime", 200);
   engine::LogCapture log;
-  CS_RefreshData entry{std::string("[\"gold_s\"]"), std::string(), Enums::Recurrence::Daily, 0};
+  CS_RefreshData entry{std::string("[]"), std::string(), Enums::Recurrence::Daily, 0};
   EXPECT_FALSE(Await(Code().SetRefreshData(entry, Enums::RefreshTypes::Shop)));
   EXPECT_TRUE(log.Contains("the refresh record could not be read back"));
   EXPECT_FALSE(Code().IsRefreshWriteInFlight());

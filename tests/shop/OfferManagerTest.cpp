@@ -15,6 +15,7 @@
 #include "services/RemoteConfigDataManager.h"
 #include "shop/AdManager.h"
 #include "shop/OfferManager.h"
+#include "shop/OfferPanel.h"
 #include "shop/SkipAdsSelection.h"
 #include "tests/support/TestNames.h"
 
@@ -123,12 +124,46 @@ TEST_F(OfferManagerTest, TypesThePlayerCannotBuyNeverShow) {
     EXPECT_FALSE(Offers->IsVisibleOffer(t)) << engine::EnumToString(t);
 }
 
-TEST_F(OfferManagerTest, AVisibleOfferWithoutAPanelIsLoggedAndShowsNothing) {
+TEST_F(OfferManagerTest, AVisibleOfferOfATypeWithoutAPanelIsLoggedAndShowsNothing) {
   engine::LogCapture log;
-  OfferManager::OnOfferPanelView.Raise(OfferType::Gold);
-  EXPECT_TRUE(log.Contains("Offer Gold has no panel to show"));
+  OfferManager::OnOfferPanelView.Raise(OfferType::GromWheelOfferShop);
+  EXPECT_TRUE(log.Contains("Offer GromWheelOfferShop has no panel to show"));
   EXPECT_EQ(Offers->ShownCount(), 0);
   EXPECT_EQ(Offers->ParentTransform()->Children().size(), 0u);
+}
+
+TEST_F(OfferManagerTest, ClosingACurrencyOfferFollowsItsChainAndAPurchaseEndsIt) {
+  struct Case {
+    const char* Name;
+    OfferType First;
+    bool Purchase;      // a card of the first panel is bought instead of closing
+    std::string Shown;  // the types shown, in order
+  };
+  const Case cases[] = {
+      {"diamond chain", OfferType::Diamond, false, "Diamond,Diamond_Close_1,Diamond_Close_2"},
+      {"gold chain", OfferType::Gold, false, "Gold,Gold_Close"},
+      {"gold bought", OfferType::Gold, true, "Gold"},
+      {"gold close ends at once", OfferType::Gold_Close, false, "Gold_Close"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string shown;
+    int closed = 0;
+    engine::Subscription onClosed = OfferManager::OnOfferPanelClosed.Subscribe([&](OfferType) { ++closed; });
+    OfferManager::OnOfferPanelView.Raise(c.First);
+    for (int guard = 0; guard < 5 && OfferPanel::Current() && OfferPanel::Current()->State().Shown; ++guard) {
+      OfferPanel* panel = OfferPanel::Current();
+      shown += (shown.empty() ? "" : ",") + engine::EnumToString(panel->State().Type);
+      if (c.Purchase)
+        OfferManager::OnCompletedPurchase.Raise();
+      else
+        panel->Close();
+      engine::Engine::Step(0.02f);
+    }
+    EXPECT_EQ(shown, c.Shown);
+    EXPECT_EQ(closed, 1) << "the chain ends with one close";
+    EXPECT_EQ(Offers->ParentTransform()->Children().size(), 0u);
+  }
 }
 
 TEST_F(OfferManagerTest, ARewardedStepCompletesInsideTheRequestWithoutAnAd) {

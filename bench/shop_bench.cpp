@@ -1,0 +1,162 @@
+// The shop's money paths through the embedded service and through the HTTP server on loopback: a
+// card's purchase from the press to the re-read bank, and a real-money purchase with its receipt
+// check.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <thread>
+
+#include "platform/cloud/Authentication.h"
+#include "platform/cloud/CloudFunctions.h"
+#include "platform/cloud/CloudHttpServer.h"
+#include "platform/cloud/CloudSave.h"
+#include "platform/cloud/CloudServices.h"
+#include "platform/cloud/LocalCloudService.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Dispatcher.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Guid.h"
+#include "platform/sdk/TestStore.h"
+#include "records/CloudDataConstants.h"
+#include "server/GameServerFunctions.h"
+#include "support/CloudBench.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+template <class T>
+T Wait(const engine::Task<T>& task) {
+  while (!task.IsDone()) {
+    if (engine::Dispatcher::Drain() == 0) std::this_thread::yield();
+  }
+  return task.Result();
+}
+
+class Bench {
+ public:
+  explicit Bench(bool loopback) {
+    engine::Debug::SetConsoleLevel(engine::LogLevel::Error);
+    engine::Engine::Reset();
+    engine::Settings::Clear();
+    // Caps far above what a run credits, so every call is a full credit.
+    for (const char* balance :
+         {"Player_USD_Balance", "Player_Bank_Data.PlayerDiamond", "Player_Bank_Data.PlayerGold"}) {
+      engine::Settings::Set(std::string("cloud.caps.") + balance + ".perCall", "1000000000");
+      engine::Settings::Set(std::string("cloud.caps.") + balance + ".perDay", "1000000000000");
+    }
+    _dir = std::filesystem::temp_directory_path() / ("shop-bench-" + std::to_string(std::random_device{}()));
+    engine::Application::SetDataPath(_dir / "client");
+    engine::Application::SetContentPath(std::filesystem::path(GAME_SOURCE_DIR) / "content");
+    if (loopback) {
+      _cloud = std::make_unique<benchsupport::LoopbackCloud>(_dir / "server", GameServerFunctions::Install,
+                                                             engine::Application::ContentPath() / "remote_config");
+    } else {
+      cloud::CloudServices::SetFunctionInstaller(GameServerFunctions::Install);
+    }
+    Ok = Wait(cloud::CloudServices::Initialize({"testing"})).Ok && NewPlayer();
+  }
+  ~Bench() {
+    cloud::CloudServices::Shutdown();
+    _cloud.reset();
+    engine::Engine::Reset();
+    engine::Settings::Clear();
+    std::error_code ec;
+    std::filesystem::remove_all(_dir, ec);
+  }
+  bool NewPlayer() {
+    cloud::Authentication::SignOut(true);
+    return Wait(cloud::Authentication::SignInAnonymously()).Ok;
+  }
+
+  bool Ok = false;
+
+ private:
+  std::filesystem::path _dir;
+  std::unique_ptr<benchsupport::LoopbackCloud> _cloud;
+};
+
+bool Succeeded(const cloud::FunctionResult& r) {
+  return r.IsSuccess() && (!r.Reply.is_object() || r.Reply.value("status", 200) == 200);
+}
+
+bool ReReadBank() { return Wait(cloud::CloudSave::Load({GromvarConstants::CloudDataConstants::CS_PlayerBankData})).Ok; }
+
+// A card's purchase from the press: the service's charge and grant, then the bank read back.
+void Purchase(benchmark::State& state, bool loopback) {
+  Bench bench(loopback);
+  if (!bench.Ok) {
+    state.SkipWithError("cloud client did not start");
+    return;
+  }
+  const auto iterations = static_cast<int>(state.max_iterations);
+  if (!Succeeded(Wait(cloud::CloudFunctions::Call(
+          "updateBankData", {{"amount", 50 * iterations}, {"field", 1}, {"requestId", engine::NewGuid()}})))) {
+    state.SkipWithError("the diamonds were not added");
+    return;
+  }
+  std::vector<double> ms;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    bool ok =
+        Succeeded(Wait(cloud::CloudFunctions::Call(
+            "purchaseShopItem", {{"section", 3}, {"key", "gold_pack_small"}, {"purchaseKey", engine::NewGuid()}}))) &&
+        ReReadBank();
+    double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    if (!ok) {
+      state.SkipWithError("the purchase failed");
+      break;
+    }
+    state.SetIterationTime(elapsed);
+    ms.push_back(elapsed * 1000);
+  }
+  benchsupport::Percentiles(state, ms);
+}
+
+// A real-money purchase: the test store's receipt, the service's check and grant, the bank read back.
+void StorePurchase(benchmark::State& state, bool loopback) {
+  Bench bench(loopback);
+  if (!bench.Ok) {
+    state.SkipWithError("cloud client did not start");
+    return;
+  }
+  sdk::TestStore::Reset();
+  std::vector<double> ms;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    auto purchase = sdk::TestStore::Purchase("gems_pack_small", cloud::Authentication::PlayerId());
+    bool ok = purchase.Receipt &&
+              Succeeded(Wait(cloud::CloudFunctions::Call(
+                  "verifyPurchase", {{"orderId", purchase.Receipt->OrderId},
+                                     {"receipt", engine::json::WriteValue(*purchase.Receipt)}}))) &&
+              ReReadBank();
+    if (ok) sdk::TestStore::Finish(purchase.Receipt->OrderId, false);
+    double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    if (!ok) {
+      state.SkipWithError("the store purchase failed");
+      break;
+    }
+    state.SetIterationTime(elapsed);
+    ms.push_back(elapsed * 1000);
+  }
+  sdk::TestStore::Reset();
+  benchsupport::Percentiles(state, ms);
+}
+
+void BM_ShopPurchase_InProcess(benchmark::State& state) { Purchase(state, false); }
+void BM_ShopPurchase_Loopback(benchmark::State& state) { Purchase(state, true); }
+void BM_StorePurchase_InProcess(benchmark::State& state) { StorePurchase(state, false); }
+void BM_StorePurchase_Loopback(benchmark::State& state) { StorePurchase(state, true); }
+
+}  // namespace
+
+BENCHMARK(BM_ShopPurchase_InProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_ShopPurchase_Loopback)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_StorePurchase_InProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_StorePurchase_Loopback)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);

@@ -1,0 +1,15 @@
+#pragma once
+// What the shop's views ask for; the shop flow (ShopFlow) answers, a view never pays or saves.
+#include <string>
+
+#include "common/Enums.h"
+#include "platform/engine/Event.h"
+
+struct ShopRequests {
+  // A card's buy button: the card's section and the item's key.
+  static inline engine::Event<Enums::ShopContentType, std::string> OnBuyRequested;
+  // A real-money item outside a card (offer pop-ups, special sections), by key.
+  static inline engine::Event<std::string> OnStorePurchaseRequested;
+  // The free-rewards ladder's claim button (the step it shows).
+  static inline engine::Event<int> OnLadderClaimRequested;
+};
