@@ -11,6 +11,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/Tweening.h"
 #include "records/CloudSaveController.h"
+#include "shop/ShopFlow.h"
 #include "wallet/WalletPanelRequests.h"
 
 Enums::MenuState BottomBarControl::NextMenuState(int index) {
@@ -49,6 +50,9 @@ void BottomBarControl::OnEnable() {
   _subscriptions += CloudSaveController::OnCloudSaveDataLoaded.Subscribe(this, [this] { InitializeTabs(); });
   _subscriptions +=
       WalletPanelRequests::OnBottomBarSelectRequested.Subscribe(this, [this](int index) { SelectMenuButton(index); });
+  // The shop's badge: free cards still to be claimed.
+  _subscriptions +=
+      ShopFlow::NotificationControl.Subscribe(this, [this](int count) { ShopNotificationControl(count); });
 }
 
 void BottomBarControl::OnDisable() { _subscriptions.Clear(); }

@@ -257,6 +257,7 @@ engine::Task<ShopModel> ShopFlow::Build() {
   }
   _model = model;
   OnShopBuilt.Raise(_model);
+  NotificationControl.Raise(_model.Badge);
   co_return model;
 }
 
@@ -339,10 +340,17 @@ engine::Task<PurchaseOutcome> ShopFlow::Buy(Section section, std::string key) {
     engine::Debug::LogWarning("Shop: the purchase of '{0}' was refused ({1}): {2}", key, answered.Status,
                               answered.Message);
   }
-  for (ShopSectionModel& s : _model.Sections)
-    if (s.Type == section)
-      for (ShopCardModel& c : s.Cards)
-        if (c.Item.Key == key) c = CardOf(c.Item, section, c.Index);
+  int badge = 0;
+  for (ShopSectionModel& s : _model.Sections) {
+    for (ShopCardModel& c : s.Cards) {
+      if (s.Type == section && c.Item.Key == key) c = CardOf(c.Item, section, c.Index);
+      if (s.Visible && c.Free) ++badge;
+    }
+  }
+  if (badge != _model.Badge) {
+    _model.Badge = badge;
+    NotificationControl.Raise(badge);
+  }
   OnPurchaseAnswered.Raise(answered);
   co_return answered;
 }

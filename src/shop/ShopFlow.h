@@ -73,6 +73,8 @@ class ShopFlow : public engine::Component, public engine::Singleton<ShopFlow> {
   static inline engine::Event<const PurchaseOutcome&> OnPurchaseAnswered;
   static inline engine::Event<const ShopModel&> OnShopBuilt;
   static inline engine::Event<const LadderModel&> OnLadderChanged;
+  // The shop badge's count (free cards still to be claimed), after every build and claim.
+  static inline engine::Event<int> NotificationControl;
   // Local preference: the purchase key kept until its call is answered (JSON {section, key, purchaseKey}).
   static constexpr const char* PendingPurchaseKey = "ShopPendingPurchase";
   // Local preference: claims made in the running ladder (restored from the service at each build).

@@ -2,6 +2,7 @@
 // request cycle of the mega box, the hero offer's conditions; and the ad controller's rewarded step.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Guid.h"
+#include "records/CloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
 #include "services/RemoteConfigDataManager.h"
 #include "shop/AdManager.h"
@@ -175,6 +177,55 @@ TEST_F(OfferManagerTest, ARewardedStepCompletesInsideTheRequestWithoutAnAd) {
   ads->OpenedMenuScene();
   EXPECT_EQ(ads->MenuOpenedCount(), 1);
   EXPECT_EQ(ads->InterstitialAttempts(), 0);
+}
+
+TEST_F(OfferManagerTest, TheAdSdkStartsWithTheRemoteKeyAndTheFirstTimeIsWrittenOnce) {
+  struct Case {
+    const char* Name;
+    const char* Key;
+    const char* StoredFirstTime;  // "AdsFirstTime" before the start; nullptr: absent
+    bool Started;
+    bool Rewrites;  // the start writes the server time
+  };
+  const Case cases[] = {
+      {"no key: unstarted", "", nullptr, false, false},
+      {"a new device", "test-key", nullptr, true, true},
+      {"a returning device", "test-key", "2026-01-02 03:04:05", true, false},
+      {"a malformed first time", "test-key", "yesterday", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    engine::Engine::Reset();
+    Remote = engine::GameObject::Create("RemoteConfig")->AddComponent<RemoteConfigDataManager>();
+    Remote->GameConfigData.AdMediationAndroidId = c.Key;
+    Remote->AdvertisementTimeData.AddFreeDuration = 3600;
+    if (c.StoredFirstTime)
+      PlayerPrefsManager::SetStringPlayerData(AdManager::FirstTimeKey, c.StoredFirstTime);
+    else
+      PlayerPrefsManager::DeletePlayerPrefKey(AdManager::FirstTimeKey);
+    AdManager* ads = AdManager::CreateDefault();
+    engine::LogCapture log;
+    CloudSaveController::OnCloudSaveDataLoaded.Raise();
+    engine::Engine::StepFrames(3);
+    EXPECT_EQ(ads->IsInitialized(), c.Started);
+    EXPECT_EQ(ads->IsRewardedVideoAvailable(), c.Started);
+    if (!c.Started) EXPECT_TRUE(log.Contains("no ad-mediation key"));
+    const std::string first = PlayerPrefsManager::GetStringPlayerData(AdManager::FirstTimeKey);
+    if (c.Rewrites) {
+      auto written = engine::DateTime::Parse(first);
+      ASSERT_TRUE(written) << first;
+      EXPECT_LT(std::abs((engine::DateTime::UtcNow() - *written).TotalSeconds()), 5.0);
+    } else {
+      EXPECT_EQ(first, c.StoredFirstTime ? c.StoredFirstTime : "");
+    }
+    // Within the ad-free hour since the first start; a day-old first time is past it.
+    if (c.Started) EXPECT_EQ(ads->GetIsAdFreeTimeParsed(), c.StoredFirstTime && !c.Rewrites);
+    // A rewarded step still completes at once and spends nothing.
+    int completed = 0;
+    engine::Subscription sub = SkipAdsSelection::OnSkipAd.Subscribe([&] { ++completed; });
+    ads->ShowRewardedVideo();
+    EXPECT_EQ(completed, 1);
+  }
 }
 
 }  // namespace
