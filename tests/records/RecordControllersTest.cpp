@@ -129,13 +129,17 @@ TEST_F(RecordControllersTest, SavingTheRefreshRecordRereadsItOnlyWhenATimerWasSe
   auto* refresh = Hub().RefreshDataController;
   int events = 0;
   auto sub = CloudSaveController::OnRefreshDataUpdated.Subscribe([&] { ++events; });
-  // A local entry that the server never got: the re-read replaces the held record.
+  // A local entry that the server never got: the re-read replaces the held record. The shop's list
+  // is the service's, so a shop entry the client adds is not kept.
+  refresh->RefreshData.Data.BestiaryRefreshData.push_back(
+      {std::string("local"), std::nullopt, Enums::Recurrence::Daily, 0});
   refresh->RefreshData.Data.ShopRefreshData.push_back(
       {std::string("local"), std::nullopt, Enums::Recurrence::Daily, 0});
   auto withReread = refresh->SavePlayerRefreshData(Enums::Recurrence::Weekly, true);
   EXPECT_TRUE(Await(withReread));
   EXPECT_EQ(events, 1);
-  EXPECT_EQ(refresh->RefreshData.Data.ShopRefreshData.size(), 1u);  // saved, then read back
+  EXPECT_EQ(refresh->RefreshData.Data.BestiaryRefreshData.size(), 1u);  // saved, then read back
+  EXPECT_TRUE(refresh->RefreshData.Data.ShopRefreshData.empty());
   EXPECT_TRUE(Await(refresh->SavePlayerRefreshData(Enums::Recurrence::General, false)));
   EXPECT_EQ(events, 2);
 }
