@@ -51,6 +51,7 @@ class Bench {
       engine::Settings::Set(std::string("cloud.caps.") + balance + ".perCall", "1000000000");
       engine::Settings::Set(std::string("cloud.caps.") + balance + ".perDay", "1000000000000");
     }
+    engine::Settings::Set("cloud.shop.purchasesPerDay", "1000000");
     _dir = std::filesystem::temp_directory_path() / ("shop-bench-" + std::to_string(std::random_device{}()));
     engine::Application::SetDataPath(_dir / "client");
     engine::Application::SetContentPath(std::filesystem::path(GAME_SOURCE_DIR) / "content");

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Guid.h"
 #include "platform/http/Sha256.h"
 #include "platform/sdk/Secrets.h"
@@ -32,25 +33,54 @@ struct StoreFile {
 
 std::filesystem::path FilePath() { return engine::Application::DataPath() / "test_store.json"; }
 
+// The store's file as last read or written, for the data path it belongs to.
+struct Cached {
+  std::filesystem::path Path;
+  StoreFile File;
+};
+std::optional<Cached>& Cache() {
+  static std::optional<Cached> cache;
+  // An app restart (an engine reset) reads the file again.
+  static const bool hooked = [] {
+    engine::Engine::AddResetHook([] { cache.reset(); });
+    return true;
+  }();
+  (void)hooked;
+  return cache;
+}
+
 StoreFile ReadFile() {
+  if (Cache() && Cache()->Path == FilePath()) return Cache()->File;
   StoreFile file;
   std::ifstream in(FilePath(), std::ios::binary);
-  if (!in) return file;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto parsed = engine::json::Parse(text);
-  if (!parsed || !engine::json::ReadValue(*parsed, file)) {
-    engine::Debug::LogError("Test store: its file does not read; starting with no open transactions");
-    return StoreFile{};
+  if (in) {
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto parsed = engine::json::Parse(text);
+    if (!parsed || !engine::json::ReadValue(*parsed, file)) {
+      engine::Debug::LogError("Test store: its file does not read; starting with no open transactions");
+      file = StoreFile{};
+    }
   }
+  Cache() = Cached{FilePath(), file};
   return file;
 }
 
+// Written in place and then cut to length: truncating the file first makes the file system flush
+// it on close, which costs milliseconds per purchase.
 void WriteFile(const StoreFile& file) {
+  const std::string text = engine::json::WriteValue(file).dump();
   std::error_code ec;
   std::filesystem::create_directories(FilePath().parent_path(), ec);
-  std::ofstream out(FilePath(), std::ios::binary | std::ios::trunc);
-  out << engine::json::WriteValue(file).dump();
-  if (!out) engine::Debug::LogError("Test store: its file cannot be written");
+  bool ok = false;
+  {
+    std::fstream out(FilePath(), std::ios::in | std::ios::out | std::ios::binary);
+    if (!out) out.open(FilePath(), std::ios::out | std::ios::binary);
+    out << text;
+    ok = static_cast<bool>(out);
+  }
+  if (ok) std::filesystem::resize_file(FilePath(), text.size(), ec);
+  if (!ok || ec) engine::Debug::LogError("Test store: its file cannot be written");
+  Cache() = Cached{FilePath(), file};
 }
 
 std::string Trim(std::string s) {
@@ -221,6 +251,7 @@ bool TestStore::Verify(const StoreReceipt& receipt, const Secret& key) {
 void TestStore::Reset() {
   std::lock_guard lock(g_mutex);
   g_next.reset();
+  Cache().reset();
   std::error_code ec;
   std::filesystem::remove(FilePath(), ec);
 }
