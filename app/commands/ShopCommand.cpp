@@ -128,7 +128,15 @@ void PrintShop(const ShopModel& model) {
                 s.Visible ? "" : " [not shown]");
     if (s.CountdownSeconds) std::printf(" - %s", ShopFlow::CountdownText("refreshes in", *s.CountdownSeconds).c_str());
     std::printf("\n");
-    if (s.Cards.empty()) std::printf("  no cards\n");
+    if (s.Special) {
+      std::string texts;
+      for (const std::string& t : s.Special->Texts) texts += (texts.empty() ? "" : " | ") + t;
+      std::printf("  %s%s: %s (button %s)\n", s.Special->Kind.c_str(),
+                  s.Special->Key.empty() ? "" : (" " + s.Special->Key).c_str(), texts.c_str(),
+                  s.Special->ButtonActs ? "acts" : "does not act");
+    } else if (s.Cards.empty()) {
+      std::printf("  no cards\n");
+    }
     for (const ShopCardModel& c : s.Cards) {
       std::string buys = c.BuysLeft < 0 ? "unlimited" : std::to_string(c.BuysLeft) + " left";
       std::string watches =

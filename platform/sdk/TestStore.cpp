@@ -19,6 +19,7 @@ constexpr const char* kDefaultProducts =
     "gems_pack_small=$0.99;gems_pack_medium=$4.99;gems_pack_large=$9.99;no_ads=$2.99;"
     "season_pass_premium=$4.99;premium_wheel_spin=$1.99;offer_gold_bundle=$1.99;offer_gems_bundle=$3.99;"
     "offer_mega_box=$2.99;hero_offer_4=$4.99;hero_offer_7=$4.99;hero_offer_5=$4.99;hero_offer_9=$4.99";
+constexpr const char* kDefaultOwned = "no_ads;season_pass_premium;premium_wheel_spin";
 // Built-in key of the test store; a deployment sets its own.
 constexpr const char* kDefaultKey = "test-store-receipt-key-7d41c2";
 
@@ -208,6 +209,9 @@ std::vector<StoreReceipt> TestStore::Unfinished() {
 }
 
 bool TestStore::Owns(const std::string& productId) {
+  // What the player holds from the start (ad-free play, the premium pass, premium-wheel time).
+  const std::string held = ";" + engine::Settings::GetString("store.owned", kDefaultOwned) + ";";
+  if (held.find(";" + productId + ";") != std::string::npos) return true;
   std::lock_guard lock(g_mutex);
   StoreFile file = ReadFile();
   return std::find(file.Owned.begin(), file.Owned.end(), productId) != file.Owned.end();

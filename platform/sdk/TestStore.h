@@ -6,7 +6,8 @@
 // switchable ("store.answer" or SetNextAnswer). A receipt's transaction stays unfinished until the
 // game has had the service's answer for it; unfinished ones and owned products are kept in the
 // store's own file under the data path, so they come back at the next start whatever the game's
-// preferences hold.
+// preferences hold. The products the player holds from the start ("store.owned": ad-free play, the
+// premium season pass, premium-wheel time) answer AlreadyOwned and are never sold.
 #include <optional>
 #include <string>
 #include <vector>

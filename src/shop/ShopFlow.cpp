@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/GameDataManager.h"
+#include "common/Utilities.h"
 #include "platform/cloud/Authentication.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -220,6 +221,56 @@ engine::Task<std::vector<PurchaseItem>> ShopFlow::StoredSection(ShopContent sect
   co_return items;
 }
 
+std::optional<ShopSpecialModel> ShopFlow::SpecialOf(ShopSectionModel& section) {
+  const Section type = section.Type;
+  if (type != Section::NoAds && type != Section::SeasonPass && type != Section::PremiumWheel &&
+      type != Section::MegaWheel)
+    return std::nullopt;
+  std::vector<ShopCardModel> cards = std::move(section.Cards);
+  section.Cards.clear();
+  ShopSpecialModel special;
+  if (type == Section::NoAds) {
+    // The player plays without ads: the section's items are not offered, only the information.
+    special.Kind = "NoAdsShopInfo";
+    special.Texts = {"no ads: oo", "skip ads: oo"};
+    return special;
+  }
+  if (type == Section::MegaWheel) {
+    section.Visible = false;
+    return std::nullopt;
+  }
+  if (cards.empty()) {
+    engine::Debug::LogError("Shop: special section {0} has no item to bind its card; hidden",
+                            engine::EnumToString(type));
+    section.Visible = false;
+    return std::nullopt;
+  }
+  special.Key = cards.front().Item.Key;
+  RemoteConfigDataManager* remote = RemoteConfigDataManager::Instance();
+  if (type == Section::SeasonPass) {
+    // The player holds the premium pass: the card reports it and does not sell.
+    special.Kind = "SeasonPassPurchase";
+    std::string hero;
+    int seasonId = 0;
+    if (GameDataManager* data = GameDataManager::Instance())
+      if (const SeasonData* season = data->GetCurrentSeason()) {
+        seasonId = season->SeasonId;
+        if (const CharacterData* c = data->GetCharacterDataWithID(season->SeasonNewCharacterId))
+          hero = c->CharacterName;
+      }
+    special.Texts = {"CLA3", "SEASONPASS_SHOP_NEWHERO HERONAME=" + hero,
+                     "SEASONPASS_SHOP_UNLOCKSEASON SEASONID=" + std::to_string(seasonId)};
+    return special;
+  }
+  // The premium wheel: shown once the account is past the first features' block and the wheel is on.
+  const bool shown = remote && !remote->GameConfigData.GromWheelDisabled &&
+                     Utilities::IsTimePassedAfterAccountCreation(remote->GameConfigData.InitialFeaturesBlockDuration);
+  section.Visible = section.Visible && shown;
+  special.Kind = "PremiumWheelPurchase";
+  special.Texts = {"0 h 0 m"};
+  return special;
+}
+
 engine::Task<ShopModel> ShopFlow::Build() {
   ShopModel model;
   RemoteConfigDataManager* remote = RemoteConfigDataManager::Instance();
@@ -251,6 +302,7 @@ engine::Task<ShopModel> ShopFlow::Build() {
     for (size_t i = 0; i < section.PurchasedItems.size(); ++i)
       view.Cards.push_back(CardOf(section.PurchasedItems[i], type, static_cast<int>(i)));
     if (type == Section::Daily) view.CountdownSeconds = countdown;
+    view.Special = SpecialOf(view);
     if (view.Visible)
       for (const ShopCardModel& c : view.Cards) model.Badge += c.Free ? 1 : 0;
     model.Sections.push_back(std::move(view));

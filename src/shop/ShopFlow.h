@@ -30,10 +30,20 @@ struct ShopCardModel {
   bool operator==(const ShopCardModel& other) const;
 };
 
+// The one large card (or information panel) of a special section, bound to its first item.
+struct ShopSpecialModel {
+  std::string Kind;                // "SeasonPassPurchase", "PremiumWheelPurchase", "NoAdsShopInfo"
+  std::string Key;                 // the bound item; "" for the information panel
+  std::vector<std::string> Texts;  // terms with their parameters, as shown
+  bool ButtonActs = false;
+  bool operator==(const ShopSpecialModel&) const = default;
+};
+
 struct ShopSectionModel {
   Enums::ShopContentType Type = Enums::ShopContentType::Daily;
   bool Visible = false;
-  std::vector<ShopCardModel> Cards;
+  std::vector<ShopCardModel> Cards;  // ordinary cards; none in a special section
+  std::optional<ShopSpecialModel> Special;
   std::optional<int> CountdownSeconds;  // the Daily section's time to its next refresh
   bool operator==(const ShopSectionModel&) const = default;
 };
@@ -103,6 +113,9 @@ class ShopFlow : public engine::Component, public engine::Singleton<ShopFlow> {
   // seconds ("s"), each only when above 0; whole days are not shown.
   static std::string CountdownText(const std::string& prefix, int seconds);
   static Enums::Recurrence RecurrenceOf(Enums::ShopContentType type);
+  // The special card of NoAds, SeasonPass, PremiumWheel and MegaWheel sections (the section's
+  // visibility may change); nothing for an ordinary section.
+  static std::optional<ShopSpecialModel> SpecialOf(ShopSectionModel& section);
 
  protected:
   void Awake() override { ClaimInstance(this, true); }

@@ -88,6 +88,15 @@ TEST_F(ShopFlowTest, TheBuildFollowsTheRemoteOrderAndTheDailyCountdownIsTheServi
   ASSERT_EQ(daily.Cards.size(), catalogue.size());
   for (size_t i = 0; i < catalogue.size(); ++i) EXPECT_EQ(daily.Cards[i].Item.Key, catalogue[i].Key);
   EXPECT_GT(model.Badge, 0) << "the free Daily card counts";
+  // The special sections show their own card and no ordinary cards; the held products do not sell.
+  for (const ShopSectionModel& s : model.Sections) {
+    if (s.Type == Enums::ShopContentType::NoAds || s.Type == Enums::ShopContentType::SeasonPass) {
+      ASSERT_TRUE(s.Special) << engine::EnumToString(s.Type);
+      EXPECT_TRUE(s.Cards.empty());
+      EXPECT_FALSE(s.Special->ButtonActs);
+    }
+    if (s.Type == Enums::ShopContentType::SeasonPass) EXPECT_EQ(s.Special->Texts.front(), "CLA3");
+  }
   // A second build within the period keeps the stored items.
   ShopModel again = Await(Flow->Build());
   EXPECT_EQ(again.Sections.front().Cards, daily.Cards);

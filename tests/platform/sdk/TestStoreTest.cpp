@@ -99,8 +99,8 @@ TEST_F(TestStoreTest, AReceiptVerifiesOnlyWithItsOwnFieldsUnderTheStoresKey) {
   EXPECT_FALSE(sdk::TestStore::Verify(receipt, sdk::TestStore::Key()));
 }
 
-TEST_F(TestStoreTest, AnOpenTransactionOutlivesARestartAndAFinishedOneKeepsAOneOffOwned) {
-  auto first = sdk::TestStore::Purchase("no_ads", "player-1");
+TEST_F(TestStoreTest, AnOpenTransactionOutlivesARestartAndHeldProductsAreNeverSold) {
+  auto first = sdk::TestStore::Purchase("offer_gold_bundle", "player-1");
   auto second = sdk::TestStore::Purchase("gems_pack_small", "player-1");
   ASSERT_TRUE(first.Receipt && second.Receipt);
   engine::Engine::Reset();  // the app ends; the store's file stays
@@ -110,9 +110,12 @@ TEST_F(TestStoreTest, AnOpenTransactionOutlivesARestartAndAFinishedOneKeepsAOneO
   sdk::TestStore::Finish(first.Receipt->OrderId, true);
   sdk::TestStore::Finish(second.Receipt->OrderId, false);
   EXPECT_TRUE(sdk::TestStore::Unfinished().empty());
-  EXPECT_TRUE(sdk::TestStore::Owns("no_ads"));
+  EXPECT_TRUE(sdk::TestStore::Owns("offer_gold_bundle"));
   EXPECT_FALSE(sdk::TestStore::Owns("gems_pack_small"));
-  EXPECT_EQ(sdk::TestStore::Purchase("no_ads", "player-1").Answer, sdk::StoreAnswer::AlreadyOwned);
+  EXPECT_EQ(sdk::TestStore::Purchase("offer_gold_bundle", "player-1").Answer, sdk::StoreAnswer::AlreadyOwned);
+  // What the player holds from the start is never sold.
+  for (const char* held : {"no_ads", "season_pass_premium", "premium_wheel_spin"})
+    EXPECT_EQ(sdk::TestStore::Purchase(held, "player-1").Answer, sdk::StoreAnswer::AlreadyOwned) << held;
   EXPECT_EQ(sdk::TestStore::Purchase("gems_pack_small", "player-1").Answer, sdk::StoreAnswer::Ok);
 }
 
