@@ -1,6 +1,6 @@
-// The shop's money paths through the embedded service and through the HTTP server on loopback: a
-// card's purchase from the press to the re-read bank, and a real-money purchase with its receipt
-// check.
+// The shop through the embedded service and through the HTTP server on loopback: a shop build from
+// records loaded to the last section's model, a card's purchase from the press to the re-read bank,
+// and a real-money purchase with its receipt check.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +11,8 @@
 #include <random>
 #include <thread>
 
+#include "common/ContentLoader.h"
+#include "common/GameDataManager.h"
 #include "platform/cloud/Authentication.h"
 #include "platform/cloud/CloudFunctions.h"
 #include "platform/cloud/CloudHttpServer.h"
@@ -21,10 +23,19 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Dispatcher.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Guid.h"
 #include "platform/sdk/TestStore.h"
 #include "records/CloudDataConstants.h"
+#include "records/CloudSaveController.h"
 #include "server/GameServerFunctions.h"
+#include "services/CloudAuthManager.h"
+#include "services/CloudCodeManager.h"
+#include "services/CloudServicesManager.h"
+#include "services/GoogleSignInManager.h"
+#include "services/RemoteConfigDataManager.h"
+#include "shop/AdManager.h"
+#include "shop/ShopFlow.h"
 #include "support/CloudBench.h"
 
 namespace {
@@ -150,6 +161,80 @@ void StorePurchase(benchmark::State& state, bool loopback) {
   benchsupport::Percentiles(state, ms);
 }
 
+// Frames stepped until the task is done (the client's coroutines resume on frames).
+template <class T>
+bool StepUntilDone(const engine::Task<T>& task, double wallSeconds = 30) {
+  auto end = Clock::now() + std::chrono::duration<double>(wallSeconds);
+  while (!task.IsDone()) {
+    if (Clock::now() > end) return false;
+    engine::Engine::Step();
+  }
+  return true;
+}
+
+// A shop build: the Daily section's refresh query against a running period, every other section
+// drawn, the cards' models made, from a player whose records are loaded.
+void ShopBuild(benchmark::State& state, bool loopback) {
+  engine::Debug::SetConsoleLevel(engine::LogLevel::None);
+  engine::Engine::Reset();
+  engine::Settings::Clear();
+  auto root = std::filesystem::temp_directory_path() / ("shop-build-bench-" + std::to_string(std::random_device{}()));
+  engine::Application::SetDataPath(root / "client");
+  engine::Application::SetContentPath(std::filesystem::path(GAME_SOURCE_DIR) / "content");
+  std::unique_ptr<benchsupport::LoopbackCloud> cloud;
+  if (loopback)
+    cloud = std::make_unique<benchsupport::LoopbackCloud>(root / "server", GameServerFunctions::Install,
+                                                          engine::Application::ContentPath() / "remote_config");
+  else
+    cloud::CloudServices::SetFunctionInstaller(GameServerFunctions::Install);
+  auto* go = engine::GameObject::Create("CloudServices");
+  go->AddComponent<RemoteConfigDataManager>();
+  go->AddComponent<CloudServicesManager>();
+  go->AddComponent<CloudCodeManager>();
+  go->AddComponent<GoogleSignInManager>();
+  go->AddComponent<CloudAuthManager>();
+  auto* hub = go->AddComponent<CloudSaveController>();
+  auto* data = go->AddComponent<GameDataManager>();
+  bool ok = ContentLoader::LoadInto(*data, engine::Application::ContentPath()).empty();
+  auto init = CloudServicesManager::Instance()->InitializeCloudServiceAsync();
+  ok = ok && StepUntilDone(init);
+  auto signIn = CloudAuthManager::Instance()->SignInCloudServicesAnonymously();
+  ok = ok && StepUntilDone(signIn);
+  auto load = hub->LoadAllRecords();
+  ok = ok && StepUntilDone(load);
+  AdManager::CreateDefault();
+  ShopFlow* flow = ShopFlow::CreateDefault();
+  // The first build starts the Daily period (untimed).
+  auto first = flow->Build();
+  ok = ok && StepUntilDone(first) && !first.Result().Sections.empty();
+  if (!ok) {
+    state.SkipWithError("the player's records did not load");
+  } else {
+    std::vector<double> ms;
+    for (auto _ : state) {
+      auto start = Clock::now();
+      auto build = flow->Build();
+      bool built = StepUntilDone(build) && !build.Result().Sections.empty();
+      double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+      if (!built) {
+        state.SkipWithError("the shop was not built");
+        break;
+      }
+      state.SetIterationTime(elapsed);
+      ms.push_back(elapsed * 1000);
+    }
+    benchsupport::Percentiles(state, ms);
+  }
+  cloud::CloudServices::Shutdown();
+  cloud.reset();
+  engine::Engine::Reset();
+  engine::Settings::Clear();
+  std::error_code ec;
+  std::filesystem::remove_all(root, ec);
+}
+
+void BM_ShopBuild_InProcess(benchmark::State& state) { ShopBuild(state, false); }
+void BM_ShopBuild_Loopback(benchmark::State& state) { ShopBuild(state, true); }
 void BM_ShopPurchase_InProcess(benchmark::State& state) { Purchase(state, false); }
 void BM_ShopPurchase_Loopback(benchmark::State& state) { Purchase(state, true); }
 void BM_StorePurchase_InProcess(benchmark::State& state) { StorePurchase(state, false); }
@@ -157,6 +242,8 @@ void BM_StorePurchase_Loopback(benchmark::State& state) { StorePurchase(state, t
 
 }  // namespace
 
+BENCHMARK(BM_ShopBuild_InProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_ShopBuild_Loopback)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_ShopPurchase_InProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_ShopPurchase_Loopback)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_StorePurchase_InProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
