@@ -179,4 +179,31 @@ TEST_F(ShopFlowTest, TheLadderIndexIsTheServicesAndAStepIsClaimedOnce) {
   EXPECT_EQ(Bank().PlayerGold, gold);
 }
 
+TEST_F(ShopFlowTest, AFinishedLadderWaitsForTheNextPeriodAndAnUnfinishedOneKeepsItsRoll) {
+  LadderModel ladder = Await(Flow->BuildLadder());
+  ASSERT_TRUE(ladder.Built);
+  const size_t steps = ladder.Path.PathRewards.size();
+  for (size_t i = 0; i < steps; ++i) ASSERT_TRUE(Await(Flow->ClaimLadderStep()).Granted) << "step " << i;
+  EXPECT_TRUE(Flow->Ladder().Finished);
+  EXPECT_FALSE(Await(Flow->ClaimLadderStep()).Granted) << "nothing past the big reward";
+  // A restart the same day: the completion screen with the service's hours left (noon: 11 whole hours).
+  LadderModel same = Await(Flow->BuildLadder());
+  EXPECT_TRUE(same.Finished);
+  EXPECT_EQ(same.HoursLeft, 11);
+
+  // Past midnight a finished ladder starts anew at 0 in a new period.
+  engine::DateTime::SetUtcStart(engine::DateTime::UtcNow().AddHours(13));
+  LadderModel next = Await(Flow->BuildLadder());
+  EXPECT_EQ(next.Index, 0);
+  EXPECT_GT(next.Period, ladder.Period);
+  ASSERT_TRUE(Await(Flow->ClaimLadderStep()).Granted);
+
+  // An unfinished ladder whose period ended keeps its rolled path for the next period.
+  engine::DateTime::SetUtcStart(engine::DateTime::UtcNow().AddDays(1));
+  LadderModel kept = Await(Flow->BuildLadder());
+  EXPECT_EQ(engine::json::WriteValue(kept.Path), engine::json::WriteValue(next.Path));
+  EXPECT_GT(kept.Period, next.Period);
+  EXPECT_EQ(kept.Index, 0) << "claims count per period";
+}
+
 }  // namespace
