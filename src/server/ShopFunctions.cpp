@@ -390,6 +390,9 @@ FunctionReply PurchaseShopItem(cloud::FunctionContext& ctx, const engine::Json& 
     return Refusal(ctx, 403, "purchaseShopItem", what, "a real-money item is paid through the store");
   if (!std::isfinite(item.CostValue) || item.CostValue < 0)
     return Refusal(ctx, 422, "purchaseShopItem", what, "the item has no valid price");
+  for (const SingleReward& r : item.Reward.Reward)
+    if (r.RewardType == Enums::RewardType::CharacterToken && r.RewardID >= CharacterCount)
+      return Refusal(ctx, 422, "purchaseShopItem", what, "the item names a hero the game does not have");
   int bought = BuyCount(ctx, section, key, found->Period);
   if (item.BuyCount >= 0 && bought >= item.BuyCount)
     return Refusal(ctx, 409, "purchaseShopItem", what, "no buys of this item are left");
@@ -450,6 +453,9 @@ FunctionReply VerifyPurchase(cloud::FunctionContext& ctx, const engine::Json& ar
   auto product = RealMoneyItem(receipt.ProductId);
   if (!product) return Refusal(ctx, 404, "verifyPurchase", what, "the catalogue sells no such product");
   const auto& [section, item] = *product;
+  for (const SingleReward& r : item.Reward.Reward)
+    if (r.RewardType == Enums::RewardType::CharacterToken && r.RewardID >= CharacterCount)
+      return Refusal(ctx, 422, "verifyPurchase", what, "the product names a hero the game does not have");
   int bought = BuyCount(ctx, section, item.Key, "");
   if (item.BuyCount >= 0 && bought >= item.BuyCount)
     return Refusal(ctx, 409, "verifyPurchase", what, "the player holds this product already");

@@ -192,6 +192,7 @@ TEST_F(ShopCloudServerTest, WhatTheServiceDoesNotHoldIsRefused) {
       {"unknown key", 3, "gold_pack_giant", 404},
       {"key of another section", 1, "gold_pack_small", 404},
       {"real money outside the store", 2, "gems_pack_small", 403},
+      {"a hero the game does not have", 4, "hero_tokens_19", 422},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
