@@ -38,9 +38,14 @@ class ShopCloudServerTest : public RecordsFixture {
   void SetUp() override {
     RecordsFixture::SetUp();
     sdk::TestStore::Reset();
+    Start(engine::Application::ContentPath());
+  }
+  void Start(const std::filesystem::path& content) {
+    cloud::CloudServices::Shutdown();
+    _process.reset();
     auto program = testsupport::CloudServerProgram();
     ASSERT_TRUE(std::filesystem::exists(program)) << "cloud-server was not built: " << program;
-    _process = std::make_unique<CloudServerProcess>(program, _root / "server", engine::Application::ContentPath(),
+    _process = std::make_unique<CloudServerProcess>(program, _root / "server", content,
                                                     std::vector<std::string>{"--testing-clock"});
     ASSERT_GT(_process->Port(), 0) << "cloud-server did not start";
     AdvanceServiceClock = [port = _process->Port()](double seconds) {
@@ -192,7 +197,6 @@ TEST_F(ShopCloudServerTest, WhatTheServiceDoesNotHoldIsRefused) {
       {"unknown key", 3, "gold_pack_giant", 404},
       {"key of another section", 1, "gold_pack_small", 404},
       {"real money outside the store", 2, "gems_pack_small", 403},
-      {"a hero the game does not have", 4, "hero_tokens_19", 422},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -342,6 +346,33 @@ TEST_F(ShopCloudServerTest, ALadderStepIsPaidOncePerPeriodInOrderFromTheStoredPa
   EXPECT_EQ(Call("claimRewardLadder", {{"step", 0}, {"period", period}}).Reply, first.Reply);
   EXPECT_EQ(Bank("PlayerGold"), 200);
   EXPECT_EQ(Call("rewardLadderState", engine::Json::object()).Reply.value("index", -1), 1);
+  ExpectLedgerMatches();
+}
+
+TEST_F(ShopCloudServerTest, AnItemNamingAHeroTheGameDoesNotHaveIsRefused) {
+  // The authored content with a hero-token candidate of hero 40 (the game has 17).
+  const std::filesystem::path content = engine::Application::ContentPath();
+  const std::filesystem::path planted = _root / "planted-content";
+  std::filesystem::create_directories(planted / "remote_config");
+  for (const auto& entry : std::filesystem::directory_iterator(content))
+    if (entry.path().filename() != "remote_config")
+      std::filesystem::create_directory_symlink(entry.path(), planted / entry.path().filename());
+  std::ifstream in(content / "remote_config" / "testing.json", std::ios::binary);
+  auto config =
+      engine::json::Parse(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  ASSERT_TRUE(config);
+  engine::Json& heroes = (*config)["RandomlyRemoteShopData_2"]["RandomlyShopData"][1];
+  ASSERT_EQ(heroes["ShopContentType"], 4);
+  engine::Json& candidate = heroes["RandomlyRewardShopDataLists"][0]["RandomlyRewardData"][0];
+  candidate["RewardID"] = 40;
+  candidate["ShopKey"] = "hero_tokens_40";
+  std::ofstream(planted / "remote_config" / "testing.json") << config->dump();
+  Start(planted);
+  Fund(Enums::RewardType::Diamond, 100);
+  auto r = Buy(4, "hero_tokens_40");
+  EXPECT_EQ(StatusOf(r), 422) << r.Reply.dump();
+  EXPECT_EQ(Bank("PlayerDiamond"), 100);
+  EXPECT_FALSE(Stored(CloudDataConstants::CS_PlayerCharacterData)) << "no hero record was made";
   ExpectLedgerMatches();
 }
 
