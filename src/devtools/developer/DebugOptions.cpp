@@ -12,11 +12,17 @@
 #include "devtools/developer/CallbackLinks.h"
 #include "devtools/developer/DeveloperGate.h"
 #include "devtools/developer/GameSavedDataController.h"
+#include "frontend/JoinSessionPanel.h"
+#include "frontend/ProcessingPanel.h"
+#include "frontend/SimulatedLoadingBar.h"
+#include "match/CameraController.h"
+#include "match/GameManager.h"
 #include "match/MainApp.h"
 #include "platform/cloud/Authentication.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Numbers.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/World.h"
 #include "platform/sdk/DebugOptionsPanel.h"
 #include "records/BasicCloudSaveDataController.h"
 #include "records/CloudSaveController.h"
@@ -31,6 +37,7 @@
 #include "services/CloudCodeManager.h"
 #include "services/GoogleSignInManager.h"
 #include "services/RemoteConfigDataManager.h"
+#include "shop/AdManager.h"
 
 using CashRally::CashRallyTaskMode;
 
@@ -382,6 +389,87 @@ bool DebugOptions::ResetPiggyBank() {
   return true;
 }
 
+engine::Task<bool> DebugOptions::PiggyBankUseInventory() {
+  if (!DeveloperGate::Allows("PiggyBankUseInventory")) co_return false;
+  CloudSaveController* hub = Hub();
+  if (!hub || !hub->PiggyBankController) co_return false;
+  co_return co_await hub->PiggyBankController->InventoryUsed(Current().PiggyInvType(), 1);
+}
+
+bool DebugOptions::RefreshGame() {
+  if (!DeveloperGate::Allows("RefreshGame")) return false;
+  engine::SceneManager::LoadScene("MainMenu");
+  return true;
+}
+
+bool DebugOptions::EnemyTest() {
+  if (!DeveloperGate::Allows("EnemyTest")) return false;
+  MainApp* app = MainApp::Instance();
+  if (!app) return false;
+  app->SetCurrentGameMode(Enums::GameMode::AdvancedTry);
+  if (JoinSessionPanel* wait = JoinSessionPanel::Instance()) wait->EnablePanel();
+  if (engine::GameObject* menu = engine::FindObjectByName("MainMenu")) menu->SetActive(false);
+  app->LoadTransitionScene();
+  return true;
+}
+
+bool DebugOptions::MainMenu() {
+  if (!DeveloperGate::Allows("MainMenu")) return false;
+  if (SimulatedLoadingBar* bar = SimulatedLoadingBar::Instance()) bar->StartSimulatedProgress();
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return false;
+  gm->DisconnectPlayer();
+  return true;
+}
+
+bool DebugOptions::CloseProcessingPanel() {
+  if (!DeveloperGate::Allows("CloseProcessingPanel")) return false;
+  ProcessingPanel* panel = ProcessingPanel::Instance();
+  if (!panel) return false;
+  panel->SetProcessingPanelState(false, true);
+  return true;
+}
+
+bool DebugOptions::TestCameraPerspective() {
+  if (!DeveloperGate::Allows("TestCameraPerspective")) return false;
+  CameraController* camera = CameraController::Instance();
+  if (!camera) return false;
+  camera->TestCameraChange();
+  return true;
+}
+
+bool DebugOptions::TestCameraDefault() {
+  if (!DeveloperGate::Allows("TestCameraDefault")) return false;
+  CameraController* camera = CameraController::Instance();
+  if (!camera) return false;
+  camera->TestCameraDefault();
+  return true;
+}
+
+bool DebugOptions::ShowRewardedVideo() {
+  if (!DeveloperGate::Allows("ShowRewardedVideo")) return false;
+  AdManager* ads = AdManager::Instance();
+  if (!ads) return false;
+  ads->ShowRewardedVideo();
+  return true;
+}
+
+bool DebugOptions::InterstitialActive() {
+  if (!DeveloperGate::Allows("InterstitialActive")) return false;
+  AdManager* ads = AdManager::Instance();
+  if (!ads) return false;
+  ads->IsAdReadyActive();
+  return true;
+}
+
+bool DebugOptions::InterstitialDeActive() {
+  if (!DeveloperGate::Allows("InterstitialDeActive")) return false;
+  AdManager* ads = AdManager::Instance();
+  if (!ads) return false;
+  ads->IsAdReadyDeActive();
+  return true;
+}
+
 namespace {
 
 template <class E>
@@ -458,7 +546,17 @@ const std::vector<std::pair<const char*, ActionRun>>& Actions() {
       {"PiggyBankAddInventory", AsTask(DebugOptions::PiggyBankAddInventory)},
       {"PiggyBankSpendInventory", AsTask(DebugOptions::PiggyBankSpendInventory)},
       {"PiggyBankAddSaving", AsTask(DebugOptions::PiggyBankAddSaving)},
+      {"PiggyBankUseInventory", AsTask(DebugOptions::PiggyBankUseInventory)},
       {"ResetPiggyBank", AsTask(DebugOptions::ResetPiggyBank)},
+      {"RefreshGame", AsTask(DebugOptions::RefreshGame)},
+      {"EnemyTest", AsTask(DebugOptions::EnemyTest)},
+      {"MainMenu", AsTask(DebugOptions::MainMenu)},
+      {"CloseProcessingPanel", AsTask(DebugOptions::CloseProcessingPanel)},
+      {"TestCameraPerspective", AsTask(DebugOptions::TestCameraPerspective)},
+      {"TestCameraDefault", AsTask(DebugOptions::TestCameraDefault)},
+      {"ShowRewardedVideo", AsTask(DebugOptions::ShowRewardedVideo)},
+      {"InterstitialActive", AsTask(DebugOptions::InterstitialActive)},
+      {"InterstitialDeActive", AsTask(DebugOptions::InterstitialDeActive)},
   };
   return actions;
 }

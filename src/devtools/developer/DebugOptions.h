@@ -64,6 +64,16 @@ class DebugOptions {
   static engine::Task<bool> PiggyBankSpendInventory();
   static engine::Task<bool> PiggyBankAddSaving();
   static bool ResetPiggyBank();
+  static engine::Task<bool> PiggyBankUseInventory();
+  static bool RefreshGame();
+  static bool EnemyTest();
+  static bool MainMenu();
+  static bool CloseProcessingPanel();
+  static bool TestCameraPerspective();
+  static bool TestCameraDefault();
+  static bool ShowRewardedVideo();
+  static bool InterstitialActive();
+  static bool InterstitialDeActive();
 
   // The game mode ApplyStat records for a cash-rally mode; none for an unknown one.
   static bool StatsGameMode(CashRally::CashRallyTaskMode mode, Enums::GameMode& out);
