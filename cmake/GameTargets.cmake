@@ -1,8 +1,12 @@
 # game_library(<name> DIR <folder> [DEPS ...]): a static library of every .cpp under <folder>.
 # Each subsystem folder owns its sources; adding a file needs no CMake edit.
 function(game_library name)
-  cmake_parse_arguments(GL "" "DIR" "DEPS;PCH" ${ARGN})
+  cmake_parse_arguments(GL "" "DIR;EXCLUDE" "DEPS;PCH" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${GL_DIR}/*.cpp)
+  # EXCLUDE: a pattern of sources another target builds (the developer-only code).
+  if(GL_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "${GL_EXCLUDE}")
+  endif()
   if(NOT srcs)
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE ${GL_DEPS})

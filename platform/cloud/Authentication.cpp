@@ -103,6 +103,26 @@ engine::Task<AuthResult> Authentication::GetPlayerInfo() {
   return PlayerRequest("auth/player", engine::Json::object());
 }
 
+engine::Task<AuthResult> Authentication::DeleteAccount() {
+  auto& c = CloudClient::Get();
+  if (c.State != ServicesState::Initialized) co_return Refused("Cloud services are not initialised");
+  if (c.SessionToken.empty()) co_return Refused("No player is signed in");
+  uint64_t generation = c.Generation;
+  PlayerInfo deleted = c.Player.value_or(PlayerInfo{c.PlayerId, {}, {}});
+  auto request = c.Request("auth/delete", engine::Json::object(), true);
+  auto reply = co_await request;
+  if (generation != c.Generation) co_return Failure(CloudClient::NotInitialized());
+  if (!reply.Ok()) {
+    engine::Debug::LogWarning("Account deletion refused: {0}", reply.Describe());
+    co_return Failure(reply);
+  }
+  c.ForgetSession();
+  CredentialStore::Clear(c.Environment);
+  c.PlayerId.clear();
+  SignedOut.Raise();
+  co_return Succeeded(deleted);
+}
+
 void Authentication::SignOut(bool clearCredentials) {
   auto& c = CloudClient::Get();
   bool wasSignedIn = !c.SessionToken.empty();

@@ -25,6 +25,9 @@ class Authentication {
   // Ends the session. clearCredentials also forgets (and revokes) the cached credential, so the next
   // anonymous sign-in creates a new player.
   static void SignOut(bool clearCredentials = false);
+  // Deletes the signed-in player's account (the service allows it only in its testing
+  // environment); once deleted the device forgets the session and the cached credential.
+  static engine::Task<AuthResult> DeleteAccount();
 
   static bool IsSignedIn();
   // The session ran out and could not be refreshed (or its time is up).

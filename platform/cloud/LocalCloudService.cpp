@@ -282,7 +282,7 @@ ServiceResponse LocalCloudService::Handle(const std::string& operation, const st
         else if (operation == "analytics/event")
           r = RecordEvent(bearerToken, body);
         else if (operation == "auth/link" || operation == "auth/unlink" || operation == "auth/player" ||
-                 operation == "save/load" || operation == "functions/call") {
+                 operation == "save/load" || operation == "functions/call" || operation == "auth/delete") {
           Session s = ResolveSession(bearerToken);
           if (s.Status != 0)
             r = Error(s.Status, s.Code, "Not signed in (" + s.Code + ")");
@@ -290,6 +290,8 @@ ServiceResponse LocalCloudService::Handle(const std::string& operation, const st
             r = LinkGoogle(s, body);
           else if (operation == "auth/unlink")
             r = UnlinkGoogle(s);
+          else if (operation == "auth/delete")
+            r = DeleteAccount(s);
           else if (operation == "auth/player")
             r = Reply({{"player", PlayerInfo(s.PlayerId)}});
           else if (operation == "save/load")
@@ -438,6 +440,37 @@ ServiceResponse LocalCloudService::UnlinkGoogle(const Session& s) {
   st.Bind(1, s.PlayerId).Run();
   if (_db.Changes() == 0) return Error(404, "IdentityNotFound", "The player has no Google account linked");
   return Reply({{"player", PlayerInfo(s.PlayerId)}});
+}
+
+ServiceResponse LocalCloudService::DeleteAccount(const Session& s) {
+  if (s.Environment != "testing") {
+    engine::Debug::LogWarning("Account deletion refused for player {0}: the {1} environment keeps its accounts",
+                              s.PlayerId, s.Environment);
+    return Error(403, "Forbidden", "Accounts are deleted only in the testing environment");
+  }
+  const std::string now = Now().ToString();
+  _db.Exec("BEGIN IMMEDIATE");
+  for (const BalanceDeclaration& balance : _functions.Balances()) {
+    auto st = _db.Prepare("SELECT value FROM cloud_save WHERE player_id = ?1 AND key = ?2");
+    st.Bind(1, s.PlayerId).Bind(2, balance.Key);
+    if (!st.Step()) continue;
+    auto record = engine::json::Parse(st.Text(0));
+    int64_t micros = record ? FunctionRegistry::Micros(&*record, balance) : 0;
+    if (micros == 0) continue;
+    _db.Prepare(
+           "INSERT INTO ledger (player_id, balance, delta_micros, balance_after_micros, function, reference, "
+           "created_at) VALUES (?1, ?2, ?3, 0, 'auth/delete', 'account deleted', ?4)")
+        .Bind(1, s.PlayerId)
+        .Bind(2, balance.Name())
+        .Bind(3, -micros)
+        .Bind(4, now)
+        .Run();
+  }
+  for (const char* table : {"cloud_save", "idempotency", "daily_credit", "identities", "sessions", "credentials"})
+    _db.Prepare(std::string("DELETE FROM ") + table + " WHERE player_id = ?1").Bind(1, s.PlayerId).Run();
+  _db.Exec("COMMIT");
+  engine::Debug::Log("Account of player {0} deleted (testing)", s.PlayerId);
+  return Reply({{"deleted", true}});
 }
 
 ServiceResponse LocalCloudService::SignOut(const std::string& bearerToken, const engine::Json& body) {

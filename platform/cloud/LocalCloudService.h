@@ -4,6 +4,10 @@
 // cloud-server call, so the two answer alike. Requests other than initialisation, sign-in, remote
 // configuration and analytics act for the player of the bearer's session and for nobody else.
 // Handle is thread-safe; register functions before serving.
+//
+// "auth/delete" deletes the session's player, in the testing environment only (403 elsewhere): in one
+// transaction its records, sign-ins and sessions go; the ledger keeps its rows, with one closing row
+// per balance that was not 0, so the ledger still sums to what is stored.
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -91,6 +95,7 @@ class LocalCloudService {
   ServiceResponse SignInWithGoogle(const engine::Json& body);
   ServiceResponse LinkGoogle(const Session& s, const engine::Json& body);
   ServiceResponse UnlinkGoogle(const Session& s);
+  ServiceResponse DeleteAccount(const Session& s);
   ServiceResponse SignOut(const std::string& bearerToken, const engine::Json& body);
   ServiceResponse LoadKeys(const Session& s, const engine::Json& body);
   ServiceResponse CallFunction(const Session& s, const engine::Json& body);

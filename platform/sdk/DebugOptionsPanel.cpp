@@ -1,13 +1,17 @@
 #include "platform/sdk/DebugOptionsPanel.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Numbers.h"
 
 namespace sdk {
 namespace {
 struct State {
   std::vector<DebugOption> Options;
+  std::vector<DebugValue> Values;
   bool Visible = false;
 };
 
@@ -58,6 +62,67 @@ bool DebugOptionsPanel::Invoke(const std::string& category, const std::string& n
     }
   return false;
 }
+
+void DebugOptionsPanel::RegisterValue(DebugValue value) {
+  for (auto& v : S().Values)
+    if (v.Name == value.Name) {
+      v = std::move(value);
+      return;
+    }
+  S().Values.push_back(std::move(value));
+}
+
+std::vector<DebugValue> DebugOptionsPanel::Values() {
+  std::vector<DebugValue> values = S().Values;
+  std::stable_sort(values.begin(), values.end(),
+                   [](const DebugValue& a, const DebugValue& b) { return a.Order < b.Order; });
+  return values;
+}
+
+namespace {
+DebugValue* FindValue(const std::string& name) {
+  for (auto& v : S().Values)
+    if (v.Name == name) return &v;
+  return nullptr;
+}
+}  // namespace
+
+std::optional<std::string> DebugOptionsPanel::GetValue(const std::string& name) {
+  DebugValue* v = FindValue(name);
+  if (!v || !v->Get) return std::nullopt;
+  return v->Get();
+}
+
+bool DebugOptionsPanel::SetValue(const std::string& name, const std::string& text) {
+  DebugValue* v = FindValue(name);
+  if (!v || !v->Set) return false;
+  std::string given = text;
+  if (v->Numeric) {
+    double number = 0;
+    if (!engine::TryParseDouble(text, number) || !std::isfinite(number)) {
+      engine::Debug::LogWarning("Debug option {0}: '{1}' is not a number", name, text);
+      return false;
+    }
+    given = engine::ShortestText(std::clamp(number, v->Min, v->Max));
+  }
+  // A copy: the owner's setter may register values.
+  auto set = v->Set;
+  if (!set(given)) {
+    engine::Debug::LogWarning("Debug option {0}: '{1}' is not one of its values", name, text);
+    return false;
+  }
+  return true;
+}
+
+bool DebugOptionsPanel::StepValue(const std::string& name, int steps) {
+  DebugValue* v = FindValue(name);
+  if (!v || !v->Numeric || !v->Get) return false;
+  double now = 0;
+  if (!engine::TryParseDouble(v->Get(), now)) now = 0;
+  return SetValue(name, engine::ShortestText(now + steps * v->Increment));
+}
+
+void DebugOptionsPanel::NotifyChanged(const std::string& name) { ValueChanged.Raise(name); }
 
 void DebugOptionsPanel::Show() { S().Visible = true; }
 void DebugOptionsPanel::Hide() { S().Visible = false; }

@@ -44,6 +44,8 @@ class MainApp : public engine::Component, public net::INetworkRunnerCallbacks, p
 
   Enums::GameMode CurrentGameMode() const { return _currentGameMode; }
   void SetCurrentGameMode(Enums::GameMode mode);
+  // The same without the mode-changed event (the developer tools' tutorial reset).
+  void SetCurrentGameModeQuietly(Enums::GameMode mode) { _currentGameMode = mode; }
   const std::string& SessionID() const { return _sessionID; }
   ::Session* GetSession() const { return _session.Get(); }
   void SetSession(::Session* session);

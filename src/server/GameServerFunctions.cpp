@@ -5,6 +5,7 @@
 #include "server/BankFunctions.h"
 #include "server/ClaimFunctions.h"
 #include "server/CloudSaveFunctions.h"
+#include "server/DeveloperFunctions.h"
 #include "server/MatchRewardFunctions.h"
 #include "server/PlayerProofFunctions.h"
 #include "server/RefreshTimeFunctions.h"
@@ -22,6 +23,7 @@ void GameServerFunctions::Install(cloud::FunctionRegistry& registry) {
   WalletFunctions::Register(registry);
   PlayerProofFunctions::Register(registry);
   ShopFunctions::Register(registry);
+  DeveloperFunctions::Register(registry);
 }
 
 void GameServerFunctions::UseWithCloudServices() {

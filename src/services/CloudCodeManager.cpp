@@ -778,3 +778,30 @@ engine::Task<bool> CloudCodeManager::RereadGranted(std::vector<SingleReward> rew
   co_return co_await reread.Guard(this);
 }
 // --- end of shop ---
+// ---- devtools ---------------------------------------------------------------------------------
+
+engine::Task<bool> CloudCodeManager::CloudCodeDeveloperGrant(Enums::RewardType type, double amount, int heroId) {
+  engine::Json args = {{"requestId", engine::NewGuid()}, {"type", static_cast<int>(type)}, {"amount", amount}};
+  if (type == Enums::RewardType::CharacterToken) args["heroId"] = heroId;
+  auto call = CallFunction("developerGrant", std::move(args));
+  CallResult r = co_await call.Guard(this);
+  if (!r.Ok()) {
+    engine::Debug::LogWarning("developerGrant of {0} x{1} refused: {2}", static_cast<int>(type), amount, r.Error);
+    co_return false;
+  }
+  RereadFlags flags;
+  flags.Dollars = type == Enums::RewardType::USD;
+  flags.Heroes = type == Enums::RewardType::CharacterToken;
+  flags.Bank = !flags.Dollars && !flags.Heroes;
+  co_return co_await RereadAfterGrant(flags).Guard(this);
+}
+
+engine::Task<bool> CloudCodeManager::CloudCodeResetPlayerData(std::string part) {
+  auto call = CallFunction("resetPlayerData", {{"requestId", engine::NewGuid()}, {"part", part}});
+  CallResult r = co_await call.Guard(this);
+  if (!r.Ok()) {
+    engine::Debug::LogWarning("resetPlayerData ({0}) refused: {1}", part, r.Error);
+    co_return false;
+  }
+  co_return true;
+}

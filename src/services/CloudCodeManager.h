@@ -120,6 +120,16 @@ class CloudCodeManager : public engine::Component,
   // other than 200 is a failure, unless statusInReply (claims) and its reply carries the status.
   engine::Task<CallResult> CallFunction(std::string function, engine::Json args, bool statusInReply = false);
 
+  // ---- devtools: the testing environment's developer grants and data reset ----
+  // "developerGrant": one reward type changed by `amount` (a bank counter up or down, dollars or a
+  // hero's tokens only up), keyed by a fresh GUID; then what it changed is read back. False when it
+  // is refused (every environment but testing answers 403) or does not arrive.
+  engine::Task<bool> CloudCodeDeveloperGrant(Enums::RewardType type, double amount, int heroId = 0);
+  // "resetPlayerData" of one part ("all", "corvaniId", "kycVerified", "firstTradeVerified"); the
+  // caller reloads the records. False when refused or not answered.
+  engine::Task<bool> CloudCodeResetPlayerData(std::string part);
+  // ---- end devtools ----
+
   // Server time as text; local UTC in the en-US general pattern when the call fails in any way.
   engine::Task<std::string> GetTime();
 
