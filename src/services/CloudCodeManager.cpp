@@ -528,7 +528,8 @@ void CloudCodeManager::CashRallyClaimResulted(int status) {
   if (status == 200 || status == 666) {
     if (hub->USDDataController) hub->USDDataController->UpdateData();
     if (hub->CashRallyProgressController) hub->CashRallyProgressController->UpdateData();
-  } else if (status == 422 || status == 429) {
+  } else if (status == 403 || status == 422 || status == 429) {
+    // Not done, not the next task, or claimed already: the record shows which.
     if (hub->CashRallyProgressController) hub->CashRallyProgressController->UpdateData();
   }
 }

@@ -1,5 +1,6 @@
 #include "wallet/MicroTaskController.h"
 
+#include <cctype>
 #include <numeric>
 
 #include "platform/engine/Debug.h"
@@ -113,6 +114,25 @@ MicroTaskController::Section MicroTaskController::ChooseSection(const Facts& f) 
 std::string MicroTaskController::TotalRewardText(const std::vector<float>& prices) {
   float total = std::accumulate(prices.begin(), prices.end(), 0.0f);
   return "$ " + WalletNumberText::General(total);
+}
+
+std::optional<std::string> MicroTaskController::ExchangeLink(const std::string& base, const std::string& subId) {
+  if (base.rfind("https://", 0) != 0) {
+    if (!base.empty()) engine::Debug::LogWarning("An exchange link that is not https is not opened");
+    return std::nullopt;
+  }
+  static const char* const kHex = "0123456789ABCDEF";
+  std::string encoded;
+  for (unsigned char c : subId) {
+    if (std::isalnum(c) != 0 || c == '-' || c == '_' || c == '.' || c == '~') {
+      encoded += static_cast<char>(c);
+    } else {
+      encoded += '%';
+      encoded += kHex[c >> 4];
+      encoded += kHex[c & 15];
+    }
+  }
+  return base + (base.find('?') == std::string::npos ? "?" : "&") + "sub_id=" + encoded;
 }
 
 MicroTaskController::Facts MicroTaskController::CurrentFacts() {

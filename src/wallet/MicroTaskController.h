@@ -5,7 +5,9 @@
 // three exchange tasks one after the other. The rules are pure functions over `Facts`; the panel's
 // whole state is one `View`. The wallet's open and close requests (WalletPanelRequests) reach it.
 #include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
@@ -60,6 +62,10 @@ class MicroTaskController : public engine::Component, public engine::Singleton<M
   static Section ChooseSection(const Facts& f);
   // The headline: the configured prices' total ("$ 12.5"), as the service pays them.
   static std::string TotalRewardText(const std::vector<float>& prices);
+  // An exchange link from remote configuration with the player's sub id: "?sub_id=" when the link
+  // has no query yet, "&sub_id=" after one, the id percent-encoded; nothing for a link that is not
+  // https.
+  static std::optional<std::string> ExchangeLink(const std::string& base, const std::string& subId);
   // The facts as the records hold them now.
   static Facts CurrentFacts();
 

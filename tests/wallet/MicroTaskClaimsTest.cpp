@@ -10,6 +10,7 @@
 #include "records/ImpactData.h"
 #include "records/RecordJson.h"
 #include "tests/support/TestNames.h"
+#include "wallet/CloudWalletController.h"
 #include "wallet/MicroTaskController.h"
 
 using namespace recordstest;
@@ -87,6 +88,20 @@ TEST(MicroTaskHeadline, ShowsTheConfiguredTotal) {
   EXPECT_EQ(MicroTaskController::TotalRewardText({}), "$ 0");
 }
 
+TEST(MicroTaskLinks, BeginTheirQueryWithAQuestionMarkAndEncodeTheId) {
+  struct Row {
+    std::string Base, Id;
+    std::optional<std::string> Link;
+  };
+  const Row rows[] = {
+      {"https://x.example/signup", "ab-1", "https://x.example/signup?sub_id=ab-1"},
+      {"https://x.example/trade?ref=game", "ab 1&x", "https://x.example/trade?ref=game&sub_id=ab%201%26x"},
+      {"http://x.example/signup", "ab", std::nullopt},
+      {"", "ab", std::nullopt},
+  };
+  for (const Row& r : rows) EXPECT_EQ(MicroTaskController::ExchangeLink(r.Base, r.Id), r.Link) << r.Base;
+}
+
 class MicroTaskClaimsTest : public RecordsFixture {
  protected:
   void SetUp() override {
@@ -94,7 +109,16 @@ class MicroTaskClaimsTest : public RecordsFixture {
     AcceptPayIds();
     _exchangeUrl = StartExchange();
     BuildServices();
+    _objects->AddComponent<CloudWalletController>();
     ASSERT_TRUE(StartUpToRecordsLoaded());
+  }
+  int Verify(const std::string& payId) {
+    std::optional<int> status;
+    auto sub = CloudWalletController::OnCorvaniIDVerificationResulted.Subscribe(
+        [&](const CloudWalletController::IDVerificationResponse& r) { status = r.status; });
+    CloudWalletController::Instance()->VerifyCorvaniID(payId);
+    EXPECT_TRUE(PumpUntil([&] { return status.has_value(); }));
+    return status.value_or(-1);
   }
   int Claim(int index) { return Call("claimMicroTask", {{"index", std::to_string(index)}}).Status; }
   double Dollars() {
@@ -137,6 +161,14 @@ TEST_F(MicroTaskClaimsTest, TheExchangeTasksPayOnceInTheirOrderFromTheServicesFa
   ASSERT_TRUE(stored);
   EXPECT_TRUE(stored->value("IsCorvaniSignup", false)) << "the exchange's fact is mirrored";
   EXPECT_NEAR(Dollars(), 0.25, 1e-6);
+
+  // The verified pay id, then the trade: each pays its price once.
+  ASSERT_EQ(Verify("123456789"), 200);
+  EXPECT_EQ(Claim(3), 200);
+  EXPECT_EQ(Claim(3), 200) << "a repeat answers the first grant";
+  EXPECT_EQ(Claim(4), 200);
+  EXPECT_EQ(Claim(4), 422);
+  EXPECT_NEAR(Dollars(), 0.25 + 0.5 + 1.0, 1e-6);
   EXPECT_NEAR(LedgerSum(), Dollars(), 1e-6);
 }
 
