@@ -222,3 +222,7 @@ void WalletTransactionTab::Apply(const View& view) {
   if (_parts.Content) _parts.Content->SetActive(view.ContentShown);
   _view = view;
 }
+
+void WalletTransactionTab::ExpandTransactionsButtonPressed() {
+  if (Transfer()) Transfer()->ExpandTransactions(WalletValues::History().Count);
+}
