@@ -31,7 +31,7 @@ const char* const kUsage =
     "  --testing-clock    the service's time is the wall clock plus an offset kept in DIR/testing_clock;\n"
     "                     POST /testing/clock {\"advanceSeconds\": S} moves it on (testing only)\n"
     "  --testing-pay-ids  every pay id of the exchange's form counts as verified (testing only; without\n"
-    "                     it no pay id is verified until an exchange is installed)\n"
+    "                     it the exchange of exchange.url verifies them)\n"
     "\n"
     "Limits (settings, as GAME_<KEY> environment variables with dots as underscores, or settings.json):\n"
     "  request body              8 MiB (413), JSON nesting 64 levels (400)\n"
@@ -47,7 +47,11 @@ const char* const kUsage =
     "                                           BounterHunter 210, SurvivorIO, IntroTutorial 30)\n"
     "  cloud.match.<Mode>.creditFullSeconds     length at which a match's dollar cap is reached\n"
     "  cloud.match.<Mode>.maxTrophies / .maxBattleTokens / .grantPeriodSeconds   grants per match\n"
-    "  cloud.match.maxPerDay                    match starts per player and 24 hours\n";
+    "  cloud.match.maxPerDay                    match starts per player and 24 hours\n"
+    "  exchange.url, exchange.partnerKey        the exchange the wallet pays out to (exchange-server)\n"
+    "  exchange.timeoutSeconds       10         a call to it without an answer in this time leaves\n"
+    "                                           a transfer pending, sent again at start and on the\n"
+    "                                           player's next authenticateUser or transferRequest\n";
 
 int Usage() {
   std::fputs(kUsage, stderr);
@@ -198,7 +202,10 @@ int main(int argc, char** argv) {
   });
   std::printf("cloud-server listening on %s\n", server.Url().c_str());
   std::fflush(stdout);
+  // Transfers a stop left without the exchange's answer go again, beside the requests.
+  std::thread resend([&service] { WalletFunctions::ResendPendingTransfers(service); });
   server.Listen();
+  resend.join();
   // Wakes the stopper (it waits in sigwait for this signal) if the server ended by itself.
   pthread_kill(stopper.native_handle(), SIGTERM);  // NOLINT(bugprone-bad-signal-to-kill-thread)
   stopper.join();

@@ -1,10 +1,12 @@
-// `game wallet [verify PAYID | transfer [--amount USD]]` loads the player as `game records` does and
+// `game wallet [--exchange URL] [verify PAYID | transfer [--amount USD]]` loads the player as `game records` does and
 // prints what the wallet shows: the balance, the verified pay ID, the transfer minimum, the
 // transaction history rows and the ledger rows of the dollar balance (embedded cloud only). `verify`
 // sends the pay ID for verification and prints the status with the text a player would see;
 // `transfer` applies the client's checks first (account age, minimum: the transfer error pop-up's
 // texts), then withdraws the balance (or --amount, to see the server's refusals) and prints the
-// status, the failure text and the balance and rows read back.
+// status, the failure text and the balance and rows read back. With --exchange (an exchange-server;
+// its partner key from the setting exchange.partnerKey) the embedded service pays out there, the
+// coin price is read there, and each history row is printed with the exchange's word on it.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -24,10 +26,12 @@
 #include "records/CloudSaveController.h"
 #include "records/TransectionHistoryCloudSaveController.h"
 #include "records/USDCloudSaveController.h"
+#include "server/ExchangeClient.h"
 #include "services/CloudCodeManager.h"
 #include "services/PlayerAuthCloudSaveController.h"
 #include "wallet/CloudWalletController.h"
 #include "wallet/TransferErrorPanel.h"
+#include "wallet/WalletFlow.h"
 #include "wallet/WalletNumberText.h"
 #include "wallet/WalletStatusTexts.h"
 #include "wallet/WalletValues.h"
@@ -38,6 +42,7 @@ struct Options {
   std::string Action;  // "", "verify" or "transfer"
   std::string PayId;
   std::optional<double> Amount;
+  std::string Exchange;
   BootSpec Boot;
 };
 
@@ -60,9 +65,15 @@ OptionTable Table(Options& o) {
     o.Amount = amount;
     return std::string();
   });
+  t.Text("--exchange", "URL", "the exchange-server to pay out to and read the price from", [&o](const std::string& v) {
+    if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0)
+      return "--exchange \"" + v + "\" is not an http(s) address";
+    o.Exchange = v;
+    return std::string();
+  });
   t.DataDir(o.Boot.DataDir).Verbose(o.Boot.Verbose);
   t.Unknown([](const std::string& word) {
-    return "unknown argument \"" + word + "\" (verify PAYID, transfer, --amount, --data-dir, --verbose)";
+    return "unknown argument \"" + word + "\" (verify PAYID, transfer, --amount, --exchange, --data-dir, --verbose)";
   });
   return t;
 }
@@ -78,7 +89,7 @@ std::optional<Options> Parse(const std::vector<std::string>& argv) {
   return o;
 }
 
-void PrintWallet() {
+void PrintWallet(const std::optional<ExchangeClient>& exchange) {
   std::printf("Balance: %s USD\n", WalletNumberText::Fixed(WalletValues::Balance(), 4).c_str());
   std::string payId = WalletValues::VerifiedPayId();
   std::printf("Pay ID: %s\n", payId.empty() ? "not verified" : ("CORVANI ID: " + payId).c_str());
@@ -88,7 +99,12 @@ void PrintWallet() {
   if (history.Transactions.empty()) std::printf("  none\n");
   for (const CS_PlayerTransectionsData& row : history.Transactions) {
     const char* status = row.S == 0 ? "SUCCESS" : row.S == 1 ? "FAILED" : row.S == 2 ? "PENDING" : "?";
-    std::printf("  %s  %s  %s\n", row.T.value_or("").c_str(), row.A.value_or("").c_str(), status);
+    std::printf("  %s  %s  %s", row.T.value_or("").c_str(), row.A.value_or("").c_str(), status);
+    if (exchange && row.R) {
+      std::optional<std::string> word = exchange->TransferStatus(*row.R);
+      std::printf("  (exchange: %s)", word ? word->c_str() : "no answer");
+    }
+    std::printf("\n");
   }
 }
 
@@ -215,6 +231,10 @@ int Transfer(CloudSaveController& hub, CloudWalletController& wallet, const std:
 int RunWallet(const std::vector<std::string>& args) {
   auto o = Parse(args);
   if (!o) return 2;
+  if (!o->Exchange.empty()) {
+    engine::Settings::Set("exchange.url", o->Exchange);
+    engine::Settings::Set(WalletFlow::ExchangeApiUrlKey, o->Exchange);
+  }
   std::string error;
   if (!GameApp::Boot(o->Boot, error)) {
     std::fprintf(stderr, "game wallet: %s\n", error.c_str());
@@ -234,7 +254,7 @@ int RunWallet(const std::vector<std::string>& args) {
   if (o->Action == "verify") rc = Verify(*wallet, o->PayId);
   if (o->Action == "transfer") rc = Transfer(*hub, *wallet, o->Amount);
   if (!Reread(*hub)) std::printf("The records could not be read back in time\n");
-  PrintWallet();
+  PrintWallet(ExchangeClient::FromSettings());
   PrintLedger(ledgerFrom);
   GameApp::Pump([hub] { return hub->PendingSaveCount() == 0; });
   GameApp::Shutdown();

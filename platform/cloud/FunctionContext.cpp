@@ -130,7 +130,19 @@ double FunctionContext::ChangeBalance(const std::string& balance, double delta, 
         .Bind(4, micros)
         .Run();
   }
+  return Apply(*decl, delta, reference);
+}
 
+double FunctionContext::ReturnToBalance(const std::string& balance, double amount, const std::string& reference) {
+  const BalanceDeclaration* decl = _registry.FindBalance(balance);
+  if (!decl) throw std::invalid_argument("Undeclared balance " + balance);
+  if (!std::isfinite(amount) || amount < 0 || amount > 1e12) throw std::invalid_argument("Return out of range");
+  return Apply(*decl, amount, reference);
+}
+
+double FunctionContext::Apply(const BalanceDeclaration& balanceDecl, double delta, const std::string& reference) {
+  const BalanceDeclaration* decl = &balanceDecl;
+  const std::string& balance = decl->Key;
   auto record = Read(decl->Key);
   int64_t oldMicros = FunctionRegistry::Micros(record ? &*record : nullptr, *decl);
   int64_t newMicros = oldMicros + std::llround(delta * 1e6);

@@ -15,6 +15,7 @@ namespace cloud {
 
 class CloudDatabase;
 class FunctionRegistry;
+struct BalanceDeclaration;
 
 // A credit past a balance's cap, per call or per player and UTC day; the registry rolls the call
 // back and answers 429.
@@ -53,12 +54,16 @@ class FunctionContext {
   // Adds delta (negative to take) and writes the ledger row with `reference`; returns the new value.
   // A credit past the balance's caps throws CreditRefused.
   double ChangeBalance(const std::string& balance, double delta, const std::string& reference = "");
+  // Gives back `amount` this service took from the balance earlier (a transfer the partner refused):
+  // ledgered like any change, but no credit, so no cap holds it back.
+  double ReturnToBalance(const std::string& balance, double amount, const std::string& reference);
   // How much more this call may still credit to the balance within its caps.
   double CreditRoom(const std::string& balance);
 
   static bool IsValidKey(const std::string& key);
 
  private:
+  double Apply(const BalanceDeclaration& balance, double delta, const std::string& reference);
   CloudDatabase& _db;
   const FunctionRegistry& _registry;
   std::string _playerId;

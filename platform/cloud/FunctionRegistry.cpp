@@ -247,56 +247,7 @@ FunctionOutcome FunctionRegistry::Invoke(CloudDatabase& db, const std::string& p
       }
     }
 
-    db.Exec("SAVEPOINT handler");
-    FunctionContext context(db, *this, playerId, environment, name, now);
-    FunctionReply reply;
-    try {
-      reply = it->second.Handler(context, args);
-    } catch (const CreditRefused& e) {
-      Rollback(db);
-      engine::Debug::LogWarning("Cloud function {0} refused for player {1}: {2}", name, playerId, e.what());
-      out.Answered = true;
-      out.Status = 429;
-      out.Reply = FunctionReply::StatusMessage(429, e.what()).Reply;
-      return out;
-    } catch (const std::exception& e) {
-      Rollback(db);
-      engine::Debug::LogError("Cloud function {0} failed: {1}", name, e.what());
-      out.Status = 500;
-      out.Error = "Server error in '" + name + "'";
-      return out;
-    }
-    bool keep = !reply.IsRefusal() || reply.KeepWrites;
-    if (!keep) db.Exec("ROLLBACK TO handler");
-    db.Exec("RELEASE handler");
-
-    if (auto violation = CheckLedger(db)) {
-      Rollback(db);
-      engine::Debug::LogError("Cloud function {0} rolled back: {1}", name, *violation);
-      out.Status = 500;
-      out.Error = "Server error in '" + name + "'";
-      return out;
-    }
-    // Only what changed something is kept for a repeat; a refusal may be asked again.
-    if (requestKey && keep) {
-      auto st = db.Prepare(
-          "INSERT INTO idempotency (player_id, function, request_key, status, reply, created_at) "
-          "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-      st.Bind(1, playerId)
-          .Bind(2, name)
-          .Bind(3, *requestKey)
-          .Bind(4, static_cast<int64_t>(reply.Status))
-          .Bind(5, reply.Reply.dump())
-          .Bind(6, now.ToString());
-      st.Run();
-    }
-    if (_hold) _hold(name, HoldPoint::InsideTransaction);
-    db.Exec("COMMIT");
-    if (_hold) _hold(name, HoldPoint::AfterCommit);
-    out.Answered = true;
-    out.Status = reply.Status;
-    out.Reply = std::move(reply.Reply);
-    return out;
+    return Run(db, playerId, environment, now, name, it->second.Handler, args, requestKey);
   } catch (const std::exception& e) {
     Rollback(db);
     engine::Debug::LogError("Cloud function {0} could not be stored: {1}", name, e.what());
@@ -305,6 +256,94 @@ FunctionOutcome FunctionRegistry::Invoke(CloudDatabase& db, const std::string& p
     out.Error = "Server error in '" + name + "'";
     return out;
   }
+}
+
+FunctionOutcome FunctionRegistry::InvokeHandler(CloudDatabase& db, const std::string& playerId,
+                                                const std::string& environment, engine::DateTime now,
+                                                const std::string& name, const FunctionHandler& handler,
+                                                const engine::Json& args) {
+  try {
+    SyncBalanceKeys(db);
+    db.Exec("BEGIN IMMEDIATE");
+    db.Exec("DELETE FROM temp.save_journal; DELETE FROM temp.ledger_journal;");
+    return Run(db, playerId, environment, now, name, handler, args, std::nullopt);
+  } catch (const std::exception& e) {
+    Rollback(db);
+    engine::Debug::LogError("Cloud function {0} could not be stored: {1}", name, e.what());
+    FunctionOutcome out;
+    out.Status = 500;
+    out.Error = "Server error in '" + name + "'";
+    return out;
+  }
+}
+
+FunctionOutcome FunctionRegistry::Settle(CloudDatabase& db, const std::string& playerId, const std::string& environment,
+                                         engine::DateTime now, const std::string& name, const AfterCommitStep& step,
+                                         const engine::Json& outside) {
+  FunctionHandler settle = [&step](FunctionContext& ctx, const engine::Json& result) {
+    FunctionReply reply = step.Settle(ctx, result);
+    reply.Then.reset();  // one step after a commit, never a chain
+    return reply;
+  };
+  return InvokeHandler(db, playerId, environment, now, name, settle, outside);
+}
+
+// Inside the call's open transaction: the handler, the ledger check, the kept answer, the commit.
+FunctionOutcome FunctionRegistry::Run(CloudDatabase& db, const std::string& playerId, const std::string& environment,
+                                      engine::DateTime now, const std::string& name, const FunctionHandler& handler,
+                                      const engine::Json& args, const std::optional<std::string>& requestKey) {
+  FunctionOutcome out;
+  db.Exec("SAVEPOINT handler");
+  FunctionContext context(db, *this, playerId, environment, name, now);
+  FunctionReply reply;
+  try {
+    reply = handler(context, args);
+  } catch (const CreditRefused& e) {
+    Rollback(db);
+    engine::Debug::LogWarning("Cloud function {0} refused for player {1}: {2}", name, playerId, e.what());
+    out.Answered = true;
+    out.Status = 429;
+    out.Reply = FunctionReply::StatusMessage(429, e.what()).Reply;
+    return out;
+  } catch (const std::exception& e) {
+    Rollback(db);
+    engine::Debug::LogError("Cloud function {0} failed: {1}", name, e.what());
+    out.Status = 500;
+    out.Error = "Server error in '" + name + "'";
+    return out;
+  }
+  bool keep = !reply.IsRefusal() || reply.KeepWrites;
+  if (!keep) db.Exec("ROLLBACK TO handler");
+  db.Exec("RELEASE handler");
+
+  if (auto violation = CheckLedger(db)) {
+    Rollback(db);
+    engine::Debug::LogError("Cloud function {0} rolled back: {1}", name, *violation);
+    out.Status = 500;
+    out.Error = "Server error in '" + name + "'";
+    return out;
+  }
+  // Only what changed something is kept for a repeat; a refusal may be asked again.
+  if (requestKey && keep && !reply.Then) {
+    auto st = db.Prepare(
+        "INSERT INTO idempotency (player_id, function, request_key, status, reply, created_at) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    st.Bind(1, playerId)
+        .Bind(2, name)
+        .Bind(3, *requestKey)
+        .Bind(4, static_cast<int64_t>(reply.Status))
+        .Bind(5, reply.Reply.dump())
+        .Bind(6, now.ToString());
+    st.Run();
+  }
+  if (_hold) _hold(name, HoldPoint::InsideTransaction);
+  db.Exec("COMMIT");
+  if (_hold) _hold(name, HoldPoint::AfterCommit);
+  out.Answered = true;
+  out.Status = reply.Status;
+  out.Reply = std::move(reply.Reply);
+  out.Then = std::move(reply.Then);
+  return out;
 }
 
 }  // namespace cloud

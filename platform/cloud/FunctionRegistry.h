@@ -74,6 +74,8 @@ struct FunctionOutcome {
   engine::Json Reply;
   std::string Error;
   bool Replayed = false;  // the stored answer of an earlier call with the same idempotency key
+  // The call committed and its answer waits for this step (Settle below gives it).
+  std::shared_ptr<const AfterCommitStep> Then;
 };
 
 class FunctionRegistry {
@@ -96,8 +98,20 @@ class FunctionRegistry {
   void SetHoldHook(HoldHook hook) { _hold = std::move(hook); }
   FunctionOutcome Invoke(CloudDatabase& db, const std::string& playerId, const std::string& environment,
                          engine::DateTime now, const std::string& name, const engine::Json& args);
+  // A handler of the service's own (a start-up step), run under the rules of function `name`
+  // (which must be registered), with no idempotency key.
+  FunctionOutcome InvokeHandler(CloudDatabase& db, const std::string& playerId, const std::string& environment,
+                                engine::DateTime now, const std::string& name, const FunctionHandler& handler,
+                                const engine::Json& args);
+  // The second transaction of a call whose outcome carried Then, given what Outside returned.
+  FunctionOutcome Settle(CloudDatabase& db, const std::string& playerId, const std::string& environment,
+                         engine::DateTime now, const std::string& name, const AfterCommitStep& step,
+                         const engine::Json& outside);
 
  private:
+  FunctionOutcome Run(CloudDatabase& db, const std::string& playerId, const std::string& environment,
+                      engine::DateTime now, const std::string& name, const FunctionHandler& handler,
+                      const engine::Json& args, const std::optional<std::string>& requestKey);
   struct Entry {
     FunctionHandler Handler;
     FunctionOptions Options;

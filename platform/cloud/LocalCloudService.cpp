@@ -3,6 +3,7 @@
 #include <sys/random.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -76,7 +77,11 @@ LocalCloudService::LocalCloudService(LocalServiceOptions options)
   _functions.DeclareBalance("Player_Bank_Data", "PlayerTrophies", BalanceKind::Integer, {1000, 5000});
 }
 
-LocalCloudService::~LocalCloudService() { ReleaseHeldReplies(); }
+LocalCloudService::~LocalCloudService() {
+  ReleaseHeldReplies();
+  std::unique_lock lock(_finishMutex);
+  _finishDone.wait(lock, [&] { return _finishing == 0; });
+}
 
 engine::DateTime LocalCloudService::Now() const {
   return _options.Clock ? _options.Clock() : engine::DateTime::UtcNow();
@@ -114,6 +119,8 @@ void LocalCloudService::CreateSchema() {
       "  player_id TEXT NOT NULL REFERENCES players (player_id), created_at TEXT NOT NULL,"
       "  PRIMARY KEY (environment, kind, subject));"
       "CREATE INDEX IF NOT EXISTS identities_by_player ON identities (player_id);"
+      // The e-mail of the player's linked Google account, for functions that pass it to a partner.
+      "CREATE TABLE IF NOT EXISTS google_emails (player_id TEXT PRIMARY KEY, email TEXT NOT NULL);"
       "CREATE TABLE IF NOT EXISTS credentials ("
       "  token_hash TEXT PRIMARY KEY, player_id TEXT NOT NULL REFERENCES players (player_id),"
       "  created_at TEXT NOT NULL, revoked INTEGER NOT NULL DEFAULT 0);"
@@ -248,6 +255,16 @@ ServiceResponse LocalCloudService::Handle(const std::string& operation, const st
 
 ServiceResponse LocalCloudService::Handle(const std::string& operation, const std::string& bearerToken,
                                           const engine::Json& body, const std::string& sourceAddress) {
+  ServiceResponse r = Begin(operation, bearerToken, body, sourceAddress);
+  if (!r.Finish) return r;
+  ServiceResponse done = r.Finish();
+  done.LatencySeconds = r.LatencySeconds;
+  done.TimedOut = r.TimedOut;
+  return done;
+}
+
+ServiceResponse LocalCloudService::Begin(const std::string& operation, const std::string& bearerToken,
+                                         const engine::Json& body, const std::string& sourceAddress) {
   std::string target = operation;
   if (operation == "functions/call" && body.is_object()) target = TextMember(body, "name");
   if (_faults.Offline()) {
@@ -400,6 +417,12 @@ ServiceResponse LocalCloudService::SignInWithGoogle(const engine::Json& body) {
         .Bind(5, Now().ToString())
         .Run();
   }
+  _db.Prepare(
+         "INSERT INTO google_emails (player_id, email) VALUES (?1, ?2) "
+         "ON CONFLICT (player_id) DO UPDATE SET email = excluded.email")
+      .Bind(1, player)
+      .Bind(2, account->Email)
+      .Run();
   auto reply = IssueSession(player, "", created);
   _db.Exec("COMMIT");
   return Reply(std::move(reply));
@@ -431,6 +454,12 @@ ServiceResponse LocalCloudService::LinkGoogle(const Session& s, const engine::Js
       .Bind(4, s.PlayerId)
       .Bind(5, Now().ToString())
       .Run();
+  _db.Prepare(
+         "INSERT INTO google_emails (player_id, email) VALUES (?1, ?2) "
+         "ON CONFLICT (player_id) DO UPDATE SET email = excluded.email")
+      .Bind(1, s.PlayerId)
+      .Bind(2, account->Email)
+      .Run();
   _db.Exec("COMMIT");
   return Reply({{"player", PlayerInfo(s.PlayerId)}});
 }
@@ -439,6 +468,7 @@ ServiceResponse LocalCloudService::UnlinkGoogle(const Session& s) {
   auto st = _db.Prepare("DELETE FROM identities WHERE player_id = ?1 AND kind = 'google'");
   st.Bind(1, s.PlayerId).Run();
   if (_db.Changes() == 0) return Error(404, "IdentityNotFound", "The player has no Google account linked");
+  _db.Prepare("DELETE FROM google_emails WHERE player_id = ?1").Bind(1, s.PlayerId).Run();
   return Reply({{"player", PlayerInfo(s.PlayerId)}});
 }
 
@@ -519,7 +549,47 @@ ServiceResponse LocalCloudService::CallFunction(const Session& s, const engine::
   const engine::Json& args = given != body.end() && !given->is_null() ? *given : kNoArguments;
   if (!args.is_object()) return Error(400, "BadRequest", "Function arguments must be an object");
   if (auto injected = _faults.StatusFor(name)) return Reply({{"status", injected->Status}, {"reply", injected->Reply}});
-  auto outcome = _functions.Invoke(_db, s.PlayerId, s.Environment, Now(), name, args);
+  return Answer(s, name, _functions.Invoke(_db, s.PlayerId, s.Environment, Now(), name, args));
+}
+
+ServiceResponse LocalCloudService::Answer(const Session& s, const std::string& name, FunctionOutcome outcome) {
+  if (outcome.Then) {
+    // The call committed; the rest runs when Finish is called, with the lock taken again only for
+    // the second transaction.
+    // Held by Finish until it is gone, run or not: the destructor waits for every one.
+    struct Running {
+      LocalCloudService* Service;
+      explicit Running(LocalCloudService* service) : Service(service) {
+        std::lock_guard lock(Service->_finishMutex);
+        ++Service->_finishing;
+      }
+      ~Running() {
+        {
+          std::lock_guard lock(Service->_finishMutex);
+          --Service->_finishing;
+        }
+        Service->_finishDone.notify_all();
+      }
+      Running(const Running&) = delete;
+      Running& operator=(const Running&) = delete;
+    };
+    ServiceResponse pending;
+    auto step = outcome.Then;
+    auto running = std::make_shared<Running>(this);
+    auto once = std::make_shared<std::atomic<bool>>(false);
+    pending.Finish = [this, s, name, step, once, running]() {
+      if (once->exchange(true)) return Error(500, "ServerError", "The step after the commit ran already");
+      try {
+        engine::Json outside = step->Outside ? step->Outside() : engine::Json();
+        std::lock_guard lock(_mutex);
+        return Answer(s, name, _functions.Settle(_db, s.PlayerId, s.Environment, Now(), name, *step, outside));
+      } catch (const std::exception& e) {
+        engine::Debug::LogError("The step after {0}'s commit failed: {1}", name, e.what());
+        return Error(500, "ServerError", "Server error");
+      }
+    };
+    return pending;
+  }
   if (!outcome.Answered)
     return Error(outcome.Status, outcome.Status == 404 ? "UnknownFunction" : "FunctionFailed", outcome.Error);
   return Reply({{"status", outcome.Status}, {"reply", outcome.Reply}});
@@ -596,6 +666,37 @@ void LocalCloudService::ExpireSessions(const std::string& playerId) {
 void LocalCloudService::RevokeCredentials(const std::string& playerId) {
   std::lock_guard lock(_mutex);
   _db.Prepare("UPDATE credentials SET revoked = 1 WHERE player_id = ?1").Bind(1, playerId).Run();
+}
+
+ServiceResponse LocalCloudService::RunFor(const std::string& playerId, const std::string& name,
+                                          const FunctionHandler& handler) {
+  ServiceResponse r;
+  {
+    std::lock_guard lock(_mutex);
+    if (!_db.IsOpen()) return Error(503, "Unavailable", "Cloud storage is not open");
+    Session s;
+    s.PlayerId = playerId;
+    {
+      auto st = _db.Prepare("SELECT environment FROM players WHERE player_id = ?1");
+      st.Bind(1, playerId);
+      if (!st.Step()) return Error(404, "PlayerNotFound", "Unknown player");
+      s.Environment = st.Text(0);
+    }
+    try {
+      r = Answer(
+          s, name,
+          _functions.InvokeHandler(_db, s.PlayerId, s.Environment, Now(), name, handler, engine::Json::object()));
+    } catch (const std::exception& e) {
+      engine::Debug::LogError("Local cloud step {0} failed: {1}", name, e.what());
+      return Error(500, "ServerError", "Server error");
+    }
+  }
+  return r.Finish ? r.Finish() : r;
+}
+
+void LocalCloudService::WithDatabase(const std::function<void(CloudDatabase& db)>& read) {
+  std::lock_guard lock(_mutex);
+  if (_db.IsOpen()) read(_db);
 }
 
 void LocalCloudService::HoldReply(double seconds) {

@@ -37,6 +37,9 @@ struct ServiceResponse {
   double LatencySeconds = 0;  // injected: hold the reply back this long
   bool TimedOut = false;      // injected: the reply must not arrive in time
   bool Unreachable = false;   // injected: as if the network were down
+  // Set when the answer waits for a function's step after its commit (a call to a partner): the
+  // final response, to be run with no lock held (Handle runs it; LocalBackend off the main thread).
+  std::function<ServiceResponse()> Finish;
 };
 
 class LocalCloudService {
@@ -57,6 +60,14 @@ class LocalCloudService {
   // in-process client has no address and no limit.
   ServiceResponse Handle(const std::string& operation, const std::string& bearerToken, const engine::Json& body,
                          const std::string& sourceAddress);
+  // Handle without running the step after a commit: the response's Finish, when set, gives the answer.
+  ServiceResponse Begin(const std::string& operation, const std::string& bearerToken, const engine::Json& body,
+                        const std::string& sourceAddress = std::string());
+  // The service's own work for a player (a start-up step): `handler` under the rules of function
+  // `name`, then its step after the commit; 404 when the player is unknown.
+  ServiceResponse RunFor(const std::string& playerId, const std::string& name, const FunctionHandler& handler);
+  // Reads of the service's own tables under its lock (which players a start-up step concerns).
+  void WithDatabase(const std::function<void(CloudDatabase& db)>& read);
 
   FunctionRegistry& Functions() { return _functions; }
   FaultInjection& Faults() { return _faults; }
@@ -99,6 +110,7 @@ class LocalCloudService {
   ServiceResponse SignOut(const std::string& bearerToken, const engine::Json& body);
   ServiceResponse LoadKeys(const Session& s, const engine::Json& body);
   ServiceResponse CallFunction(const Session& s, const engine::Json& body);
+  ServiceResponse Answer(const Session& s, const std::string& name, FunctionOutcome outcome);
   ServiceResponse FetchConfig(const engine::Json& body);
   ServiceResponse RecordEvent(const std::string& bearerToken, const engine::Json& body);
 
@@ -112,6 +124,11 @@ class LocalCloudService {
   std::mutex _holdMutex;
   std::condition_variable _holdWake;
   uint64_t _releaseCount = 0;
+
+  // Steps after a commit still running; the service is not destroyed under them.
+  std::mutex _finishMutex;
+  std::condition_variable _finishDone;
+  int _finishing = 0;
 };
 
 }  // namespace cloud

@@ -436,6 +436,13 @@ void MatchSettlement::RewardPlayerOnLevelComplete(const std::string& matchId) {
 }
 
 void MatchSettlement::Finish(MatchEarnings e) {
+  // The service records the end and the result itself (cash-rally wins, micro task 0); once per
+  // match id, as the settlement runs once.
+  CloudCodeManager* code = CloudCodeManager::Instance();
+  if (code && !e.MatchId.empty() && e.Ended && e.HasLocalHero) {
+    OnServerCall.Raise("matchEnded", e.MatchId);
+    code->CloudCodeMatchEnded(e.MatchId, e.Won);
+  }
   _settled.push_back(std::move(e));
   if (_settled.size() > KeptMatches) _settled.erase(_settled.begin());
   // A copy: a listener that settles again (or resets) cannot pull the value from under the others.

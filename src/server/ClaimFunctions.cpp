@@ -6,18 +6,12 @@
 #include "platform/cloud/FunctionArgs.h"
 #include "platform/cloud/FunctionRegistry.h"
 #include "platform/engine/Debug.h"
-#include "records/CashRallyProgressData.h"
 #include "records/CloudDataConstants.h"
-#include "records/ImpactData.h"
 #include "records/RecordJson.h"
 #include "records/SeasonPassProgressData.h"
 #include "records/TrophyRoadProgressData.h"
-#include "records/WelcomeOfferData.h"
-#include "server/ServerFacts.h"
 #include "server/ServerRemoteConfig.h"
 #include "server/ServerRewards.h"
-#include "server/WalletFunctions.h"
-#include "services/PlayerAuthenticationData.h"
 
 using GromvarConstants::CloudDataConstants;
 
@@ -149,89 +143,6 @@ cloud::FunctionReply ClaimSeasonPass(cloud::FunctionContext& ctx, const engine::
   return reply;
 }
 
-// Micro task i: paid the server's price once its done fact holds on the server, before the welcome
-// offer ends. 422 when already claimed (the client counts that as claimed), 403 when not done,
-// 423 after the offer ended, 204 without a price.
-cloud::FunctionReply ClaimMicroTask(cloud::FunctionContext& ctx, const engine::Json& args) {
-  cloud::FunctionArgs in(args);
-  auto index = static_cast<int>(in.IntText("index", 0, 4));
-  if (!in) return in.Refusal();
-  WelcomeOfferData offer;
-  ImpactData impact;
-  PlayerAuthenticationData auth;
-  if (!ReadRecord(ctx, CloudDataConstants::CS_PlayerWelcomeOfferData, offer) ||
-      !ReadRecord(ctx, CloudDataConstants::CS_PlayerImpactData, impact) ||
-      !ReadRecord(ctx, CloudDataConstants::CS_PlayerAuthenticationData, auth))
-    return FunctionReply::StatusMessage(423, "a stored record of the earning chain cannot be read");
-  bool* claimed[] = {&offer.IsFirstGameClaimed, &offer.IsGoogleSignClaimed, &offer.IsCorvaniSignupClaimed,
-                     &offer.IsAccountVerifyClaimed, &offer.IsFirstTransferClaimed};
-  if (*claimed[index]) return FunctionReply::StatusMessage(422, "task already claimed");
-  if (offer.EndTime && !offer.EndTime->empty()) {
-    auto end = engine::DateTime::Parse(*offer.EndTime);
-    if (end && ctx.Now() >= *end) return FunctionReply::StatusMessage(423, "the welcome offer has ended");
-  }
-  bool done = false;
-  switch (index) {
-    case 0:
-      done = ServerFacts::PlayedMatches(ctx) > 0;
-      break;
-    case 1: {
-      auto st = ctx.Db().Prepare("SELECT 1 FROM identities WHERE player_id = ?1 AND kind = 'google'");
-      st.Bind(1, ctx.PlayerId());
-      done = st.Step();
-      break;
-    }
-    case 2:
-      done = impact.IsCorvaniSignup;
-      break;
-    case 3:
-      done = !WalletFunctions::VerifiedPayId(ctx).empty();
-      break;
-    default:
-      done = impact.IsFirstTransferComplete;
-      break;
-  }
-  if (!done) return FunctionReply::StatusMessage(403, "the task is not done");
-  const auto& prices = ServerRemoteConfig::For(ctx.Environment()).Game.MicroTaskPrices;
-  if (static_cast<size_t>(index) >= prices.size() || !(prices[static_cast<size_t>(index)] > 0)) {
-    engine::Debug::LogError("claimMicroTask {0}: the remote configuration has no price for it", index);
-    return FunctionReply::StatusMessage(204, "the task has no price");
-  }
-  *claimed[index] = true;
-  ctx.Save(CloudDataConstants::CS_PlayerWelcomeOfferData, RecordJson::ToJson(offer));
-  float price = prices[static_cast<size_t>(index)];
-  ctx.ChangeBalance(CloudDataConstants::CS_PlayerUSDData, price, "claimMicroTask:" + std::to_string(index));
-  FunctionReply reply = FunctionReply::StatusMessage(200, "Claimed");
-  reply.Reply["credited"] = price;
-  return reply;
-}
-
-cloud::FunctionReply ClaimRallyCashTask(cloud::FunctionContext& ctx, const engine::Json& args) {
-  cloud::FunctionArgs in(args);
-  int taskId = static_cast<int>(in.Int("taskIndex"));
-  if (!in) return in.Refusal();
-  const CashRallyTask* task = ServerRemoteConfig::For(ctx.Environment()).CashRally.FindTask(taskId);
-  if (!task) return FunctionReply::StatusMessage(422, "unknown cash-rally task");
-  CashRallyProgressData claimed;
-  if (!ReadRecord(ctx, CloudDataConstants::CS_CashRallyData, claimed))
-    return FunctionReply::StatusMessage(422, "the stored cash-rally record cannot be read");
-  if (!claimed.Progress) claimed.Progress = std::vector<int>{};
-  if (std::find(claimed.Progress->begin(), claimed.Progress->end(), taskId) != claimed.Progress->end())
-    return FunctionReply::StatusMessage(422, "task already claimed");
-  // Progress counts what the service saw itself, never the stats record the client saves.
-  int progress = ServerFacts::Progress(ctx, task->Mode, task->Type);
-  if (progress < task->Amount) return FunctionReply::StatusMessage(422, "task not finished");
-  claimed.Progress->push_back(taskId);
-  ctx.Save(CloudDataConstants::CS_CashRallyData, RecordJson::ToJson(claimed));
-  // The price is the server's; the amount the client sent is not used.
-  if (task->Price > 0)
-    ctx.ChangeBalance(CloudDataConstants::CS_PlayerUSDData, task->Price,
-                      "claimRallyCashTask:" + std::to_string(taskId));
-  FunctionReply reply = FunctionReply::StatusMessage(200, "Claimed");
-  reply.Reply["credited"] = std::max(0.0f, task->Price);
-  return reply;
-}
-
 }  // namespace
 
 cloud::FunctionReply ClaimFunctions::StartNewSeason(cloud::FunctionContext& ctx, const engine::Json& args) {
@@ -264,7 +175,5 @@ void ClaimFunctions::Register(cloud::FunctionRegistry& registry) {
   registry.Register("startNewSeason", StartNewSeason);
   // A claim's key is what it claims: a repeat of a paid claim gets its first answer.
   registry.Register("claimTrophyRoad", ClaimTrophyRoad, cloud::FunctionOptions{"level", true});
-  registry.Register("claimRallyCashTask", ClaimRallyCashTask, cloud::FunctionOptions{"taskIndex", true});
   registry.Register("claimSeasonPass", ClaimSeasonPass, cloud::FunctionOptions{"seasonId,trackIndex,level", true});
-  registry.Register("claimMicroTask", ClaimMicroTask, cloud::FunctionOptions{"index", true});
 }

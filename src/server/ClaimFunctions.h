@@ -1,13 +1,11 @@
 #pragma once
 // Season start and the claims the client's status table covers: "startNewSeason",
-// "claimTrophyRoad", "claimSeasonPass", "claimRallyCashTask" and "claimMicroTask". Thresholds, rewards and prices come
-// from the server's remote configuration, the progress from the server's copy of the records; the amounts a client
-// sends are never trusted. Refusals answer their code in the reply's status too (the client reads it
-// there): claimTrophyRoad and claimSeasonPass 404 unknown step, 403 not reached (trophies, battle
-// tokens), 409 already claimed, 204 a reward that cannot be resolved (the step stays claimable);
-// claimRallyCashTask 422 for an unknown, claimed or unfinished task; claimMicroTask as it says.
-// A grant answers what it credited: "rewards" for the paths (box rolls and the hero chosen for
-// hero -1 among them), "credited" dollars for the tasks. A claim is keyed by what it claims.
+// "claimTrophyRoad", "claimSeasonPass" ("claimRallyCashTask" and "claimMicroTask" are ServerFacts'). Thresholds,
+// rewards and prices come from the server's remote configuration, the progress from the server's copy of the records;
+// the amounts a client sends are never trusted. Refusals answer their code in the reply's status too (the client reads
+// it there): claimTrophyRoad and claimSeasonPass 404 unknown step, 403 not reached (trophies, battle tokens), 409
+// already claimed, 204 a reward that cannot be resolved (the step stays claimable). A grant answers what it credited:
+// "rewards" for the paths (box rolls and the hero chosen for hero -1 among them). A claim is keyed by what it claims.
 #include "platform/cloud/FunctionContext.h"
 #include "platform/cloud/FunctionReply.h"
 

@@ -11,11 +11,14 @@
 // most ServerMatchRules::MaxMatchesPerDay starts in 24 hours. Matches stored before the service
 // kept times still count as they did, but pay nothing more.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "common/Enums.h"
 #include "platform/cloud/FunctionContext.h"
+#include "platform/cloud/FunctionReply.h"
 #include "remote/CashRallyData.h"
 #include "remote/CashRallyTaskMode.h"
 
@@ -57,8 +60,24 @@ class ServerFacts {
   static bool EndMatch(cloud::FunctionContext& ctx, const std::string& matchId, bool won);
   // Matches the service saw last their mode's least length (and those stored before it kept times).
   static int PlayedMatches(cloud::FunctionContext& ctx);
-  // A cash-rally task's progress from the service's own facts: counted matches (won ones for Win)
-  // in the task's mode, or in every mode for All; trophies from the server's counter. Hero unlocks
-  // are not yet seen by the service and count 0.
-  static int Progress(cloud::FunctionContext& ctx, CashRally::CashRallyTaskMode mode, CashRallyTaskTypes type);
+  // A cash-rally task's progress from the service's own facts: counted matches (won ones for Win,
+  // from "matchEnded") in the task's mode, or in every mode for All, that ended after `sinceMs` (the
+  // previous claim); trophies from the server's counter. Hero unlocks are not yet seen by the
+  // service and count 0.
+  static int Progress(cloud::FunctionContext& ctx, CashRally::CashRallyTaskMode mode, CashRallyTaskTypes type,
+                      int64_t sinceMs = 0);
+  // Micro task i's fact on the service: 0 a counted match it saw end, 1 a linked Google account, 2
+  // the exchange's sign-up, 3 a verified pay id, 4 the exchange's first trade.
+  static bool MicroTaskDone(cloud::FunctionContext& ctx, int index);
+  // The exchange's referral facts for the player, kept (never lowered) and shown in the impact record.
+  static void RecordReferral(cloud::FunctionContext& ctx, bool signedUp, bool traded);
+  // The sub id the exchange's sign-up link carries for the player.
+  static std::string ReferralSubId(cloud::FunctionContext& ctx);
+  // Outside any transaction: the exchange's facts for the sub id ({} when it gave none, which
+  // changes nothing), and their record inside the next.
+  static engine::Json FetchReferral(const std::string& subId);
+  static void ApplyReferral(cloud::FunctionContext& ctx, const engine::Json& fetched);
+  // A step after the commit that fetches the referral facts, records them, then answers `then`.
+  static std::shared_ptr<const cloud::AfterCommitStep> ReferralStep(
+      cloud::FunctionContext& ctx, std::function<cloud::FunctionReply(cloud::FunctionContext&)> then);
 };

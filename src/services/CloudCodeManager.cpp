@@ -326,6 +326,13 @@ engine::Task<void> CloudCodeManager::CloudCodeMatchStarted(std::string matchId, 
   if (!r.Ok()) engine::Debug::LogError("matchStarted failed for {0}: {1}", matchId, r.Error);
 }
 
+// ---- Wallet, micro tasks and cash rally (exchange) ----
+engine::Task<void> CloudCodeManager::CloudCodeMatchEnded(std::string matchId, bool won) {
+  auto call = CallFunction("matchEnded", {{"matchId", matchId}, {"won", won}});
+  CallResult r = co_await call.Guard(this);
+  if (!r.Ok()) engine::Debug::LogError("matchEnded failed for {0}: {1}", matchId, r.Error);
+}
+
 engine::Task<bool> CloudCodeManager::CloudCodeCoopWaveReward(std::string matchId, int wave) {
   engine::Json args = {{"matchId", matchId}, {"wave", wave}};
   auto call = CallFunction("grantCoopWave", std::move(args));
@@ -521,7 +528,8 @@ void CloudCodeManager::CashRallyClaimResulted(int status) {
   if (status == 200 || status == 666) {
     if (hub->USDDataController) hub->USDDataController->UpdateData();
     if (hub->CashRallyProgressController) hub->CashRallyProgressController->UpdateData();
-  } else if (status == 422 || status == 429) {
+  } else if (status == 403 || status == 422 || status == 429) {
+    // Not done, not the next task, or claimed already: the record shows which.
     if (hub->CashRallyProgressController) hub->CashRallyProgressController->UpdateData();
   }
 }

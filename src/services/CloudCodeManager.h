@@ -203,6 +203,11 @@ class CloudCodeManager : public engine::Component,
   engine::Task<std::string> CloudCodeRewardPlayerOnLevelComplete(std::string sessionId);
   // "sessionStats" with the line; sent without waiting for the reply.
   engine::Task<void> CloudCodeSessionStats(std::string sessionId);
+
+  // ---- Wallet, micro tasks and cash rally (exchange) ----
+  // "matchEnded" {matchId, won}: the service's own record of the match's end and result, sent once
+  // per match id by the match settlement.
+  engine::Task<void> CloudCodeMatchEnded(std::string matchId, bool won);
   // The statistics line: nine values joined by ",".
   static std::string BuildSessionStatsLine(const std::string& sessionId, const SessionStatsValues& values);
   // The last-session record as plain JSON text.

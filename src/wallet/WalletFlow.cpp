@@ -194,14 +194,14 @@ void WalletFlow::TransferResulted(int status, const std::string& message) {
   // history of a transfer that went through, so its row is there when the player comes back.
   RefreshBalanceAfterTransfer();
   if (!IsPageActive()) {
-    if (status == 200) RereadAfterTransfer();
+    if (RereadsHistory(status)) RereadAfterTransfer();
     return;
   }
   engine::Debug::Log("Corvani Transfer Complete. Result: {0} message: {1}", status, message);
   std::string meaning = WalletStatusTexts::TransferMeaning(status);
   if (!meaning.empty()) engine::Debug::Log("{0}", meaning);
   OnTransferAnswered.Raise(WalletStatusTexts::TransferFailureText(status));
-  if (status == 200) RereadAfterTransfer();
+  if (RereadsHistory(status)) RereadAfterTransfer();
   if (GromvarAnalyticsController* product = CloudAnalyticsController::Product())
     product->CoinRequestResulted(WalletValues::VerifiedPayId(), status, status == 200, _analyticsTransactionId);
 }

@@ -47,8 +47,13 @@ class WalletFlow : public engine::Component, public engine::Singleton<WalletFlow
   static inline engine::Event<> OnFirstTradeChanged;
 
   // The rules, free of objects.
-  // The transfer button after a result: on while there is something to send.
-  static bool TransferButtonAfterResult(float balance) { return balance > 0.001f; }
+  // The transfer button after a result: on while there is something to send and the exchange's
+  // price has been read (a missing or malformed price keeps the rate 0, and the button off).
+  static bool TransferButtonAfterResult(float balance, float rate) { return balance > 0.001f && rate > 0; }
+  // A result after which the history is read again: a booked transfer, and one the exchange
+  // refused (502, refunded) or left unanswered (500, held), so its row shows.
+  static bool RereadsHistory(int status) { return status == 200 || status == 500 || status == 502; }
+  static float Rate() { return Instance() ? Instance()->CurrentRate() : 0.0f; }
   // The wallet is open (the verify or transfer panel) rather than the withdrawal-limit panel.
   static bool IsWalletOpen(float balance, float minDisplay, float minTransfer, int historyCount) {
     return balance >= minDisplay || balance >= minTransfer || historyCount != 0;

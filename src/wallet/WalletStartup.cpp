@@ -2,6 +2,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "wallet/CloudWalletController.h"
+#include "wallet/MicroTaskController.h"
 #include "wallet/TransferErrorPanel.h"
 #include "wallet/USDResetInfoPanel.h"
 
@@ -22,4 +23,6 @@ void WalletStartup::CreateAppObjects() {
   }
   if (!USDResetInfoPanel::Instance()) USDResetInfoPanel::Create(PopupRoot());
   if (!TransferErrorPanel::Instance()) TransferErrorPanel::Create(PopupRoot());
+  // The wallet's, the exchange offer's and the onboarding's micro-task requests reach it.
+  if (!MicroTaskController::Instance()) MicroTaskController::Create(PopupRoot());
 }

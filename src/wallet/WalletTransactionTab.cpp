@@ -77,7 +77,9 @@ void WalletTransactionTab::OnEnable() {
     if (Transfer()) Transfer()->SetTransferEnabled(false);
   });
   _subscriptions += WalletFlow::OnTransferSettled.Subscribe(this, [this] {
-    if (Transfer()) Transfer()->SetTransferEnabled(WalletFlow::TransferButtonAfterResult(WalletValues::Balance()));
+    if (Transfer())
+      Transfer()->SetTransferEnabled(
+          WalletFlow::TransferButtonAfterResult(WalletValues::Balance(), WalletFlow::Rate()));
   });
   _subscriptions += WalletFlow::OnTransferAnswered.Subscribe(this, [this](const std::optional<std::string>& failure) {
     if (failure && Transfer()) Transfer()->ShowFailure(*failure);
@@ -88,8 +90,12 @@ void WalletTransactionTab::OnEnable() {
   });
   _subscriptions += WalletFlow::OnPriceRead.Subscribe(this, [this](float rate) {
     const float balance = WalletValues::Balance();
-    if (Transfer())
-      Transfer()->ShowPrice(WalletTransferPanel::CoinText(balance, rate), WalletTransferPanel::WithdrawText(balance));
+    if (!Transfer()) return;
+    Transfer()->ShowPrice(WalletTransferPanel::CoinText(balance, rate), WalletTransferPanel::WithdrawText(balance));
+    // The button waited for the price.
+    WalletFlow* flow = WalletFlow::Instance();
+    if (!(flow && flow->IsTransferPending()) && WalletFlow::TransferButtonAfterResult(balance, rate))
+      Transfer()->SetTransferEnabled(true);
   });
   _subscriptions += WalletFlow::OnVerificationSent.Subscribe(this, [this] {
     if (Verify()) Verify()->SetVerifyEnabled(false);
@@ -109,9 +115,8 @@ void WalletTransactionTab::Initialize() {
   }
   // The button of a transfer answered long ago comes back once there is something to send again.
   WalletFlow* flow = WalletFlow::Instance();
-  if (Transfer() && !(flow && flow->IsTransferPending()) &&
-      WalletFlow::TransferButtonAfterResult(WalletValues::Balance()))
-    Transfer()->SetTransferEnabled(true);
+  if (Transfer() && !(flow && flow->IsTransferPending()))
+    Transfer()->SetTransferEnabled(WalletFlow::TransferButtonAfterResult(WalletValues::Balance(), WalletFlow::Rate()));
   CheckIfIDVerificated();
   SetCurrencyUI();
 }
@@ -216,4 +221,8 @@ void WalletTransactionTab::Apply(const View& view) {
   if (_parts.InfoParent) _parts.InfoParent->SetActive(view.InfoShown);
   if (_parts.Content) _parts.Content->SetActive(view.ContentShown);
   _view = view;
+}
+
+void WalletTransactionTab::ExpandTransactionsButtonPressed() {
+  if (Transfer()) Transfer()->ExpandTransactions(WalletValues::History().Count);
 }

@@ -63,6 +63,8 @@ class WalletTransactionTab : public engine::Component {
   void DisplayVerifcationInfoButton();
   void SignUpCorvaniButtonPressed();
   void FirstTradeButton();
+  // Expands the history over the page, or collapses it (an empty history stays collapsed).
+  void ExpandTransactionsButtonPressed();
   void ClaimTaskFirstTrade();
   void CheckFirstTradeStatus();
 

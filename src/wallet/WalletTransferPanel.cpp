@@ -38,6 +38,7 @@ WalletTransferPanel::Parts WalletTransferPanel::BuildParts(engine::GameObject& r
   parts.RowParent = &engine::GameObject::Create("Rows", c)->GetTransform();
   engine::GameObject::Create("RowTemplate", parts.RowParent.Get())->SetActive(false);
   parts.FirstTrade = engine::GameObject::Create("FirstTrade", c);
+  parts.BottomPanel = engine::GameObject::Create("BottomPanel", c);
   return parts;
 }
 
@@ -136,6 +137,17 @@ std::vector<UISingleTransectionHistory*> WalletTransferPanel::RowObjects() const
   return rows;
 }
 
+WalletTransferPanel::View WalletTransferPanel::ExpandToggled(View shown, int historyCount) {
+  if (!shown.HistoryExpanded && historyCount == 0) return shown;
+  shown.HistoryExpanded = !shown.HistoryExpanded;
+  shown.BottomPanelShown = !shown.HistoryExpanded;
+  shown.TopHeight = shown.HistoryExpanded ? ExpandedTopHeight : CollapsedTopHeight;
+  shown.HistoryHeight = shown.HistoryExpanded ? ExpandedHistoryHeight : CollapsedHistoryHeight;
+  return shown;
+}
+
+void WalletTransferPanel::ExpandTransactions(int historyCount) { Apply(ExpandToggled(_view, historyCount)); }
+
 void WalletTransferPanel::Apply(const View& view) {
   if (_parts.IdLabel) _parts.IdLabel->SetText(view.IdLabel);
   if (_parts.TransferButton) _parts.TransferButton->SetInteractable(view.TransferEnabled);
@@ -157,6 +169,7 @@ void WalletTransferPanel::Apply(const View& view) {
       UISingleTransectionHistory::Create(_parts.RowParent.Get())->Initialize(row.Amount, row.Date, row.Status);
   }
   if (_parts.FirstTrade) _parts.FirstTrade->SetActive(view.FirstTradeShown);
+  if (_parts.BottomPanel) _parts.BottomPanel->SetActive(view.BottomPanelShown);
   if (_parts.Content) _parts.Content->SetActive(view.Shown);
   _view = view;
 }

@@ -27,6 +27,7 @@ class WalletTransferPanel : public engine::Component {
     // Its first child is the row template's place; it stays.
     engine::Ref<engine::Transform> RowParent;
     engine::Ref<engine::GameObject> FirstTrade;
+    engine::Ref<engine::GameObject> BottomPanel;
   };
   // One history row as shown: its status is the row's S (the text is that status's key).
   struct Row {
@@ -48,8 +49,18 @@ class WalletTransferPanel : public engine::Component {
     std::vector<Row> Rows;
     // Times the minimum pulsed (a refused transfer under the minimum).
     int MinimumPulses = 0;
+    // The history expanded over the page: the bottom panel hidden, the heights the layout goes to.
+    bool HistoryExpanded = false;
+    bool BottomPanelShown = true;
+    float TopHeight = CollapsedTopHeight;
+    float HistoryHeight = CollapsedHistoryHeight;
     bool operator==(const View&) const = default;
   };
+  static constexpr float CollapsedTopHeight = 950;
+  static constexpr float CollapsedHistoryHeight = 255;
+  static constexpr float ExpandedTopHeight = 2000;
+  static constexpr float ExpandedHistoryHeight = 750;
+  static constexpr float ExpandSeconds = 0.5f;
 
   static WalletTransferPanel* Create(engine::Transform& parent);
   static Parts BuildParts(engine::GameObject& root);
@@ -59,6 +70,8 @@ class WalletTransferPanel : public engine::Component {
   static std::string CoinText(float balance, float rate);
   static std::string WithdrawText(float balance);
   static std::string MinimumText(float minDisplay);
+  // The expand button: an empty history stays collapsed; otherwise it toggles.
+  static View ExpandToggled(View shown, int historyCount);
 
   // The tab's calls.
   void SetShown(bool shown);
@@ -72,6 +85,7 @@ class WalletTransferPanel : public engine::Component {
   // A result's failure text (none: left as it was; empty: hidden).
   void ShowFailure(const std::string& text);
   void PulseMinimum();
+  void ExpandTransactions(int historyCount);
 
   // Transfer button.
   void TransferAssets();

@@ -43,7 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadOption{"wallet_missing_value", {"wallet", "--data-dir"}, "--data-dir needs a value"},
         BadOption{"wallet_unknown",
                   {"wallet", "--nope"},
-                  "unknown argument \"--nope\" (verify PAYID, transfer, --amount, --data-dir, --verbose)"},
+                  "unknown argument \"--nope\" (verify PAYID, transfer, --amount, --exchange, --data-dir, --verbose)"},
+        BadOption{
+            "wallet_exchange", {"wallet", "--exchange", "ftp://x"}, "--exchange \"ftp://x\" is not an http(s) address"},
+        BadOption{"tasks_claim", {"tasks", "--claim", "5"}, "--claim takes a task from 0 to 4"},
         BadOption{"match_hero", {"match", "--hero", "21"}, "--hero takes a hero index from 0 to 20"},
         BadOption{"match_mode", {"match", "--mode", "Chess"}, "unknown mode \"Chess\""},
         BadOption{"match_unknown", {"match", "--nope"}, "unknown option \"--nope\""},

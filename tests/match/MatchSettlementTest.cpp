@@ -60,6 +60,7 @@ class MatchSettlementTest : public MatchFixture, public ::testing::WithParamInte
     _watch += GameManager::OnMatchUSDRewarded.Subscribe([this](float, const std::string&) { ++_credits; });
     _watch += MatchSettlement::OnServerCall.Subscribe([this](const std::string& name, const std::string&) {
       if (name == "sessionStats") ++_sessionStats;
+      if (name == "matchEnded") ++_matchEnded;
     });
   }
   void TearDown() override {
@@ -135,7 +136,7 @@ class MatchSettlementTest : public MatchFixture, public ::testing::WithParamInte
   std::unique_ptr<testsupport::CloudServerProcess> _server;
   std::filesystem::path _serverData;
   engine::Subscriptions _watch;
-  int _settled = 0, _credits = 0, _sessionStats = 0;
+  int _settled = 0, _credits = 0, _sessionStats = 0, _matchEnded = 0;
   MatchEarnings _earnings;
 };
 
@@ -200,6 +201,7 @@ TEST_P(MatchSettlementTest, TheMatchIsSettledOnceWhicheverWayItIsLeft) {
   EXPECT_FLOAT_EQ(_earnings.CreditedDollars, credit);
   EXPECT_EQ(_credits, 1);
   EXPECT_EQ(_sessionStats, 1);
+  EXPECT_EQ(_matchEnded, 1) << "the service hears of the end once, whichever way the player leaves";
   EXPECT_NEAR(Wallet(), walletBefore + credit, 1e-4f);
   const LedgerRows dollars = Rows(GromvarConstants::CloudDataConstants::CS_PlayerUSDData, fromRow);
   EXPECT_EQ(dollars.Count, 1) << "one dollar row for the one credit";

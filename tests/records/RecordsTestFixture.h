@@ -26,6 +26,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "records/CloudSaveController.h"
 #include "records/ProtectedPrefsStore.h"
+#include "server/ExchangeServer.h"
 #include "server/GameServerFunctions.h"
 #include "server/ServerRemoteConfig.h"
 #include "server/WalletFunctions.h"
@@ -34,6 +35,7 @@
 #include "services/CloudServicesManager.h"
 #include "services/GoogleSignInManager.h"
 #include "services/RemoteConfigDataManager.h"
+#include "tests/support/ExchangeTesting.h"
 #include "tests/support/HonestMatch.h"
 
 namespace recordstest {
@@ -154,12 +156,35 @@ class RecordsFixture : public ::testing::Test {
     WalletFunctions::SetPayIdVerifier(std::make_shared<Accepting>());
   }
 
+  // A real exchange on loopback in this process, where transfers are booked (the service's settings
+  // point at it); a pay id is valid there once ExchangeKnows(payId) says so, or for every
+  // well-formed pay id through AcceptPayIds.
+  std::string StartExchange() {
+    ExchangeServer::Config config;
+    config.PartnerKey = sdk::Secret(testsupport::ExchangeTestKey);
+    config.Testing = true;
+    _exchange = std::make_unique<ExchangeServer>(config);
+    EXPECT_TRUE(_exchange->Open(_root / "exchange", nullptr));
+    EXPECT_GT(_exchange->Start(0), 0);
+    engine::Settings::Set("exchange.url", _exchange->Url());
+    engine::Settings::Set("exchange.partnerKey", testsupport::ExchangeTestKey);
+    engine::Settings::Set("exchange.timeoutSeconds", "1");
+    // The wallet reads the coin price there too.
+    engine::Settings::Set("wallet.exchange_api_url", _exchange->Url());
+    return _exchange->Url();
+  }
+  void ExchangeKnows(const std::string& payId) {
+    EXPECT_EQ(testsupport::SetExchange(_exchange->Url(), "payId", {{"payId", payId}, {"valid", true}}), 200);
+  }
+
   void ShutDown() {
     WalletFunctions::SetPayIdVerifier(nullptr);
     cloud::CloudServices::Shutdown();
     if (_server) _server->Stop();
     _server.reset();
     _serverService.reset();
+    if (_exchange) _exchange->Stop();
+    _exchange.reset();
     engine::Engine::Reset();
     engine::Settings::Clear();
     engine::DateTime::ResetUtcStart();
@@ -280,6 +305,7 @@ class RecordsFixture : public ::testing::Test {
   Backend _backend = Backend::Local;
   std::unique_ptr<cloud::LocalCloudService> _serverService;
   std::unique_ptr<cloud::CloudHttpServer> _server;
+  std::unique_ptr<ExchangeServer> _exchange;
   engine::GameObject* _objects = nullptr;
   int LoadedEvents = 0;
 };

@@ -303,8 +303,9 @@ TEST_F(CloudServerAttackTest, NoAttackChangesWhatItMustNot) {
          for (auto& m : modes) m.Play = m.Win = m.TotalTrophy = m.MaxTrophy = 999, m.PrevData = std::vector<int>(4, 0);
          stats.PlayerStats = modes;
          EXPECT_TRUE(Save(CloudDataConstants::CS_PlayerStatsData, RecordJson::ToJson(stats)).IsSuccess());
+         // The first task is not done by the service's facts; the others are not the next one.
          for (int task = 0; task < 9; ++task)
-           EXPECT_EQ(Call("claimRallyCashTask", {{"taskIndex", task}}).Reply.value("status", 0), 422) << task;
+           EXPECT_EQ(Call("claimRallyCashTask", {{"taskIndex", task}}).Reply.value("status", 0), 403) << task;
        },
        [&] { EXPECT_DOUBLE_EQ(Dollars(), 0); }},
       {"a heroes save read before a trophy-road claim paid hero tokens",

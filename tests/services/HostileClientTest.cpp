@@ -178,8 +178,9 @@ const Attack kAttacks[] = {
        EXPECT_TRUE(t.Call("matchEnded", {{"matchId", "quick"}, {"won", true}}).IsSuccess());
        EXPECT_EQ(t.Credit("quick", 1).Status, 425);
        EXPECT_EQ(t.Call("rewardPlayer", {{"sessionId", "quick"}}).Status, 409);
+       // Not done (the first task) or not the next one (the others).
        for (int task : {0, 1, 2, 3, 7, 8})
-         EXPECT_EQ(StatusOf(t.Call("claimRallyCashTask", {{"taskIndex", task}, {"amount", 1}})), 422) << task;
+         EXPECT_EQ(StatusOf(t.Call("claimRallyCashTask", {{"taskIndex", task}, {"amount", 1}})), 403) << task;
        EXPECT_EQ(StatusOf(t.Call("claimMicroTask", {{"index", "0"}})), 403);
      }},
     {"a match credit before the mode's least length ends the match unpaid for good",
@@ -241,7 +242,7 @@ const Attack kAttacks[] = {
      }},
     {"a pay id no exchange verified",
      [](HostileClientTest& t) {
-       EXPECT_EQ(StatusOf(t.ValidatePayId("123456789")), 503);
+       EXPECT_EQ(StatusOf(t.ValidatePayId("123456789")), 502);
        EXPECT_EQ(StatusOf(t.Call("claimMicroTask", {{"index", "3"}})), 403);
        EXPECT_TRUE(t.Stored(CloudDataConstants::CS_PlayerAuthenticationData)
                        .value_or(engine::Json::object())
@@ -378,12 +379,12 @@ class HostilePayIdTest : public HostileClientTest {
   void SetUp() override { Launch({"--testing-pay-ids"}, {"GAME_CLOUD_SIGNIN_ANONYMOUSPERHOUR=1000"}); }
 };
 
-TEST_F(HostilePayIdTest, AVerifiedPayIdStaysItsPlayersAndPaysItsTaskOnce) {
+TEST_F(HostilePayIdTest, AVerifiedPayIdStaysItsPlayersAndPaysNothingOutOfTheChainsOrder) {
   ASSERT_EQ(StatusOf(ValidatePayId("24681357")), 200);
-  ASSERT_EQ(StatusOf(Call("claimMicroTask", {{"index", "3"}})), 200);
-  Holdings paid = Held();
-  EXPECT_GT(paid.Dollars, 0);
-  EXPECT_EQ(StatusOf(Call("claimMicroTask", {{"index", "3"}})), 200) << "a repeat answers the first grant";
+  // The chain's order: the exchange's sign-up (task 2) is paid first, so the verified pay id alone
+  // pays nothing yet (MicroTaskClaimsTest pays the chain through a real exchange).
+  EXPECT_EQ(StatusOf(Call("claimMicroTask", {{"index", "3"}})), 403);
+  EXPECT_EQ(Held(), Holdings{});
   FreshPlayer();
   EXPECT_EQ(StatusOf(ValidatePayId("24681357")), 409);
   EXPECT_EQ(StatusOf(Call("claimMicroTask", {{"index", "3"}})), 403);

@@ -23,12 +23,17 @@ namespace testsupport {
 inline std::filesystem::path CloudServerProgram() {
   return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "cloud-server";
 }
+// The exchange the wallet pays out to; started with CloudServerProcess and its banner.
+inline std::filesystem::path ExchangeServerProgram() {
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "exchange-server";
+}
+constexpr const char* ExchangeServerBanner = "exchange-server listening on";
 
 class CloudServerProcess {
  public:
   CloudServerProcess(const std::filesystem::path& program, const std::filesystem::path& data,
                      const std::filesystem::path& content = {}, std::vector<std::string> extraArgs = {},
-                     std::vector<std::string> extraEnv = {}) {
+                     std::vector<std::string> extraEnv = {}, const std::string& banner = "cloud-server listening on") {
     std::vector<std::string> args = {program.string(), "--port", "0", "--data", data.string()};
     if (!content.empty()) {
       args.push_back("--content");
@@ -55,7 +60,7 @@ class CloudServerProcess {
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     _out = out[0];
-    std::string line = WaitForLine("cloud-server listening on", 20);
+    std::string line = WaitForLine(banner, 20);
     auto colon = line.rfind(':');
     if (colon != std::string::npos) _port = std::atoi(line.c_str() + colon + 1);
   }

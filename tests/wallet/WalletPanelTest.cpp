@@ -40,6 +40,8 @@ class WalletPanelTest : public AnalyticsFixture {
  protected:
   void Boot(bool google) {
     AcceptPayIds();
+    StartExchange();
+    ExchangeKnows("123456789");
     sdk::GoogleSignIn::SetIdentities({kAlice});
     if (google) {
       PlayerPrefsManager::SetPlayerGoogleID(kAlice.UserId);
@@ -205,6 +207,9 @@ TEST_F(WalletPanelTest, ATransferChecksFirstThenWithdrawsAndShowsTheRows) {
   ASSERT_EQ(Await(Hub().PlayerAuthDataController->UpdateData()), RecordReadOutcome::Fresh);
   OpenPage();
   ASSERT_EQ(Tab().State().Panel, Shown::Transfer);
+  // The button waits for the exchange's price.
+  EXPECT_FALSE(Transfer().State().TransferEnabled);
+  ASSERT_TRUE(PumpUntil([&] { return Flow().CurrentRate() > 0 && Transfer().State().TransferEnabled; }));
   TransferErrorPanel& errors = *TransferErrorPanel::Instance();
 
   // Too young an account (the content's one day): only the time error.
@@ -213,6 +218,8 @@ TEST_F(WalletPanelTest, ATransferChecksFirstThenWithdrawsAndShowsTheRows) {
   EXPECT_EQ(errors.State().Error, TransferErrorPanel::TransferErrorType::TimeNotPassed);
   // Old enough, under the minimum of 5: the balance error.
   Config().TransferBlockDuration = 0;
+  // The service keeps its own day: the account is old enough there too.
+  AdvanceServiceClock(86401);
   errors.DeactivatePanel();
   Transfer().GetParts().TransferButton->Click();
   EXPECT_EQ(errors.State().Error, TransferErrorPanel::TransferErrorType::InsufficientBalance);
@@ -295,12 +302,15 @@ TEST_F(WalletPanelTest, TheCoinValueComesFromThePriceService) {
 TEST_F(WalletPanelTest, TheButtonAndTheHistoryOfAnEarlierTransferAreThereWhenThePlayerComesBack) {
   Boot(true);
   Config().TransferBlockDuration = 0;
+  // The service keeps its own day: the account is old enough there too.
+  AdvanceServiceClock(86401);
   Credit(6);
   CloudWalletController::Instance()->VerifyCorvaniID("123456789");
   ASSERT_TRUE(PumpUntil([&] { return !Verifications.empty(); }));
   ASSERT_EQ(Await(Hub().PlayerAuthDataController->UpdateData()), RecordReadOutcome::Fresh);
   OpenPage();
   ASSERT_EQ(Tab().State().Panel, Shown::Transfer);
+  ASSERT_TRUE(PumpUntil([&] { return Transfer().State().TransferEnabled; }));
 
   // A transfer of the whole balance: nothing left, so the button stays off after the result.
   Transfer().GetParts().TransferButton->Click();
