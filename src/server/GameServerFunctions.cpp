@@ -5,6 +5,7 @@
 #include "server/BankFunctions.h"
 #include "server/ClaimFunctions.h"
 #include "server/CloudSaveFunctions.h"
+#include "server/HeroFunctions.h"
 #include "server/MatchRewardFunctions.h"
 #include "server/PlayerProofFunctions.h"
 #include "server/RefreshTimeFunctions.h"
@@ -20,6 +21,7 @@ void GameServerFunctions::Install(cloud::FunctionRegistry& registry) {
   MatchRewardFunctions::Register(registry);
   WalletFunctions::Register(registry);
   PlayerProofFunctions::Register(registry);
+  HeroFunctions::Register(registry);
 }
 
 void GameServerFunctions::UseWithCloudServices() {

@@ -107,8 +107,17 @@ engine::Task<void> CloudAuthManager::SignInCloudServicesAnonymously() {
   cloud::AuthResult result = co_await cloud::Authentication::SignInAnonymously().Guard(this);
   if (!result.Ok) {
     engine::Debug::LogError("Anonymous sign-in failed: {0}", result.Message);
+    if (_signInRetries < SignInRetryCount) {
+      ++_signInRetries;
+      engine::Debug::LogWarning("Retrying the sign-in in {0} s (retry {1} of {2})", SignInRetrySeconds, _signInRetries,
+                                SignInRetryCount);
+      StartCoroutine(RetrySignInDelayed());
+    } else {
+      engine::Debug::LogError("Sign-in gave up after {0} retries", SignInRetryCount);
+    }
     co_return;
   }
+  _signInRetries = 0;
   engine::Debug::Log("Player signed in anonymously");
   Authenticated(result.Player, true);
 }
@@ -206,6 +215,11 @@ engine::Task<void> CloudAuthManager::UnLinkGoogleCloudServices() {
     co_return;
   }
   engine::Debug::Log("Google Unlinked");
+}
+
+engine::Routine CloudAuthManager::RetrySignInDelayed() {
+  co_await engine::WaitForSecondsRealtime(SignInRetrySeconds);
+  if (!cloud::Authentication::IsSignedIn()) SignInCloudPlayer();
 }
 
 engine::Routine CloudAuthManager::TriggerOnCloudAuthenticatedDelayed(cloud::PlayerInfo info) {
