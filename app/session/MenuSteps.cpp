@@ -20,6 +20,7 @@
 #include "frontend/JoinSessionPanel.h"
 #include "frontend/MainMenuUIManager.h"
 #include "frontend/Profile.h"
+#include "frontend/Settings.h"
 #include "frontend/SimulatedLoadingBar.h"
 #include "match/Autopilot.h"
 #include "match/GameManager.h"
@@ -41,6 +42,7 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
+#include "platform/sdk/UrlOpener.h"
 #include "progression/GromWheel.h"
 #include "records/CloudDataConstants.h"
 #include "records/CloudSaveController.h"
@@ -457,7 +459,34 @@ StepResult Profile(AppSession& s) {
     return StepResult::Failed("profile: the name shown is not the name the service holds");
   return StepResult::Done();
 }
-StepResult Settings(AppSession&) { return OpenPanel("Settings"); }
+StepResult Settings(AppSession& s) {
+  StepResult opened = OpenPanel(::Settings::UIStateName);
+  if (opened.Outcome != StepResult::Kind::Done) return opened;
+  ::Settings* panel = ::Settings::Instance();
+  if (!panel || !panel->GetView().IsOpen) return StepResult::Failed("the settings panel did not open");
+  const auto print = [panel](const char* when) {
+    const ::Settings::View& v = panel->GetView();
+    std::printf("Settings (%s): music %s, effects %s, vibration %s, battery saving %s, %d fps, language %d\n", when,
+                v.Switches[0] ? "off" : "on", v.Switches[1] ? "off" : "on", v.Switches[2] ? "off" : "on",
+                v.Switches[3] ? "off" : "on", v.FrameRate, v.Language);
+  };
+  print("opened");
+  // Each switch twice: back where it was.
+  for (GromButton* button : panel->GetParts().SwitchButtons) button->Click();
+  print("every switch pressed");
+  s.RunGame([] { return false; }, 1);  // the switches' press effects end
+  for (GromButton* button : panel->GetParts().SwitchButtons) button->Click();
+  print("pressed again");
+  panel->GetParts().Support->Click();
+  panel->GetParts().Rate->Click();
+  std::string openedLinks;
+  for (const std::string& link : sdk::UrlOpener::Opened()) openedLinks += (openedLinks.empty() ? "" : ", ") + link;
+  std::printf("Settings: links opened: %s\n", openedLinks.empty() ? "none" : openedLinks.c_str());
+  panel->GetParts().Home->Click();
+  s.Pump([] { return true; }, 1);
+  if (panel->GetView().IsOpen) return StepResult::Failed("settings: home did not close the panel in the menu");
+  return StepResult::Done();
+}
 StepResult Boards(AppSession&) { return OpenPanel("Leaderboard"); }
 
 }  // namespace MenuSteps

@@ -11,6 +11,7 @@
 #include "frontend/HeroPanelController.h"
 #include "frontend/MainMenuUIManager.h"
 #include "frontend/Profile.h"
+#include "frontend/Settings.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
@@ -82,6 +83,21 @@ void BuildModeChoice(engine::GameObject* top, engine::GameObject* homePage) {
   parts.ButtonParent = Child(parts.Panel, "Modes");
   parts.ModeName = Label(homePage, "ModeName");
   top->AddComponent<ChangeMode>()->Wire(parts);
+}
+
+void BuildSettings(engine::GameObject* top) {
+  Settings::Parts parts;
+  parts.Panel = Child(top, "SettingsPanel");
+  const char* switches[] = {"Music", "Effects", "Vibration", "BatterySaving"};
+  for (size_t i = 0; i < parts.SwitchButtons.size(); ++i)
+    parts.SwitchButtons[i] = Button(parts.Panel, std::string(switches[i]) + "Switch", Enums::MainMenuSoundTypes::None);
+  for (size_t i = 0; i < parts.LanguageButtons.size(); ++i)
+    parts.LanguageButtons[i] =
+        Button(parts.Panel, "Language/" + std::to_string(i), Enums::MainMenuSoundTypes::SectionSelect);
+  parts.Rate = Button(parts.Panel, "RateButton", Enums::MainMenuSoundTypes::None);
+  parts.Support = Button(parts.Panel, "SupportButton", Enums::MainMenuSoundTypes::None);
+  parts.Home = Button(parts.Panel, "HomeButton", Enums::MainMenuSoundTypes::CancelButton);
+  top->AddComponent<Settings>()->Wire(parts);
 }
 
 }  // namespace
@@ -157,6 +173,7 @@ void MenuScenes::BuildMainMenu() {
   }
   BuildProfile(top);
   BuildModeChoice(top, homePage);
+  BuildSettings(top);
   menu->Wire(top, bar, heroModel);
   menu->SetPlayButton(playButton);
 }

@@ -73,4 +73,5 @@ class CloudAuthManager : public engine::Component, public engine::Singleton<Clou
   engine::Subscriptions _subscriptions;
   engine::Subscriptions _serviceEvents;
   int _signInRetries = 0;
+  bool _retrying = false;
 };
