@@ -92,6 +92,16 @@ TEST_F(GameSessionTest, WithoutACommandTheAppRunsTheSessionAndFinishesOnItsOwn) 
                              "== settings", "== boards"});
 }
 
+TEST_F(GameSessionTest, ANewPlayerFirstPlaysTheIntroMatchThenTheMenu) {
+  testsupport::GameRun run = Run("", {});
+  ASSERT_TRUE(run.Started);
+  EXPECT_EQ(run.ExitCode, 0) << run.Output;
+  ExpectInOrder(run.Output, {"Records loaded: none stored yet", "Scene \"Transition\"",
+                             "Start-up: the intro tutorial is not done: into its match", "Intro match: completed",
+                             "Home button (result panel)", "Scene \"MainMenu\"", "Stage \"start-up\": done",
+                             "Match: started in Hunt", "Counters read back:", "Stage \"play\": done"});
+}
+
 TEST_F(GameSessionTest, OverTheCloudServerAndBackendServerPrograms) {
   const auto cloudProgram = testsupport::CloudServerProgram();
   const auto backendProgram = testsupport::ChildProcess::BuiltProgram("backend-server");

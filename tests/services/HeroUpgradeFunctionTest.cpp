@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeroUpgradeTest,
 
 TEST_F(HeroUpgradeFixture, ARepeatedKeyIsAnsweredOnceAndPaysOnce) {
   const LevelUpRequirement& row = Table().LevelUpRequirementDatas.at(0);
-  Give(0, row.CharacterToken * 3, row.Gold * 3);
+  Give(0, row.CharacterToken * 3, int64_t{row.Gold} * 3);
   const HeroState before = State();
   const std::string key = engine::NewGuid();
   auto first = Upgrade(0, key);
