@@ -16,6 +16,7 @@
 #include "frontend/BottomBarControl.h"
 #include "frontend/BottomBarTab.h"
 #include "frontend/GromButton.h"
+#include "frontend/HomePanelController.h"
 #include "frontend/InitializeManager.h"
 #include "frontend/MainMenuUIManager.h"
 #include "frontend/MenuScenes.h"
@@ -294,6 +295,9 @@ void AppSession::PrintMenu(const char* when) {
                 energy->IsCountdownShown() && energy->RemainingTimeText()
                     ? (", next in " + energy->RemainingTimeText()->GetText()).c_str()
                     : "");
+  if (auto* home = engine::FindObjectOfType<HomePanelController>())
+    std::printf("  Piggy bank: bar %.0f wide, full badge %s; match multiplier x%d\n", home->GetView().PiggyFillWidth,
+                home->GetView().PiggyBadgeShown ? "shown" : "hidden", PlayerPrefsManager::USDMultiply());
   MainApp* app = MainApp::Instance();
   std::printf("  Selected mode: %s; %d matches played\n",
               app ? engine::EnumToString(app->CurrentGameMode()).c_str() : "?",

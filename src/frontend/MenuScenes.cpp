@@ -9,6 +9,7 @@
 #include "frontend/ChangeMode.h"
 #include "frontend/GromButton.h"
 #include "frontend/HeroPanelController.h"
+#include "frontend/HomePanelController.h"
 #include "frontend/MainMenuUIManager.h"
 #include "frontend/Profile.h"
 #include "frontend/Settings.h"
@@ -161,6 +162,12 @@ void MenuScenes::BuildMainMenu() {
   playButton->FailHapticType = Enums::ButtonHapticType::Failure;
   play->AddComponent<engine::Image>();
   GameEnergyController::CreateDefault(&play->GetTransform());
+  HomePanelController::Parts home;
+  home.PiggyBadge = Child(homePage, "PiggyBadge");
+  home.PiggyBadge->SetActive(false);
+  home.PiggyFill = Child(homePage, "PiggyFill")->AddComponent<engine::RectTransform>();
+  home.PiggyFill->SetSizeDelta({0, 24});
+  homePage->AddComponent<HomePanelController>()->Wire(home);
 
   // The currency counters over the pages.
   engine::GameObject* counters = Child(top, "Counters");
