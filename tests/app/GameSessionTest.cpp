@@ -165,4 +165,13 @@ TEST_F(GameSessionTest, TheNetworkComingBackLetsTheChainGoOn) {
                              "Main menu (after start-up)", "Connection losses in this run: 1"});
 }
 
+TEST_F(GameSessionTest, ANetworkLostDuringTheStartUpIsCountedAndTheChainGoesOnWhenItReturns) {
+  testsupport::GameRun run = Run("start", {"--offline-at", "1", "--offline-for", "1.5", "--no-play"});
+  ASSERT_TRUE(run.Started);
+  EXPECT_EQ(run.ExitCode, 0) << run.Output;
+  ExpectInOrder(run.Output, {"Device: the network is gone at", "Connectivity: connection lost",
+                             "Device: the network is back after 1.5 s", "Connectivity: connection available",
+                             "Signed in: player", "Stage \"start-up\": done", "Connection losses in this run: 1"});
+}
+
 }  // namespace
