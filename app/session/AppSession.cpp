@@ -15,6 +15,7 @@
 #include "frontend/BankDataText.h"
 #include "frontend/BottomBarControl.h"
 #include "frontend/BottomBarTab.h"
+#include "frontend/BuildDisplayer.h"
 #include "frontend/GromButton.h"
 #include "frontend/HomePanelController.h"
 #include "frontend/InitializeManager.h"
@@ -277,6 +278,13 @@ void AppSession::PrintMenu(const char* when) {
   std::printf("Main menu (%s): UI state %s, bottom-bar page %s (tab %d)\n", when,
               engine::EnumToString(menu->UIState()).c_str(), engine::EnumToString(bar->CurrentMenuState()).c_str(),
               bar->ActiveIndex());
+  if (auto* build = engine::FindObjectOfType<BuildDisplayer>()) {
+    std::string label = build->LabelText();
+    for (char& c : label)
+      if (c == '\n') c = ' ';
+    std::printf("  Label: %s%s\n", label.c_str(),
+                build->OnlineText().empty() ? "" : ("; " + build->OnlineText()).c_str());
+  }
   std::string tabs;
   for (int i = 0; i < BottomBarControl::TabCount; ++i)
     if (BottomBarTab* tab = bar->Tab(i))

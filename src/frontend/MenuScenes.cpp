@@ -6,6 +6,7 @@
 #include "frontend/BankDataText.h"
 #include "frontend/BottomBarControl.h"
 #include "frontend/BottomBarTab.h"
+#include "frontend/BuildDisplayer.h"
 #include "frontend/ChangeMode.h"
 #include "frontend/GromButton.h"
 #include "frontend/HeroPanelController.h"
@@ -178,6 +179,14 @@ void MenuScenes::BuildMainMenu() {
     button->ClickSound = Enums::MainMenuSoundTypes::SectionSelect;
     counter->AddComponent<BankDataText>()->Wire(type, text, &counter->GetTransform(), button);
   }
+  BuildDisplayer::Parts build;
+  engine::GameObject* label = Child(top, "BuildLabel");
+  build.Label = label->AddComponent<engine::Text>();
+  build.ActiveUsersPanel = Child(label, "ActiveUsers");
+  build.IsActivePlayersPanelActive = true;
+  build.SocketStatus = Child(build.ActiveUsersPanel, "SocketStatus")->AddComponent<engine::Image>();
+  build.ActiveUserCount = Label(build.ActiveUsersPanel, "ActiveUserCount");
+  label->AddComponent<BuildDisplayer>()->Wire(build);
   BuildProfile(top);
   BuildModeChoice(top, homePage);
   BuildSettings(top);
