@@ -1,4 +1,5 @@
-// The game, headless. `game <command> [options]`; no command plays a returning player's hunt match.
+// The game, headless. `game <command> [options]`; no command runs the app (`game app`): the start-up
+// chain into the main menu and a scripted session through its pages.
 // Each command lives in app/commands/ and registers itself.
 #include <cstdio>
 #include <string>
@@ -9,7 +10,7 @@
 
 namespace {
 int Help() {
-  std::fprintf(stderr, "usage: game [command] [options]   (no command: match)\n");
+  std::fprintf(stderr, "usage: game [command] [options]   (no command: app)\n");
   for (const GameCommand& c : GameCommands::All())
     std::fprintf(stderr, "\ngame %s\n%s", c.Name.c_str(), c.Usage ? c.Usage().c_str() : "");
   return 2;
@@ -18,7 +19,7 @@ int Help() {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  std::string name = "match";
+  std::string name = "app";
   if (!args.empty() && args.front().rfind("--", 0) != 0) {
     name = args.front();
     args.erase(args.begin());

@@ -9,6 +9,7 @@
 #include "BackendLogin.h"
 #include "GameApp.h"
 #include "GameCommand.h"
+#include "app/session/LocalServers.h"
 #include "platform/engine/Application.h"
 #include "records/PlayerPrefsManager.h"
 #include "services/OrbelFabManager.h"
@@ -90,9 +91,12 @@ std::string Plain(const std::string& text) {
 int RunLeaderboard(const std::vector<std::string>& args) {
   std::optional<Options> parsed = Parse(args);
   if (!parsed) return 2;
-  const Options o = *parsed;
+  Options o = *parsed;
   std::string error;
   BackendLoginWatch login;
+  // With no backend URL set, the backend runs in this process (and the presence server beside it).
+  LocalServers servers;
+  o.Boot.Prepared = [&servers] { servers.StartMissing(); };
   if (!GameApp::Boot(o.Boot, error)) {
     std::fprintf(stderr, "game: %s\n", error.c_str());
     return 1;

@@ -9,6 +9,7 @@
 
 #include "GameApp.h"
 #include "GameCommand.h"
+#include "app/session/LocalServers.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -39,6 +40,9 @@ int RunPresence(const std::vector<std::string>& argv) {
   if (!Table(o).Parse(args)) return 2;
   const double seconds = o.Seconds;
   std::string error;
+  // With no presence URL set, the local presence server runs beside the app until it ends.
+  LocalServers servers;
+  o.Boot.Prepared = [&servers] { servers.StartMissing(); };
   if (!GameApp::Boot(o.Boot, error)) {
     std::fprintf(stderr, "game: %s\n", error.c_str());
     return 1;

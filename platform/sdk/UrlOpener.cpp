@@ -55,6 +55,20 @@ bool UrlOpener::OpenUrl(const std::string& url) {
   return true;
 }
 
+bool UrlOpener::OpenMail(const std::string& address) {
+  const size_t at = address.find('@');
+  bool plain = at != std::string::npos && at > 0 && at + 1 < address.size() &&
+               address.find('@', at + 1) == std::string::npos && address.size() <= 254;
+  for (unsigned char c : address)
+    if (!(std::isalnum(c) || c == '.' || c == '-' || c == '_' || c == '+' || c == '@')) plain = false;
+  if (!plain) {
+    engine::Debug::LogWarning("Mail not opened: the address is not one plain address");
+    return false;
+  }
+  Links().push_back("mailto:" + address);
+  return true;
+}
+
 const std::vector<std::string>& UrlOpener::Opened() { return Links(); }
 void UrlOpener::Reset() { Links().clear(); }
 

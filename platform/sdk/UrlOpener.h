@@ -10,6 +10,9 @@ namespace sdk {
 class UrlOpener {
  public:
   static bool OpenUrl(const std::string& url);
+  // A new mail to one plain address ("mailto:" and the address): local part and domain of letters,
+  // digits and ".-_+", one "@", nothing that could add headers or recipients.
+  static bool OpenMail(const std::string& address);
   static const std::vector<std::string>& Opened();
   static void Reset();
 };

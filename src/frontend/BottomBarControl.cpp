@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/TutorialEvents.h"
 #include "frontend/BottomBarTab.h"
 #include "frontend/GromButton.h"
 #include "platform/engine/Debug.h"
@@ -123,6 +124,7 @@ void BottomBarControl::SelectMenu(int selectIndex, bool isBarButton) {
   }
   const bool changed = selectIndex != _activeIndex;
   if (changed) OnPanelChanged.Raise(NextMenuState(selectIndex));
+  RaiseTutorialEvent(selectIndex);
   if (changed && !isBarButton && _parentPanel) {
     // A request not made by a tab moves the pages only while the row lies a quarter page or more
     // away from the selected page's rest position.
@@ -146,6 +148,32 @@ void BottomBarControl::SelectMenu(int selectIndex, bool isBarButton) {
     _isReady = true;
     _activeIndex = selectIndex;
   });
+}
+
+// The menu tutorial hears every selection of its tabs, the selected one's too.
+void BottomBarControl::RaiseTutorialEvent(int index) {
+  switch (index) {
+    case 1:
+      TutorialEvents::OnBottomHeroButtonPressed.Raise();
+      StartCoroutine(HeroPanelInitializedDelayed());
+      break;
+    case HomeIndex:
+      TutorialEvents::OnWalletPanelClosed.Raise();
+      break;
+    case 3:
+      TutorialEvents::OnBottomEventsButtonPressed.Raise();
+      break;
+    case 4:
+      TutorialEvents::OnWalletPanelOpened.Raise();
+      break;
+    default:
+      break;
+  }
+}
+
+engine::Routine BottomBarControl::HeroPanelInitializedDelayed() {
+  co_await engine::WaitForSeconds(HeroPanelInitializedDelay);
+  TutorialEvents::OnHeroPanelInitialized.Raise();
 }
 
 void BottomBarControl::HighlightTabs(int index) {

@@ -27,6 +27,7 @@ class BottomBarControl : public engine::Component, public engine::Singleton<Bott
   static constexpr float AnimTime = 0.1f;
   static constexpr float PageMoveSeconds = 0.25f;
   static constexpr float StartDelaySeconds = 0.5f;
+  static constexpr float HeroPanelInitializedDelay = 0.5f;
   static constexpr float ClosedDrop = 250.0f;
   static inline const char* const NormalSprite = "BottomBarTab";
   static inline const char* const SelectedSprite = "BottomBarTabSelected";
@@ -81,6 +82,8 @@ class BottomBarControl : public engine::Component, public engine::Singleton<Bott
 
  private:
   engine::Routine DelayedStart();
+  void RaiseTutorialEvent(int index);
+  engine::Routine HeroPanelInitializedDelayed();
   void HighlightTabs(int index);
 
   engine::Ref<engine::CanvasGroup> _bottomBarCanvasGroup;

@@ -29,6 +29,7 @@ class MainMenuUIManager : public engine::Component {
 
   // A full-screen panel makes itself reachable by its UI-state name.
   void RegisterPanel(const std::string& uiState, std::function<void(GromButton*)> open);
+  bool HasPanel(const std::string& uiState) const { return _panels.count(uiState) > 0; }
   // "Home" and names of no registered panel open nothing.
   void OpenPanelByName(const std::string& uiState, GromButton* button);
 

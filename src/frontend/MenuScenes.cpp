@@ -3,14 +3,26 @@
 #include <string>
 #include <vector>
 
+#include "frontend/BankDataText.h"
 #include "frontend/BottomBarControl.h"
 #include "frontend/BottomBarTab.h"
+#include "frontend/BuildDisplayer.h"
+#include "frontend/ChangeMode.h"
 #include "frontend/GromButton.h"
+#include "frontend/HeroPanelController.h"
+#include "frontend/HomePanelController.h"
 #include "frontend/MainMenuUIManager.h"
+#include "frontend/Profile.h"
+#include "frontend/Settings.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/InputField.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Text.h"
 #include "platform/engine/Transform.h"
+#include "progression/GameEnergyController.h"
+#include "records/PlayerStatsController.h"
 
 namespace {
 
@@ -18,6 +30,76 @@ const char* const kTabNames[BottomBarControl::TabCount] = {"Shop", "Hero", "Home
 
 engine::GameObject* Child(engine::GameObject* parent, const std::string& name) {
   return engine::GameObject::Create(name, &parent->GetTransform());
+}
+
+GromButton* Button(engine::GameObject* parent, const std::string& name, Enums::MainMenuSoundTypes sound) {
+  engine::GameObject* object = Child(parent, name);
+  object->AddComponent<engine::Image>();
+  auto* button = object->AddComponent<GromButton>();
+  button->ClickSound = sound;
+  return button;
+}
+
+engine::Text* Label(engine::GameObject* parent, const std::string& name) {
+  return Child(parent, name)->AddComponent<engine::Text>();
+}
+
+void BuildHeroPage(engine::GameObject* page) {
+  HeroPanelController::Parts parts;
+  parts.List = Child(page, "HeroList");
+  parts.HunterCount = Label(page, "HunterCount");
+  parts.Name = Label(page, "CharacterName");
+  parts.Level = Label(page, "CharacterLevel");
+  parts.Health = Label(page, "CharacterHealth");
+  parts.Attack = Label(page, "CharacterAttack");
+  parts.AttackRangeType = Label(page, "AttackRangeType");
+  parts.AttackStyle = Label(page, "AttackStyle");
+  parts.UpgradeBack = Child(page, "UpgradeBack");
+  parts.Upgrade = Button(parts.UpgradeBack, "UpgradeButton", Enums::MainMenuSoundTypes::None);
+  parts.UpgradeGold = Label(parts.UpgradeBack, "UpgradeGold");
+  parts.Select = Button(page, "SelectButton", Enums::MainMenuSoundTypes::CaharacterSelect);
+  parts.Try = Button(page, "TryButton", Enums::MainMenuSoundTypes::PlayButton);
+  page->AddComponent<HeroPanelController>()->Wire(parts);
+}
+
+void BuildProfile(engine::GameObject* top) {
+  Child(top, "PlayerStatsController")->AddComponent<PlayerStatsController>();
+  Profile::Parts parts;
+  parts.Panel = Child(top, "ProfilePanel");
+  engine::GameObject* frame = Child(parts.Panel, "Frame");
+  parts.Animated = &frame->GetTransform();
+  parts.NameInput = Child(frame, "PlayerNameInput")->AddComponent<engine::InputField>();
+  parts.Close = Button(frame, "CloseButton", Enums::MainMenuSoundTypes::CancelButton);
+  parts.HighestTrophy = Label(frame, "HighestTrophy");
+  parts.UnlockedHunters = Label(frame, "UnlockedHunters");
+  parts.CoopPlayed = Label(frame, "CoopPlayed");
+  parts.FirstPlaceHunt = Label(frame, "FirstPlaceHunt");
+  parts.TotalPlayTime = Label(frame, "TotalPlayTime");
+  parts.MostPlayedCharacter = Label(frame, "MostPlayedCharacter");
+  top->AddComponent<Profile>()->Wire(parts);
+}
+
+void BuildModeChoice(engine::GameObject* top, engine::GameObject* homePage) {
+  ChangeMode::Parts parts;
+  parts.Panel = Child(top, "ChangeModePanel");
+  parts.ButtonParent = Child(parts.Panel, "Modes");
+  parts.ModeName = Label(homePage, "ModeName");
+  top->AddComponent<ChangeMode>()->Wire(parts);
+}
+
+void BuildSettings(engine::GameObject* top) {
+  Settings::Parts parts;
+  parts.Panel = Child(top, "SettingsPanel");
+  const char* switches[] = {"Music", "Effects", "Vibration", "BatterySaving"};
+  for (size_t i = 0; i < parts.SwitchButtons.size(); ++i)
+    parts.SwitchButtons[i] = Button(parts.Panel, std::string(switches[i]) + "Switch", Enums::MainMenuSoundTypes::None);
+  for (size_t i = 0; i < parts.LanguageButtons.size(); ++i)
+    parts.LanguageButtons[i] =
+        Button(parts.Panel, "Language/" + std::to_string(i), Enums::MainMenuSoundTypes::SectionSelect);
+  parts.Rate = Button(parts.Panel, "RateButton", Enums::MainMenuSoundTypes::None);
+  parts.Support = Button(parts.Panel, "SupportButton", Enums::MainMenuSoundTypes::None);
+  parts.Home = Button(parts.Panel, "HomeButton", Enums::MainMenuSoundTypes::CancelButton);
+  top->AddComponent<Settings>()->Wire(parts);
 }
 
 }  // namespace
@@ -68,6 +150,7 @@ void MenuScenes::BuildMainMenu() {
   auto* badgeCount = Child(badge, "Count")->AddComponent<engine::Text>();
   badge->SetActive(false);
   engine::GameObject* homePage = tabs[BottomBarControl::HomeIndex].Page;
+  BuildHeroPage(tabs[1].Page);
   bar->Wire(pages, std::move(tabs), badge, badgeCount,
             {engine::Color{0.8f, 0.8f, 0.85f, 1}, engine::Color{1, 0.85f, 0.2f, 1}});
 
@@ -79,6 +162,34 @@ void MenuScenes::BuildMainMenu() {
   playButton->FailEffectType = Enums::ButtonFailEffectType::Blackout;
   playButton->FailHapticType = Enums::ButtonHapticType::Failure;
   play->AddComponent<engine::Image>();
+  GameEnergyController::CreateDefault(&play->GetTransform());
+  HomePanelController::Parts home;
+  home.PiggyBadge = Child(homePage, "PiggyBadge");
+  home.PiggyBadge->SetActive(false);
+  home.PiggyFill = Child(homePage, "PiggyFill")->AddComponent<engine::RectTransform>();
+  home.PiggyFill->SetSizeDelta({0, 24});
+  homePage->AddComponent<HomePanelController>()->Wire(home);
+
+  // The currency counters over the pages.
+  engine::GameObject* counters = Child(top, "Counters");
+  for (Enums::RewardType type : CounterTypes) {
+    engine::GameObject* counter = Child(counters, engine::EnumToString(type) + "Counter");
+    auto* text = Child(counter, "Value")->AddComponent<engine::Text>();
+    auto* button = counter->AddComponent<GromButton>();
+    button->ClickSound = Enums::MainMenuSoundTypes::SectionSelect;
+    counter->AddComponent<BankDataText>()->Wire(type, text, &counter->GetTransform(), button);
+  }
+  BuildDisplayer::Parts build;
+  engine::GameObject* label = Child(top, "BuildLabel");
+  build.Label = label->AddComponent<engine::Text>();
+  build.ActiveUsersPanel = Child(label, "ActiveUsers");
+  build.IsActivePlayersPanelActive = true;
+  build.SocketStatus = Child(build.ActiveUsersPanel, "SocketStatus")->AddComponent<engine::Image>();
+  build.ActiveUserCount = Label(build.ActiveUsersPanel, "ActiveUserCount");
+  label->AddComponent<BuildDisplayer>()->Wire(build);
+  BuildProfile(top);
+  BuildModeChoice(top, homePage);
+  BuildSettings(top);
   menu->Wire(top, bar, heroModel);
   menu->SetPlayButton(playButton);
 }

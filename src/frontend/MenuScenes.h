@@ -4,10 +4,16 @@
 // and the home page's play button.
 #include <array>
 
+#include "common/Enums.h"
+
 class MenuScenes {
  public:
   // Trophies each tab needs, by tab index (the Events tab's comes from remote configuration).
   static constexpr std::array<int, 5> TabUnlockTrophies{0, 0, 0, 0, 0};
+
+  // The currency counters over the pages, in their order.
+  static constexpr std::array<Enums::RewardType, 4> CounterTypes{Enums::RewardType::Gold, Enums::RewardType::Diamond,
+                                                                 Enums::RewardType::Trophy, Enums::RewardType::USD};
 
   static void Register();
   static void BuildMainMenu();

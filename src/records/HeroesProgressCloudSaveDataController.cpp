@@ -65,9 +65,12 @@ int HeroesProgressCloudSaveDataController::GetCharacterTokenReqValue(int charact
   return row ? row->CharacterToken : 10000;
 }
 
-void HeroesProgressCloudSaveDataController::SetFirstHeroAtStart() {
-  _held.Data.CharacterProgressDatas.clear();
-  _held.Data.CharacterProgressDatas.push_back(HeroProgress{"0", 0, 1});
+void HeroesProgressCloudSaveDataController::SetFirstHeroAtStart() { _held.Data = NewPlayerRecord(); }
+
+HeroesProgressData HeroesProgressCloudSaveDataController::NewPlayerRecord() {
+  HeroesProgressData record;
+  record.CharacterProgressDatas.push_back(HeroProgress{"0", 0, 1});
+  return record;
 }
 
 void HeroesProgressCloudSaveDataController::SetSelectedCharacter() {

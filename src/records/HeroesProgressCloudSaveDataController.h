@@ -31,8 +31,10 @@ class HeroesProgressCloudSaveDataController : public CloudRecordController<Heroe
   // Tokens the hero needs for its next level: 2 when not owned, the level-up table's entry at its
   // level, 10000 at or past the end of the table.
   int GetCharacterTokenReqValue(int characterId) const;
-  // Replaces the list by the single new-player entry {"0", 0, 1}.
+  // Replaces the list by the new player's record.
   void SetFirstHeroAtStart();
+  // The new player's record: hero "0" at level 0 with 1 token (the service starts a player with it too).
+  static HeroesProgressData NewPlayerRecord();
   // Resets the selected-hero preference to 0 when it names a hero the player does not own.
   void SetSelectedCharacter();
 };

@@ -6,6 +6,7 @@
 #include "server/ClaimFunctions.h"
 #include "server/CloudSaveFunctions.h"
 #include "server/DeveloperFunctions.h"
+#include "server/HeroFunctions.h"
 #include "server/MatchRewardFunctions.h"
 #include "server/PlayerProofFunctions.h"
 #include "server/RefreshTimeFunctions.h"
@@ -24,6 +25,7 @@ void GameServerFunctions::Install(cloud::FunctionRegistry& registry) {
   PlayerProofFunctions::Register(registry);
   ShopFunctions::Register(registry);
   DeveloperFunctions::Register(registry);
+  HeroFunctions::Register(registry);
 }
 
 void GameServerFunctions::UseWithCloudServices() {

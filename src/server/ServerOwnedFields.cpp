@@ -2,6 +2,7 @@
 
 #include "records/CashRallyProgressData.h"
 #include "records/CloudDataConstants.h"
+#include "records/HeroesProgressCloudSaveDataController.h"
 #include "records/HeroesProgressData.h"
 #include "records/ImpactData.h"
 #include "records/PiggyBankData.h"
@@ -73,6 +74,18 @@ ServerMergeResult MergeBank(const std::string& key, const std::optional<engine::
   if (!ReadBoth(key, stored, incoming, old, in, error)) return Refuse(error);
   if (stored) return Store(*stored);
   return Store(RecordJson::ToJson(PlayerBankCloudSaveController::NewPlayerRecord()));
+}
+
+// Levels and tokens move only through the service's grants and upgrades; a player starts with the
+// new player's heroes.
+ServerMergeResult MergeHeroes(const std::string& key, const std::optional<engine::Json>& stored,
+                              const engine::Json& incoming) {
+  std::optional<HeroesProgressData> old;
+  HeroesProgressData in;
+  std::string error;
+  if (!ReadBoth(key, stored, incoming, old, in, error)) return Refuse(error);
+  if (stored) return Store(*stored);
+  return Store(RecordJson::ToJson(HeroesProgressCloudSaveDataController::NewPlayerRecord()));
 }
 
 ServerMergeResult MergeImpact(const std::string& key, const std::optional<engine::Json>& stored,
@@ -222,7 +235,7 @@ bool ServerOwnedFields::HasServerOwnedFields(const std::string& key) {
          key == CloudDataConstants::CS_PlayerTransactionData || key == CloudDataConstants::CS_PlayerWelcomeOfferData ||
          key == CloudDataConstants::CS_CashRallyData || key == CloudDataConstants::CS_TrophyRoadData ||
          key == CloudDataConstants::CS_SeasonPassRoadData || key == CloudDataConstants::CS_PlayerBankData ||
-         key == CloudDataConstants::CS_PlayerRefreshData;
+         key == CloudDataConstants::CS_PlayerRefreshData || key == CloudDataConstants::CS_PlayerCharacterData;
 }
 
 ServerMergeResult ServerOwnedFields::Merge(const std::string& key, const std::optional<engine::Json>& stored,
@@ -242,7 +255,7 @@ ServerMergeResult ServerOwnedFields::Merge(const std::string& key, const std::op
   if (key == C::CS_PlayerRewardsData) return ClientOwned<PlayerRewardsData>(key, incoming);
   if (key == C::CS_PlayerBestiaryData) return ClientOwned<PlayerBestiaryData>(key, incoming);
   if (key == C::CS_PlayerQuestData) return ClientOwned<PlayerQuestsData>(key, incoming);
-  if (key == C::CS_PlayerCharacterData) return ClientOwned<HeroesProgressData>(key, incoming);
+  if (key == C::CS_PlayerCharacterData) return MergeHeroes(key, stored, incoming);
   if (key == C::CS_PlayerShopData) return ClientOwned<PlayerShopData>(key, incoming);
   if (key == C::CS_PlayerRefreshData) return MergeRefresh(key, stored, incoming);
   if (key == C::CS_PlayerLastSessionData) return ClientOwned<PlayerLastSessionData>(key, incoming);

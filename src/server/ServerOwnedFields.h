@@ -5,6 +5,9 @@
 //   Player_USD_Balance           the balance itself (created as 0 when absent, never changed after)
 //   Player_Bank_Data             every counter (created as the new player's record when absent;
 //                                changed only by the bank functions and claims, through the ledger)
+//   Player_Character_Data        every hero's level and tokens, and which heroes are owned (created as
+//                                the new player's record when absent; changed only by grants and
+//                                "upgradeHero")
 //   Player_Impact_Data           all three milestone flags
 //   Player_Authentication_Data   CorvaniPayID and CorvaniID (the verified exchange identity)
 //   Player_Transaction_History   Count and every row; the client may only set E (reported) on a

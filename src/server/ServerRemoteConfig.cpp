@@ -75,6 +75,7 @@ ServerConfigSnapshot Load(const std::string& environment) {
   ReadMember(*configs, "GameConfig", snapshot.Game);
   ReadMember(*configs, "RandomlyRemoteShopData_2", snapshot.Shop);
   ReadMember(*configs, "RewardLadderData", snapshot.RewardLadder);
+  ReadMember(*configs, "LevelUpRequirementData", snapshot.LevelUps);
   return snapshot;
 }
 

@@ -8,6 +8,7 @@
 #include "remote/CashRallyData.h"
 #include "remote/InGameCashRewardData.h"
 #include "remote/InGameMiniBossData.h"
+#include "remote/LevelUpRequirementData.h"
 #include "remote/PiggyBankRemoteData.h"
 #include "remote/RandomlyChestRemoteData.h"
 #include "remote/RandomlyRemoteShopData.h"
@@ -32,6 +33,7 @@ struct ServerConfigSnapshot {
   // The shop's card candidates and the free-rewards ladder's path.
   RandomlyRemoteShopData Shop;
   RewardPath RewardLadder;
+  LevelUpRequirementData LevelUps;
 
   // The path of a season's track (0 free, 1 premium); null when the season has none.
   const RewardPath* SeasonPath(int seasonId, int trackIndex) const;

@@ -2,6 +2,7 @@
 
 #include "common/GameContext.h"
 #include "platform/cloud/Authentication.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "records/CloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
@@ -73,6 +74,8 @@ void CloudAuthManager::CloudServicesInited() {
 }
 
 void CloudAuthManager::SignInCloudPlayer() {
+  // A sign-in asked for anew (a regained connection, an expired session) gets its retries again.
+  if (!_retrying) _signInRetries = 0;
   std::string googleId = PlayerPrefsManager::PlayerGoogleID();
   if (googleId.empty()) {
     engine::Debug::Log("Player Login type: Guest.");
@@ -107,8 +110,17 @@ engine::Task<void> CloudAuthManager::SignInCloudServicesAnonymously() {
   cloud::AuthResult result = co_await cloud::Authentication::SignInAnonymously().Guard(this);
   if (!result.Ok) {
     engine::Debug::LogError("Anonymous sign-in failed: {0}", result.Message);
+    if (_signInRetries < SignInRetryCount) {
+      ++_signInRetries;
+      engine::Debug::LogWarning("Retrying the sign-in in {0} s (retry {1} of {2})", SignInRetrySeconds, _signInRetries,
+                                SignInRetryCount);
+      StartCoroutine(RetrySignInDelayed());
+    } else {
+      engine::Debug::LogError("Sign-in gave up after {0} retries", SignInRetryCount);
+    }
     co_return;
   }
+  _signInRetries = 0;
   engine::Debug::Log("Player signed in anonymously");
   Authenticated(result.Player, true);
 }
@@ -206,6 +218,19 @@ engine::Task<void> CloudAuthManager::UnLinkGoogleCloudServices() {
     co_return;
   }
   engine::Debug::Log("Google Unlinked");
+}
+
+engine::Routine CloudAuthManager::RetrySignInDelayed() {
+  co_await engine::WaitForSecondsRealtime(SignInRetrySeconds);
+  if (cloud::Authentication::IsSignedIn()) co_return;
+  // Offline, the regained connection starts the chain again; a retry now would only fail.
+  if (engine::Application::InternetReachability() == engine::NetworkReachability::NotReachable) {
+    engine::Debug::Log("Sign-in retry skipped: the device has no network");
+    co_return;
+  }
+  _retrying = true;
+  SignInCloudPlayer();
+  _retrying = false;
 }
 
 engine::Routine CloudAuthManager::TriggerOnCloudAuthenticatedDelayed(cloud::PlayerInfo info) {

@@ -28,6 +28,11 @@ class CloudAuthManager : public engine::Component, public engine::Singleton<Clou
   std::optional<cloud::PlayerInfo> PlayerInfo;
   // Whether the service events have been wired.
   bool IsAuthenticationInitted = false;
+  // A guest sign-in that fails is tried again this many times, this many seconds apart (a failure
+  // while online would otherwise leave the start-up chain waiting for ever).
+  static constexpr int SignInRetryCount = 5;
+  static constexpr float SignInRetrySeconds = 2;
+  int SignInRetries() const { return _signInRetries; }
 
   // Handler of OnCloudServicesReady: wires the service events (once) and signs in.
   void CloudServicesInited();
@@ -62,8 +67,11 @@ class CloudAuthManager : public engine::Component, public engine::Singleton<Clou
 
  private:
   engine::Routine TriggerOnCloudAuthenticatedDelayed(cloud::PlayerInfo info);
+  engine::Routine RetrySignInDelayed();
   void Authenticated(const cloud::PlayerInfo& info, bool storeAsPlayer);
 
   engine::Subscriptions _subscriptions;
   engine::Subscriptions _serviceEvents;
+  int _signInRetries = 0;
+  bool _retrying = false;
 };

@@ -344,6 +344,37 @@ engine::Task<bool> CloudCodeManager::CloudCodeCoopWaveReward(std::string matchId
   co_return r.Ok();
 }
 
+// ---- Menu: heroes -----------------------------------------------------------------------------
+
+engine::Task<std::optional<CloudCodeManager::UpgradeHeroResponse>> CloudCodeManager::CloudCodeUpgradeHero(int heroId) {
+  engine::Json args = {{"heroId", heroId}, {"requestId", engine::NewGuid()}};
+  auto call = CallFunction("upgradeHero", std::move(args), true);
+  CallResult r = co_await call.Guard(this);
+  UpgradeHeroResponse reply;
+  if (!r.Ok() || !ReadReply("upgradeHero", r, reply)) {
+    engine::Debug::LogError("upgradeHero failed for hero {0}: {1}", heroId, r.Ok() ? "malformed reply" : r.Error);
+    co_return std::nullopt;
+  }
+  if (reply.status != 200) {
+    engine::Debug::Log("upgradeHero refused for hero {0}: {1}", heroId, reply.message);
+    co_return reply;
+  }
+  CloudSaveController* hub = Hub();
+  if (!hub) co_return reply;
+  if (HeroesProgressCloudSaveDataController* heroes = hub->HeroProgressDataController) {
+    const HeroProgress now = heroes->GetPlayerCharacterData(std::to_string(reply.heroId));
+    heroes->SetPlayerCharacterData(std::to_string(reply.heroId), reply.tokens - now.Token, reply.level);
+  }
+  if (PlayerBankCloudSaveController* bank = hub->BankDataController) {
+    bank->AddRewardBankData(Enums::RewardType::Gold,
+                            static_cast<float>(reply.gold) - bank->GetBankData(Enums::RewardType::Gold), false);
+    co_await bank->UpdateData().Guard(this);
+  }
+  if (HeroesProgressCloudSaveDataController* heroes = hub->HeroProgressDataController)
+    co_await heroes->UpdateData().Guard(this);
+  co_return reply;
+}
+
 // ---- Claims -----------------------------------------------------------------------------------
 
 engine::Task<void> CloudCodeManager::CloudCodeClaimTrophyRoad(std::string level) {

@@ -167,6 +167,21 @@ class CloudCodeManager : public engine::Component,
   // and wave by the server, then the bank re-read. True when the server answered a grant.
   engine::Task<bool> CloudCodeCoopWaveReward(std::string matchId, int wave);
 
+  // ---- Menu: heroes ----
+  // "upgradeHero" {heroId, requestId}: the service decides and moves tokens, level and gold at once.
+  // A granted reply is applied to the local heroes and bank, then both records are re-read (their
+  // versions moved on); a refusal or failure changes nothing locally. The reply, or none.
+  struct UpgradeHeroResponse {
+    int status = 0;
+    std::string message;
+    int heroId = 0;
+    int level = 0;
+    int tokens = 0;
+    int64_t gold = 0;
+    GAME_JSON_RECORD(UpgradeHeroResponse, status, message, heroId, level, tokens, gold)
+  };
+  engine::Task<std::optional<UpgradeHeroResponse>> CloudCodeUpgradeHero(int heroId);
+
   // "matchStarted": the service's own record of the match start, sent with the last-session save.
   engine::Task<void> CloudCodeMatchStarted(std::string matchId, Enums::GameMode mode);
 

@@ -133,15 +133,16 @@ TEST_F(CloudSaveControllerTest, ReturningPlayerLoadsWhatWasStoredAndCountsTheApp
   ASSERT_TRUE(StartUpToRecordsLoaded());
   ASSERT_TRUE(DrainSaves());
   std::string firstId = cloud::Authentication::PlayerId();
-  Hub().HeroProgressDataController->ProgressData.Data.CharacterProgressDatas.push_back({"7", 2, 4});
-  Await(Hub().HeroProgressDataController->SaveHeroProgressData());
+  // A record the client owns (the heroes' levels and tokens are the service's).
+  Hub().PlayerBasicDataController->SetPlayerBasicData("Returner");
+  Await(Hub().PlayerBasicDataController->SavePlayerBasicData());
 
   RestartApp();
   ASSERT_TRUE(StartUpToRecordsLoaded());
   ASSERT_TRUE(DrainSaves());
   EXPECT_EQ(cloud::Authentication::PlayerId(), firstId);
   EXPECT_EQ(Hub().CloudDataResults.size(), StoredRecords().size());
-  EXPECT_TRUE(Hub().HeroProgressDataController->IsHaveCharacter(7));
+  EXPECT_EQ(Hub().PlayerBasicDataController->GetPlayerBasicData(), "Returner");
   EXPECT_EQ(Hub().PlayerBasicDataController->BasicData.Data.TotalSessionCount, 2);
   EXPECT_EQ((*Stored(CloudDataConstants::CS_PlayerBasicData))["TotalSessionCount"], 2);
 }
@@ -195,8 +196,9 @@ TEST_F(CloudSaveControllerTest, AnUnreadableRecordStaysUnsavedWhileEveryOtherLoa
   const std::string corruptBasic = R"({"PlayerName":"Ann","TotalSessionCount":[1]})";
   WriteRaw(CloudDataConstants::CS_PlayerBankData, corruptBank);
   WriteRaw(CloudDataConstants::CS_PlayerBasicData, corruptBasic);
-  Hub().HeroProgressDataController->ProgressData.Data.CharacterProgressDatas.push_back({"3", 1, 0});
-  Await(Hub().HeroProgressDataController->SaveHeroProgressData());
+  // A readable record beside them, as the service's grant of a hero leaves it.
+  WriteRaw(CloudDataConstants::CS_PlayerCharacterData,
+           R"({"CharacterProgressDatas":[{"ID":"0","Level":0,"Token":1},{"ID":"3","Level":1,"Token":0}]})");
 
   RestartApp();
   std::vector<std::string> corrupted;

@@ -9,7 +9,6 @@
 
 #include "RecordsTestFixture.h"
 #include "records/CloudDataConstants.h"
-#include "records/HeroesProgressCloudSaveDataController.h"
 #include "records/LastSessionCloudSaveDataController.h"
 #include "records/PiggyBankCloudDataController.h"
 #include "records/PlayerStatsCloudDataController.h"
@@ -94,16 +93,8 @@ const ListRecord kRecords[] = {
        EXPECT_EQ(total, made);
        EXPECT_EQ(r["ShopBuyDatas"].size(), static_cast<size_t>(std::min(made, 3)));
      }},
-    {"Heroes", CloudDataConstants::CS_PlayerCharacterData,
-     [](CloudSaveController& hub, int n) {
-       hub.HeroProgressDataController->SetPlayerCharacterData(std::to_string(n), 1, -1);
-       hub.HeroProgressDataController->SaveHeroProgressData();
-     },
-     [](const engine::Json& r, int made) {
-       const auto& list = r["CharacterProgressDatas"];
-       ASSERT_EQ(list.size(), static_cast<size_t>(made + 1)) << "hero 0 and one per change: " << r.dump();
-       for (int n = 0; n <= made; ++n) EXPECT_EQ(Where(list, "ID", std::to_string(n)).size(), 1u) << n;
-     }},
+    // The heroes record is not here: its entries, levels and tokens are the service's own, which a
+    // whole save cannot change (tests/services/HeroUpgradeFunctionTest.cpp).
     {"KilledBosses", CloudDataConstants::CS_PlayerLastSessionData,
      [](CloudSaveController& hub, int n) {
        auto& data = hub.LastSessionDataController->LastSessionData.Data;

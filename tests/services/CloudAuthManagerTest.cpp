@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "../records/RecordsTestFixture.h"
+#include "platform/cloud/CloudServices.h"
+#include "platform/cloud/LocalCloudService.h"
 #include "platform/engine/Debug.h"
 #include "platform/sdk/GoogleSignIn.h"
 #include "records/BasicCloudSaveDataController.h"
@@ -56,6 +58,31 @@ TEST_F(CloudAuthManagerTest, FirstLaunchSignsInAnonymouslyAndAnnouncesOnceAtFram
   EXPECT_EQ(PlayerPrefsManager::PlayerCloudID(), Announced[0].Id);
   EXPECT_TRUE(Auth().IsAuthenticationInitted);
   EXPECT_FALSE(Auth().IsGoogleAuthenticated(false));
+}
+
+// A guest sign-in that fails while the device is online is tried again a bounded number of times:
+// it signs in once the service answers, and gives up (logged) when it never does.
+TEST_F(CloudAuthManagerTest, AFailingGuestSignInIsRetriedAFewTimesThenGivesUp) {
+  cloud::LocalCloudService* service = cloud::CloudServices::LocalService();
+  ASSERT_NE(service, nullptr);
+  engine::LogCapture log;
+  service->Faults().SetOffline(true);
+  CloudServicesManager::OnCloudServicesReady.Raise();
+  engine::Engine::StepSeconds(CloudAuthManager::SignInRetrySeconds * 2.5);
+  EXPECT_TRUE(Announced.empty());
+  EXPECT_GE(Auth().SignInRetries(), 2);
+  service->Faults().SetOffline(false);
+  ASSERT_TRUE(WaitForAnnouncements(1)) << "the retry after the service came back signs in";
+  EXPECT_EQ(Auth().SignInRetries(), 0);
+
+  cloud::Authentication::SignOut(true);
+  Announced.clear();
+  service->Faults().SetOffline(true);
+  Auth().SignInCloudPlayer();
+  engine::Engine::StepSeconds(CloudAuthManager::SignInRetrySeconds * (CloudAuthManager::SignInRetryCount + 3));
+  EXPECT_TRUE(Announced.empty());
+  EXPECT_EQ(Auth().SignInRetries(), CloudAuthManager::SignInRetryCount);
+  EXPECT_TRUE(log.Contains("Sign-in gave up after"));
 }
 
 TEST_F(CloudAuthManagerTest, AReturningAnonymousPlayerKeepsTheSameId) {

@@ -210,11 +210,14 @@ namespace {
 // The write lock seen from the client: a heroes record read before a claim paid hero tokens is
 // saved after a local change; the service answers a conflict, the hub re-reads the record, applies
 // the local change again on top and saves, so both the grant and the change are kept.
-TEST_F(CloudSaveFunctionsTest, AStaleSaveIsReappliedOnTopOfTheServersGrant) {
+// A stale whole save of the heroes record after a grant: the save is taken on top of the server's
+// record, whose levels and tokens are the service's own (only its grants and "upgradeHero" move them).
+TEST_F(CloudSaveFunctionsTest, AStaleHeroesSaveKeepsTheServersGrantAndLevels) {
   auto& heroes = *Hub().HeroProgressDataController;
   ASSERT_FALSE(heroes.GetPlayerCharacterDatas().empty());
   const std::string key = CloudDataConstants::CS_PlayerCharacterData;
   int tokensBefore = (*Stored(key))["CharacterProgressDatas"][0]["Token"].get<int>();
+  int levelBefore = (*Stored(key))["CharacterProgressDatas"][0]["Level"].get<int>();
 
   EarnCounters(35, 0);
   auto claim = Call("claimTrophyRoad", {{"level", "3"}});  // pays 3 hero tokens to the first hero
@@ -222,14 +225,13 @@ TEST_F(CloudSaveFunctionsTest, AStaleSaveIsReappliedOnTopOfTheServersGrant) {
   ASSERT_EQ((*Stored(key))["CharacterProgressDatas"][0]["Token"], tokensBefore + 3);
 
   engine::LogCapture log;
-  heroes.GetPlayerCharacterDatas()[0].Level += 1;  // the local change, on the copy read before
-  int level = heroes.GetPlayerCharacterDatas()[0].Level;
+  heroes.GetPlayerCharacterDatas()[0].Level += 1;  // a local change, on the copy read before
   ASSERT_TRUE(Await(heroes.SaveHeroProgressData()));
   EXPECT_TRUE(log.Contains("changed on the server since version"));
 
   auto stored = (*Stored(key))["CharacterProgressDatas"][0];
   EXPECT_EQ(stored["Token"], tokensBefore + 3) << "the granted tokens survive the stale save";
-  EXPECT_EQ(stored["Level"], level) << "the local change is applied again";
+  EXPECT_EQ(stored["Level"], levelBefore) << "a level the client raised itself is not stored";
   EXPECT_EQ(heroes.GetPlayerCharacterDatas()[0].Token, tokensBefore + 3) << "the held record takes the grant";
 }
 

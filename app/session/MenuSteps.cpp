@@ -1,0 +1,492 @@
+// The menu's session steps: the start-up chain into "MainMenu" (a new player's intro match first),
+// the home page, the hero, events and mode pages, play from the menu through the match and its
+// result back home with the counters read back from the service, and the profile, settings and
+// leaderboard panels. Each acts through the UI model only and prints what the screens show.
+#include <cstdio>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "app/session/AppSession.h"
+#include "app/session/SessionSteps.h"
+#include "frontend/BottomBarControl.h"
+#include "frontend/BottomBarTab.h"
+#include "frontend/ChangeMode.h"
+#include "frontend/ForceUpdateController.h"
+#include "frontend/GromButton.h"
+#include "frontend/HeroPanelController.h"
+#include "frontend/InitializeManager.h"
+#include "frontend/InternetConnectionManager.h"
+#include "frontend/JoinSessionPanel.h"
+#include "frontend/MainMenuUIManager.h"
+#include "frontend/Profile.h"
+#include "frontend/Settings.h"
+#include "frontend/SimulatedLoadingBar.h"
+#include "match/Autopilot.h"
+#include "match/GameManager.h"
+#include "match/MainApp.h"
+#include "match/MatchRecords.h"
+#include "match/ScriptedHeroInput.h"
+#include "match/TimeManager.h"
+#include "match_ui/ResultPanelBase.h"
+#include "match_ui/UISkillStatObject.h"
+#include "match_ui/UISkillStatPanelControl.h"
+#include "match_ui/tutorial/GameplayTutorialStateMachine.h"
+#include "match_ui/tutorial/TutorialScriptedPlayer.h"
+#include "platform/cloud/Authentication.h"
+#include "platform/cloud/CloudSave.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Json.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/World.h"
+#include "platform/sdk/UrlOpener.h"
+#include "progression/GromWheel.h"
+#include "records/CloudDataConstants.h"
+#include "records/CloudSaveController.h"
+#include "services/CloudAuthManager.h"
+#include "services/CloudServicesManager.h"
+#include "services/RemoteConfigDataManager.h"
+#include "services/SocketManager.h"
+
+namespace {}  // namespace
+
+// The chain's stages as the device goes through them, printed when they happen.
+void MenuSteps::WatchStages(engine::Subscriptions& subs) {
+  subs += InternetConnectionManager::OnInternetConnectionStateChanged.Subscribe([](bool available) {
+    InternetConnectionManager* watcher = InternetConnectionManager::Instance();
+    std::printf("Connectivity: %s%s\n", available ? "connection available" : "connection lost",
+                !available && watcher && watcher->IsPanelActive() ? " (the no-internet panel is shown)" : "");
+  });
+  subs += CloudServicesManager::OnCloudServicesInitialized.Subscribe([] {
+    InitializeManager* init = InitializeManager::Instance();
+    std::printf("Cloud services: initialised (environment \"%s\")\n", init ? init->EnvName().c_str() : "?");
+  });
+  subs += RemoteConfigDataManager::OnRemoteDatasParsedAndReadyToUse.Subscribe([] {
+    const RemoteConfigDataManager* remote = RemoteConfigDataManager::Instance();
+    std::printf("Remote configuration: fetched and parsed (active season %d)\n",
+                remote ? remote->GetActiveSeasonId() : 0);
+  });
+  subs += CloudServicesManager::OnCloudServicesReady.Subscribe([] {
+    ForceUpdateController* update = ForceUpdateController::Instance();
+    std::printf("Version check: app %s, minimum %s: up to date\n", engine::Application::Version().c_str(),
+                update ? update->MinVersion().c_str() : "?");
+  });
+  subs += CloudAuthManager::OnCloudAuthenticated.Subscribe([](const cloud::PlayerInfo& info) {
+    std::printf("Signed in: player %s (%s)\n", info.Id.c_str(),
+                info.GoogleUserId().empty() ? "guest" : "Google account");
+  });
+  subs += CloudSaveController::OnCloudSaveDataLoaded.Subscribe([] {
+    CloudSaveController* hub = CloudSaveController::Instance();
+    const size_t stored = hub ? hub->CloudDataResults.size() : 0;
+    if (stored == 0)
+      std::printf("Records loaded: none stored yet, a new player starts from the defaults\n");
+    else
+      std::printf("Records loaded: %zu stored records\n", stored);
+    // The presence connection starts with the player known.
+    if (!SocketManager::Instance()) {
+      engine::GameObject* socket = engine::GameObject::Create("SocketManager");
+      engine::DontDestroyOnLoad(socket);
+      socket->AddComponent<SocketManager>();
+    }
+  });
+  subs += SocketManager::OnActivePlayerCountChanged.Subscribe(
+      [](const std::string& count) { std::printf("Presence: %s online\n", count.c_str()); });
+  subs += SimulatedLoadingBar::OnLoadingBarCompleted.Subscribe([] { std::printf("Loading bar: completed\n"); });
+}
+
+namespace {
+
+// Why the chain did not reach the main menu, from what is on screen.
+std::string WhereItStopped() {
+  InternetConnectionManager* watcher = InternetConnectionManager::Instance();
+  ForceUpdateController* update = ForceUpdateController::Instance();
+  CloudSaveController* hub = CloudSaveController::Instance();
+  if (watcher && !watcher->IsInternetAvailable()) return "connectivity: no connection, the no-internet panel is shown";
+  if (update && update->IsPanelActive())
+    return fmt::format("the version check: app {} is below the minimum {}, the forced-update panel is shown",
+                       engine::Application::Version(), update->MinVersion());
+  CloudServicesManager* services = CloudServicesManager::Instance();
+  if (!services || !services->IsCloudServicesInited()) return "the cloud services: they did not start";
+  RemoteConfigDataManager* remote = RemoteConfigDataManager::Instance();
+  if (!remote || !remote->AreRemoteDataParsed) return "the remote configuration: it did not arrive (refetching)";
+  if (!cloud::Authentication::IsSignedIn()) return "sign-in: the player is not signed in";
+  if (!hub || !hub->IsLoadedData) return "the record load: the records did not arrive (retrying)";
+  return "the scene change: \"" + AppSession::SceneName() + "\" is still active";
+}
+
+ResultPanelBase* ShownResult() {
+  for (ResultPanelBase* panel : engine::FindObjectsOfType<ResultPanelBase>())
+    if (panel->IsShown()) return panel;
+  return nullptr;
+}
+
+// The result panel's home button once it is up (a few seconds after the end); without one the
+// match is left through the game's own home path.
+void LeaveThroughResult(AppSession& s) {
+  s.RunGame([] { return ShownResult() != nullptr; }, 20);
+  if (ResultPanelBase* result = ShownResult()) {
+    const ResultSummary& r = result->Summary();
+    std::printf("Result panel %s: \"%s\"%s, trophies %s, battle tokens %s, dollars %s\n", r.Panel.c_str(),
+                r.Header.c_str(), r.Place >= 0 ? fmt::format(", place {}", r.Place + 1).c_str() : "",
+                r.Trophies.c_str(), r.BattleTokens.c_str(), r.DollarLineShown ? r.Dollars.c_str() : "-");
+    std::printf("Home button (result panel)\n");
+    result->HomeButtonPressed();
+    return;
+  }
+  std::printf("Result panel: none came up; home through the match's own exit\n");
+  if (GameManager* gm = GameManager::Instance()) gm->DisconnectPlayer();
+}
+
+void TapSkillCard() {
+  UISkillStatPanelControl* panel = UISkillStatPanelControl::Instance();
+  UISkillStatObject* card = panel && panel->IsOpen() ? panel->Card(0) : nullptr;
+  if (card && card->SelectButton && card->SelectButton->IsInteractable()) card->SelectButton->Click();
+}
+
+// The intro match a new player is sent into: the scripted player follows the tutorial's prompts.
+StepResult PlayIntro(AppSession& s) {
+  std::printf("Start-up: the intro tutorial is not done: into its match\n");
+  bool started = false, ended = false;
+  engine::Subscriptions subs;
+  // The hero walks by the scripted thumb; the tutorial's prompts are followed by the scripted player.
+  subs += GameManager::OnGameStarted.Subscribe([&] {
+    started = true;
+    ScriptedHeroInput::CreateDefault();
+  });
+  subs += GameManager::OnGameEnded.Subscribe([&] { ended = true; });
+  TutorialScriptedPlayer* player = nullptr;
+  double stopAt = -1;
+  constexpr double kIntroLimit = 900;
+  s.RunGame(
+      [&] {
+        GameplayTutorialStateMachine* machine = GameplayTutorialStateMachine::Instance();
+        if (!player && machine && machine->IsSpawned()) player = TutorialScriptedPlayer::CreateDefault();
+        TapSkillCard();
+        if (player && player->IntroCompleted() && stopAt < 0) stopAt = engine::Time::GameTime() + 2;
+        return ended || (stopAt >= 0 && engine::Time::GameTime() >= stopAt);
+      },
+      kIntroLimit);
+  if (!started) return StepResult::Stalled("the intro match did not start; now in \"" + AppSession::SceneName() + "\"");
+  std::printf("Intro match: %s\n", player && player->IntroCompleted() ? "completed" : "not completed");
+  LeaveThroughResult(s);
+  if (!s.Pump(AppSession::MenuSettled, s.Options().WaitSeconds))
+    return StepResult::Stalled("back from the intro match: \"MainMenu\" did not settle; now in \"" +
+                               AppSession::SceneName() + "\"");
+  return StepResult::Done();
+}
+
+// The player's part of the pre-match wheel: spin, wait for the result, claim.
+void PlayTheWheel(AppSession& s) {
+  GromWheel* wheel = GromWheel::Instance();
+  if (!wheel || !wheel->IsPanelActive()) return;
+  wheel->SpinButtonPressed();
+  s.Pump([wheel] { return wheel->HasResult(); }, 15);
+  wheel->ClaimButtonPressed();
+}
+
+StepResult PlayOnce(AppSession& s) {
+  MainMenuUIManager* menu = MainMenuUIManager::Instance();
+  GromButton* play = menu ? menu->PlayButton() : nullptr;
+  MainApp* app = MainApp::Instance();
+  if (!play || !app) return StepResult::Failed("the main menu has no play button");
+  if (s.Options().Mode) app->SetCurrentGameMode(*s.Options().Mode);
+  bool started = false, ended = false, leftMenu = false;
+  engine::Subscriptions subs;
+  subs += engine::SceneManager::ActiveSceneChanged.Subscribe([&](engine::Scene, engine::Scene next) {
+    if (next.Name != "MainMenu") leftMenu = true;
+  });
+  subs += GromWheel::OnWheelResult.Subscribe(
+      [](int slice, int multiplier) { std::printf("Grom wheel: slice %d, multiplier x%d\n", slice, multiplier); });
+  subs += MainApp::OnWaitForPlayersStarted.Subscribe([] {
+    if (JoinSessionPanel* panel = JoinSessionPanel::Instance())
+      std::printf("Wait panel: open, \"%s\", cancel button %s\n",
+                  panel->InfoText() ? panel->InfoText()->GetText().c_str() : "",
+                  panel->IsCancelButtonShown() ? "shown" : "hidden");
+  });
+  subs += JoinSessionPanel::OnPanelClosed.Subscribe([] {
+    JoinSessionPanel* panel = JoinSessionPanel::Instance();
+    std::printf("Wait panel: closed at \"%s\"\n",
+                panel && panel->InfoText() ? panel->InfoText()->GetText().c_str() : "");
+  });
+  subs += GameManager::OnGameStarted.Subscribe([&] {
+    started = true;
+    std::printf("Match: started in %s\n", engine::EnumToString(app->CurrentGameMode()).c_str());
+  });
+  subs += GameManager::OnGameEnded.Subscribe([&] {
+    ended = true;
+    std::printf("Match: ended\n");
+  });
+
+  std::printf("Play: pressed in %s\n", engine::EnumToString(app->CurrentGameMode()).c_str());
+  play->Click();
+  switch (GromButton::LastPlayOutcome) {
+    case GromButton::PlayOutcome::Offline:
+      std::printf("Play: the device has no network; the button shakes and the menu stays\n");
+      return StepResult::Stalled("play: the device has no network");
+    case GromButton::PlayOutcome::HeroOffer:
+      std::printf("Play: the hero offer takes the turn; nothing else starts the match\n");
+      return StepResult::Done();
+    case GromButton::PlayOutcome::GromWheel:
+      std::printf("Play: the Grom wheel opens first\n");
+      PlayTheWheel(s);
+      break;
+    case GromButton::PlayOutcome::Started:
+      std::printf("Play: into the hand-over scene\n");
+      break;
+    case GromButton::PlayOutcome::None:
+      break;
+  }
+  // The hand-over starts the runner; the wait panel starts the match once the heroes are in.
+  // A mode's first match opens with its in-match introduction: the scripted player follows it.
+  TutorialScriptedPlayer* tutorialPlayer = nullptr;
+  auto followTutorial = [&tutorialPlayer] {
+    GameplayTutorialStateMachine* machine = GameplayTutorialStateMachine::Instance();
+    if (!tutorialPlayer && machine && machine->IsSpawned()) {
+      tutorialPlayer = TutorialScriptedPlayer::CreateDefault();
+      std::printf("Match: the mode's introduction runs; the scripted player follows it\n");
+    }
+    TapSkillCard();
+  };
+  s.RunGame(
+      [&] {
+        followTutorial();
+        return started || (leftMenu && app->NetworkRunner() == nullptr && AppSession::SceneName() == "MainMenu");
+      },
+      120);
+  if (!started) {
+    GameManager* gm = GameManager::Instance();
+    if (gm && gm->IsTutorialGame(true))
+      return StepResult::Stalled(
+          "the mode's first match hands its start to the in-match tutorial (`game match` plays it)");
+    return StepResult::Stalled("the match did not start; now in \"" + AppSession::SceneName() + "\"");
+  }
+  // A match of a player who has not finished the gameplay tutorial is walked by the scripted thumb.
+  if (!MatchRecords::IsGamePlayCompleted() || app->CurrentGameMode() == Enums::GameMode::IntroTutorial)
+    ScriptedHeroInput::CreateDefault();
+  else if (!Autopilot::Instance())
+    Autopilot::CreateDefault();
+  s.RunGame(
+      [&] {
+        followTutorial();
+        return ended;
+      },
+      s.Options().MaxSeconds);
+  if (TimeManager* clock = TimeManager::Instance(); clock && clock->IsSpawned())
+    std::printf("Match: %s, %d s left on the clock\n", ended ? "over" : "stopped (no end in time)",
+                clock->RemainingGameTime());
+  LeaveThroughResult(s);
+  if (!s.Pump(AppSession::MenuSettled, s.Options().WaitSeconds))
+    return StepResult::Stalled("back from the match: \"MainMenu\" did not settle; now in \"" + AppSession::SceneName() +
+                               "\"");
+  ++s.MatchesPlayed;
+  s.PrintMenu("after the match");
+  return StepResult::Done();
+}
+
+void PrintHeroPage(const HeroPanelController& panel, const char* when) {
+  const HeroPanelController::View& v = panel.GetView();
+  std::printf("Hero page (%s): %s heroes owned; shown %s %s, health %s, attack %s, %s %s\n", when,
+              v.HunterCount.c_str(), v.Name.c_str(), v.Level.c_str(), v.Health.c_str(), v.Attack.c_str(),
+              v.AttackRangeType.c_str(), v.AttackStyle.c_str());
+  std::printf(
+      "  Upgrade: %s%s; select %s%s\n",
+      v.UpgradeShown ? ("shown, " + v.UpgradeGold + " gold" + (v.UpgradeGoldAffordable ? "" : " (short)")).c_str()
+                     : "hidden",
+      v.LastUpgrade.empty() ? "" : (", last: " + v.LastUpgrade).c_str(), v.SelectShown ? "shown" : "hidden", "");
+}
+
+// A full-screen panel through the shared button's route, by its UI-state name.
+StepResult OpenPanel(const char* name) {
+  MainMenuUIManager* menu = MainMenuUIManager::Instance();
+  if (!menu) return StepResult::Failed("no main menu");
+  if (!menu->HasPanel(name)) return StepResult::Skipped(fmt::format("no \"{}\" panel registered on this build", name));
+  menu->OpenPanelByName(name, nullptr);
+  return StepResult::Done();
+}
+
+}  // namespace
+
+namespace MenuSteps {
+
+StepResult StartUp(AppSession& s) {
+  std::printf("First scene \"%s\": environment \"%s\", %d fps, screen %dx%d\n", AppSession::SceneName().c_str(),
+              InitializeManager::Instance() ? InitializeManager::Instance()->EnvName().c_str() : "?",
+              engine::Application::TargetFrameRate(), engine::Screen::Width(), engine::Screen::Height());
+  const bool reached = s.Pump(
+      [] {
+        const std::string scene = AppSession::SceneName();
+        ForceUpdateController* update = ForceUpdateController::Instance();
+        return AppSession::MenuSettled() || scene == "Transition" || scene == "GameScene" ||
+               (update && update->IsPanelActive());
+      },
+      s.Options().WaitSeconds);
+  ForceUpdateController* update = ForceUpdateController::Instance();
+  if (update && update->IsPanelActive())
+    return StepResult::ForcedUpdate(fmt::format("app {} is below the minimum {}: the forced-update panel is shown",
+                                                engine::Application::Version(), update->MinVersion()));
+  if (!reached) return StepResult::Stalled(WhereItStopped());
+  if (AppSession::SceneName() != "MainMenu") {
+    if (!s.Options().Play) return StepResult::Finished("the intro tutorial is not done and --no-play stops before it");
+    StepResult intro = PlayIntro(s);
+    if (intro.Outcome != StepResult::Kind::Done) return intro;
+  }
+  s.PrintMenu("after start-up");
+  return StepResult::Done();
+}
+
+StepResult Home(AppSession& s) {
+  if (!AppSession::MenuSettled()) return StepResult::Stalled("the main menu is not up");
+  BottomBarControl* bar = BottomBarControl::Instance();
+  if (bar->ActiveIndex() != BottomBarControl::HomeIndex && !s.PressTab(BottomBarControl::HomeIndex))
+    return StepResult::Stalled("the Home tab did not take the press");
+  s.PrintMenu("home");
+  return StepResult::Done();
+}
+
+StepResult Hero(AppSession& s) {
+  if (!s.PressTab(1)) return StepResult::Stalled("the Hero tab did not take the press");
+  HeroPanelController* panel = HeroPanelController::Instance();
+  if (!panel) return StepResult::Failed("the Hero page has no hero panel");
+  PrintHeroPage(*panel, "shown");
+  const HeroPanelController::View before = panel->GetView();
+  if (before.UpgradeShown && before.UpgradeGoldAffordable) {
+    if (!panel->GetParts().Upgrade->Click()) return StepResult::Failed("the upgrade button did not take the press");
+    if (!s.Pump([panel] { return !panel->GetView().UpgradeInFlight; }, s.Options().WaitSeconds))
+      return StepResult::Stalled("the upgrade: the service did not answer");
+    PrintHeroPage(*panel, "after the upgrade");
+    if (panel->GetView().Level == before.Level)
+      return StepResult::Failed("the upgrade: the level shown did not change (" + panel->GetView().LastUpgrade + ")");
+  } else {
+    std::printf("Hero page: no upgrade (%s)\n", !before.UpgradeBackShown ? "maximum level"
+                                                : !before.UpgradeShown   ? "not enough tokens"
+                                                                         : "not enough gold");
+  }
+  if (panel->GetView().SelectShown) {
+    std::printf("Hero page: select pressed for %s\n", panel->GetView().Name.c_str());
+    panel->GetParts().Select->Click();
+    s.Pump(
+        [] {
+          return AppSession::MenuSettled() &&
+                 BottomBarControl::Instance()->ActiveIndex() == BottomBarControl::HomeIndex;
+        },
+        5);
+  }
+  if (BottomBarControl::Instance()->ActiveIndex() != BottomBarControl::HomeIndex)
+    s.PressTab(BottomBarControl::HomeIndex);
+  return StepResult::Done();
+}
+
+StepResult Events(AppSession& s) {
+  BottomBarControl* bar = BottomBarControl::Instance();
+  BottomBarTab* tab = bar ? bar->Tab(3) : nullptr;
+  if (!tab) return StepResult::Failed("no Events tab");
+  if (tab->IsUnlocked() && s.PressTab(3)) {
+    std::printf("Events page: shown\n");
+    s.PressTab(BottomBarControl::HomeIndex);
+  } else {
+    std::printf("Events page: the tab is locked until %d trophies\n", tab->UnlockTrophyAmount());
+  }
+  // The mode choice, through its panel's buttons: Co-op once it is open, unless --mode names one.
+  StepResult opened = OpenPanel(ChangeMode::UIStateName);
+  if (opened.Outcome != StepResult::Kind::Done) return opened;
+  ChangeMode* choice = ChangeMode::Instance();
+  if (!choice || !choice->GetView().IsOpen) return StepResult::Failed("the mode choice did not open");
+  std::string buttons;
+  for (const ChangeMode::ButtonView& b : choice->GetView().Buttons)
+    buttons +=
+        fmt::format("{}{} {}{}", buttons.empty() ? "" : ", ", b.Name,
+                    b.State == ChangeMode::ModeButtonState::Ready    ? "ready"
+                    : b.State == ChangeMode::ModeButtonState::Locked ? fmt::format("locked ({} trophies)", b.MinTrophy)
+                                                                     : "coming soon",
+                    b.Selected ? " (selected)" : "");
+  std::printf("Mode choice: %s\n", buttons.c_str());
+  const Enums::GameMode wanted = s.Options().Mode.value_or(Enums::GameMode::Coop);
+  const auto& list = choice->GetView().Buttons;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].Mode == wanted && list[i].State == ChangeMode::ModeButtonState::Ready) {
+      std::printf("Mode choice: %s pressed\n", list[i].Name.c_str());
+      choice->ModeButton(static_cast<int>(i))->Click();
+      break;
+    }
+  if (choice->GetView().IsOpen) choice->Close(nullptr);
+  std::printf("Mode: %s, the home label reads \"%s\"\n", engine::EnumToString(choice->GetView().Selected).c_str(),
+              choice->GetView().Label.c_str());
+  return StepResult::Done();
+}
+
+StepResult Play(AppSession& s) {
+  if (!s.Options().Play) return StepResult::Skipped("--no-play");
+  for (int i = 0; i < s.Options().Matches; ++i) {
+    StepResult r = PlayOnce(s);
+    if (r.Outcome != StepResult::Kind::Done) return r;
+    const std::string mismatch = s.CompareCounters();
+    if (!mismatch.empty()) return StepResult::Failed("counter: " + mismatch);
+  }
+  return StepResult::Done();
+}
+
+StepResult Profile(AppSession& s) {
+  StepResult opened = OpenPanel(::Profile::UIStateName);
+  if (opened.Outcome != StepResult::Kind::Done) return opened;
+  ::Profile* panel = engine::FindObjectOfType<::Profile>();
+  if (!panel || !panel->GetView().IsOpen) return StepResult::Failed("the profile panel did not open");
+  const ::Profile::View& v = panel->GetView();
+  std::printf(
+      "Profile: \"%s\"; highest trophies %s, heroes %s, co-op played %s, hunt wins %s, play time %s, most played "
+      "\"%s\"\n",
+      v.Name.c_str(), v.HighestTrophy.c_str(), v.UnlockedHunters.c_str(), v.CoopPlayed.c_str(),
+      v.FirstPlaceHunt.c_str(), v.TotalPlayTime.c_str(), v.MostPlayedCharacter.c_str());
+  // Typed as a player might: markup, a long tail.
+  const std::string typed = "<b>Ranger</b> of the North";
+  std::printf("Profile: typed \"%s\"\n", typed.c_str());
+  panel->GetParts().NameInput->Submit(typed);
+  CloudSaveController* hub = CloudSaveController::Instance();
+  s.Pump([hub] { return hub->PendingSaveCount() == 0; }, s.Options().WaitSeconds);
+  auto loading = cloud::CloudSave::Load({GromvarConstants::CloudDataConstants::CS_PlayerBasicData});
+  s.Pump([&] { return loading.IsDone(); }, s.Options().WaitSeconds);
+  std::string stored = "(unreadable)";
+  if (loading.IsDone() && loading.Result().Has(GromvarConstants::CloudDataConstants::CS_PlayerBasicData))
+    if (auto basic =
+            engine::json::Parse(loading.Result().Data.at(GromvarConstants::CloudDataConstants::CS_PlayerBasicData)))
+      stored = basic->value("PlayerName", "");
+  std::printf("Profile: the name reads \"%s\", the service holds \"%s\"\n", panel->GetView().Name.c_str(),
+              stored.c_str());
+  panel->GetParts().Close->Click();
+  if (stored != panel->GetView().Name)
+    return StepResult::Failed("profile: the name shown is not the name the service holds");
+  return StepResult::Done();
+}
+StepResult Settings(AppSession& s) {
+  StepResult opened = OpenPanel(::Settings::UIStateName);
+  if (opened.Outcome != StepResult::Kind::Done) return opened;
+  ::Settings* panel = ::Settings::Instance();
+  if (!panel || !panel->GetView().IsOpen) return StepResult::Failed("the settings panel did not open");
+  const auto print = [panel](const char* when) {
+    const ::Settings::View& v = panel->GetView();
+    std::printf("Settings (%s): music %s, effects %s, vibration %s, battery saving %s, %d fps, language %d\n", when,
+                v.Switches[0] ? "off" : "on", v.Switches[1] ? "off" : "on", v.Switches[2] ? "off" : "on",
+                v.Switches[3] ? "off" : "on", v.FrameRate, v.Language);
+  };
+  print("opened");
+  // Each switch twice: back where it was.
+  for (GromButton* button : panel->GetParts().SwitchButtons) button->Click();
+  print("every switch pressed");
+  s.RunGame([] { return false; }, 1);  // the switches' press effects end
+  for (GromButton* button : panel->GetParts().SwitchButtons) button->Click();
+  print("pressed again");
+  panel->GetParts().Support->Click();
+  panel->GetParts().Rate->Click();
+  std::string openedLinks;
+  for (const std::string& link : sdk::UrlOpener::Opened()) openedLinks += (openedLinks.empty() ? "" : ", ") + link;
+  std::printf("Settings: links opened: %s\n", openedLinks.empty() ? "none" : openedLinks.c_str());
+  panel->GetParts().Home->Click();
+  s.Pump([] { return true; }, 1);
+  if (panel->GetView().IsOpen) return StepResult::Failed("settings: home did not close the panel in the menu");
+  return StepResult::Done();
+}
+StepResult Boards(AppSession&) { return OpenPanel("Leaderboard"); }
+
+}  // namespace MenuSteps

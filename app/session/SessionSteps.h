@@ -1,0 +1,27 @@
+#pragma once
+// The app session's steps, in the order a player goes through them. Each area keeps its steps in
+// its own file of this folder (MenuSteps.cpp, TutorialSteps.cpp, ...) and adds one entry per step
+// to the list in SessionSteps.cpp.
+#include <vector>
+
+#include "app/session/SessionStep.h"
+
+const std::vector<SessionStep>& SessionSteps();
+
+// The menu's steps (MenuSteps.cpp).
+namespace engine {
+class Subscriptions;
+}
+
+namespace MenuSteps {
+// The start-up chain's stage lines; subscribed before the first scene is created.
+void WatchStages(engine::Subscriptions& subs);
+StepResult StartUp(AppSession& s);
+StepResult Home(AppSession& s);
+StepResult Hero(AppSession& s);
+StepResult Events(AppSession& s);
+StepResult Play(AppSession& s);
+StepResult Profile(AppSession& s);
+StepResult Settings(AppSession& s);
+StepResult Boards(AppSession& s);
+}  // namespace MenuSteps
