@@ -9,6 +9,7 @@
 #include "server/PlayerProofFunctions.h"
 #include "server/RefreshTimeFunctions.h"
 #include "server/ServerFacts.h"
+#include "server/TutorialFunctions.h"
 #include "server/WalletFunctions.h"
 
 void GameServerFunctions::Install(cloud::FunctionRegistry& registry) {
@@ -20,6 +21,7 @@ void GameServerFunctions::Install(cloud::FunctionRegistry& registry) {
   MatchRewardFunctions::Register(registry);
   WalletFunctions::Register(registry);
   PlayerProofFunctions::Register(registry);
+  TutorialFunctions::Register(registry);
 }
 
 void GameServerFunctions::UseWithCloudServices() {

@@ -225,6 +225,11 @@ class CloudCodeManager : public engine::Component,
   engine::Task<RefreshTime> GetShopRefreshData(Enums::ShopContentType contentType);
   engine::Task<bool> SetShopRefreshData(const PlayerShopData& shopData);
 
+  // Menu tutorial. "grantTutorialPiggySpin": the piggy-bank tutorial's one spin, granted by the
+  // service once per player ever, then the bank re-read (awaited). The spin count after the call;
+  // -1 when the call failed or was refused (nothing changed then).
+  engine::Task<int> CloudCodeGrantTutorialPiggySpin();
+
   // True while a refresh-time write is in flight.
   bool IsRefreshWriteInFlight() const { return _refreshDataUpdateWait; }
 
