@@ -18,6 +18,7 @@
 #include "frontend/tutorial/TutorialStateMachine.h"
 #include "frontend/tutorial/TutorialSteps.h"
 #include "platform/cloud/CloudSave.h"
+#include "platform/cloud/CloudServices.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"

@@ -244,7 +244,12 @@ TutorialBaseState* TutorialStateMachine::StepOf(Step id) const {
 TutorialBaseState* TutorialStateMachine::GetInitialState() { return StepOf(ChooseStep(ReadGate())); }
 
 void TutorialStateMachine::BeginCurrentTutorialState() {
-  if (_current) _current->Exit();
+  // The same object is exited and entered again; a piggy change inside that Exit does not exit it twice.
+  if (_current && _current != _exiting) {
+    _exiting = _current;
+    _current->Exit();
+    _exiting = nullptr;
+  }
   TutorialBaseState* chosen = GetInitialState();
   engine::Debug::Log("Current Tutorial State: {0}", ReadGate().Progress);
   _current = chosen;

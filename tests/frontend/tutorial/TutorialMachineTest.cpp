@@ -50,6 +50,19 @@ TEST_F(TutorialMachineTest, APiggyChangeNestedInTheLeavingStepsExitRunsBesideThe
   EXPECT_EQ(Machine->DialogBoxController->State().Text, TutPiggyBankState::SpinText);
 }
 
+TEST_F(TutorialMachineTest, BeginningAgainWhileThePiggyConditionsHoldExitsTheLeavingStepOnce) {
+  SetProgress(3, 2, 999);
+  Machine->BeginCurrentTutorialState();
+  ASSERT_EQ(Machine->CurrentState(), Machine->TrophyState.get());
+  PiggyReady();
+  Machine->BeginCurrentTutorialState();
+  EXPECT_EQ(CountOf(Kind::FeatureEnd, 3), 1);
+  EXPECT_TRUE(Machine->PiggyBankState->IsActive());
+  // Begun again: the trophy step is current and running anew.
+  EXPECT_EQ(Machine->CurrentState(), Machine->TrophyState.get());
+  EXPECT_EQ(CountOf(Kind::FeatureStart, 3), 2);
+}
+
 TEST_F(TutorialMachineTest, ThePiggyCheckPassesOncePerAppRunAndNeedsSavings) {
   PiggyReady();
   Hub().PiggyBankController->PiggyBankData.Data.TotalSaving = 0;

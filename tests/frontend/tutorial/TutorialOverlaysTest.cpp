@@ -5,7 +5,9 @@
 #include "frontend/OnboardingController.h"
 #include "frontend/SimulatedLoadingBar.h"
 #include "match/MainApp.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/World.h"
+#include "platform/sdk/GoogleSignIn.h"
 #include "wallet/WalletPanelRequests.h"
 
 namespace tutorialtest {
@@ -110,3 +112,19 @@ TEST_F(TutorialOverlaysTest, WithEveryMenuStepDoneTheOnboardingOffersOnlyThePigg
 
 }  // namespace
 }  // namespace tutorialtest
+
+#if GAME_DEVELOPER_BUILD
+namespace tutorialtest {
+namespace {
+
+TEST_F(TutorialOverlaysTest, TheDeveloperSignInNeedsTheTestingEnvironmentAndADeveloperFile) {
+  engine::LogCapture log;
+  // No start-up chain, so no environment known: refused.
+  EXPECT_FALSE(Machine->Google->SetDebugAuthForEditor());
+  EXPECT_TRUE(log.Contains("only in the testing environment"));
+  EXPECT_EQ(sdk::GoogleSignIn::InteractiveSignIns(), 0);
+}
+
+}  // namespace
+}  // namespace tutorialtest
+#endif
