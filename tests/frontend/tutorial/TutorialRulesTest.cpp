@@ -80,30 +80,30 @@ TEST(TutorialPiggyCheck, TheFourConditionsInOrderTheFirstFailingOneEndsIt) {
   }
 }
 
+std::string Repeat(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
 TEST(TutorialNameEntryRule, NamesAreCutAtTwelveCharactersAndKeptPlainText) {
   struct Row {
     const char* Name;
     std::string In, Out, Counter;
   };
+  const std::string e = "\xc3\xa9";  // a two-byte letter
   const Row rows[] = {
       {"fifteen letters", "ABCDEFGHIJKLMNO", "ABCDEFGHIJKL", "12/12"},
       {"five letters", "Hello", "Hello", "5/12"},
-      {"thirteen two-byte letters stay whole", std::string(13 * 2, '\0'), "", "12/12"},
+      {"thirteen two-byte letters stay whole", Repeat(e, 13), Repeat(e, 12), "12/12"},
       {"control characters and markup dropped", "Jo\n<b>hn</b>\x7f", "Jobhn/b", "7/12"},
       {"a broken sequence is dropped", "Ab\xc3", "Ab", "2/12"},
       {"empty", "", "", "0/12"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.Name);
-    std::string in = r.In, out = r.Out;
-    if (in.size() == 26 && in[0] == '\0') {
-      in.clear();
-      for (int i = 0; i < 13; ++i) in += "\xc3\xa9";  // é
-      out.clear();
-      for (int i = 0; i < 12; ++i) out += "\xc3\xa9";
-    }
-    const std::string cut = TutorialStateMachine::CleanName(in);
-    EXPECT_EQ(cut, out);
+    const std::string cut = TutorialStateMachine::CleanName(r.In);
+    EXPECT_EQ(cut, r.Out);
     EXPECT_EQ(TutorialStateMachine::NameCounter(cut), r.Counter);
   }
 }
