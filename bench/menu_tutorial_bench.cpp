@@ -126,14 +126,18 @@ class MenuTutorial {
     data.TutorialProgressData = f;
     data.TotalPlayedMatch = 9;
     Machine->ChangeState(Machine->NoneState.get());
+    // Stored without the step's flag, so only this run's save can set it.
+    auto save = _hub->PlayerBasicDataController->SavePlayerBasicData();
+    Pump([&] { return save.IsDone(); });
   }
   // The flag of the step at `progress`, as the service stores it.
   bool StoredProgressAbove(int progress) {
     if (!Pump([&] { return _hub->PendingSaveCount() == 0; })) return false;
     auto read = cloud::CloudSave::Load({GromvarConstants::CloudDataConstants::CS_PlayerBasicData});
     if (!Pump([&] { return read.IsDone(); })) return false;
-    auto it = read.Result().Data.find(GromvarConstants::CloudDataConstants::CS_PlayerBasicData);
-    if (it == read.Result().Data.end()) return false;
+    const auto result = read.Result();
+    auto it = result.Data.find(GromvarConstants::CloudDataConstants::CS_PlayerBasicData);
+    if (it == result.Data.end()) return false;
     static const std::map<int, const char*> kFlag = {{0, "IsPlayerNameCompleted"}, {2, "IsBestiaryCompleted"},
                                                      {3, "IsTrophyCompleted"},     {4, "IsSeasonPassCompleted"},
                                                      {5, "IsWalletCompleted"},     {6, "IsSurviveStateCompleted"},
