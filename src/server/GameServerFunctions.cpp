@@ -12,6 +12,7 @@
 #include "server/RefreshTimeFunctions.h"
 #include "server/ServerFacts.h"
 #include "server/ShopFunctions.h"
+#include "server/TutorialFunctions.h"
 #include "server/WalletFunctions.h"
 
 void GameServerFunctions::Install(cloud::FunctionRegistry& registry) {
@@ -26,6 +27,7 @@ void GameServerFunctions::Install(cloud::FunctionRegistry& registry) {
   ShopFunctions::Register(registry);
   DeveloperFunctions::Register(registry);
   HeroFunctions::Register(registry);
+  TutorialFunctions::Register(registry);
 }
 
 void GameServerFunctions::UseWithCloudServices() {

@@ -843,4 +843,25 @@ engine::Task<bool> CloudCodeManager::CloudCodeResetPlayerData(std::string part) 
     co_return false;
   }
   co_return true;
+// ---- Menu tutorial
+
+engine::Task<int> CloudCodeManager::CloudCodeGrantTutorialPiggySpin() {
+  auto call = CallFunction("grantTutorialPiggySpin", {{"tutorial", "piggy"}});
+  CallResult r = co_await call.Guard(this);
+  if (!r.Ok() || !r.Reply.is_object() || !r.Reply.contains("PiggyWheel") ||
+      !r.Reply["PiggyWheel"].is_number_integer()) {
+    if (r.Ok())
+      engine::Debug::LogError("Reply of grantTutorialPiggySpin is malformed: {0}", r.Reply.dump());
+    else
+      engine::Debug::LogError("grantTutorialPiggySpin failed: {0}", r.Error);
+    co_return -1;
+  }
+  int count = r.Reply["PiggyWheel"].get<int>();
+  CloudSaveController* hub = Hub();
+  if (PlayerBankCloudSaveController* bank = hub ? hub->BankDataController : nullptr) {
+    auto reread = bank->UpdateData();
+    // A repeat of the call answers the first reply: the bank as read now is the count.
+    if (co_await reread.Guard(this) == RecordReadOutcome::Fresh) count = bank->BankData.Data.PiggyWheel;
+  }
+  co_return count;
 }

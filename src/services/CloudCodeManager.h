@@ -267,6 +267,10 @@ class CloudCodeManager : public engine::Component,
   // Re-reads the records a grant changed; false when one did not read.
   engine::Task<bool> RereadGranted(std::vector<SingleReward> rewards);
   // --- end of shop ---
+  // Menu tutorial. "grantTutorialPiggySpin": the piggy-bank tutorial's one spin, granted by the
+  // service once per player ever, then the bank re-read (awaited). The spin count after the call;
+  // -1 when the call failed or was refused (nothing changed then).
+  engine::Task<int> CloudCodeGrantTutorialPiggySpin();
 
   // True while a refresh-time write is in flight.
   bool IsRefreshWriteInFlight() const { return _refreshDataUpdateWait; }

@@ -22,6 +22,11 @@ const std::array<const char*, 6>& GameplayTutorialDialogBoxController::AnimNames
   return names;
 }
 
+int GameplayTutorialDialogBoxController::AnimIndex(TutorialDialogBoxFaces face) {
+  const int value = static_cast<int>(face);
+  return value < 0 || value > 5 ? 0 : value;
+}
+
 void GameplayTutorialDialogBoxController::Build(const std::vector<engine::Vector2>& infoPresets) {
   engine::Transform& root = GetTransform();
   // The dialog box: background, balloon with its text (the balloon's second child is the face
@@ -81,8 +86,7 @@ void GameplayTutorialDialogBoxController::Start() {
 
 void GameplayTutorialDialogBoxController::SetAvatarAnimation(engine::SkeletonAnimation* skeleton,
                                                              TutorialDialogBoxFaces face) {
-  const int value = static_cast<int>(face);
-  _currentAnimIndex = value < 0 || value > 5 ? 0 : value;
+  _currentAnimIndex = AnimIndex(face);
   if (!skeleton) return;
   const std::string name = AnimNames()[static_cast<size_t>(_currentAnimIndex)];
   skeleton->SetAnimation(0, name + StartAnimNameEnd, false);

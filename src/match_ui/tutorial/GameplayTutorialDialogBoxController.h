@@ -31,6 +31,8 @@ class GameplayTutorialDialogBoxController : public engine::Component {
   static constexpr const char* StartAnimNameEnd = "Start";
   static constexpr const char* LoopAnimNameEnd = "Loop";
   static const std::array<const char*, 6>& AnimNames();
+  // The avatar animation of a face: Default and DragToMove share 0, a face outside -1..5 takes 0.
+  static int AnimIndex(TutorialDialogBoxFaces face);
 
   // Builds the boxes' objects under this component's object (all hidden); presets are the info
   // box's anchored positions 0, 1, 2, 3.
