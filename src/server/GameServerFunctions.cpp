@@ -8,6 +8,7 @@
 #include "server/MatchRewardFunctions.h"
 #include "server/PlayerProofFunctions.h"
 #include "server/RefreshTimeFunctions.h"
+#include "server/RewardGrantFunctions.h"
 #include "server/ServerFacts.h"
 #include "server/WalletFunctions.h"
 
@@ -20,6 +21,7 @@ void GameServerFunctions::Install(cloud::FunctionRegistry& registry) {
   MatchRewardFunctions::Register(registry);
   WalletFunctions::Register(registry);
   PlayerProofFunctions::Register(registry);
+  RewardGrantFunctions::Register(registry);
 }
 
 void GameServerFunctions::UseWithCloudServices() {

@@ -1,5 +1,7 @@
 #include "server/ServerOwnedFields.h"
 
+#include <algorithm>
+
 #include "records/CashRallyProgressData.h"
 #include "records/CloudDataConstants.h"
 #include "records/HeroesProgressData.h"
@@ -166,6 +168,27 @@ ServerMergeResult MergeTrophyRoad(const std::string& key, const std::optional<en
   return Store(RecordJson::ToJson(fresh));
 }
 
+// Heroes and their tokens come from the service's grants: a save may spend tokens and set levels
+// of heroes the service holds, never add a hero or tokens. Without a stored record, the new
+// player's one hero.
+ServerMergeResult MergeHeroes(const std::string& key, const std::optional<engine::Json>& stored,
+                              const engine::Json& incoming) {
+  std::optional<HeroesProgressData> old;
+  HeroesProgressData in;
+  std::string error;
+  if (!ReadBoth(key, stored, incoming, old, in, error)) return Refuse(error);
+  if (!old) return Store(RecordJson::ToJson(HeroesProgressData{{HeroProgress{"0", 0, 1}}}));
+  HeroesProgressData result = *old;
+  for (HeroProgress& kept : result.CharacterProgressDatas)
+    for (const HeroProgress& sent : in.CharacterProgressDatas)
+      if (kept.ID && sent.ID == kept.ID) {
+        kept.Token = std::max(0, std::min(kept.Token, sent.Token));
+        kept.Level = sent.Level;
+        break;
+      }
+  return Store(RecordJson::ToJson(result));
+}
+
 void ClearFlags(SingleSeasonData& season) {
   if (!season.SeasonData) return;
   for (auto& track : *season.SeasonData)
@@ -207,7 +230,8 @@ bool ServerOwnedFields::HasServerOwnedFields(const std::string& key) {
          key == CloudDataConstants::CS_PlayerAuthenticationData ||
          key == CloudDataConstants::CS_PlayerTransactionData || key == CloudDataConstants::CS_PlayerWelcomeOfferData ||
          key == CloudDataConstants::CS_CashRallyData || key == CloudDataConstants::CS_TrophyRoadData ||
-         key == CloudDataConstants::CS_SeasonPassRoadData || key == CloudDataConstants::CS_PlayerBankData;
+         key == CloudDataConstants::CS_SeasonPassRoadData || key == CloudDataConstants::CS_PlayerBankData ||
+         key == CloudDataConstants::CS_PlayerCharacterData;
 }
 
 ServerMergeResult ServerOwnedFields::Merge(const std::string& key, const std::optional<engine::Json>& stored,
@@ -227,7 +251,7 @@ ServerMergeResult ServerOwnedFields::Merge(const std::string& key, const std::op
   if (key == C::CS_PlayerRewardsData) return ClientOwned<PlayerRewardsData>(key, incoming);
   if (key == C::CS_PlayerBestiaryData) return ClientOwned<PlayerBestiaryData>(key, incoming);
   if (key == C::CS_PlayerQuestData) return ClientOwned<PlayerQuestsData>(key, incoming);
-  if (key == C::CS_PlayerCharacterData) return ClientOwned<HeroesProgressData>(key, incoming);
+  if (key == C::CS_PlayerCharacterData) return MergeHeroes(key, stored, incoming);
   if (key == C::CS_PlayerShopData) return ClientOwned<PlayerShopData>(key, incoming);
   if (key == C::CS_PlayerRefreshData) return ClientOwned<PlayerRefreshData>(key, incoming);
   if (key == C::CS_PlayerLastSessionData) return ClientOwned<PlayerLastSessionData>(key, incoming);

@@ -73,6 +73,7 @@ ServerConfigSnapshot Load(const std::string& environment) {
   ReadMember(*configs, "PiggyBankData", snapshot.PiggyBank);
   ReadMember(*configs, "RandomlyChestRemoteData", snapshot.Boxes);
   ReadMember(*configs, "GameConfig", snapshot.Game);
+  ReadMember(*configs, "BestiaryData", snapshot.Bestiary);
   return snapshot;
 }
 

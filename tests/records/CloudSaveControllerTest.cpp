@@ -133,8 +133,9 @@ TEST_F(CloudSaveControllerTest, ReturningPlayerLoadsWhatWasStoredAndCountsTheApp
   ASSERT_TRUE(StartUpToRecordsLoaded());
   ASSERT_TRUE(DrainSaves());
   std::string firstId = cloud::Authentication::PlayerId();
-  Hub().HeroProgressDataController->ProgressData.Data.CharacterProgressDatas.push_back({"7", 2, 4});
-  Await(Hub().HeroProgressDataController->SaveHeroProgressData());
+  // A hero the service granted (a save adds none).
+  WriteRaw(CloudDataConstants::CS_PlayerCharacterData,
+           R"({"CharacterProgressDatas":[{"ID":"0","Level":0,"Token":1},{"ID":"7","Level":2,"Token":4}]})");
 
   RestartApp();
   ASSERT_TRUE(StartUpToRecordsLoaded());
@@ -195,8 +196,8 @@ TEST_F(CloudSaveControllerTest, AnUnreadableRecordStaysUnsavedWhileEveryOtherLoa
   const std::string corruptBasic = R"({"PlayerName":"Ann","TotalSessionCount":[1]})";
   WriteRaw(CloudDataConstants::CS_PlayerBankData, corruptBank);
   WriteRaw(CloudDataConstants::CS_PlayerBasicData, corruptBasic);
-  Hub().HeroProgressDataController->ProgressData.Data.CharacterProgressDatas.push_back({"3", 1, 0});
-  Await(Hub().HeroProgressDataController->SaveHeroProgressData());
+  WriteRaw(CloudDataConstants::CS_PlayerCharacterData,
+           R"({"CharacterProgressDatas":[{"ID":"0","Level":0,"Token":1},{"ID":"3","Level":1,"Token":0}]})");
 
   RestartApp();
   std::vector<std::string> corrupted;

@@ -94,15 +94,16 @@ const ListRecord kRecords[] = {
        EXPECT_EQ(total, made);
        EXPECT_EQ(r["ShopBuyDatas"].size(), static_cast<size_t>(std::min(made, 3)));
      }},
-    {"Heroes", CloudDataConstants::CS_PlayerCharacterData,
+    // A save sets levels of the heroes the service holds (it adds no hero nor tokens).
+    {"HeroLevels", CloudDataConstants::CS_PlayerCharacterData,
      [](CloudSaveController& hub, int n) {
-       hub.HeroProgressDataController->SetPlayerCharacterData(std::to_string(n), 1, -1);
+       hub.HeroProgressDataController->GetPlayerCharacterDatas()[0].Level = n;
        hub.HeroProgressDataController->SaveHeroProgressData();
      },
      [](const engine::Json& r, int made) {
        const auto& list = r["CharacterProgressDatas"];
-       ASSERT_EQ(list.size(), static_cast<size_t>(made + 1)) << "hero 0 and one per change: " << r.dump();
-       for (int n = 0; n <= made; ++n) EXPECT_EQ(Where(list, "ID", std::to_string(n)).size(), 1u) << n;
+       ASSERT_EQ(list.size(), 1u) << "hero 0 alone: " << r.dump();
+       EXPECT_EQ(list[0]["Level"], made);
      }},
     {"KilledBosses", CloudDataConstants::CS_PlayerLastSessionData,
      [](CloudSaveController& hub, int n) {
