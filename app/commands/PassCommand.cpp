@@ -68,14 +68,6 @@ std::optional<Options> Parse(const std::vector<std::string>& argv) {
   return o;
 }
 
-// The last tier whose threshold the battle tokens satisfy (thresholds need not rise); -1 for none.
-int LastSatisfiedTier(const std::vector<int>& roadValues, int tokens) {
-  int tier = -1;
-  for (size_t i = 0; i < roadValues.size(); ++i)
-    if (roadValues[i] <= tokens) tier = static_cast<int>(i);
-  return tier;
-}
-
 std::vector<bool> Flags(SeasonPassProgressDataController& pass, int season, int track) {
   SingleSeasonData* s = pass.GetPlayerProgressData(season);
   SingleSeasonTrackData* t = s ? pass.GetTrackProgress(*s, track) : nullptr;
@@ -92,7 +84,8 @@ void PrintTracks(CloudSaveController& hub, int season) {
   RemoteConfigDataManager* remote = RemoteConfigDataManager::Instance();
   const int tokens = hub.BankDataController->BankData.Data.BattleTokens;
   const RewardPath free = remote->GetSeasonPassData(season, 0);
-  std::printf("Battle tokens %d: last tier satisfied %d\n", tokens, LastSatisfiedTier(free.RoadValues, tokens));
+  std::printf("Battle tokens %d: last tier satisfied %d\n", tokens,
+              SeasonChange::LastSatisfiedTier(free.RoadValues, tokens));
   for (int track : {0, 1}) {
     const RewardPath path = remote->GetSeasonPassData(season, track);
     const std::vector<bool> flags = Flags(*hub.SeasonPassProgressController, season, track);

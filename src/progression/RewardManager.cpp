@@ -177,6 +177,7 @@ engine::Task<void> RewardManager::RewardPlayer(SingleRewardContent reward, Rewar
     engine::Debug::LogError("Reward of source {0} not granted: {1}", SourceName(rewardSource),
                             code ? "the grant names no key" : "no cloud-code client");
     OnRewardRefused.Raise(rewardSource, key, 0);
+    if (isAnimate) ClosePanel();
     co_return;
   }
   const std::vector<int> ownedBefore = OwnedHeroes();
@@ -185,6 +186,9 @@ engine::Task<void> RewardManager::RewardPlayer(SingleRewardContent reward, Rewar
   _lastGrantStatus = outcome.Status;
   if (!outcome.Granted) {
     OnRewardRefused.Raise(rewardSource, key, outcome.Status);
+    // Nothing to show: the panel that was asked for closes at once, so the screens waiting for it
+    // (the result after a chest) go on.
+    if (isAnimate) ClosePanel();
     co_return;
   }
   _lastGrantPaid = true;

@@ -49,3 +49,10 @@ int64_t SeasonChange::SecondsLeft(int season) {
   int64_t seconds = (*end - engine::DateTime::UtcNow()).Milliseconds / 1000;
   return seconds < 0 ? 0 : seconds;
 }
+
+int SeasonChange::LastSatisfiedTier(const std::vector<int>& roadValues, int tokens) {
+  int tier = -1;
+  for (size_t i = 0; i < roadValues.size(); ++i)
+    if (roadValues[i] <= tokens) tier = static_cast<int>(i);
+  return tier;
+}

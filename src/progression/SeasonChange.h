@@ -5,6 +5,7 @@
 // nothing is called and no season is shown. The ended season's payout (offer 9) is the service's.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class SeasonChange {
  public:
@@ -19,4 +20,7 @@ class SeasonChange {
   static Result Check();
   // Whole seconds until `season` ends by the remote calendar; -1 when it has no readable end.
   static int64_t SecondsLeft(int season);
+  // The pass's shown tier: the last whose threshold the battle tokens satisfy (thresholds need not
+  // rise: [0, 300, 200] with 250 is tier 2); -1 for none.
+  static int LastSatisfiedTier(const std::vector<int>& roadValues, int tokens);
 };

@@ -135,13 +135,16 @@ TEST_P(RefusedGrantTest, ARefusedGrantChangesAndShowsNothing) {
   const int gold = Bank().PlayerGold;
   const engine::Json stored = StoredBank();
   int refused = 0;
+  int closed = 0;
   auto sub = RewardManager::OnRewardRefused.Subscribe(
       [&](RewardManager::RewardSource, const std::string&, int) { ++refused; });
+  auto close = RewardManager::OnCloseRewardPanel.Subscribe([&] { ++closed; });
   Rewards->GainReward(Bundle({{RT::Gold, 500000, 500000, 0}, {RT::CharacterToken, 50, 50, 4}}), true, c.Source, c.Key);
   ASSERT_TRUE(Settle());
   EXPECT_FALSE(Rewards->LastGrantPaid());
   EXPECT_EQ(refused, 1);
   EXPECT_FALSE(Rewards->IsRewardPanelOpen());
+  EXPECT_EQ(closed, 1) << "the panel asked for closes at once, so the screens waiting for it go on";
   EXPECT_EQ(Bank().PlayerGold, gold);
   EXPECT_EQ(StoredBank(), stored);
   EXPECT_FALSE(Hub().HeroProgressDataController->IsHaveCharacter(4));
