@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "ClaimReport.h"
 #include "GameApp.h"
 #include "GameCommand.h"
 #include "platform/cloud/Authentication.h"
@@ -31,6 +32,8 @@
 #include "services/RemoteConfigDataManager.h"
 
 namespace {
+
+using namespace claimreport;
 
 struct Options {
   std::string Kind;
@@ -95,69 +98,6 @@ std::optional<Options> Parse(const std::vector<std::string>& argv) {
   }
   if (!Table(o).Parse(args)) return std::nullopt;
   return o;
-}
-
-struct Balances {
-  PlayerBankData Bank;
-  float Dollars = 0;
-  std::string Heroes;
-};
-
-Balances Snapshot(CloudSaveController& hub) {
-  Balances b;
-  b.Bank = hub.BankDataController->BankData.Data;
-  b.Dollars = hub.USDDataController->USDData.Data;
-  for (const HeroProgress& h : hub.HeroProgressDataController->GetPlayerCharacterDatas())
-    b.Heroes += fmt::format("{}{} {}", b.Heroes.empty() ? "" : ", ", h.ID.value_or("?"), h.Token);
-  return b;
-}
-
-void PrintBalances(const char* when, const Balances& b) {
-  std::printf("Balances %s: gold %d, gems %d, keys %d, trophies %d, battle tokens %d, dollars %s\n", when,
-              b.Bank.PlayerGold, b.Bank.PlayerDiamond, b.Bank.PlayerKey, b.Bank.PlayerTrophies, b.Bank.BattleTokens,
-              engine::FormatNumber(b.Dollars, 4).c_str());
-  std::printf("  hero tokens: %s\n", b.Heroes.empty() ? "none" : b.Heroes.c_str());
-}
-
-std::string RewardsText(const std::vector<SingleReward>& rewards) {
-  std::string out;
-  for (const SingleReward& r : rewards) {
-    out += fmt::format("{}{} {}", out.empty() ? "" : ", ", engine::EnumToString(r.RewardType),
-                       engine::ShortestText(r.MaxAmount));
-    if (r.RewardType == Enums::RewardType::CharacterToken) out += fmt::format(" (hero {})", r.RewardID);
-  }
-  return out.empty() ? "nothing" : out;
-}
-
-// The ledger rows written since `afterId` for the signed-in player, from the embedded cloud's store.
-void PrintLedger(int64_t afterId, const std::string& player) {
-  if (!cloud::CloudServices::LocalService()) {
-    std::printf("Ledger: kept by the cloud-server\n");
-    return;
-  }
-  cloud::CloudDatabase db;
-  db.Open(engine::Application::DataPath() / cloud::LocalCloudService::DatabaseFileName);
-  auto st = db.Prepare(
-      "SELECT id, balance, delta_micros, balance_after_micros, function, reference FROM ledger "
-      "WHERE player_id = ?1 AND id > ?2 ORDER BY id");
-  st.Bind(1, player).Bind(2, afterId);
-  int rows = 0;
-  std::printf("Ledger rows:\n");
-  while (st.Step()) {
-    ++rows;
-    std::printf("  #%lld %s %+g -> %g (%s %s)\n", static_cast<long long>(st.Int(0)), st.Text(1).c_str(),
-                static_cast<double>(st.Int(2)) / 1e6, static_cast<double>(st.Int(3)) / 1e6, st.Text(4).c_str(),
-                st.Text(5).c_str());
-  }
-  if (rows == 0) std::printf("  none\n");
-}
-
-int64_t LastLedgerId() {
-  if (!cloud::CloudServices::LocalService()) return 0;
-  cloud::CloudDatabase db;
-  db.Open(engine::Application::DataPath() / cloud::LocalCloudService::DatabaseFileName);
-  auto st = db.Prepare("SELECT COALESCE(MAX(id), 0) FROM ledger");
-  return st.Step() ? st.Int(0) : 0;
 }
 
 int RunClaim(const std::vector<std::string>& args) {

@@ -268,18 +268,14 @@ class CallWatch {
                       r.Ok() ? r.Reply.dump().c_str() : ("an error: " + r.Error).c_str());
         });
     _subs += RewardManager::OnRewardGranted.Subscribe(
-        [](const SingleRewardContent& bundle, RewardManager::RewardSource source, const std::string& key) {
-          engine::Json data = engine::Json::array();
-          for (const SingleReward& r : bundle.Reward)
-            if (CreateReward::IsKnownRewardType(r.RewardType) && r.RewardType != Enums::RewardType::USD &&
-                r.RewardType != Enums::RewardType::CharacterToken)
-              data.push_back({{"Field", static_cast<int>(r.RewardType)}, {"Amount", engine::TruncToInt(r.MaxAmount)}});
-          std::printf("Granted under %s%s\n", RewardManager::SourceName(source),
+        [](const SingleRewardContent&, RewardManager::RewardSource source, const std::string& key) {
+          std::printf("Granted by the service under %s%s\n", RewardManager::SourceName(source),
                       key.empty() ? "" : (", key " + key).c_str());
-          if (data.empty())
-            std::printf("  no bank batch (no bank counters in the bundle)\n");
-          else
-            std::printf("  updateBankDataBatch {Count %zu, Data %s}\n", data.size(), data.dump().c_str());
+        });
+    _subs += RewardManager::OnRewardRefused.Subscribe(
+        [](RewardManager::RewardSource source, const std::string& key, int status) {
+          std::printf("Refused by the service: %s%s (status %d); nothing was paid\n", RewardManager::SourceName(source),
+                      key.empty() ? "" : (", key " + key).c_str(), status);
         });
   }
   int Answers() const { return _answers; }
@@ -326,7 +322,8 @@ int Grant(const Options& o, CloudSaveController& hub) {
   CallWatch watch;
   RewardManager* rewards = RewardManager::Ensure();
   rewards->GainReward(bundle, true, *source, o.Key.value_or(""));
-  PrintPanel(*rewards);
+  GameApp::Pump([rewards] { return rewards->PendingGrant().IsDone(); });
+  if (rewards->LastGrantPaid()) PrintPanel(*rewards);
   Settle(hub);
   Print("after", Take(hub));
   return 0;
@@ -411,6 +408,7 @@ int EndGame(const Options& o, CloudSaveController& hub) {
   CallWatch watch;
   const std::string matchId = "cmd-" + engine::NewGuid();
   rewards->GainEndGameRewards(roll, false, matchId + ":ENDGAME");
+  GameApp::Pump([rewards] { return rewards->PendingGrant().IsDone(); });
   Settle(hub);
   std::printf("Hunt matches played %d, chests offered %d, next chest at %d\n", plays,
               PlayerPrefsManager::OpenGameEndChestCount(),
@@ -419,8 +417,9 @@ int EndGame(const Options& o, CloudSaveController& hub) {
     rewards->EndGameChestRewardPanelOpen();
     std::printf("End-of-match chest offered (%s)\n",
                 PlayerPrefsManager::OpenGameEndChestCount() == 1 ? "the first, predefined chest" : "a random chest");
-    rewards->ChestOpen(matchId + ":CHEST");
-    PrintPanel(*rewards);
+    rewards->ChestOpen();
+    GameApp::Pump([rewards] { return rewards->PendingGrant().IsDone(); });
+    if (rewards->LastGrantPaid()) PrintPanel(*rewards);
     rewards->ClaimReward();
     Settle(hub);
   } else {

@@ -1,11 +1,13 @@
 #include "match/QuestManager.h"
 
 #include "common/GameDataManager.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "records/BestiaryCloudSaveDataController.h"
 #include "records/CloudSaveController.h"
 #include "records/QuestsCloudSaveDataController.h"
+#include "records/RefreshCloudSaveDataController.h"
 
 namespace {
 std::vector<std::string> Split(const std::string& text) {
@@ -34,6 +36,32 @@ QuestManager* QuestManager::CreateDefault() {
 void QuestManager::SetQuestsDatas(std::vector<QuestsData> lists) {
   _ownLists = std::move(lists);
   QuestsDatas = &_ownLists;
+  RenewFromRecords();
+}
+
+void QuestManager::OnEnable() {
+  _recordsLoaded = CloudSaveController::OnCloudSaveDataLoaded.Subscribe(this, [this] { RenewFromRecords(); });
+}
+
+void QuestManager::RenewFromRecords() {
+  CloudSaveController* hub = CloudSaveController::Instance();
+  if (!hub || !hub->RefreshDataController || !QuestsDatas) return;
+  for (QuestsData& list : *QuestsDatas) {
+    Enums::Recurrence recurrence = list.QuestSaveType == Enums::QuestSaveType::SP_Daily    ? Enums::Recurrence::Daily
+                                   : list.QuestSaveType == Enums::QuestSaveType::SP_Weekly ? Enums::Recurrence::Weekly
+                                                                                           : Enums::Recurrence::General;
+    if (recurrence == Enums::Recurrence::General) continue;
+    CS_RefreshData entry = hub->RefreshDataController->GetPlayerRefreshData(Enums::RefreshTypes::Quest, recurrence);
+    if (!entry.RefreshSaveData || entry.RefreshSaveData->empty()) continue;
+    auto parsed = engine::json::Parse(*entry.RefreshSaveData);
+    QuestsData stored;
+    if (!parsed || !engine::json::ReadValue(*parsed, stored)) {
+      engine::Debug::LogError("The stored {0} quest list does not read; the list in use stays",
+                              engine::EnumToString(recurrence));
+      continue;
+    }
+    list.QuestInfos = std::move(stored.QuestInfos);
+  }
 }
 
 bool QuestManager::ConditionalsControl(const std::string& eventConditionals, const std::string& questConditionals) {

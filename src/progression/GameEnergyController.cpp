@@ -14,6 +14,7 @@
 #include "records/CloudSaveController.h"
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
+#include "services/CloudCodeManager.h"
 #include "services/TextLocalizationManager.h"
 
 namespace {
@@ -58,8 +59,23 @@ int GameEnergyController::Energy() const {
 
 void GameEnergyController::AddEnergy(int delta) {
   if (delta == 0) return;
+  // Shown at once; the service refills by its own clock and its answer is the energy.
   if (PlayerBankCloudSaveController* bank = Bank())
-    bank->AddRewardBankData(Enums::RewardType::TokenBoost, static_cast<float>(delta), true);
+    bank->AddRewardBankData(Enums::RewardType::TokenBoost, static_cast<float>(delta), false);
+  _sync = SyncWithService();
+}
+
+engine::Task<void> GameEnergyController::SyncWithService() {
+  CloudCodeManager* code = CloudCodeManager::Instance();
+  if (!code) co_return;
+  auto state = co_await code->CloudCodeRefillEnergy().Guard(this);
+  if (!state) co_return;
+  if (PlayerBankCloudSaveController* bank = Bank()) {
+    const int local = Energy();
+    if (local != state->Energy)
+      bank->AddRewardBankData(Enums::RewardType::TokenBoost, static_cast<float>(state->Energy - local), false);
+  }
+  SetEnergyText();
 }
 
 void GameEnergyController::StoreRefillTimeNow() {
@@ -98,8 +114,13 @@ bool GameEnergyController::SetCurrentEnergy() {
     return true;
   }
   const int periods = GetElapsedTime() / RefreshSeconds();
+  if (periods <= 0) return false;
   const int refilled = static_cast<int>(std::min<int64_t>(
       static_cast<int64_t>(e) + static_cast<int64_t>(PlayerRecoveryEnergy) * periods, PlayerMaxEnergy));
+  // The hours counted move the stored time on, so a second check does not count them again.
+  if (std::optional<engine::DateTime> last = engine::DateTime::Parse(_lastEnergyRecoveredTimeInString))
+    PlayerPrefsManager::SetLastEnergyRecoveryTime(
+        last->AddSeconds(static_cast<double>(periods) * RefreshSeconds()).ToGeneralString());
   AddEnergy(refilled - e);
   return false;
 }

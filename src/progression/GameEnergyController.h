@@ -1,12 +1,15 @@
 #pragma once
 // Energy beside the play button: the bank counter TokenBoost, refilled by 30 for every full hour since
 // the last refill up to 200, with the amount and the countdown to the next refill. The refill is
-// computed from the stored refill time, so a check after a long absence refills every elapsed hour.
+// computed from the stored refill time, so a check after a long absence refills every elapsed hour;
+// the hours counted advance that time. The service refills by the same rule on its own clock and
+// its answer is the energy (a client never credits energy itself).
 #include <string>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/Task.h"
 
 namespace engine {
 class Text;
@@ -47,6 +50,8 @@ class GameEnergyController : public engine::Component {
  private:
   static int RefreshSeconds();
   void AddEnergy(int delta);
+  // Takes the service's energy (its "refillEnergy") as the local one.
+  engine::Task<void> SyncWithService();
   void StoreRefillTimeNow();
   void SetEnergyText();
   void StartCountdown();
@@ -59,4 +64,5 @@ class GameEnergyController : public engine::Component {
   engine::RoutineHandle _countdown;
   bool _countdownRunning = false;
   bool _countdownBound = false;
+  engine::Task<void> _sync;
 };

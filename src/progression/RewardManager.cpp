@@ -1,5 +1,6 @@
 #include "progression/RewardManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "records/PlayerPrefsManager.h"
 #include "records/PlayerStatsCloudDataController.h"
 #include "services/CloudAnalyticsController.h"
+#include "services/CloudCodeManager.h"
 #include "services/GromvarAnalyticsController.h"
 
 namespace {
@@ -67,80 +69,143 @@ float RewardManager::EnergyBalance() {
 
 void RewardManager::GainReward(SingleRewardContent reward, bool isAnimate, RewardSource rewardSource,
                                const std::string& grantKey) {
-  if (reward.RewardContentType > Enums::RewardContentType::Box)
-    reward = CreateReward::RandomBox(reward.RewardContentType);
-  UpdateGainRewardValues(reward);
-  RewardPlayer(reward, rewardSource, grantKey);
-  if (isAnimate) AnimateReward(reward, false);
+  int rank = -1;
+  std::swap(rank, _pendingRank);
+  _grant = RewardPlayer(std::move(reward), rewardSource, grantKey, rank, isAnimate);
 }
 
-void RewardManager::NoteNewHero(const SingleReward& entry) {
+void RewardManager::GainSeasonEnd(int season) { _grant = SeasonEndGrants(season); }
+
+engine::Task<void> RewardManager::SeasonEndGrants(int season) {
+  std::vector<SingleReward> paid;
+  bool any = false;
+  for (int track : {0, 1}) {
+    co_await RewardPlayer({}, RewardSource::SP, std::to_string(season) + "/" + std::to_string(track), -1, false)
+        .Guard(this);
+    if (!_lastGrantPaid) continue;
+    any = true;
+    paid.insert(paid.end(), _shownReward.Reward.begin(), _shownReward.Reward.end());
+  }
+  if (!any) co_return;
+  SingleRewardContent shown;
+  shown.RewardContentType = Enums::RewardContentType::Box;
+  shown.Reward = std::move(paid);
+  _gainRewardValues.clear();
+  for (const SingleReward& entry : shown.Reward) _gainRewardValues.push_back(entry.MaxAmount);
+  _lastGrantPaid = true;
+  AnimateReward(shown, false);
+}
+
+std::vector<int> RewardManager::OwnedHeroes() {
+  std::vector<int> ids;
   CloudSaveController* hub = Hub();
-  if (entry.RewardType != Enums::RewardType::CharacterToken || !hub || !hub->HeroProgressDataController ||
-      hub->HeroProgressDataController->IsHaveCharacter(entry.RewardID))
-    return;
-  if (hub->PlayerStatsController) hub->PlayerStatsController->HeroUnlocked();
-  _newHeroGainIds.push_back(entry.RewardID);
+  if (!hub || !hub->HeroProgressDataController) return ids;
+  for (const HeroProgress& h : hub->HeroProgressDataController->GetPlayerCharacterDatas()) {
+    int id = 0;
+    if (h.ID && engine::TryParseInt(*h.ID, id)) ids.push_back(id);
+  }
+  return ids;
+}
+
+void RewardManager::NoteNewHeroes(const std::vector<SingleReward>& credited, const std::vector<int>& ownedBefore) {
+  CloudSaveController* hub = Hub();
+  HeroesProgressCloudSaveDataController* heroes = hub ? hub->HeroProgressDataController : nullptr;
+  if (!heroes) return;
+  for (const SingleReward& r : credited) {
+    const int id = r.RewardID;
+    if (r.RewardType != Enums::RewardType::CharacterToken || id < 0 ||
+        std::find(ownedBefore.begin(), ownedBefore.end(), id) != ownedBefore.end() ||
+        std::find(_newHeroGainIds.begin(), _newHeroGainIds.end(), id) != _newHeroGainIds.end() ||
+        !heroes->IsHaveCharacter(id))
+      continue;
+    if (hub->PlayerStatsController) hub->PlayerStatsController->HeroUnlocked();
+    _newHeroGainIds.push_back(id);
+  }
 }
 
 void RewardManager::UpdateGainRewardValues(const SingleRewardContent& reward) {
   _gainRewardValues.clear();
-  _newHeroGainIds.clear();
   for (const SingleReward& entry : reward.Reward) {
     const float roll = engine::Random::Range(entry.MinAmount, entry.MaxAmount);
-    const float amount = entry.RewardType == Enums::RewardType::USD ? roll : static_cast<float>(Truncate(roll));
-    NoteNewHero(entry);
-    _gainRewardValues.push_back(amount);
+    _gainRewardValues.push_back(entry.RewardType == Enums::RewardType::USD ? roll : static_cast<float>(Truncate(roll)));
   }
 }
 
 void RewardManager::AnimateResponseReward(const SingleRewardContent& reward, RewardSource rewardSource,
                                           int trackIndex) {
+  // The service granted it already; its re-read of the heroes counts the unlocks.
   SendRewardAnalytics(reward, rewardSource, trackIndex);
   _gainRewardValues.clear();
   _newHeroGainIds.clear();
-  for (const SingleReward& entry : reward.Reward) {
-    NoteNewHero(entry);
-    _gainRewardValues.push_back(entry.MaxAmount);
-  }
+  for (const SingleReward& entry : reward.Reward) _gainRewardValues.push_back(entry.MaxAmount);
   AnimateReward(reward, false);
 }
 
-void RewardManager::RewardPlayer(const SingleRewardContent& reward, RewardSource rewardSource,
-                                 const std::string& grantKey) {
-  CloudSaveController* hub = Hub();
-  PlayerBankCloudSaveController* bank = hub ? hub->BankDataController : nullptr;
-  HeroesProgressCloudSaveDataController* heroes = hub ? hub->HeroProgressDataController : nullptr;
-  BatchUpdateData batch;
-  bool heroChanged = false;
-  for (size_t i = 0; i < reward.Reward.size(); ++i) {
-    const SingleReward& entry = reward.Reward[i];
-    const float shown = i < _gainRewardValues.size() ? _gainRewardValues[i] : entry.MaxAmount;
-    if (!CreateReward::IsKnownRewardType(entry.RewardType)) {
-      // A kind this client does not know has no counter to credit and nothing the server could check.
-      engine::Debug::LogError("Reward entry {0} of source {1} has the unknown type {2}; not granted", i,
-                              SourceName(rewardSource), static_cast<int>(entry.RewardType));
-      continue;
-    }
-    if (entry.RewardType == Enums::RewardType::USD) {
-      if (bank) bank->AddRewardBankData(Enums::RewardType::USD, shown, true);
-    } else if (entry.RewardType == Enums::RewardType::CharacterToken) {
-      if (heroes) {
-        heroes->SetPlayerCharacterData(std::to_string(entry.RewardID), Truncate(shown), -1);
-        heroChanged = true;
-      }
+void RewardManager::GainKeyedReward(SingleRewardContent reward, bool isAnimate, RewardSource rewardSource,
+                                    std::string grantKey, engine::Json extra) {
+  _grant = RewardPlayer(std::move(reward), rewardSource, std::move(grantKey), -1, isAnimate, std::move(extra));
+}
+
+engine::Task<void> RewardManager::RewardPlayer(SingleRewardContent reward, RewardSource rewardSource,
+                                               std::string grantKey, int rank, bool isAnimate, engine::Json extra) {
+  _lastGrantPaid = false;
+  _lastGrantStatus = 0;
+  CloudCodeManager* code = CloudCodeManager::Instance();
+  if (!extra.is_object()) extra = engine::Json::object();
+  std::string key = grantKey;
+  if (rewardSource == RewardSource::ENDGAME) {
+    const std::string suffix = ":ENDGAME";
+    if (key.size() > suffix.size() && key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0)
+      key.resize(key.size() - suffix.size());
+    if (rank >= 0) {
+      extra["rank"] = rank;
     } else {
-      batch.Data.push_back(SingleBankDataUpdate{static_cast<int>(entry.RewardType), Truncate(entry.MaxAmount)});
+      // The modes without tiers: their counters, within the mode's rule on the service.
+      int trophies = 0, tokens = 0;
+      for (const SingleReward& entry : reward.Reward) {
+        if (entry.RewardType == Enums::RewardType::Trophy) trophies += std::max(0, Truncate(entry.MaxAmount));
+        if (entry.RewardType == Enums::RewardType::BattleToken) tokens += std::max(0, Truncate(entry.MaxAmount));
+      }
+      extra["trophies"] = trophies;
+      extra["battleTokens"] = tokens;
     }
   }
-  SendRewardAnalytics(reward, rewardSource, -1);
-  if (heroChanged) heroes->SaveHeroProgressData();
-  if (!batch.Data.empty() && bank) {
-    batch.Count = static_cast<int>(batch.Data.size());
-    batch.RequestId = grantKey;
-    bank->AddMultipleRewardBankData(std::move(batch));
+#if GAME_DEVELOPER_BUILD
+  if (rewardSource == RewardSource::OTHER) extra["rewards"] = engine::json::WriteValue(reward.Reward);
+#endif
+  if (!code || key.empty()) {
+    engine::Debug::LogError("Reward of source {0} not granted: {1}", SourceName(rewardSource),
+                            code ? "the grant names no key" : "no cloud-code client");
+    OnRewardRefused.Raise(rewardSource, key, 0);
+    if (isAnimate) ClosePanel();
+    co_return;
   }
-  OnRewardGranted.Raise(reward, rewardSource, grantKey);
+  const std::vector<int> ownedBefore = OwnedHeroes();
+  CloudCodeManager::GrantOutcome outcome =
+      co_await code->CloudCodeGrantReward(SourceName(rewardSource), key, std::move(extra)).Guard(this);
+  _lastGrantStatus = outcome.Status;
+  if (!outcome.Granted) {
+    OnRewardRefused.Raise(rewardSource, key, outcome.Status);
+    // Nothing to show: the panel that was asked for closes at once, so the screens waiting for it
+    // (the result after a chest) go on.
+    if (isAnimate) ClosePanel();
+    co_return;
+  }
+  _lastGrantPaid = true;
+  if (outcome.ChestsOpened) PlayerPrefsManager::SetOpenGameEndChestCount(*outcome.ChestsOpened);
+  SingleRewardContent credited;
+  credited.Name = reward.Name;
+  credited.RewardContentType = Enums::RewardContentType::Box;
+  credited.Reward = outcome.Rewards;
+  _newHeroGainIds.clear();
+  // The heroes were re-read: those the record holds now and did not before are unlocks.
+  NoteNewHeroes(outcome.Rewards, ownedBefore);
+  _gainRewardValues.clear();
+  for (const SingleReward& entry : credited.Reward) _gainRewardValues.push_back(entry.MaxAmount);
+  SendRewardAnalytics(credited, rewardSource, -1);
+  OnRewardGranted.Raise(credited, rewardSource, grantKey);
+  _shownReward = credited;
+  if (isAnimate) AnimateReward(credited, false);
 }
 
 void RewardManager::SendRewardAnalytics(const SingleRewardContent& reward, RewardSource rewardSource,
@@ -210,6 +275,7 @@ RewardManager::EndGameRoll RewardManager::RollEndGameRewards(int playerTotalMatc
     return roll;
   }
   roll.TierFound = true;
+  roll.Rank = rank;
   // Energy left for this match's battle tokens: each battle-token entry spends what it grants.
   float energy = EnergyBalance();
   bool trophySeen = false;
@@ -236,6 +302,7 @@ RewardManager::EndGameRoll RewardManager::RollEndGameRewards(int playerTotalMatc
 }
 
 void RewardManager::GainEndGameRewards(const EndGameRoll& roll, bool isAnimate, const std::string& grantKey) {
+  _pendingRank = roll.TierFound ? roll.Rank : -1;
   GainReward(roll.Bundle, isAnimate, RewardSource::ENDGAME, grantKey);
 }
 
@@ -265,13 +332,8 @@ void RewardManager::ChestOpen(const std::string& grantKey) {
   if (!_chestPanelOpen) return;
   _chestPanelOpen = false;
   const int count = PlayerPrefsManager::OpenGameEndChestCount();
-  // The chest of a match is granted once under that match's id.
-  std::string key = grantKey;
-  if (key.empty()) {
-    const std::string matchId = CloudAnalyticsController::CurrentMatchId();
-    if (!matchId.empty()) key = matchId + ":CHEST";
-  }
-  GainGameChestReward(count == 1 ? 0 : -1, true, key);
+  // A chest is granted once under its number; the service decides whether it is due.
+  GainGameChestReward(count == 1 ? 0 : -1, true, grantKey.empty() ? std::to_string(std::max(1, count)) : grantKey);
 }
 
 void RewardManager::GainGameChestReward(int index, bool isAnimate, const std::string& grantKey) {

@@ -11,7 +11,9 @@
 #include "common/SingleRewardContent.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/Json.h"
 #include "platform/engine/Singleton.h"
+#include "platform/engine/Task.h"
 
 class ChestInfo;
 
@@ -35,6 +37,8 @@ class RewardManager : public engine::Component, public engine::Singleton<RewardM
     bool TierFound = false;
     int Trophies = 0;
     int BattleTokens = 0;
+    // The 0-based final rank the roll is for (the service grants the tier of this rank).
+    int Rank = -1;
     // Every entry fixed to its rolled amount (minimum = maximum), battle tokens capped by the
     // energy left and paid for with as much energy.
     SingleRewardContent Bundle;
@@ -48,10 +52,25 @@ class RewardManager : public engine::Component, public engine::Singleton<RewardM
   // The persistent object, created when there is none.
   static RewardManager* Ensure();
 
-  // Rolls, credits and reports `reward`; shows the panel when `isAnimate`. `grantKey` names the grant
-  // to the server (match id and source for the end of a match) so that it applies once.
+  // Asks the service to grant `reward` under its source and `grantKey` (the match id and source for
+  // the end of a match, the chest's number, "season/track" for a season-end payout): the service
+  // decides what it pays, once per key. What it credited is re-read, reported and, when
+  // `isAnimate`, shown; a refusal changes and shows nothing. The grant runs on; PendingGrant() is it.
   void GainReward(SingleRewardContent reward, bool isAnimate, RewardSource rewardSource,
                   const std::string& grantKey = {});
+  // The same with what the source's check needs besides its key (a quest's "list", "period" and
+  // "quest"; a bestiary milestone's).
+  void GainKeyedReward(SingleRewardContent reward, bool isAnimate, RewardSource rewardSource, std::string grantKey,
+                       engine::Json extra);
+  const engine::Task<void>& PendingGrant() const { return _grant; }
+  // The season-end payout of an ended season (offer 9 accepted): both tracks, each decided and paid
+  // once by the service (source SP, key "season/track"), shown when it paid.
+  void GainSeasonEnd(int season);
+  // The last grant's outcome: granted (and what) or the service's refusal.
+  bool LastGrantPaid() const { return _lastGrantPaid; }
+  int LastGrantStatus() const { return _lastGrantStatus; }
+  // Raised when the service refused a grant (source, key, status).
+  static inline engine::Event<RewardSource, const std::string&, int> OnRewardRefused;
   // Shows a bundle; with `isFake` its amounts are rolled first (nothing is credited).
   void AnimateReward(const SingleRewardContent& reward, bool isFake);
   // A bundle a server function has granted already: reported and shown at its maximum amounts,
@@ -99,9 +118,13 @@ class RewardManager : public engine::Component, public engine::Singleton<RewardM
 
  private:
   void UpdateGainRewardValues(const SingleRewardContent& reward);
-  // Counts a hero that the entry's tokens would newly unlock (before anything is credited).
-  void NoteNewHero(const SingleReward& entry);
-  void RewardPlayer(const SingleRewardContent& reward, RewardSource rewardSource, const std::string& grantKey);
+  // Counts each credited hero the heroes record gained since `ownedBefore` once (after the
+  // service's grant and the re-read).
+  void NoteNewHeroes(const std::vector<SingleReward>& credited, const std::vector<int>& ownedBefore);
+  static std::vector<int> OwnedHeroes();
+  engine::Task<void> SeasonEndGrants(int season);
+  engine::Task<void> RewardPlayer(SingleRewardContent reward, RewardSource rewardSource, std::string grantKey, int rank,
+                                  bool isAnimate, engine::Json extra = engine::Json::object());
   static float EnergyBalance();
 
   std::vector<float> _gainRewardValues;
@@ -109,5 +132,9 @@ class RewardManager : public engine::Component, public engine::Singleton<RewardM
   SingleRewardContent _shownReward;
   bool _rewardPanelOpen = false;
   bool _chestPanelOpen = false;
+  bool _lastGrantPaid = false;
+  int _lastGrantStatus = 0;
+  int _pendingRank = -1;  // the rank GainEndGameRewards hands to the next grant
+  engine::Task<void> _grant;
   engine::Ref<::ChestInfo> _chestInfo;
 };

@@ -251,19 +251,9 @@ void PlayerBankCloudSaveController::MirrorBattleTokens() {
 }
 
 void PlayerBankCloudSaveController::ResetBattleToken() {
-  CloudSaveController* hub = Hub();
-  auto* remote = RecordServices::RemoteTables;
-  if (!hub || !remote || !hub->PlayerProgressDataController) return;
-  int seasonId = hub->PlayerProgressDataController->ProgressData.Data.ActiveSeasonID;
-  std::optional<int> target = remote->GetSeasonPassData(seasonId, 0).GetRoadValue(0);
-  if (!target) {
-    engine::Debug::LogWarning("Season {0} has no free-track path; battle tokens not reset", seasonId);
-    return;
-  }
-  // The exact difference: through a float it would round past 2^24.
-  int64_t difference = static_cast<int64_t>(*target) - _held.Data.BattleTokens;
-  if (difference != 0)
-    ApplySingleChange(Enums::RewardType::BattleToken, engine::SaturatingToInt(static_cast<double>(difference)),
-                      static_cast<float>(difference), true);
-  MirrorBattleTokens();
+  // The service resets the battle tokens once per season when it first sees the season start; the
+  // client only re-reads what it set, and the season entry follows it.
+  [](PlayerBankCloudSaveController* self) -> engine::Task<void> {
+    if (co_await self->UpdateData().Guard(self) == RecordReadOutcome::Fresh) self->MirrorBattleTokens();
+  }(this);
 }

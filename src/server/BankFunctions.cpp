@@ -38,6 +38,18 @@ bool ApplyBankChange(cloud::FunctionContext& ctx, int64_t field, int64_t amount,
                               function, amount, balance, ctx.PlayerId());
     return false;
   }
+  // A bare credit names no fact the service recorded: rewards are paid by "grantReward" with their
+  // source, energy by the service's own refill.
+  if (amount > 0 && std::string(function) == "updateBankDataBatch") {
+    engine::Debug::LogWarning("{0} refused a credit of {1} to {2} for player {3}: a credit needs a source", function,
+                              amount, balance, ctx.PlayerId());
+    return false;
+  }
+  if (amount > 0 && field == static_cast<int64_t>(Enums::RewardType::TokenBoost)) {
+    engine::Debug::LogWarning("{0} refused {1} energy for player {2}: energy rises only by the service's refill",
+                              function, amount, ctx.PlayerId());
+    return false;
+  }
   if (amount > 0 && static_cast<double>(amount) > ctx.CreditRoom(balance)) {
     engine::Debug::LogWarning("{0} refused a credit of {1} to {2} for player {3}: over the cap", function, amount,
                               balance, ctx.PlayerId());

@@ -12,22 +12,13 @@
 #include "records/TrophyRoadProgressData.h"
 #include "server/ServerRemoteConfig.h"
 #include "server/ServerRewards.h"
+#include "server/ServerSeasons.h"
 
 using GromvarConstants::CloudDataConstants;
 
 namespace {
 
 using cloud::FunctionReply;
-
-// The season whose dates hold `now`; nothing when the calendar has none.
-std::optional<int> SeasonInForce(const SeasonDateData& calendar, engine::DateTime now) {
-  for (const SeasonDate& d : calendar.SeasonDates) {
-    auto start = engine::DateTime::Parse(d.StartDate);
-    auto end = engine::DateTime::Parse(d.EndDate);
-    if (start && end && *start <= now && now < *end) return d.SeasonID;
-  }
-  return std::nullopt;
-}
 
 // A grant's reply: "Claimed" and what was credited.
 FunctionReply Granted(const std::vector<SingleReward>& credited) {
@@ -93,8 +84,10 @@ cloud::FunctionReply ClaimSeasonPass(cloud::FunctionContext& ctx, const engine::
     return r;
   };
   const ServerConfigSnapshot& config = ServerRemoteConfig::For(ctx.Environment());
-  // Only the season in force by the server's calendar pays (the battle tokens are that season's).
-  if (std::optional<int> current = SeasonInForce(config.SeasonDates, ctx.Now()); current && *current != seasonId)
+  // Only the season in force by the server's calendar pays (the battle tokens are that season's);
+  // with none in force nothing pays.
+  if (std::optional<int> current = ServerSeasons::InForce(config.SeasonDates, ctx.Now());
+      !current || *current != seasonId)
     return refuse(423, "the season is not in force");
   const RewardPath* free = config.SeasonPath(seasonId, 0);
   const RewardPath* path = config.SeasonPath(seasonId, track);
@@ -107,25 +100,9 @@ cloud::FunctionReply ClaimSeasonPass(cloud::FunctionContext& ctx, const engine::
   SeasonPassProgressData pass;
   if (!ReadRecord(ctx, CloudDataConstants::CS_SeasonPassRoadData, pass))
     return refuse(423, "the stored season-pass record cannot be read");
-  if (!pass.Progress) pass.Progress = std::vector<SingleSeasonData>{};
-  SingleSeasonData* season = nullptr;
-  for (auto& s : *pass.Progress)
-    if (s.seasonId == seasonId) season = &s;
-  if (!season) {
-    pass.Progress->push_back(SingleSeasonData{seasonId, 0, std::vector<SingleSeasonTrackData>{}});
-    season = &pass.Progress->back();
-  }
-  if (!season->SeasonData) season->SeasonData = std::vector<SingleSeasonTrackData>{};
-  SingleSeasonTrackData* flags = nullptr;
-  for (auto& t : *season->SeasonData)
-    if (t.TrackId == track) flags = &t;
-  if (!flags) {
-    season->SeasonData->push_back(SingleSeasonTrackData{track, std::vector<bool>{}});
-    flags = &season->SeasonData->back();
-  }
-  if (!flags->Progress) flags->Progress = std::vector<bool>{};
+  std::vector<bool>& flags = ServerSeasons::Flags(pass, seasonId, track);
   auto index = static_cast<size_t>(step);
-  if (index < flags->Progress->size() && (*flags->Progress)[index]) return refuse(409, "step already claimed");
+  if (index < flags.size() && flags[index]) return refuse(409, "step already claimed");
   std::string why;
   auto rewards = ServerRewards::Resolve(ctx, config, *content, why);
   if (!rewards) {
@@ -133,8 +110,8 @@ cloud::FunctionReply ClaimSeasonPass(cloud::FunctionContext& ctx, const engine::
                             ctx.PlayerId(), why);
     return refuse(204, "the step's reward cannot be resolved: " + why);
   }
-  if (flags->Progress->size() <= index) flags->Progress->resize(index + 1, false);
-  (*flags->Progress)[index] = true;
+  if (flags.size() <= index) flags.resize(index + 1, false);
+  flags[index] = true;
   ctx.Save(CloudDataConstants::CS_SeasonPassRoadData, RecordJson::ToJson(pass));
   FunctionReply reply = Granted(ServerRewards::Grant(
       ctx, *rewards,
@@ -145,30 +122,54 @@ cloud::FunctionReply ClaimSeasonPass(cloud::FunctionContext& ctx, const engine::
 
 }  // namespace
 
+// The season in force, seen by the service once: its pass entry made and the battle tokens reset to
+// the new free track's first threshold (once per season, whatever the records say). A season not in
+// force, or one without dates or a free track, changes nothing.
 cloud::FunctionReply ClaimFunctions::StartNewSeason(cloud::FunctionContext& ctx, const engine::Json& args) {
   cloud::FunctionArgs in(args);
-  auto seasonId = std::optional<int>(static_cast<int>(in.IntText("seasonId")));
+  auto seasonId = static_cast<int>(in.IntText("seasonId"));
   if (!in) return in.Refusal();
+  const ServerConfigSnapshot& config = ServerRemoteConfig::For(ctx.Environment());
+  std::optional<int> current = ServerSeasons::InForce(config.SeasonDates, ctx.Now());
+  if (!current || *current != seasonId) {
+    engine::Debug::LogWarning("startNewSeason {0} refused for player {1}: the season in force is {2}", seasonId,
+                              ctx.PlayerId(), current ? std::to_string(*current) : std::string("none"));
+    return FunctionReply::StatusMessage(423, "the season is not in force");
+  }
+  const RewardPath* free = config.SeasonPath(seasonId, 0);
+  if (!free || free->RoadValues.empty()) {
+    engine::Debug::LogError("startNewSeason {0}: the remote configuration has no free track for it", seasonId);
+    return FunctionReply::StatusMessage(404, "the season has no free track");
+  }
   SeasonPassProgressData pass;
   if (!ReadRecord(ctx, CloudDataConstants::CS_SeasonPassRoadData, pass))
     return FunctionReply::StatusMessage(423, "the stored season-pass record cannot be read");
+  ctx.Db().Exec(
+      "CREATE TABLE IF NOT EXISTS season_starts (player_id TEXT NOT NULL, season_id INTEGER NOT NULL,"
+      " started_at TEXT NOT NULL, PRIMARY KEY (player_id, season_id)) WITHOUT ROWID");
+  ctx.Db()
+      .Prepare("INSERT OR IGNORE INTO season_starts (player_id, season_id, started_at) VALUES (?1, ?2, ?3)")
+      .Bind(1, ctx.PlayerId())
+      .Bind(2, int64_t{seasonId})
+      .Bind(3, ctx.Now().ToString())
+      .Run();
+  if (ctx.Db().Changes() == 0) return FunctionReply::StatusMessage(200, "Season already started");
+  const std::string tokens = ServerRewards::BankBalanceName(static_cast<int>(Enums::RewardType::BattleToken));
+  const double delta = free->RoadValues.front() - ctx.Balance(tokens);
+  if (delta != 0) ctx.ChangeBalance(tokens, delta, "startNewSeason:" + std::to_string(seasonId));
+  bool known = false;
   if (!pass.Progress) pass.Progress = std::vector<SingleSeasonData>{};
-  for (const auto& s : *pass.Progress)
-    if (s.seasonId == *seasonId) return FunctionReply::StatusMessage(200, "Season already started");
-  const ServerConfigSnapshot& config = ServerRemoteConfig::For(ctx.Environment());
-  SingleSeasonData season;
-  season.seasonId = *seasonId;
-  season.SeasonData = std::vector<SingleSeasonTrackData>{};
-  for (int track : {0, 1}) {
-    const RewardPath* path = config.SeasonPath(*seasonId, track);
-    SingleSeasonTrackData t;
-    t.TrackId = track;
-    t.Progress = std::vector<bool>(path ? path->RoadValues.size() : 0, false);
-    season.SeasonData->push_back(std::move(t));
+  for (const auto& s : *pass.Progress) known = known || s.seasonId == seasonId;
+  if (!known) {
+    for (int track : {0, 1}) {
+      const RewardPath* path = config.SeasonPath(seasonId, track);
+      ServerSeasons::Flags(pass, seasonId, track).assign(path ? path->RoadValues.size() : 0, false);
+    }
+    ctx.Save(CloudDataConstants::CS_SeasonPassRoadData, RecordJson::ToJson(pass));
   }
-  pass.Progress->push_back(std::move(season));
-  ctx.Save(CloudDataConstants::CS_SeasonPassRoadData, RecordJson::ToJson(pass));
-  return FunctionReply::StatusMessage(200, "Season started");
+  FunctionReply reply = FunctionReply::StatusMessage(200, "Season started");
+  reply.Reply["battleTokens"] = static_cast<int>(ctx.Balance(tokens));
+  return reply;
 }
 
 void ClaimFunctions::Register(cloud::FunctionRegistry& registry) {

@@ -10,6 +10,7 @@
 #include "server/MatchRewardFunctions.h"
 #include "server/PlayerProofFunctions.h"
 #include "server/RefreshTimeFunctions.h"
+#include "server/RewardGrantFunctions.h"
 #include "server/ServerFacts.h"
 #include "server/ShopFunctions.h"
 #include "server/TutorialFunctions.h"
@@ -28,6 +29,7 @@ void GameServerFunctions::Install(cloud::FunctionRegistry& registry) {
   DeveloperFunctions::Register(registry);
   HeroFunctions::Register(registry);
   TutorialFunctions::Register(registry);
+  RewardGrantFunctions::Register(registry);
 }
 
 void GameServerFunctions::UseWithCloudServices() {

@@ -1,5 +1,7 @@
 #include "server/ServerOwnedFields.h"
 
+#include <algorithm>
+
 #include "records/CashRallyProgressData.h"
 #include "records/CloudDataConstants.h"
 #include "records/HeroesProgressCloudSaveDataController.h"

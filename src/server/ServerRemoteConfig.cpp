@@ -76,6 +76,7 @@ ServerConfigSnapshot Load(const std::string& environment) {
   ReadMember(*configs, "RandomlyRemoteShopData_2", snapshot.Shop);
   ReadMember(*configs, "RewardLadderData", snapshot.RewardLadder);
   ReadMember(*configs, "LevelUpRequirementData", snapshot.LevelUps);
+  ReadMember(*configs, "BestiaryData", snapshot.Bestiary);
   return snapshot;
 }
 

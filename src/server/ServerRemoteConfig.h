@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "remote/BestiaryRewardData.h"
 #include "remote/CashRallyData.h"
 #include "remote/InGameCashRewardData.h"
 #include "remote/InGameMiniBossData.h"
@@ -34,6 +35,7 @@ struct ServerConfigSnapshot {
   RandomlyRemoteShopData Shop;
   RewardPath RewardLadder;
   LevelUpRequirementData LevelUps;
+  BestiaryRewardData Bestiary;
 
   // The path of a season's track (0 free, 1 premium); null when the season has none.
   const RewardPath* SeasonPath(int seasonId, int trackIndex) const;

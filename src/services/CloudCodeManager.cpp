@@ -864,4 +864,68 @@ engine::Task<int> CloudCodeManager::CloudCodeGrantTutorialPiggySpin() {
     if (co_await reread.Guard(this) == RecordReadOutcome::Fresh) count = bank->BankData.Data.PiggyWheel;
   }
   co_return count;
+// ---- Rewards: grants the service decides, energy ----------------------------------------------
+
+engine::Task<CloudCodeManager::GrantOutcome> CloudCodeManager::CloudCodeGrantReward(std::string source, std::string key,
+                                                                                    engine::Json extra) {
+  engine::Json args = extra.is_object() ? std::move(extra) : engine::Json::object();
+  args["source"] = source;
+  args["key"] = key;
+  auto call = CallFunction("grantReward", std::move(args), true);
+  CallResult r = co_await call.Guard(this);
+  GrantOutcome out;
+  if (r.Reply.is_object()) {
+    out.Status = r.Reply.value("status", 0);
+    if (r.Reply.contains("message") && r.Reply["message"].is_string())
+      out.Message = r.Reply["message"].get<std::string>();
+    if (r.Reply.contains("chestsOpened") && r.Reply["chestsOpened"].is_number_integer())
+      out.ChestsOpened = r.Reply["chestsOpened"].get<int>();
+  }
+  if (!r.Ok() || out.Status != 200) {
+    engine::Debug::LogWarning("grantReward {0} {1} paid nothing: {2}", source, key,
+                              r.Ok() ? std::to_string(out.Status) + " " + out.Message : r.Error);
+    co_return out;
+  }
+  if (!r.Reply.contains("rewards") || !engine::json::ReadValue(r.Reply["rewards"], out.Rewards)) {
+    // Granted on the service, but the list cannot be read: the re-reads still show the truth.
+    engine::Debug::LogError("grantReward {0} {1}: the reply's rewards cannot be read", source, key);
+    out.Rewards.clear();
+    co_await RereadAfterGrant(RereadFlags{true, true, true}).Guard(this);
+  } else {
+    co_await RereadAfterGrant(FlagsOf(out.Rewards)).Guard(this);
+  }
+  out.Granted = true;
+  co_return out;
+}
+
+namespace {
+std::optional<CloudCodeManager::RewardStatusReply> ReadRewardStatus(const char* function,
+                                                                    const CloudCodeManager::CallResult& r) {
+  if (!r.Ok() || !r.Reply.is_object() || !r.Reply.contains("energy") || !r.Reply["energy"].is_number_integer()) {
+    engine::Debug::LogWarning("{0} gave no energy: {1}", function, r.Ok() ? r.Reply.dump() : r.Error);
+    return std::nullopt;
+  }
+  CloudCodeManager::RewardStatusReply s;
+  s.Energy = r.Reply["energy"].get<int>();
+  auto whole = [&](const char* name, int& out) {
+    if (r.Reply.contains(name) && r.Reply[name].is_number_integer()) out = r.Reply[name].get<int>();
+  };
+  whole("nextRefillSeconds", s.NextRefillSeconds);
+  whole("chestsOpened", s.ChestsOpened);
+  whole("huntMatches", s.HuntMatches);
+  whole("nextChestAt", s.NextChestAt);
+  return s;
+}
+}  // namespace
+
+engine::Task<std::optional<CloudCodeManager::RewardStatusReply>> CloudCodeManager::CloudCodeRefillEnergy() {
+  auto call = CallFunction("refillEnergy", engine::Json::object());
+  CallResult r = co_await call.Guard(this);
+  co_return ReadRewardStatus("refillEnergy", r);
+}
+
+engine::Task<std::optional<CloudCodeManager::RewardStatusReply>> CloudCodeManager::CloudCodeRewardStatus() {
+  auto call = CallFunction("rewardStatus", engine::Json::object());
+  CallResult r = co_await call.Guard(this);
+  co_return ReadRewardStatus("rewardStatus", r);
 }

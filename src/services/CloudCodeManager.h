@@ -243,6 +243,29 @@ class CloudCodeManager : public engine::Component,
   engine::Task<void> CloudCodeClaimCashRally(int level, float amount);
   void CashRallyClaimResulted(int status);
 
+  // ---- Rewards: grants the service decides, energy ----
+  // "grantReward" {source, key, extra...}: what the service credited (its "rewards"), or nothing
+  // when it refused or the call failed (nothing was paid then). `chestsOpened` gets the service's
+  // count of opened chests when the reply carries it.
+  struct GrantOutcome {
+    bool Granted = false;
+    int Status = 0;  // the service's status; 0 when it never answered
+    std::vector<SingleReward> Rewards;
+    std::optional<int> ChestsOpened;
+    std::string Message;
+  };
+  engine::Task<GrantOutcome> CloudCodeGrantReward(std::string source, std::string key, engine::Json extra);
+  // "refillEnergy" / "rewardStatus": the service's energy and the seconds to its next refill.
+  struct RewardStatusReply {
+    int Energy = 0;
+    int NextRefillSeconds = 0;
+    int ChestsOpened = 0;
+    int HuntMatches = 0;
+    int NextChestAt = 0;
+  };
+  engine::Task<std::optional<RewardStatusReply>> CloudCodeRefillEnergy();
+  engine::Task<std::optional<RewardStatusReply>> CloudCodeRewardStatus();
+
   // Refresh timers. Writes of "SetRefreshTime" run one at a time, later writers polling every 250 ms;
   // each write is followed by the refresh record's re-read.
   engine::Task<bool> SetRefreshData(CS_RefreshData refreshData, Enums::RefreshTypes RefreshType);

@@ -47,10 +47,10 @@ const std::vector<DigestCase> kPinned = {
     {"SurvivorIO4", "SurvivorIO", 4, 867, "27308e7be56a6378"},
     {"SurvivorIO5", "SurvivorIO", 5, 3099, "b484872789945933"},
     {"BounterHunter1", "BounterHunter", 1, 3600, "4d3e3eb23844ca6a"},
-    {"BounterHunter2", "BounterHunter", 2, 3600, "1d38d8b61deb876b"},
-    {"BounterHunter3", "BounterHunter", 3, 3600, "c2a5f76d75eaefe2"},
+    {"BounterHunter2", "BounterHunter", 2, 3600, "12e841bae851b7f7"},
+    {"BounterHunter3", "BounterHunter", 3, 3600, "31ace376b48e8057"},
     {"BounterHunter4", "BounterHunter", 4, 3600, "44fd91d59a659c83"},
-    {"BounterHunter5", "BounterHunter", 5, 3600, "9e772c7078624ff1"},
+    {"BounterHunter5", "BounterHunter", 5, 3600, "6db0a7aa28ac8d42"},
 };
 
 class PinnedStateDigestTest : public ::testing::TestWithParam<DigestCase> {

@@ -8,7 +8,9 @@
 #include "match_ui/UILevelCompletedPanel.h"
 #include "match_ui/UISurviveCompletePanel.h"
 #include "match_ui/UITutorialLevelCompletedPanel.h"
+#include "platform/cloud/CloudFunctions.h"
 #include "progression/RewardManager.h"
+#include "records/CloudSaveController.h"
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
 #include "tests/match/MatchFixture.h"
@@ -30,6 +32,11 @@ class ResultPanelMatchTest : public MatchFixture {
  protected:
   void SetUp() override {
     MatchFixture::SetUp();
+    // The service grants the end of a match it saw last its mode's least length: here at once.
+    for (const char* mode : {"Hunt", "IntroTutorial"}) {
+      engine::Settings::Set(std::string("cloud.match.") + mode + ".minSeconds", "0");
+      engine::Settings::Set(std::string("cloud.match.") + mode + ".creditFullSeconds", "0.001");
+    }
     ResultMatchFacts::Reset();
     _grantSub = RewardManager::OnRewardGranted.Subscribe(
         [this](const SingleRewardContent&, RewardManager::RewardSource, const std::string&) { ++_grants; });
@@ -38,9 +45,15 @@ class ResultPanelMatchTest : public MatchFixture {
     ResultMatchFacts::Reset();
     MatchFixture::TearDown();
   }
-  // A hunt match of a returning player, ended by its clock.
-  void PlayHuntToTheEnd(int chestsOffered) {
-    SetPlayer(true, 5, 5);
+  // A hunt match of a returning player, ended by its clock. The client counts `played` matches
+  // before it; the service counts those it saw (`seen` more are played on it first).
+  void PlayHuntToTheEnd(int chestsOffered, int played = 5, int seen = 0) {
+    SetPlayer(true, played, played);
+    for (int i = 0; i < seen; ++i) {
+      const std::string match = "seen-" + std::to_string(i);
+      ASSERT_TRUE(Await(cloud::CloudFunctions::Call("matchStarted", {{"matchId", match}, {"mode", 0}})).IsSuccess());
+      ASSERT_TRUE(Await(cloud::CloudFunctions::Call("matchEnded", {{"matchId", match}, {"won", false}})).IsSuccess());
+    }
     PlayerPrefsManager::SetOpenGameEndChestCount(chestsOffered);
     StartMatch(Enums::GameMode::Hunt);
     ASSERT_TRUE(RunUntil([&] { return Started(); }, 10));
@@ -57,17 +70,30 @@ class ResultPanelMatchTest : public MatchFixture {
     c.Grants = _grants;
     return c;
   }
+  template <class T>
+  T Await(const engine::Task<T>& task) {
+    EXPECT_TRUE(Pump([&] { return task.IsDone(); }));
+    return task.Result();
+  }
+  // The grants the result asked for answered.
+  bool GrantsSettled() {
+    RewardManager* rewards = RewardManager::Instance();
+    return Pump([rewards] { return !rewards || rewards->PendingGrant().IsDone(); }) &&
+           Pump([] { return CloudSaveController::Instance()->PendingSaveCount() == 0; });
+  }
   engine::Subscription _grantSub;
   int _grants = 0;
 };
 
 TEST_F(ResultPanelMatchTest, ASecondShowOfTheHuntResultChangesNothing) {
-  PlayHuntToTheEnd(10);
+  // Five matches before on both sides: the client's tier is the service's.
+  PlayHuntToTheEnd(10, 5, 5);
   UILevelCompletedPanel* panel = UILevelCompletedPanel::Instance();
   ASSERT_NE(panel, nullptr);
   const Counters before = Read(0);
   ResultPanels::Open(GameEndType::TimeIsUp);
   ASSERT_TRUE(panel->IsBuiltFor(GameManager::Instance()->CurrentSessionID));
+  ASSERT_TRUE(GrantsSettled());
   const Counters afterFirst = Read(0);
   EXPECT_EQ(afterFirst.Play, before.Play + 1);
   EXPECT_EQ(afterFirst.Finished, before.Finished + 1);
@@ -79,6 +105,7 @@ TEST_F(ResultPanelMatchTest, ASecondShowOfTheHuntResultChangesNothing) {
 
   ResultPanels::Open(GameEndType::TimeIsUp);
   panel->InitPanel();
+  ASSERT_TRUE(GrantsSettled());
   EXPECT_EQ(Read(0), afterFirst);
   EXPECT_EQ(panel->State().Shows, 3);
   EXPECT_EQ(panel->State().Trophies, shown.Trophies);
@@ -86,7 +113,8 @@ TEST_F(ResultPanelMatchTest, ASecondShowOfTheHuntResultChangesNothing) {
 }
 
 TEST_F(ResultPanelMatchTest, ADueChestComesFirstAndTheResultFollowsWhenItsRewardPanelCloses) {
-  PlayHuntToTheEnd(0);
+  // The service saw three hunt matches end before this one: the first chest is due on both sides.
+  PlayHuntToTheEnd(0, 5, 3);
   UILevelCompletedPanel* panel = UILevelCompletedPanel::Instance();
   RewardManager* rewards = RewardManager::Instance();
   const Counters before = Read(0);
@@ -95,11 +123,13 @@ TEST_F(ResultPanelMatchTest, ADueChestComesFirstAndTheResultFollowsWhenItsReward
   EXPECT_TRUE(rewards->IsChestPanelOpen());
   EXPECT_FALSE(panel->IsShown());
   EXPECT_EQ(Read(0).Play, before.Play);
-  rewards->ChestOpen("chest");
+  rewards->ChestOpen();
+  ASSERT_TRUE(Pump([rewards] { return rewards->PendingGrant().IsDone(); }));
   EXPECT_TRUE(rewards->IsRewardPanelOpen());
   EXPECT_FALSE(panel->IsShown()) << "the result waits until the chest's reward panel closes";
   rewards->ClaimReward();
   EXPECT_TRUE(panel->IsShown());
+  ASSERT_TRUE(GrantsSettled());
   EXPECT_EQ(Read(0).Play, before.Play + 1);
   EXPECT_EQ(Read(0).Grants, before.Grants + 2) << "the chest and the place rewards";
 }
@@ -113,6 +143,7 @@ TEST_F(ResultPanelMatchTest, TheTutorialResultShowsItsPlaceAndTwoDecimalsAndGran
   UITutorialLevelCompletedPanel* panel = UITutorialLevelCompletedPanel::Instance();
   const Counters before = Read(0);
   panel->ActivatePanel();
+  ASSERT_TRUE(GrantsSettled());
   const ResultSummary& s = panel->Summary();
   EXPECT_EQ(s.Place, 0);
   EXPECT_EQ(s.RankLabel, "#1");
@@ -124,6 +155,7 @@ TEST_F(ResultPanelMatchTest, TheTutorialResultShowsItsPlaceAndTwoDecimalsAndGran
   EXPECT_EQ(after.Grants, before.Grants + 1);
   EXPECT_EQ(s.Trophies, "+" + std::to_string(after.Trophies - before.Trophies)) << "what it shows is granted";
   panel->ActivatePanel();
+  ASSERT_TRUE(GrantsSettled());
   EXPECT_EQ(Read(0), after);
 }
 

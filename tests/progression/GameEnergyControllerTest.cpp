@@ -24,17 +24,24 @@ class GameEnergyTest : public recordstest::RecordsFixture {
     ASSERT_TRUE(StartUpToRecordsLoaded());
   }
   int& Energy() { return Hub().BankDataController->BankData.Data.TokenBoost; }
-  // The counter on both sides: the server's record and the local copy.
+  // The counter on both sides: the service's record (its refill mark set now) and the local copy.
+  // The service never credits energy on a client's word, so a count above its own stays local.
   void SetEnergy(int n) {
+    ASSERT_TRUE(Call("refillEnergy", engine::Json::object()).IsSuccess());
     const int stored = Stored("Player_Bank_Data").value()["TokenBoost"].get<int>();
-    cloud::FunctionResult r =
-        Call("updateBankData", {{"field", 6}, {"amount", n - stored}, {"requestId", engine::NewGuid()}});
-    ASSERT_TRUE(r.IsSuccess()) << r.Error;
+    if (n < stored) {
+      cloud::FunctionResult r =
+          Call("updateBankData", {{"field", 6}, {"amount", n - stored}, {"requestId", engine::NewGuid()}});
+      ASSERT_TRUE(r.IsSuccess() && r.Reply == true) << r.Error;
+    }
     Energy() = n;
   }
+  // The last refill `seconds` ago on both clocks: the stored time is now, then time moves on.
   void RefilledSecondsAgo(double seconds) {
-    PlayerPrefsManager::SetLastEnergyRecoveryTime(engine::DateTime::UtcNow().AddSeconds(-seconds).ToGeneralString());
+    PlayerPrefsManager::SetLastEnergyRecoveryTime(engine::DateTime::UtcNow().ToGeneralString());
+    AdvanceServiceClock(seconds);
   }
+  int ServiceEnergy() { return Stored("Player_Bank_Data").value()["TokenBoost"].get<int>(); }
   std::string StoredTime() { return PlayerPrefsManager::LastEnergyRecoveryTime(); }
   GameEnergyController* Create() {
     GameEnergyController* c = GameEnergyController::CreateDefault();
@@ -49,7 +56,7 @@ struct CheckCase {
   double SecondsAgo;
   int After;
   bool Countdown;
-  bool StoresNow;
+  double StoredAgo;  // how long ago the stored refill time lies after the check
 };
 
 class EnergyCheckTest : public GameEnergyTest, public ::testing::WithParamInterface<CheckCase> {};
@@ -58,27 +65,28 @@ TEST_P(EnergyCheckTest, ACheckRefillsWholeHoursUpToTheMaximum) {
   const CheckCase& c = GetParam();
   SetEnergy(c.Energy);
   RefilledSecondsAgo(c.SecondsAgo);
-  const std::string before = StoredTime();
   GameEnergyController* energy = Create();
   EXPECT_EQ(Energy(), c.After);
   EXPECT_EQ(energy->IsCountdownShown(), c.Countdown);
   EXPECT_EQ(energy->IsCountdownRunning(), c.Countdown);
-  if (c.StoresNow)
-    EXPECT_EQ(StoredTime(), engine::DateTime::UtcNow().ToGeneralString());
-  else
-    EXPECT_EQ(StoredTime(), before);
+  EXPECT_EQ(StoredTime(), engine::DateTime::UtcNow().AddSeconds(-c.StoredAgo).ToGeneralString());
   EXPECT_EQ(energy->CurrentEnergyText()->GetText(),
             "<color=#62FF70>" + std::to_string(c.After) + "<color=#FFFFFF80>/200");
+  // A second check at once counts no hour again, and the service agrees.
+  energy->CheckEnergyState();
+  EXPECT_EQ(Energy(), c.After);
+  ASSERT_TRUE(recordstest::PumpUntil([&] { return ServiceEnergy() == c.After && Energy() == c.After; }))
+      << "service " << ServiceEnergy() << ", local " << Energy();
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EnergyCheckTest,
-                         ::testing::Values(CheckCase{"TwoAndAHalfHours", 120, 9000, 180, false, false},
-                                           CheckCase{"TenMinutes", 100, 600, 100, true, false},
-                                           CheckCase{"AboveTheMaximum", 250, 600, 200, false, true},
-                                           CheckCase{"AtTheMaximum", 200, 99999, 200, false, true},
-                                           CheckCase{"CappedByTheMaximum", 190, 36000, 200, false, false},
-                                           CheckCase{"ExactlyOneSeventy", 170, 60, 170, false, false},
-                                           CheckCase{"JustBelowOneSeventy", 169, 60, 169, true, false}),
+                         ::testing::Values(CheckCase{"TwoAndAHalfHours", 120, 9000, 180, false, 1800},
+                                           CheckCase{"TenMinutes", 100, 600, 100, true, 600},
+                                           CheckCase{"AboveTheMaximum", 250, 600, 200, false, 0},
+                                           CheckCase{"AtTheMaximum", 200, 99999, 200, false, 0},
+                                           CheckCase{"CappedByTheMaximum", 190, 36000, 200, false, 0},
+                                           CheckCase{"ExactlyOneSeventy", 170, 60, 170, false, 60},
+                                           CheckCase{"JustBelowOneSeventy", 169, 60, 169, true, 60}),
                          testsupport::RowName());
 
 // Energy 100, refilled ten minutes ago: fifty minutes to go, then 130 and a new countdown.
@@ -98,8 +106,8 @@ TEST_F(GameEnergyTest, TheCountdownRefillsAtTheEndOfTheHourAndStartsAgain) {
   EXPECT_TRUE(energy->IsCountdownRunning());
   EXPECT_TRUE(energy->IsCountdownShown());
   EXPECT_EQ(energy->CurrentEnergyText()->GetText(), "<color=#62FF70>130<color=#FFFFFF80>/200");
-  // The refill is a single bank change sent to the server.
-  ASSERT_TRUE(recordstest::PumpUntil([&] { return (*Stored("Player_Bank_Data"))["TokenBoost"] == 130; }));
+  // The service refilled by its own clock and rule.
+  ASSERT_TRUE(recordstest::PumpUntil([&] { return ServiceEnergy() == 130; }));
 }
 
 // A countdown's refill that reaches 170 counts the next hour; above it the countdown stops.

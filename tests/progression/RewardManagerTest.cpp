@@ -86,33 +86,28 @@ struct RollCase {
 
 class EndGameRollTest : public RewardManagerTest, public ::testing::WithParamInterface<RollCase> {};
 
-// One roll: the trophies and battle tokens shown are the ones counted and granted (the bank gains
-// exactly them), battle tokens are capped by the energy and cost as much energy.
-TEST_P(EndGameRollTest, WhatIsShownIsWhatIsGranted) {
+// One roll, what the result panel shows: trophies within the rank's range, battle tokens capped by
+// the energy and costing as much energy, every entry fixed to its roll. (The service pays its own
+// roll of its own tier: RewardGrantTest and RewardGrantServerTest.)
+TEST_P(EndGameRollTest, TheShownRollCapsBattleTokensByTheEnergy) {
   SetTiers({Tier(0, {Bundle({{RT::Trophy, 3, 9, 0}, {RT::BattleToken, 10, 10, 0}, {RT::Gold, 10, 20, 0}})})});
   Bank().TokenBoost = GetParam().Energy;
-  const int trophiesBefore = Bank().PlayerTrophies;
-  const int tokensBefore = Bank().BattleTokens;
-  const int goldBefore = Bank().PlayerGold;
   const RewardManager::EndGameRoll roll = Rewards->RollEndGameRewards(0, 0);
   ASSERT_TRUE(roll.TierFound);
+  EXPECT_EQ(roll.Rank, 0);
   EXPECT_EQ(roll.BattleTokens, GetParam().BattleTokens);
   EXPECT_GE(roll.Trophies, 3);
   EXPECT_LE(roll.Trophies, 9);
-  int rolledGold = -1;
+  float energySpent = 0;
   for (const SingleReward& r : roll.Bundle.Reward) {
     EXPECT_EQ(r.MinAmount, r.MaxAmount) << "every entry is fixed to its roll";
-    if (r.RewardType == RT::Gold) rolledGold = static_cast<int>(r.MaxAmount);
+    if (r.RewardType == RT::TokenBoost) energySpent -= r.MaxAmount;
+    if (r.RewardType == RT::Gold) {
+      EXPECT_GE(r.MaxAmount, 10);
+      EXPECT_LE(r.MaxAmount, 20);
+    }
   }
-  Rewards->GainEndGameRewards(roll, false);
-  EXPECT_EQ(Bank().PlayerTrophies - trophiesBefore, roll.Trophies);
-  EXPECT_EQ(Bank().BattleTokens - tokensBefore, GetParam().BattleTokens);
-  EXPECT_EQ(Bank().TokenBoost, GetParam().Energy - GetParam().BattleTokens);
-  EXPECT_EQ(Bank().PlayerGold - goldBefore, rolledGold);
-  // The panel's display list shows the granted amounts too.
-  ASSERT_EQ(Rewards->GainRewardValues().size(), roll.Bundle.Reward.size());
-  for (size_t i = 0; i < roll.Bundle.Reward.size(); ++i)
-    EXPECT_EQ(Rewards->GainRewardValues()[i], roll.Bundle.Reward[i].MaxAmount);
+  EXPECT_EQ(energySpent, static_cast<float>(GetParam().BattleTokens));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EndGameRollTest,
@@ -147,50 +142,48 @@ TEST_F(RewardManagerTest, ChestsComeAtThreeSixEightElevenThirteenHuntMatches) {
   EXPECT_EQ(PlayerPrefsManager::OpenGameEndChestCount(), 2);
 }
 
-TEST_F(RewardManagerTest, TheFirstChestIsThePredefinedOneAndClosingItsPanelIsHeard) {
-  SetTiers({}, {Bundle({{RT::Gold, 77, 77, 0}})});
-  Hub().PlayerStatsController->GetModeData(0).Play = 3;
+// The chest panel's claim goes to the service; its grant opens the reward panel, whose close is
+// heard once. Chest 1 is the service's first design chest, later ones its roll of the match box.
+TEST_F(RewardManagerTest, AChestClaimShowsTheServicesGrantAndClosingItsPanelIsHeard) {
+  for (int i = 0; i < 6; ++i) {
+    const std::string match = "hunt-" + std::to_string(i);
+    ASSERT_TRUE(Call("matchStarted", {{"matchId", match}, {"mode", 0}, {"gameMode", 0}}).IsSuccess());
+    AdvanceServiceClock(90);
+    ASSERT_TRUE(Call("matchEnded", {{"matchId", match}, {"won", false}}).IsSuccess());
+  }
+  Hub().PlayerStatsController->GetModeData(0).Play = 6;
   PlayerPrefsManager::SetOpenGameEndChestCount(0);
   int closed = 0;
   auto sub = RewardManager::OnCloseRewardPanel.Subscribe([&] { ++closed; });
-  const int gold = Bank().PlayerGold;
-  ASSERT_TRUE(Rewards->EndGameChestAvailable());
-  Rewards->EndGameChestRewardPanelOpen();
-  EXPECT_TRUE(Rewards->IsChestPanelOpen());
-  Rewards->ChestOpen("m1:CHEST");
-  EXPECT_FALSE(Rewards->IsChestPanelOpen());
-  EXPECT_TRUE(Rewards->IsRewardPanelOpen());
-  EXPECT_EQ(Bank().PlayerGold - gold, 77);
-  EXPECT_EQ(closed, 0);
-  Rewards->ClaimReward();
-  EXPECT_FALSE(Rewards->IsRewardPanelOpen());
-  EXPECT_EQ(closed, 1);
-  Rewards->ClaimReward();
-  EXPECT_EQ(closed, 1) << "a closed panel does not close again";
-}
-
-// After the first chest every chest is a fresh random match box, granted under the chest source.
-TEST_F(RewardManagerTest, LaterChestsAreRandomMatchBoxes) {
-  RandomlyChestData box;
-  box.RewardContentType = Enums::RewardContentType::GameEndBox;
-  box.RandomlyRewardData = {{RT::Gold, 40, 40, false}, {RT::Diamond, 2, 2, false}};
-  RemoteConfigDataManager::Instance()->RandomlyChestRemoteData.RandomlyRewardData = {box};
-  SetTiers({}, {Bundle({{RT::Gold, 77, 77, 0}})});
-  Hub().PlayerStatsController->GetModeData(0).Play = 6;
-  PlayerPrefsManager::SetOpenGameEndChestCount(1);
   std::vector<RewardManager::RewardSource> sources;
-  auto sub = RewardManager::OnRewardGranted.Subscribe(
+  auto granted = RewardManager::OnRewardGranted.Subscribe(
       [&](const SingleRewardContent&, RewardManager::RewardSource s, const std::string&) { sources.push_back(s); });
-  const int gold = Bank().PlayerGold;
-  const int gems = Bank().PlayerDiamond;
-  ASSERT_TRUE(Rewards->EndGameChestAvailable());
+  for (int chest = 1; chest <= 2; ++chest) {
+    SCOPED_TRACE(chest);
+    const PlayerBankData before = Bank();
+    ASSERT_TRUE(Rewards->EndGameChestAvailable());
+    Rewards->EndGameChestRewardPanelOpen();
+    EXPECT_TRUE(Rewards->IsChestPanelOpen());
+    Rewards->ChestOpen();
+    EXPECT_FALSE(Rewards->IsChestPanelOpen());
+    ASSERT_TRUE(recordstest::PumpUntil([&] { return Rewards->PendingGrant().IsDone(); }));
+    ASSERT_TRUE(Rewards->LastGrantPaid()) << Rewards->LastGrantStatus();
+    EXPECT_TRUE(Rewards->IsRewardPanelOpen());
+    int gold = 0;
+    for (const SingleReward& r : Rewards->ShownReward().Reward)
+      if (r.RewardType == RT::Gold) gold += static_cast<int>(r.MaxAmount);
+    EXPECT_EQ(Bank().PlayerGold - before.PlayerGold, gold) << "the bank holds what the panel shows";
+    if (chest == 1) EXPECT_EQ(gold, 200) << "the design's first chest";
+    EXPECT_EQ(closed, chest - 1);
+    Rewards->ClaimReward();
+    EXPECT_FALSE(Rewards->IsRewardPanelOpen());
+    EXPECT_EQ(closed, chest);
+    Rewards->ClaimReward();
+    EXPECT_EQ(closed, chest) << "a closed panel does not close again";
+  }
+  EXPECT_EQ(sources, (std::vector<RewardManager::RewardSource>{RewardManager::RewardSource::CHEST,
+                                                               RewardManager::RewardSource::CHEST}));
   EXPECT_FALSE(Rewards->EndGameChestAvailable()) << "the next chest waits for 8 hunt matches";
-  Rewards->EndGameChestRewardPanelOpen();
-  Rewards->ChestOpen("m2:CHEST");
-  EXPECT_EQ(Bank().PlayerGold - gold, 40);
-  EXPECT_EQ(Bank().PlayerDiamond - gems, 2);
-  EXPECT_EQ(Rewards->ShownReward().RewardContentType, Enums::RewardContentType::GameEndBox);
-  EXPECT_EQ(sources, std::vector<RewardManager::RewardSource>{RewardManager::RewardSource::CHEST});
 }
 
 }  // namespace

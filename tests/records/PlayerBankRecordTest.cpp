@@ -175,53 +175,26 @@ TEST_F(PlayerBankRecordTest, ARefusalWhoseListDoesNotReadReReadsTheBank) {
   }
 }
 
-TEST_F(PlayerBankRecordTest, ABatchIsAppliedLocallyThenConfirmedByTheServer) {
+// A batch shows at once; a bare credit names no fact the service recorded, so it refuses it and the
+// local change goes back to the stored counters.
+TEST_F(PlayerBankRecordTest, ABareBatchCreditIsShownThenUndoneByTheServersRefusal) {
   int storedGold = Counters().PlayerGold;
   Bank().AddMultipleRewardBankData(BatchUpdateData{1, {{0, 40}}, {}, {}});
   EXPECT_EQ(Counters().PlayerGold, storedGold + 40);
-  // Accepted: the bank is read back, and the server holds the change.
-  ASSERT_TRUE(PumpUntil([&] { return BankEvents == 1; }));
-  EXPECT_EQ(Counters().PlayerGold, storedGold + 40);
-  EXPECT_EQ((*Stored("Player_Bank_Data"))["PlayerGold"], storedGold + 40);
+  ASSERT_TRUE(PumpUntil([&] { return Counters().PlayerGold == storedGold; }));
+  EXPECT_EQ((*Stored("Player_Bank_Data"))["PlayerGold"], storedGold);
 }
 
-TEST_F(PlayerBankRecordTest, ResetBattleTokenGoesThroughAnOrdinarySingleChange) {
-  auto* remote = RemoteConfigDataManager::Instance();
-  const int season = Hub().PlayerProgressDataController->ProgressData.Data.ActiveSeasonID;
-  std::optional<int> start = remote->GetSeasonPassData(season, 0).GetRoadValue(0);
-  ASSERT_TRUE(start) << "the authored season " << season << " has a free track";
-  SingleSeasonData& entry = ActiveSeasonEntry();
-  {
-    RecordsServerCallsSpy spy;
-    Counters().BattleTokens = *start + 17;
-    Bank().ResetBattleToken();
-    EXPECT_EQ(Counters().BattleTokens, *start);
-    EXPECT_EQ(entry.MaxProgress, *start);
-    EXPECT_EQ(BankEvents, 1);
-    EXPECT_EQ(spy.BankCalls, (std::vector<RecordsServerCallsSpy::BankCall>{{RT::BattleToken, -17}}));
-  }
-  {
-    // Already at the start value: nothing sent, no event, and the season entry is still saved.
-    RecordsServerCallsSpy spy;
-    BankEvents = 0;
-    entry.MaxProgress = 3;
-    Bank().ResetBattleToken();
-    EXPECT_EQ(BankEvents, 0);
-    EXPECT_TRUE(spy.BankCalls.empty());
-    EXPECT_EQ(entry.MaxProgress, *start);
-    EXPECT_EQ(spy.SavesOf("Player_Season_Pass_Data").size(), 1u);
-  }
-  {
-    // A season without a free-track path: skipped with a log line.
-    RecordsServerCallsSpy spy;
-    Hub().PlayerProgressDataController->SetPlayerProgressData(Enums::PlayerSavedDataType::ActiveSeasonID, 999);
-    Counters().BattleTokens = 50;
-    engine::LogCapture log;
-    Bank().ResetBattleToken();
-    EXPECT_EQ(Counters().BattleTokens, 50);
-    EXPECT_TRUE(spy.BankCalls.empty());
-    EXPECT_TRUE(log.Contains("Season 999 has no free-track path"));
-  }
+// The season's battle-token reset is the service's: the client sends no change and takes the
+// service's count, whatever it held.
+TEST_F(PlayerBankRecordTest, ResetBattleTokenOnlyReReadsTheServicesCount) {
+  const int stored = (*Stored("Player_Bank_Data"))["BattleTokens"].get<int>();
+  RecordsServerCallsSpy spy;
+  Counters().BattleTokens = stored + 17;
+  Bank().ResetBattleToken();
+  ASSERT_TRUE(PumpUntil([&] { return Counters().BattleTokens == stored; }));
+  EXPECT_TRUE(spy.BankCalls.empty());
+  EXPECT_EQ((*Stored("Player_Bank_Data"))["BattleTokens"].get<int>(), stored);
 }
 
 TEST_F(PlayerBankRecordTest, TheServerAppliesAnAcceptedChangeAndARefusalIsUndone) {

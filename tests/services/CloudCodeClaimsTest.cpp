@@ -228,18 +228,19 @@ TEST_F(CloudCodeClaimsTest, ASeasonPassTimeOutClosesTheOverlayAndRereadsThePass)
 TEST_F(CloudCodeClaimsTest, ARefusedBatchUndoesExactlyTheRefusedEntries) {
   PlayerBankCloudSaveController& bank = *Hub().BankDataController;
   PlayerBankData before = bank.BankData.Data;
-  // Trophies past the per-call cap are refused; the gold and gems are taken.
+  // Trophies without a match and a bare gold credit are refused; the energy spent is taken.
   BatchUpdateData batch;
-  batch.Data = {{0, 40}, {5, 5000}, {1, 3}};
+  batch.Data = {{0, 40}, {5, 5000}, {6, -3}};
   batch.Count = 3;
   bank.AddMultipleRewardBankData(batch);
   EXPECT_EQ(bank.BankData.Data.PlayerTrophies, before.PlayerTrophies + 5000) << "applied locally first";
   Settle();
-  EXPECT_EQ(bank.BankData.Data.PlayerGold, before.PlayerGold + 40);
-  EXPECT_EQ(bank.BankData.Data.PlayerDiamond, before.PlayerDiamond + 3);
+  EXPECT_EQ(bank.BankData.Data.PlayerGold, before.PlayerGold);
+  EXPECT_EQ(bank.BankData.Data.TokenBoost, before.TokenBoost - 3);
   EXPECT_EQ(bank.BankData.Data.PlayerTrophies, before.PlayerTrophies);
   auto stored = Stored("Player_Bank_Data");
-  EXPECT_EQ((*stored)["PlayerGold"], before.PlayerGold + 40);
+  EXPECT_EQ((*stored)["PlayerGold"], before.PlayerGold);
+  EXPECT_EQ((*stored)["TokenBoost"], before.TokenBoost - 3);
   EXPECT_EQ((*stored)["PlayerTrophies"], before.PlayerTrophies);
 
   // A refusal whose message cannot be read: the bank is read back instead.

@@ -127,7 +127,7 @@ class ResultWatch : public MatchWatch {
         [&] {
           if (rewards && rewards->IsChestPanelOpen()) {
             run.Log.Add("autopilot opens the end-of-match chest");
-            rewards->ChestOpen(matchId + ":CHEST");
+            rewards->ChestOpen();
           }
           if (rewards && rewards->IsRewardPanelOpen()) {
             run.Log.Add("autopilot closes the reward panel");

@@ -1,0 +1,164 @@
+// `game quests [--claim LIST:I] [--replay]` loads the player as `game records` does and shows the
+// season quests as a player meets them: the daily and weekly lists as stored for their period (the
+// design's until one is stored), the hunt and co-op lists, each quest with its progress from the
+// quest record, its required amount and its reward. --claim has the service grant quest I of LIST
+// (daily, weekly, hunt or coop) and prints its reply, the reward panel, the balances and the ledger
+// rows; --replay sends the same grant again: nothing moves.
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ClaimReport.h"
+#include "GameApp.h"
+#include "GameCommand.h"
+#include "common/GameDataManager.h"
+#include "platform/cloud/Authentication.h"
+#include "platform/engine/Numbers.h"
+#include "progression/RewardManager.h"
+#include "records/CloudSaveController.h"
+#include "records/QuestsCloudSaveDataController.h"
+#include "records/RefreshCloudSaveDataController.h"
+
+namespace {
+
+using namespace claimreport;
+
+struct Options {
+  std::optional<int> List;  // QuestSaveType: 1 daily, 2 weekly, 3 co-op, 4 hunt
+  int Quest = 0;
+  bool Replay = false;
+  BootSpec Boot;
+};
+
+std::optional<int> ListFrom(const std::string& name) {
+  if (name == "daily") return 1;
+  if (name == "weekly") return 2;
+  if (name == "coop") return 3;
+  if (name == "hunt") return 4;
+  return std::nullopt;
+}
+
+OptionTable Table(Options& o) {
+  OptionTable t;
+  t.Text("--claim", "LIST:I", "claim quest I of the daily, weekly, hunt or coop list",
+         [&o](const std::string& text) -> std::string {
+           auto colon = text.find(':');
+           o.List = colon == std::string::npos ? std::nullopt : ListFrom(text.substr(0, colon));
+           if (!o.List || !engine::TryParseInt(text.substr(colon + 1), o.Quest) || o.Quest < 0)
+             return "--claim takes LIST:I, LIST one of daily, weekly, hunt, coop";
+           return "";
+         })
+      .Flag("--replay", "send the grant again", [&o] { o.Replay = true; });
+  t.DataDir(o.Boot.DataDir).Verbose(o.Boot.Verbose);
+  return t;
+}
+
+std::optional<Options> Parse(const std::vector<std::string>& argv) {
+  Options o;
+  CommandArgs args("quests", argv);
+  if (!Table(o).Parse(args)) return std::nullopt;
+  return o;
+}
+
+const char* ListName(int list) {
+  switch (list) {
+    case 1:
+      return "Daily";
+    case 2:
+      return "Weekly";
+    case 3:
+      return "Co-op";
+    default:
+      return "Hunt";
+  }
+}
+
+// A list as the player sees it, and the period a daily or weekly one is stored for.
+QuestsData ListOf(CloudSaveController& hub, int list, std::string& period) {
+  QuestsData quests;
+  const auto type = static_cast<Enums::QuestSaveType>(list);
+  if (GameDataManager* data = GameDataManager::Instance())
+    for (const QuestsData& q : data->Content().QuestsDatas)
+      if (q.QuestSaveType == type) quests = q;
+  if (list > 2 || !hub.RefreshDataController) return quests;
+  CS_RefreshData entry =
+      hub.RefreshDataController->GetPlayerRefreshData(Enums::RefreshTypes::Quest, static_cast<Enums::Recurrence>(list));
+  period = entry.RefreshTime.value_or("");
+  if (entry.RefreshSaveData && !entry.RefreshSaveData->empty())
+    if (auto stored = engine::json::Parse(*entry.RefreshSaveData)) {
+      QuestsData copy;
+      if (engine::json::ReadValue(*stored, copy)) quests.QuestInfos = copy.QuestInfos;
+    }
+  return quests;
+}
+
+int Progress(CloudSaveController& hub, const QuestInfo& quest, int list) {
+  if (!hub.QuestsDataController) return 0;
+  for (const SingleQuestData& q : hub.QuestsDataController->QuestsData.Data.QuestsDatas)
+    if (q.QuestType == quest.QuestType && static_cast<int>(q.QuestSaveType) == list &&
+        q.Conditionals.value_or("") == quest.Conditionals)
+      return q.IsClaim ? quest.RequiredAmount : q.CurrentAmount;
+  return 0;
+}
+
+int RunQuests(const std::vector<std::string>& args) {
+  auto o = Parse(args);
+  if (!o) return 2;
+  std::string error;
+  if (!GameApp::Boot(o->Boot, error)) {
+    std::fprintf(stderr, "game quests: %s\n", error.c_str());
+    return 1;
+  }
+  CloudSaveController* hub = CloudSaveController::Instance();
+  if (!hub) {
+    std::fprintf(stderr, "game quests: the records did not load\n");
+    GameApp::Shutdown();
+    return 1;
+  }
+  for (int list : {1, 2, 4, 3}) {
+    std::string period;
+    QuestsData quests = ListOf(*hub, list, period);
+    std::printf("%s quests%s:\n", ListName(list), period.empty() ? "" : (" (period " + period + ")").c_str());
+    for (size_t i = 0; i < quests.QuestInfos.size(); ++i) {
+      const QuestInfo& q = quests.QuestInfos[i];
+      const int amount = std::min(Progress(*hub, q, list), q.RequiredAmount);
+      std::printf("  %zu  %-28s %d/%d  %s\n", i, q.DescriptionKey.c_str(), amount, q.RequiredAmount,
+                  RewardsText({q.Reward}).c_str());
+    }
+  }
+  if (o->List) {
+    std::string period;
+    QuestsData quests = ListOf(*hub, *o->List, period);
+    RewardManager* rewards = RewardManager::Ensure();
+    int64_t ledgerFrom = LastLedgerId();
+    for (int pass = 0; pass < (o->Replay ? 2 : 1); ++pass) {
+      if (pass == 1) std::printf("Replay: the grant sent again\n");
+      Balances before = Snapshot(*hub);
+      SingleRewardContent bundle;
+      bundle.RewardContentType = Enums::RewardContentType::Single;
+      if (static_cast<size_t>(o->Quest) < quests.QuestInfos.size())
+        bundle.Reward.push_back(quests.QuestInfos[static_cast<size_t>(o->Quest)].Reward);
+      const std::string key = std::to_string(*o->List) + "/" + period + "/" + std::to_string(o->Quest);
+      rewards->GainKeyedReward(bundle, true, RewardManager::RewardSource::QUESTS, key,
+                               {{"list", *o->List}, {"period", period}, {"quest", o->Quest}});
+      GameApp::Pump([rewards] { return rewards->PendingGrant().IsDone(); });
+      GameApp::Pump([] { return false; }, 0.5);
+      if (rewards->LastGrantPaid())
+        std::printf("Reward panel: %s\n", RewardsText(rewards->ShownReward().Reward).c_str());
+      else
+        std::printf("Refused (status %d): nothing was paid\n", rewards->LastGrantStatus());
+      PrintBalances("before", before);
+      PrintBalances("after", Snapshot(*hub));
+      PrintLedger(ledgerFrom, cloud::Authentication::PlayerId());
+      ledgerFrom = LastLedgerId();
+    }
+  }
+  GameApp::Pump([hub] { return hub->PendingSaveCount() == 0; });
+  GameApp::Shutdown();
+  return 0;
+}
+
+}  // namespace
+
+GAME_COMMAND("quests", (UsageOf<Options, Table>), RunQuests);
