@@ -224,8 +224,13 @@ void PlayTheWheel() {
   GromWheel* wheel = GromWheel::Instance();
   if (!wheel || !wheel->IsPanelActive()) return;
   wheel->SpinButtonPressed();
-  GameApp::Pump([wheel] { return wheel->HasResult(); }, 15);
-  wheel->ClaimButtonPressed();
+  GameApp::Pump([wheel] { return wheel->HasResult() || wheel->CanOnlyClose(); }, 15);
+  if (wheel->CanOnlyClose()) {
+    std::printf("Grom wheel: %s\n", wheel->State().Warning.c_str());
+    wheel->Close();
+  } else {
+    wheel->ClaimButtonPressed();
+  }
 }
 
 int PlayFromMenu(const Options& o) {

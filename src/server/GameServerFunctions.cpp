@@ -10,6 +10,7 @@
 #include "server/RefreshTimeFunctions.h"
 #include "server/ServerFacts.h"
 #include "server/WalletFunctions.h"
+#include "server/WheelFunctions.h"
 
 void GameServerFunctions::Install(cloud::FunctionRegistry& registry) {
   CloudSaveFunctions::Register(registry);
@@ -20,6 +21,7 @@ void GameServerFunctions::Install(cloud::FunctionRegistry& registry) {
   MatchRewardFunctions::Register(registry);
   WalletFunctions::Register(registry);
   PlayerProofFunctions::Register(registry);
+  WheelFunctions::Register(registry);
 }
 
 void GameServerFunctions::UseWithCloudServices() {

@@ -9,6 +9,7 @@
 #include "platform/engine/Time.h"
 #include "server/ServerMatchRules.h"
 #include "server/ServerRewards.h"
+#include "server/WheelFunctions.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ FunctionReply MatchStarted(cloud::FunctionContext& ctx, const engine::Json& args
       .Bind(2, matchId)
       .Bind(3, now)
       .Run();
+  WheelFunctions::MatchStarted(ctx, matchId, static_cast<Enums::GameMode>(gameMode));
   return FunctionReply::StatusMessage(200, "Match started");
 }
 

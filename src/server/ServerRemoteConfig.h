@@ -9,6 +9,7 @@
 #include "remote/InGameCashRewardData.h"
 #include "remote/InGameMiniBossData.h"
 #include "remote/PiggyBankRemoteData.h"
+#include "remote/PiggyWheelData.h"
 #include "remote/RandomlyChestRemoteData.h"
 #include "remote/RemoteGameConfigData.h"
 #include "remote/RewardPath.h"
@@ -26,6 +27,7 @@ struct ServerConfigSnapshot {
   InGameCashRewardData CashPickups;
   WheelData Wheels;
   PiggyBankRemoteData PiggyBank;
+  PiggyWheelData PiggyWheel;
   RandomlyChestRemoteData Boxes;
   RemoteGameConfigData Game;
 

@@ -31,7 +31,7 @@ class WalletCloudServerTest : public RecordsFixture {
     ASSERT_TRUE(std::filesystem::exists(program)) << "the cloud-server program is missing: " << program;
     _program = std::make_unique<testsupport::CloudServerProcess>(
         program, _serverData, std::filesystem::path(),
-        std::vector<std::string>{"--testing-clock", "--testing-pay-ids"});
+        std::vector<std::string>{"--testing-clock", "--testing-pay-ids", "--testing-seed"});
     ASSERT_GT(_program->Port(), 0) << "the cloud-server program did not start";
     AdvanceServiceClock = [port = _program->Port()](double seconds) {
       ASSERT_TRUE(testsupport::AdvanceTestingClock(port, seconds));
