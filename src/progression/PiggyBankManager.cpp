@@ -218,6 +218,9 @@ void PiggyBankManager::UseItemPressed(PiggyBankInventoryType kind) {
       return;
     }
   engine::Debug::Log("Cannot use inventory Item. Not enough item");
+  View v = _view;
+  v.Warning = "Cannot use inventory Item. Not enough item";
+  Apply(v);
 }
 
 void PiggyBankManager::Apply(const View& view) {
