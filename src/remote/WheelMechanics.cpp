@@ -27,13 +27,13 @@ std::vector<WheelSlicePose> WheelMechanics::Layout(int slices, const WheelLayout
                                                    bool premium) {
   std::vector<WheelSlicePose> poses;
   if (slices <= 0) return poses;
-  constexpr double DegToRad = 3.14159265358979323846 / 180.0;
+  constexpr double degToRad = 3.14159265358979323846 / 180.0;
   const auto d = static_cast<double>(overrides.Distance);
   for (int i = 0; i < slices; ++i) {
     const double a = 360.0 / slices * i;
     WheelSlicePose pose;
-    pose.X = static_cast<float>(d * std::cos((a + overrides.AngleOffset) * DegToRad));
-    pose.Y = static_cast<float>(d * std::sin((a + overrides.AngleOffset) * DegToRad));
+    pose.X = static_cast<float>(d * std::cos((a + overrides.AngleOffset) * degToRad));
+    pose.Y = static_cast<float>(d * std::sin((a + overrides.AngleOffset) * degToRad));
     if (pieceRotate)
       pose.Rotation =
           static_cast<float>(premium && a > 180 ? a + overrides.PieceRotation : a - 180 + overrides.PieceRotation);
