@@ -19,11 +19,12 @@
 #include "platform/engine/PrivateFiles.h"
 #include "server/GameServerFunctions.h"
 #include "server/WalletFunctions.h"
+#include "server/WheelFunctions.h"
 
 namespace {
 const char* const kUsage =
     "usage: cloud-server --port N --data DIR [--content DIR] [--hold-at inside|committed:FUNCTION]\n"
-    "                    [--testing-clock] [--testing-pay-ids]\n"
+    "                    [--testing-clock] [--testing-pay-ids] [--testing-seed]\n"
     "\n"
     "Serves the local cloud player services on 127.0.0.1:N from DIR/cloud.db.\n"
     "  --hold-at          testing fault point: every call of FUNCTION stops inside its transaction or\n"
@@ -32,6 +33,7 @@ const char* const kUsage =
     "                     POST /testing/clock {\"advanceSeconds\": S} moves it on (testing only)\n"
     "  --testing-pay-ids  every pay id of the exchange's form counts as verified (testing only; without\n"
     "                     it the exchange of exchange.url verifies them)\n"
+    "  --testing-seed     \"seedTestingDollars\" seeds dollars and piggy banks (testing only)\n"
     "\n"
     "Limits (settings, as GAME_<KEY> environment variables with dots as underscores, or settings.json):\n"
     "  request body              8 MiB (413), JSON nesting 64 levels (400)\n"
@@ -117,7 +119,7 @@ class TestingPayIds : public PayIdVerifier {
 int main(int argc, char** argv) {
   int port = -1;
   std::string data, content, hold;
-  bool testingClock = false, testingPayIds = false;
+  bool testingClock = false, testingPayIds = false, testingSeed = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -130,6 +132,10 @@ int main(int argc, char** argv) {
     }
     if (a == "--testing-pay-ids") {
       testingPayIds = true;
+      continue;
+    }
+    if (a == "--testing-seed") {
+      testingSeed = true;
       continue;
     }
     if (i + 1 >= argc) return Usage();
@@ -168,6 +174,10 @@ int main(int argc, char** argv) {
   // The game's own functions: saves, claims, bank and dollar changes, refresh timers, server time.
   GameServerFunctions::Install(service.Functions());
   if (!hold.empty() && !InstallHold(service.Functions(), hold)) return Usage();
+  if (testingSeed) {
+    engine::Debug::LogWarning("cloud-server seeds dollars and piggy banks for tests (testing only)");
+    WheelFunctions::AllowTestingSeed(true);
+  }
   if (testingPayIds) {
     engine::Debug::LogWarning("cloud-server takes every well-formed pay id as verified (testing only)");
     WalletFunctions::SetPayIdVerifier(std::make_shared<TestingPayIds>());

@@ -183,8 +183,13 @@ void PlayTheWheel(AppSession& s) {
   GromWheel* wheel = GromWheel::Instance();
   if (!wheel || !wheel->IsPanelActive()) return;
   wheel->SpinButtonPressed();
-  s.Pump([wheel] { return wheel->HasResult(); }, 15);
-  wheel->ClaimButtonPressed();
+  s.Pump([wheel] { return wheel->HasResult() || wheel->CanOnlyClose(); }, 15);
+  if (wheel->CanOnlyClose()) {
+    std::printf("Grom wheel: %s\n", wheel->State().Warning.c_str());
+    wheel->Close();
+  } else {
+    wheel->ClaimButtonPressed();
+  }
 }
 
 StepResult PlayOnce(AppSession& s) {

@@ -292,9 +292,11 @@ bool Autopilot::Blocked(const engine::Vector3& here) {
 void Autopilot::DriveWheel() {
   GromWheel* wheel = GromWheel::Instance();
   if (!wheel || !wheel->IsPanelActive() || wheel->IsSpinning()) return;
-  if (wheel->HasResult()) {
+  if (wheel->CanOnlyClose()) {
+    wheel->Close();
+  } else if (wheel->HasResult()) {
     wheel->ClaimButtonPressed();
-  } else {
+  } else if (wheel->CanSpin()) {
     wheel->SpinButtonPressed();
     ++_wheelSpins;
   }

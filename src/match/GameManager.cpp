@@ -367,6 +367,6 @@ void GameManager::RewardPlayerUSD(float piggyShare, int multiplier) {
   }
   engine::Debug::Log("Rewarding match {0} with {1} USD", CurrentSessionID, amount);
   // Not awaited: the client logs a failure, the server credits the match id at most once.
-  code->CloudCodeIncreaseUSD(amount, CurrentSessionID);
+  code->CloudCodeIncreaseUSD(amount, CurrentSessionID, multiplier);
   OnMatchUSDRewarded.Raise(amount, CurrentSessionID);
 }

@@ -8,17 +8,12 @@
 #include "platform/engine/SceneManager.h"
 #include "progression/GromWheel.h"
 #include "progression/MegaWheel.h"
+#include "progression/WheelRequests.h"
 #include "records/PlayerPrefsManager.h"
 #include "shop/AdManager.h"
 #include "shop/OfferManager.h"
 
 SceneChangeController* SceneChangeController::CreateDefault() {
-  GromWheel::StartCreateGameHook = [] {
-    if (MainApp* app = MainApp::Instance()) app->StartCreateGame();
-  };
-  GromWheel::LoadTransitionSceneHook = [] {
-    if (MainApp* app = MainApp::Instance()) app->LoadTransitionScene();
-  };
   AdManager::IsPlayAgainReader = [] {
     MainApp* app = MainApp::Instance();
     return app && app->IsPlayAgain;
@@ -31,6 +26,13 @@ std::string SceneChangeController::GetActiveScene() { return engine::SceneManage
 void SceneChangeController::OnEnable() {
   _sceneChanged = engine::SceneManager::ActiveSceneChanged.Subscribe(
       this, [this](engine::Scene current, engine::Scene next) { ChangedActiveScene(current, next); });
+  // The Grom wheel's close asks for the match or for the hand-over scene.
+  _wheelStartMatch = WheelRequests::OnStartMatchRequested.Subscribe(this, [] {
+    if (MainApp* app = MainApp::Instance()) app->StartCreateGame();
+  });
+  _wheelLoadTransition = WheelRequests::OnLoadTransitionRequested.Subscribe(this, [] {
+    if (MainApp* app = MainApp::Instance()) app->LoadTransitionScene();
+  });
 }
 
 void SceneChangeController::ChangedActiveScene(const engine::Scene&, const engine::Scene& next) {

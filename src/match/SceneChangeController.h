@@ -32,7 +32,8 @@ class SceneChangeController : public engine::Component, public engine::Singleton
   static inline std::function<void()> WaitPanelDisable;
   static inline std::function<bool()> WaitPanelIsOpen;
 
-  // The controller on its own persistent object; it also fills the wheels' and ads' hooks.
+  // The controller on its own persistent object; it also fills the ads' hook and starts
+  // the match the Grom wheel's close asks for.
   static SceneChangeController* CreateDefault();
   static std::string GetActiveScene();
 
@@ -45,7 +46,11 @@ class SceneChangeController : public engine::Component, public engine::Singleton
  protected:
   void Awake() override { ClaimInstance(this, true); }
   void OnEnable() override;
-  void OnDisable() override { _sceneChanged.Reset(); }
+  void OnDisable() override {
+    _sceneChanged.Reset();
+    _wheelStartMatch.Reset();
+    _wheelLoadTransition.Reset();
+  }
   void OnDestroy() override { ReleaseInstance(this); }
 
  private:
@@ -54,4 +59,6 @@ class SceneChangeController : public engine::Component, public engine::Singleton
 
   TransitionRule _lastRule = TransitionRule::None;
   engine::Subscription _sceneChanged;
+  engine::Subscription _wheelStartMatch;
+  engine::Subscription _wheelLoadTransition;
 };

@@ -1,26 +1,102 @@
 #include "progression/GromWheel.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/engine/Button.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Text.h"
 #include "platform/engine/Time.h"
-#include "records/BasicCloudSaveDataController.h"
-#include "records/CloudSaveController.h"
+#include "platform/engine/World.h"
+#include "progression/WheelFlow.h"
+#include "progression/WheelRequests.h"
 #include "records/PlayerPrefsManager.h"
 #include "services/CloudAnalyticsController.h"
 #include "services/GromvarAnalyticsController.h"
 #include "services/RemoteConfigDataManager.h"
+#include "services/TextLocalizationManager.h"
+#include "sound/SoundManager.h"
 
 namespace {
+constexpr float OpeningSeconds = 0.2f + 0.075f;
+constexpr float ResultSeconds = 0.25f + 0.35f + 0.4f;
 constexpr float CloseSequenceSeconds = 0.35f + 0.075f;
 
+GromvarAnalyticsController* Analytics() { return CloudAnalyticsController::Product(); }
+
 void AfterGromWheelSteps(int step) {
-  if (auto* analytics = CloudAnalyticsController::Product()) analytics->AfterGromWheelSteps(step);
+  if (auto* analytics = Analytics()) analytics->AfterGromWheelSteps(step);
+}
+
+void Sound(Enums::MainMenuSoundTypes type) {
+  if (SoundManager* sound = SoundManager::Instance()) sound->UISoundPlay(type);
+}
+
+std::string Translation(const std::string& key) {
+  TextLocalizationManager* texts = TextLocalizationManager::Instance();
+  return texts ? texts->GetKeyTranslation(key) : key;
 }
 }  // namespace
 
-GromWheel* GromWheel::CreateDefault() { return engine::GameObject::Create("GromWheel")->AddComponent<GromWheel>(); }
+engine::TimeSpan GromWheel::RemainingPremiumTime(engine::DateTime now) {
+  const engine::DateTime midnight = engine::DateTime::FromParts(now.Year(), now.Month(), now.Day()).AddDays(1);
+  return midnight - now;
+}
+
+std::string GromWheel::SpinTimeText(engine::TimeSpan remaining) {
+  return std::to_string(std::max(0, remaining.Hours())) + " h " + std::to_string(std::max(0, remaining.Minutes())) +
+         " m";
+}
+
+std::vector<std::string> GromWheel::SliceLabels(const SingleWheelData& data) {
+  std::vector<std::string> labels;
+  for (int value : data.WheelRewards) labels.push_back("x" + std::to_string(value));
+  return labels;
+}
+
+GromWheel* GromWheel::CreateDefault() { return Create(nullptr); }
+
+GromWheel* GromWheel::Create(engine::Transform* parent) {
+  engine::GameObject* root = engine::GameObject::Create("GromWheel", parent);
+  root->SetActive(false);
+  auto* wheel = root->AddComponent<GromWheel>();
+  wheel->_parts = BuildParts(*root);
+  wheel->Apply(View{});
+  root->SetActive(true);
+  WheelFlow::Ensure();
+  return wheel;
+}
+
+GromWheel::Parts GromWheel::BuildParts(engine::GameObject& root) {
+  using engine::GameObject;
+  Parts parts;
+  GameObject* content = GameObject::Create("Content", &root.GetTransform());
+  engine::Transform& c = content->GetTransform();
+  parts.Content = content;
+  parts.Slices = &GameObject::Create("Slices", &c)->GetTransform();
+  parts.TutorialBackdrop = GameObject::Create("TutorialBG", &c);
+  parts.RemainingTime = GameObject::Create("PremiumCount", &c)->AddComponent<engine::Text>();
+  parts.Result = GameObject::Create("ResultText", &c)->AddComponent<engine::Text>();
+  parts.Warning = GameObject::Create("Warning", &c)->AddComponent<engine::Text>();
+  parts.Spin = GameObject::Create("SpinPremium", &c)->AddComponent<engine::Button>();
+  parts.Claim = GameObject::Create("Claim", &c)->AddComponent<engine::Button>();
+  parts.Close = GameObject::Create("Close", &c)->AddComponent<engine::Button>();
+  return parts;
+}
+
+void GromWheel::Awake() { ClaimInstance(this, true); }
+
+void GromWheel::OnEnable() {
+  if (_parts.Spin) _subscriptions += _parts.Spin->OnClick.Subscribe(this, [this] { SpinButtonPressed(); });
+  if (_parts.Claim) _subscriptions += _parts.Claim->OnClick.Subscribe(this, [this] { ClaimButtonPressed(); });
+  if (_parts.Close) _subscriptions += _parts.Close->OnClick.Subscribe(this, [this] { Close(); });
+}
+
+void GromWheel::OnDisable() { _subscriptions.Clear(); }
+
+void GromWheel::OnDestroy() { ReleaseInstance(this); }
 
 void GromWheel::ResetUSDMultiplyData() { PlayerPrefsManager::SetUSDMultiply(1); }
 
@@ -30,104 +106,182 @@ bool GromWheel::CanDisplayWheel() const {
   return PlayerPrefsManager::USDMultiply() <= 1;
 }
 
-int GromWheel::CalculateGainPieceIndex(const std::vector<float>& probabilities, float r) {
-  float acc = 1;
-  for (size_t i = 0; i < probabilities.size(); ++i) {
-    acc -= probabilities[i];
-    if (r >= acc) return static_cast<int>(i);
-  }
-  return 0;
-}
-
-int GromWheel::ScriptedIndex(const SingleWheelData& data, int handedOut) {
-  if (handedOut < 0 || handedOut >= static_cast<int>(data.ManuelGainRewardIndexes.size())) return -1;
-  return data.ManuelGainRewardIndexes[static_cast<size_t>(handedOut)];
-}
-
-float GromWheel::SpinAngle(int slices, int index, int rotateCount) {
-  if (slices <= 0) return 0;
-  // Whole degrees per slice, as the wheel's art is cut.
-  const int angle = 360 - (360 / slices) * index - 360 * rotateCount;
-  return static_cast<float>(angle);
-}
-
 void GromWheel::StartWheel() {
   if (RemoteConfigDataManager* remote = RemoteConfigDataManager::Instance())
     _wheelData = remote->GetWheelData(Enums::WheelType::Premium);
+  _firstSpinEver = PlayerPrefsManager::TotalGromWheelSpinCount() == 0;
+  if (_firstSpinEver) WheelRequests::OnTutorialLeadRequested.Raise(Enums::TutorialStates::GromWheel, 0);
   _elapsedTimeOnWheelSpin = engine::Time::GameTime();
+  if (auto* analytics = Analytics()) analytics->MultiplierWheelOpen();
   Open();
+}
+
+GromWheel::View GromWheel::Dressed() const {
+  View v;
+  v.Shown = true;
+  v.At = Stage::Opening;
+  v.TutorialBackdrop = _firstSpinEver;
+  std::string text = Translation("REMAINING_TIME_SPINS");
+  const std::string spinTime = SpinTimeText(RemainingPremiumTime(engine::DateTime::UtcNow()));
+  const size_t at = text.find("{SPINTIME}");
+  if (at != std::string::npos)
+    text.replace(at, 10, spinTime);
+  else
+    text += " " + spinTime;
+  v.RemainingTime = text;
+  const std::string problem = WheelMechanics::Problem(_wheelData);
+  if (!problem.empty()) {
+    // Nothing to spin: the way out is offered at once.
+    v.Warning = "The Grom wheel cannot spin: " + problem;
+    v.CloseShown = true;
+    return v;
+  }
+  v.SliceLabels = SliceLabels(_wheelData);
+  v.SlicePoses = WheelMechanics::Layout(_wheelData.GetSliceCount(), PremiumOverrides, PieceRotate, true);
+  return v;
 }
 
 void GromWheel::Open() {
   if (_isPanelActive) return;
   PlayerPrefsManager::SetUSDMultiply(1);
   _isSpinning = false;
-  _hasResult = false;
-  _rotation = 0;
-  _pieces = _wheelData.WheelRewards;
-  if (_pieces.empty()) engine::Debug::LogWarning("The Grom wheel's settings have no slices");
   _isPanelActive = true;
+  View v = Dressed();
+  if (!v.Warning.empty()) engine::Debug::LogWarning("{0}", v.Warning);
+  Apply(v);
+  Sound(Enums::MainMenuSoundTypes::GromWheelOpen);
+  StartCoroutine(OpenRoutine());
+}
+
+engine::Routine GromWheel::OpenRoutine() {
+  co_await engine::WaitForSeconds(OpeningSeconds);
+  if (_view.At != Stage::Opening) co_return;
+  View v = _view;
+  v.At = Stage::Waiting;
+  v.SpinShown = v.Warning.empty();
+  Apply(v);
+}
+
+bool GromWheel::CanSpin() const {
+  return _isPanelActive && !_isSpinning && (_view.At == Stage::Opening || _view.At == Stage::Waiting) &&
+         _view.Warning.empty();
 }
 
 void GromWheel::SpinButtonPressed() {
+  // The spin buttons are hidden outside the wait for a spin; a press then does nothing.
+  if (!CanSpin()) return;
   OnWheelSpinned.Raise();
   SpinWheel();
   PlayerPrefsManager::SetTotalGromWheelSpinCount(PlayerPrefsManager::TotalGromWheelSpinCount() + 1);
 }
 
 void GromWheel::SpinWheel() {
-  if (!_isPanelActive || _isSpinning || _hasResult) return;
+  if (!CanSpin()) return;
+  if (auto* analytics = Analytics()) analytics->MultiplierWheelClick(1);
   _isSpinning = true;
-  int index = -1;
-  CloudSaveController* hub = CloudSaveController::Instance();
-  BasicCloudSaveDataController* basic = hub ? hub->PlayerBasicDataController : nullptr;
-  if (basic) {
-    int& handedOut = basic->BasicData.Data.PremiumWheelSpinValue;
-    index = ScriptedIndex(_wheelData, handedOut);
-    if (index >= 0) {
-      handedOut += 1;
-      basic->SavePlayerBasicData();  // not awaited: the result stands whatever the save does
-    }
-  }
-  if (index < 0) index = CalculateGainPieceIndex(_wheelData.Probabilities, engine::Random::Value());
-  if (!_wheelData.IsValidSlice(index)) {
-    engine::Debug::LogWarning("The Grom wheel landed on slice {0} of {1}: the multiplier stays 1", index,
-                              _wheelData.GetSliceCount());
-  }
-  _selectedIndex = index;
-  _resultValue = _wheelData.GetSliceReward(index, 1);
-  PlayerPrefsManager::SetUSDMultiply(_resultValue);
-  _rotation += SpinAngle(_wheelData.GetSliceCount(), index, _wheelData.RotateCount);
-  StartCoroutine(SpinRoutine(_wheelData.RotateSecond));
+  View v = _view;
+  v.At = Stage::Asking;
+  v.SpinShown = false;
+  v.CloseShown = false;
+  // The first spin ever fades the tutorial backdrop.
+  if (PlayerPrefsManager::TotalGromWheelSpinCount() == 0) v.TutorialBackdrop = false;
+  Apply(v);
+  WheelRequests::OnGromSpinRequested.Raise();
 }
 
-engine::Routine GromWheel::SpinRoutine(float seconds) {
-  if (seconds > 0) co_await engine::WaitForSeconds(seconds);
+void GromWheel::SpinAnswered(int index, int value) {
+  if (_view.At != Stage::Asking) return;
+  _selectedIndex = index;
+  _resultValue = std::max(1, value);
+  // The display copy: it keeps the wheel closed until the match the service bound the value to.
+  PlayerPrefsManager::SetUSDMultiply(_resultValue);
+  View v = _view;
+  v.At = Stage::Spinning;
+  v.Result = "x" + std::to_string(_resultValue);
+  v.WheelRotation += SpinAngle(_wheelData.GetSliceCount(), index, _wheelData.RotateCount);
+  if (!_wheelData.IsValidSlice(index) || _wheelData.GetSliceReward(index, 0) != value)
+    engine::Debug::LogWarning("The service picked slice {0} (x{1}), which the wheel's settings show otherwise", index,
+                              value);
+  Apply(v);
+  Sound(Enums::MainMenuSoundTypes::GromWheelRotate);
+  StartCoroutine(SpinRoutine());
+}
+
+void GromWheel::SpinFailed(const std::string& why) {
+  if (_view.At != Stage::Asking) return;
+  engine::Debug::LogWarning("The Grom wheel's spin failed: {0}", why);
   _isSpinning = false;
-  _hasResult = true;
+  View v = _view;
+  v.At = Stage::Waiting;
+  v.Warning = "The spin could not be made: " + why;
+  v.CloseShown = true;
+  Apply(v);
+}
+
+engine::Routine GromWheel::SpinRoutine() {
+  if (_wheelData.RotateSecond > 0) co_await engine::WaitForSeconds(_wheelData.RotateSecond);
+  Sound(Enums::MainMenuSoundTypes::GromWheelConfetti);
+  _isSpinning = false;
+  View v = _view;
+  v.At = Stage::Result;
+  Apply(v);
   OnWheelResult.Raise(_selectedIndex, _resultValue);
+  co_await engine::WaitForSeconds(ResultSeconds);
+  if (_view.At != Stage::Result) co_return;
+  v = _view;
+  v.ClaimShown = true;
+  Apply(v);
 }
 
 void GromWheel::ClaimButtonPressed() {
-  if (!_hasResult) return;
+  if (!HasResult()) return;
+  if (auto* analytics = Analytics())
+    analytics->MultiplierWheelCollect(static_cast<float>(engine::Time::GameTime() - _elapsedTimeOnWheelSpin));
   Close();
 }
 
 void GromWheel::Close() {
   AfterGromWheelSteps(0);
-  if (!_isPanelActive) return;
+  if (!_isPanelActive || _isSpinning) return;
   _isPanelActive = false;
+  View v = _view;
+  v.At = Stage::Closing;
+  v.ClaimShown = false;
+  v.CloseShown = false;
+  Apply(v);
   StartCoroutine(CloseRoutine());
 }
 
 engine::Routine GromWheel::CloseRoutine() {
   co_await engine::WaitForSeconds(CloseSequenceSeconds);
   AfterGromWheelSteps(1);
-  _hasResult = false;
+  Apply(View{});
   AfterGromWheelSteps(2);
-  if (engine::SceneManager::GetActiveScene().Name == "Transition") {
-    if (StartCreateGameHook) StartCreateGameHook();
-  } else if (LoadTransitionSceneHook) {
-    LoadTransitionSceneHook();
+  if (engine::SceneManager::GetActiveScene().Name == "Transition")
+    WheelRequests::OnStartMatchRequested.Raise();
+  else
+    WheelRequests::OnLoadTransitionRequested.Raise();
+}
+
+void GromWheel::Apply(const View& view) {
+  if (_parts.Slices && (view.SliceLabels != _view.SliceLabels || view.SlicePoses != _view.SlicePoses)) {
+    engine::Transform& slices = *_parts.Slices;
+    while (slices.ChildCount() > 0) engine::World::DestroyImmediate(&slices.GetChild(0)->GetGameObject());
+    for (size_t i = 0; i < view.SliceLabels.size() && i < view.SlicePoses.size(); ++i) {
+      engine::GameObject* piece = engine::GameObject::Create("GromWheelPiece", &slices);
+      piece->GetTransform().SetLocalPosition({view.SlicePoses[i].X, view.SlicePoses[i].Y, 0});
+      piece->GetTransform().SetLocalEulerAngles({0, 0, view.SlicePoses[i].Rotation});
+      piece->AddComponent<engine::Text>()->SetText(view.SliceLabels[i]);
+    }
   }
+  if (_parts.Slices) _parts.Slices->SetLocalEulerAngles({0, 0, view.WheelRotation});
+  if (_parts.TutorialBackdrop) _parts.TutorialBackdrop->SetActive(view.TutorialBackdrop);
+  if (_parts.RemainingTime) _parts.RemainingTime->SetText(view.RemainingTime);
+  if (_parts.Result) _parts.Result->SetText(view.Result);
+  if (_parts.Warning) _parts.Warning->SetText(view.Warning);
+  if (_parts.Spin) _parts.Spin->GetGameObject().SetActive(view.SpinShown);
+  if (_parts.Claim) _parts.Claim->GetGameObject().SetActive(view.ClaimShown);
+  if (_parts.Close) _parts.Close->GetGameObject().SetActive(view.CloseShown);
+  if (_parts.Content) _parts.Content->SetActive(view.Shown);
+  _view = view;
 }

@@ -58,9 +58,11 @@ engine::Task<bool> PiggyBankCloudDataController::ResetPiggyBankThroughService() 
     engine::Debug::LogWarning("The piggy bank was not reset: its record is not loaded");
     co_return false;
   }
-  ResetHeldBank();
-  bool saved = co_await SavePiggyBankData().Guard(this);
-  if (!saved) co_return false;
+  IRecordServerCalls* code = RecordServices::ServerCalls;
+  if (!code) co_return false;
+  // The service holds the bank and resets it; what it holds is read back.
+  bool reset = co_await code->CloudCodeResetPiggyBankOnce().Guard(this);
+  if (!reset) co_return false;
   RecordReadOutcome read = co_await UpdateData().Guard(this);
   co_return read == RecordReadOutcome::Fresh&& _held.Data.TotalSaving == 0;
 }
@@ -79,6 +81,8 @@ void PiggyBankCloudDataController::ResetHeldBank() {
 
 engine::Task<bool> PiggyBankCloudDataController::SavePiggyBankData() {
   bool saved = co_await SaveRecord().Guard(this);
+  // The service keeps the bank it holds whatever a save sends: what it holds is read back.
+  if (saved) co_await ReRead().Guard(this);
   if (saved) OnPiggyBankDataUpdated.Raise();
   co_return saved;
 }
@@ -114,17 +118,18 @@ void PiggyBankCloudDataController::InventoryGained(PiggyBankInventoryType type, 
 }
 
 engine::Task<bool> PiggyBankCloudDataController::InventoryUsed(PiggyBankInventoryType type, int amount) {
-  if (GetInventoryItemData(type).Amount < amount) {
+  if (amount != 1 || GetInventoryItemData(type).Amount < amount) {
     engine::Debug::Log("Cannot use inventory Item. Not enough item");
     co_return false;
   }
-  bool applied = co_await ActivateUsedInventoryItem(type).Guard(this);
-  if (!applied) co_return false;
-  // Looked up again: the list may have changed while the Hammer's credit was on its way.
-  PiggyBankInventoryItem& item = GetInventoryItemData(type);
-  item.Amount = engine::SaturatingToInt(static_cast<double>(item.Amount) - amount);
-  SavePiggyBankData();
-  co_return true;
+  // The service holds the bank: it spends the item and applies it once; the record is read back.
+  if (type == PiggyBankInventoryType::Hammer) co_return co_await BreakWithHammer().Guard(this);
+  IRecordServerCalls* code = RecordServices::ServerCalls;
+  if (!code) {
+    engine::Debug::LogError("The piggy item was not used: the server-side function client is missing");
+    co_return false;
+  }
+  co_return co_await code->CloudCodeUsePiggyItem(static_cast<int>(type)).Guard(this);
 }
 
 engine::Task<bool> PiggyBankCloudDataController::ActivateUsedInventoryItem(PiggyBankInventoryType type) {
@@ -165,9 +170,10 @@ engine::Task<bool> PiggyBankCloudDataController::BreakWithHammer() {
     engine::Debug::LogError("The piggy bank was not broken: the server-side function client is missing");
     co_return false;
   }
+  // What the panel shows; the service pays from its own bank, named by its start time.
   const float payout = _held.Data.TotalSaving * _held.Data.RewardMultiplier;
   _hammerInFlight = true;
-  bool credited = co_await code->CloudCodeIncreaseUSDFrom(payout, "piggy").Guard(this);
+  bool credited = co_await code->CloudCodeBreakPiggyBank(_held.Data.BankStartTime.value_or(""), payout).Guard(this);
   _hammerInFlight = false;
   if (!credited) {
     engine::Debug::LogError(
@@ -175,6 +181,5 @@ engine::Task<bool> PiggyBankCloudDataController::BreakWithHammer() {
         engine::ShortestText(payout));
     co_return false;
   }
-  ResetPiggyBank();
   co_return true;
 }

@@ -21,10 +21,11 @@ class PiggyBankCloudDataController : public CloudRecordController<::PiggyBankDat
   // Starts a new bank (saving 0, default size, multiplier 1, now to now + the Flash duration);
   // the inventory stays. Saves.
   void ResetPiggyBank();
-  // The same reset, awaited and read back: true once the service holds a bank with no saving.
-  // False (nothing changed) while the record is not loaded.
+  // The dollar reset rule's reset, by the service that holds the bank, read back: true once it holds
+  // a bank with no saving. False (nothing changed) while the record is not loaded.
   engine::Task<bool> ResetPiggyBankThroughService();
-  // Saves the whole record; after the write raises OnPiggyBankDataUpdated.
+  // Saves the whole record, then reads back what the service holds (it keeps its own bank); after
+  // that raises OnPiggyBankDataUpdated.
   engine::Task<bool> SavePiggyBankData();
   // Re-read; raises OnPiggyBankDataUpdated unless the read failed.
   engine::Task<RecordReadOutcome> UpdateData();
@@ -35,12 +36,13 @@ class PiggyBankCloudDataController : public CloudRecordController<::PiggyBankDat
   // the returned entry in place.
   PiggyBankInventoryItem& GetInventoryItemData(PiggyBankInventoryType type);
   void InventoryGained(PiggyBankInventoryType type, int amount);
-  // Spends `amount` items and applies the item's effect once, then saves; false (logged) when fewer
-  // are held. A Hammer is spent only once its dollar credit succeeded: otherwise the saving and the
-  // item stay and the result is false.
+  // Uses one item through the service, which holds the bank: it spends the item, applies its effect
+  // once and the record is read back; false (logged) when none is held or the service refused. A
+  // Hammer breaks the bank: the service pays its own saving times multiplier and resets it; on a
+  // failure the saving and the Hammer stay and the result is false.
   engine::Task<bool> InventoryUsed(PiggyBankInventoryType type, int amount);
-  // One item's effect, without saving. The Hammer waits for the credit of the saving times the
-  // multiplier and resets the bank only when it succeeded; false when it did not.
+  // One item's effect on the held copy, without saving (the panel's count-up of a wheel result the
+  // service applied already). The Hammer breaks the bank as InventoryUsed does.
   engine::Task<bool> ActivateUsedInventoryItem(PiggyBankInventoryType type);
 
  private:

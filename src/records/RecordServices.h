@@ -55,6 +55,20 @@ class IRecordServerCalls {
     (void)source;
     return engine::Task<bool>::FromResult(false);
   }
+  // The piggy bank's keyed calls (the service holds the bank): "usePiggyItem" for a Beefy, Nerdy or
+  // Flash, and the Hammer's "increaseUSDBalance" naming the bank by its start time. True when the
+  // service applied it. Without a client of the functions nothing is sent and the answer is false.
+  virtual engine::Task<bool> CloudCodeUsePiggyItem(int kind) {
+    (void)kind;
+    return engine::Task<bool>::FromResult(false);
+  }
+  virtual engine::Task<bool> CloudCodeBreakPiggyBank(std::string bankStartTime, float shownAmount) {
+    (void)bankStartTime;
+    (void)shownAmount;
+    return engine::Task<bool>::FromResult(false);
+  }
+  // "resetPiggyBankForUsdReset": the dollar reset rule's piggy reset, once per player.
+  virtual engine::Task<bool> CloudCodeResetPiggyBankOnce() { return engine::Task<bool>::FromResult(false); }
   // "SetBestiaryData" with the whole record.
   virtual engine::Task<bool> SetBestiaryRefreshData(const PlayerBestiaryData& shopData,
                                                     Enums::Recurrence recurrenceType, bool IsSetRefreshTime) = 0;

@@ -17,6 +17,7 @@
 #include "server/ServerMatchRules.h"
 #include "server/ServerRemoteConfig.h"
 #include "server/ServerRewards.h"
+#include "server/WheelFunctions.h"
 
 using GromvarConstants::CloudDataConstants;
 
@@ -126,14 +127,12 @@ cloud::FunctionReply UpdateBankDataBatch(cloud::FunctionContext& ctx, const engi
   return cloud::FunctionReply::Ok(reply);
 }
 
-// The sources a dollar credit may name besides a match. None pays here yet: a claim pays its own
-// dollars, the piggy bank and the shop's rewards are not records the service holds.
+// The sources a dollar credit may name besides a match. The piggy bank's Hammer pays from the bank
+// the service holds; a claim pays its own dollars; nothing else pays here.
 cloud::FunctionReply RefuseSource(cloud::FunctionContext& ctx, const std::string& source) {
   std::string why;
   if (source.empty())
     why = "the credit names no source the service holds";
-  else if (source == "piggy")
-    why = "the service holds no piggy bank of this player";
   else if (source == "reward" || source == "claim")
     why = "a claim or reward the service checked pays its dollars itself";
   else
@@ -149,7 +148,10 @@ cloud::FunctionReply IncreaseUSDBalance(cloud::FunctionContext& ctx, const engin
   double amount = in.Number("amount", 0, 1e9);
   std::string matchId = in.Has(BankFunctions::MatchKey) ? in.Text(BankFunctions::MatchKey, 1, 128) : std::string();
   std::string source = in.Has(BankFunctions::SourceKey) ? in.Text(BankFunctions::SourceKey, 1, 32) : std::string();
+  // The multiplier the client applied to the amount; the service pays by its own.
+  double applied = in.Has(BankFunctions::MultiplierKey) ? in.Number(BankFunctions::MultiplierKey, 1, 1000) : 1;
   if (!in) return in.Refusal();
+  if (matchId.empty() && source == "piggy") return WheelFunctions::BreakPiggyBank(ctx, args);
   if (matchId.empty()) return RefuseSource(ctx, source);
   // A match credit: once per match id, for a match the service saw start and end at least its
   // mode's least length later (this call ends a running one), within what its mode can earn in
@@ -169,14 +171,18 @@ cloud::FunctionReply IncreaseUSDBalance(cloud::FunctionContext& ctx, const engin
     return cloud::FunctionReply::StatusMessage(status, why);
   }
   const ServerConfigSnapshot& config = ServerRemoteConfig::For(ctx.Environment());
-  double cap = ServerMatchPayments::MatchCreditCap(config, *match);
-  if (amount > ServerMatchPayments::MaxMatchCredit(config, match->Mode) + 1e-9) {
+  // What the match earned before any multiplier, times the multiplier the service bound to it.
+  const int multiplier = WheelFunctions::MatchMultiplier(ctx, matchId);
+  const double owed = amount / applied * multiplier;
+  double cap = ServerMatchPayments::MatchCreditCap(ctx, config, *match, multiplier);
+  if (owed > ServerMatchPayments::MaxMatchCredit(ctx, config, match->Mode, multiplier) + 1e-9) {
     engine::Debug::LogWarning("increaseUSDBalance refused for player {0}: {1} for match {2} is over its cap of {3}",
-                              ctx.PlayerId(), engine::ShortestText(amount), matchId, engine::ShortestText(cap));
+                              ctx.PlayerId(), engine::ShortestText(owed), matchId, engine::ShortestText(cap));
     return cloud::FunctionReply::StatusMessage(429, "the match credit is over what a match of its mode can earn");
   }
   engine::Json reply = {{"statusNotification", "USD increased"}, {"credited", 0.0}};
-  reply["credited"] = ServerMatchPayments::Pay(ctx, matchId, "increaseUSDBalance", amount, cap);
+  reply["credited"] = ServerMatchPayments::Pay(ctx, matchId, "increaseUSDBalance", owed, cap);
+  reply["multiplier"] = multiplier;
   reply["matchId"] = matchId;
   return cloud::FunctionReply::Ok(reply);
 }

@@ -24,6 +24,8 @@ class BankFunctions {
   static constexpr const char* RequestKey = "requestId";
   // The key of a match credit.
   static constexpr const char* MatchKey = "matchId";
+  // The multiplier a match credit's amount carries (the client's display copy); 1 when absent.
+  static constexpr const char* MultiplierKey = "multiplier";
   // What a dollar credit without a match names as its source ("piggy", "reward", "claim").
   static constexpr const char* SourceKey = "source";
   // The co-op wave rule: wave 0, then every third from 1 to 13, then the even ones from 16.

@@ -12,6 +12,7 @@
 #include "records/RecordJson.h"
 #include "server/ServerOwnedFields.h"
 #include "server/ServerRemoteConfig.h"
+#include "server/WheelFunctions.h"
 
 using GromvarConstants::CloudDataConstants;
 
@@ -77,6 +78,7 @@ void ApplyUsdReset(cloud::FunctionContext& ctx, const std::optional<engine::Json
   if (ctx.Db().Changes() == 0) return;  // reset once already
   engine::Debug::Log("USD balance of player {0} reset from {1} (reset time {2})", ctx.PlayerId(), balance, resetText);
   ctx.ChangeBalance(CloudDataConstants::CS_PlayerUSDData, -balance, "usdReset");
+  WheelFunctions::ResetPiggyBankForUsdReset(ctx);
 }
 
 }  // namespace
@@ -104,11 +106,17 @@ cloud::FunctionReply CloudSaveFunctions::SaveObjectData(cloud::FunctionContext& 
   const bool serverOwned = ServerOwnedFields::HasServerOwnedFields(key);
   std::optional<std::string> storedText;
   std::optional<engine::Json> stored;
+  bool madeNew = false;
   if (serverOwned) {
     stored = ctx.Read(key);
     if (key == CloudDataConstants::CS_PlayerUSDData) {
       ApplyUsdReset(ctx, stored, value);
       stored = ctx.Read(key);
+    }
+    // A new player's piggy bank is the service's, whatever the first save holds.
+    if (key == CloudDataConstants::CS_PiggyBankData && !stored) {
+      stored = RecordJson::ToJson(WheelFunctions::NewPiggyBank(ServerRemoteConfig::For(ctx.Environment()), ctx.Now()));
+      madeNew = true;
     }
   } else {
     storedText = ctx.ReadText(key);
@@ -119,7 +127,7 @@ cloud::FunctionReply CloudSaveFunctions::SaveObjectData(cloud::FunctionContext& 
     return FunctionReply::StatusMessage(400, merged.Error);
   }
   const std::string text = merged.Value->dump();
-  if (serverOwned ? stored && *stored == *merged.Value : storedText && *storedText == text)
+  if (!madeNew && (serverOwned ? stored && *stored == *merged.Value : storedText && *storedText == text))
     return FunctionReply::Ok({{"statusNotification", key + " unchanged"}, {"version", version}});
   if (key == CloudDataConstants::CS_PlayerBankData) LedgerBankChanges(ctx, stored, *merged.Value);
   ctx.SaveText(key, text);

@@ -15,6 +15,7 @@
 #include "server/ShopFunctions.h"
 #include "server/TutorialFunctions.h"
 #include "server/WalletFunctions.h"
+#include "server/WheelFunctions.h"
 
 void GameServerFunctions::Install(cloud::FunctionRegistry& registry) {
   CloudSaveFunctions::Register(registry);
@@ -30,6 +31,7 @@ void GameServerFunctions::Install(cloud::FunctionRegistry& registry) {
   HeroFunctions::Register(registry);
   TutorialFunctions::Register(registry);
   RewardGrantFunctions::Register(registry);
+  WheelFunctions::Register(registry);
 }
 
 void GameServerFunctions::UseWithCloudServices() {

@@ -16,6 +16,7 @@
 #include "server/ServerFacts.h"
 #include "server/ServerMatchPayments.h"
 #include "server/ServerRemoteConfig.h"
+#include "server/WheelFunctions.h"
 
 using GromvarConstants::CloudDataConstants;
 
@@ -88,7 +89,8 @@ FunctionReply RewardPlayer(cloud::FunctionContext& ctx, const engine::Json& args
     return r;
   }
   const ServerConfigSnapshot& config = ServerRemoteConfig::For(ctx.Environment());
-  double perKill = ServerMatchPayments::MaxKillReward(config);
+  const int multiplier = WheelFunctions::MatchMultiplier(ctx, sessionId);
+  double perKill = ServerMatchPayments::MaxKillReward(config, multiplier);
   const auto& kills = last.KilledBossData ? *last.KilledBossData : std::vector<PlayerLastSessionKilledBoss>{};
   int counted = std::min(static_cast<int>(kills.size()), MaxKills(config));
   if (counted < static_cast<int>(kills.size()))
@@ -99,7 +101,7 @@ FunctionReply RewardPlayer(cloud::FunctionContext& ctx, const engine::Json& args
     double reward = kills[static_cast<size_t>(i)].Reward;
     if (std::isfinite(reward) && reward > 0) owed += std::min(reward, perKill);
   }
-  double cap = ServerMatchPayments::MatchCreditCap(config, *match);
+  double cap = ServerMatchPayments::MatchCreditCap(ctx, config, *match, multiplier);
   double credited = ServerMatchPayments::Pay(ctx, sessionId, "rewardPlayer", owed, cap);
   engine::Json reply = {
       {"status", 200},

@@ -18,6 +18,7 @@
 #include "server/ServerMatchRules.h"
 #include "server/ServerRemoteConfig.h"
 #include "server/ServerRewards.h"
+#include "server/WheelFunctions.h"
 #include "server/WalletFunctions.h"
 
 using GromvarConstants::CloudDataConstants;
@@ -109,6 +110,7 @@ FunctionReply MatchStarted(cloud::FunctionContext& ctx, const engine::Json& args
       .Bind(2, matchId)
       .Bind(3, now)
       .Run();
+  WheelFunctions::MatchStarted(ctx, matchId, static_cast<Enums::GameMode>(gameMode));
   return FunctionReply::StatusMessage(200, "Match started");
 }
 

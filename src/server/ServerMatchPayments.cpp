@@ -13,6 +13,7 @@
 #include "server/ServerMatchRules.h"
 #include "server/ServerRemoteConfig.h"
 #include "server/ServerRewards.h"
+#include "server/WheelFunctions.h"
 
 using GromvarConstants::CloudDataConstants;
 
@@ -54,9 +55,10 @@ std::optional<ServerMatchPayments::StartedMatch> ServerMatchPayments::Payable(cl
   return StartedMatch{m->StatsMode, m->Mode, m->Seconds(ServerFacts::NowMs(ctx))};
 }
 
-double ServerMatchPayments::MatchCreditCap(const ServerConfigSnapshot& config, const StartedMatch& match) {
+double ServerMatchPayments::MatchCreditCap(cloud::FunctionContext& ctx, const ServerConfigSnapshot& config,
+                                           const StartedMatch& match, int multiplier) {
   double share = std::clamp(match.Seconds / ServerMatchRules::For(match.Mode).CreditFullSeconds, 0.0, 1.0);
-  return MaxMatchCredit(config, match.Mode) * share;
+  return MaxMatchCredit(ctx, config, match.Mode, multiplier) * share;
 }
 
 int ServerMatchPayments::GrantCounter(cloud::FunctionContext& ctx, const std::string& matchId,
@@ -93,14 +95,7 @@ int ServerMatchPayments::GrantCounter(cloud::FunctionContext& ctx, const std::st
   return grant;
 }
 
-double ServerMatchPayments::LargestMultiplier(const ServerConfigSnapshot& config) {
-  int largest = 1;
-  for (const SingleWheelData& wheel : config.Wheels.Data)
-    for (int value : wheel.WheelRewards) largest = std::max(largest, value);
-  return largest;
-}
-
-double ServerMatchPayments::MaxKillReward(const ServerConfigSnapshot& config) {
+double ServerMatchPayments::MaxKillReward(const ServerConfigSnapshot& config, int multiplier) {
   const InGameMiniBossData& bosses = config.MiniBosses;
   double dearest =
       std::max({0.0, static_cast<double>(bosses.FirstBossPrice), static_cast<double>(bosses.TutorialBossPrice),
@@ -108,10 +103,21 @@ double ServerMatchPayments::MaxKillReward(const ServerConfigSnapshot& config) {
   for (const SingleMatchBossRemoteData& map : bosses.MiniBossData)
     for (float reward : map.BossRewards)
       if (std::isfinite(reward)) dearest = std::max(dearest, static_cast<double>(reward));
-  return dearest * LargestMultiplier(config);
+  return dearest * std::max(1, multiplier);
 }
 
-double ServerMatchPayments::MaxMatchCredit(const ServerConfigSnapshot& config, Enums::GameMode mode) {
+double ServerMatchPayments::PiggyMultiplier(cloud::FunctionContext& ctx) {
+  const double m = WheelFunctions::PiggyBank(ctx).RewardMultiplier;
+  return std::isfinite(m) && m > 0 ? m : 1.0;
+}
+
+double ServerMatchPayments::MaxMatchCredit(cloud::FunctionContext& ctx, const ServerConfigSnapshot& config,
+                                           Enums::GameMode mode, int multiplier) {
+  return MaxMatchCredit(config, mode, multiplier, PiggyMultiplier(ctx));
+}
+
+double ServerMatchPayments::MaxMatchCredit(const ServerConfigSnapshot& config, Enums::GameMode mode, int multiplier,
+                                           double piggyMultiplier) {
   const InGameMiniBossData& bosses = config.MiniBosses;
   // The dearest map's schedule, with its first boss possibly at the first-boss or tutorial price.
   double schedule = 0;
@@ -127,8 +133,9 @@ double ServerMatchPayments::MaxMatchCredit(const ServerConfigSnapshot& config, E
                                                                    static_cast<double>(pickups.MaxRewardAmount)});
   double piggy = 0;
   if (auto rule = config.PiggyBank.GetCurrentModeData(mode))
-    piggy = std::max(0.0f, rule->Reward) * engine::Settings::GetDouble("cloud.caps.matchPiggySteps", 60);
-  double total = (bossDollars + pickupDollars + piggy) * LargestMultiplier(config);
+    piggy = std::max(0.0f, rule->Reward) * engine::Settings::GetDouble("cloud.caps.matchPiggySteps", 60) *
+            std::max(0.0, piggyMultiplier);
+  double total = (bossDollars + pickupDollars + piggy) * std::max(1, multiplier);
   return std::isfinite(total) ? total : 0;
 }
 

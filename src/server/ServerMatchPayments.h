@@ -1,15 +1,16 @@
 #pragma once
 // What the service pays for one match, decided once. A match pays dollars by two calls: the match
 // credit ("increaseUSDBalance" with its "matchId": pickups, piggy share and the kills' dollars, all
-// times the wheel's multiplier) and, in the modes whose result panel sends it, "rewardPlayer" (the
-// kills listed in the stored last-session record). Both hold the same kills, so the service keeps
-// per player and match what each call paid; whichever comes second pays only what the first has
-// not. Each kill is thus paid once in either order, and a replay pays nothing.
+// times the multiplier the service bound to the match) and, in the modes whose result panel sends it, "rewardPlayer"
+// (the kills listed in the stored last-session record). Both hold the same kills, so the service keeps per player and
+// match what each call paid; whichever comes second pays only what the first has not. Each kill is thus paid once in
+// either order, and a replay pays nothing.
 //
 // A match pays only when the service saw it start ("matchStarted", sent with the last-session
 // record's start save) and end at least its mode's least length later (the paying call ends a
 // running match), and never more than a match of its mode can earn in the time the service saw
-// under the server's remote configuration times the largest wheel multiplier.
+// under the server's remote configuration times the Grom wheel multiplier the service bound to it
+// (1 when none).
 //
 // Trophies and battle tokens, the counters that gate claims, rise only through GrantCounter: for a
 // counted match, within what its mode grants in its length (ServerMatchRules), each kept per match.
@@ -37,7 +38,8 @@ class ServerMatchPayments {
                                              std::string& why);
   // The match's dollar cap for the time it lasted: MaxMatchCredit reached at its mode's
   // CreditFullSeconds.
-  static double MatchCreditCap(const ServerConfigSnapshot& config, const StartedMatch& match);
+  static double MatchCreditCap(cloud::FunctionContext& ctx, const ServerConfigSnapshot& config,
+                               const StartedMatch& match, int multiplier);
   // Grants `amount` of a counter (reward type 4 battle tokens, 5 trophies) for the match when it
   // fits within what its mode grants in its length less what it was granted already (else nothing);
   // ledgered with `reference`. Returns what was granted.
@@ -46,12 +48,17 @@ class ServerMatchPayments {
 
   // The most a match of `mode` can pay: its bosses (every map's schedule, the first-boss and
   // tutorial prices, the treasure patroller), its cash pickups and its piggy share (the mode's
-  // earning rule for at most "cloud.caps.matchPiggySteps" steps, 60 by default), times the largest
-  // multiplier of any wheel.
-  static double MaxMatchCredit(const ServerConfigSnapshot& config, Enums::GameMode mode);
-  // The most one kill may pay: the dearest remote price of a boss or patroller times that multiplier.
-  static double MaxKillReward(const ServerConfigSnapshot& config);
-  static double LargestMultiplier(const ServerConfigSnapshot& config);
+  // earning rule for at most "cloud.caps.matchPiggySteps" steps, 60 by default, times the piggy
+  // bank's multiplier), times the multiplier the service bound to the match.
+  static double MaxMatchCredit(const ServerConfigSnapshot& config, Enums::GameMode mode, int multiplier = 1,
+                               double piggyMultiplier = 1);
+  // The same with the piggy multiplier of the bank the service holds for the player.
+  static double MaxMatchCredit(cloud::FunctionContext& ctx, const ServerConfigSnapshot& config, Enums::GameMode mode,
+                               int multiplier);
+  static double PiggyMultiplier(cloud::FunctionContext& ctx);
+  // The most one kill may pay: the dearest remote price of a boss or patroller times the match's
+  // multiplier.
+  static double MaxKillReward(const ServerConfigSnapshot& config, int multiplier);
 
   // Dollars already paid for the match, by any call.
   static double Paid(cloud::FunctionContext& ctx, const std::string& matchId);

@@ -90,6 +90,31 @@ ServerMergeResult MergeHeroes(const std::string& key, const std::optional<engine
   return Store(RecordJson::ToJson(HeroesProgressCloudSaveDataController::NewPlayerRecord()));
 }
 
+// The wheels' scripted counters are the spins' own: the client's copy is a display copy.
+ServerMergeResult MergeBasic(const std::string& key, const std::optional<engine::Json>& stored,
+                             const engine::Json& incoming) {
+  std::optional<PlayerBasicData> old;
+  PlayerBasicData in;
+  std::string error;
+  if (!ReadBoth(key, stored, incoming, old, in, error)) return Refuse(error);
+  const PlayerBasicData kept = old.value_or(PlayerBasicData{});
+  in.PremiumWheelSpinValue = kept.PremiumWheelSpinValue;
+  in.PiggyWheelSpinValue = kept.PiggyWheelSpinValue;
+  return Store(RecordJson::ToJson(in));
+}
+
+// The piggy bank is the service's whole: a save keeps what it holds. The service makes a new
+// player's bank before the merge (CloudSaveFunctions), so a stored one is always there.
+ServerMergeResult MergePiggyBank(const std::string& key, const std::optional<engine::Json>& stored,
+                                 const engine::Json& incoming) {
+  std::optional<PiggyBankData> old;
+  PiggyBankData in;
+  std::string error;
+  if (!ReadBoth(key, stored, incoming, old, in, error)) return Refuse(error);
+  if (!old) return Refuse("the service holds no piggy bank to keep");
+  return Store(RecordJson::ToJson(*old));
+}
+
 ServerMergeResult MergeImpact(const std::string& key, const std::optional<engine::Json>& stored,
                               const engine::Json& incoming) {
   std::optional<ImpactData> old;
@@ -237,7 +262,8 @@ bool ServerOwnedFields::HasServerOwnedFields(const std::string& key) {
          key == CloudDataConstants::CS_PlayerTransactionData || key == CloudDataConstants::CS_PlayerWelcomeOfferData ||
          key == CloudDataConstants::CS_CashRallyData || key == CloudDataConstants::CS_TrophyRoadData ||
          key == CloudDataConstants::CS_SeasonPassRoadData || key == CloudDataConstants::CS_PlayerBankData ||
-         key == CloudDataConstants::CS_PlayerRefreshData || key == CloudDataConstants::CS_PlayerCharacterData;
+         key == CloudDataConstants::CS_PlayerRefreshData || key == CloudDataConstants::CS_PlayerCharacterData ||
+         key == CloudDataConstants::CS_PlayerBasicData || key == CloudDataConstants::CS_PiggyBankData;
 }
 
 ServerMergeResult ServerOwnedFields::Merge(const std::string& key, const std::optional<engine::Json>& stored,
@@ -251,7 +277,7 @@ ServerMergeResult ServerOwnedFields::Merge(const std::string& key, const std::op
   if (key == C::CS_CashRallyData) return MergeCashRally(key, stored, incoming);
   if (key == C::CS_TrophyRoadData) return MergeTrophyRoad(key, stored, incoming);
   if (key == C::CS_SeasonPassRoadData) return MergeSeasonPass(key, stored, incoming);
-  if (key == C::CS_PlayerBasicData) return ClientOwned<PlayerBasicData>(key, incoming);
+  if (key == C::CS_PlayerBasicData) return MergeBasic(key, stored, incoming);
   if (key == C::CS_PlayerProgressData) return ClientOwned<PlayerProgressData>(key, incoming);
   if (key == C::CS_PlayerBankData) return MergeBank(key, stored, incoming);
   if (key == C::CS_PlayerRewardsData) return ClientOwned<PlayerRewardsData>(key, incoming);
@@ -263,6 +289,6 @@ ServerMergeResult ServerOwnedFields::Merge(const std::string& key, const std::op
   if (key == C::CS_PlayerLastSessionData) return ClientOwned<PlayerLastSessionData>(key, incoming);
   if (key == C::CS_PlayerBehaviourData) return ClientOwned<PlayerBehaviourData>(key, incoming);
   if (key == C::CS_PlayerStatsData) return ClientOwned<PlayerStatsData>(key, incoming);
-  if (key == C::CS_PiggyBankData) return ClientOwned<PiggyBankData>(key, incoming);
+  if (key == C::CS_PiggyBankData) return MergePiggyBank(key, stored, incoming);
   return Refuse("'" + key + "' is not a player record");
 }

@@ -71,6 +71,7 @@ ServerConfigSnapshot Load(const std::string& environment) {
   ReadMember(*configs, "InGameCashRewardData", snapshot.CashPickups);
   ReadMember(*configs, "WheelDatas", snapshot.Wheels);
   ReadMember(*configs, "PiggyBankData", snapshot.PiggyBank);
+  ReadMember(*configs, "PiggyWheelData", snapshot.PiggyWheel);
   ReadMember(*configs, "RandomlyChestRemoteData", snapshot.Boxes);
   ReadMember(*configs, "GameConfig", snapshot.Game);
   ReadMember(*configs, "RandomlyRemoteShopData_2", snapshot.Shop);

@@ -11,6 +11,7 @@
 #include "remote/InGameMiniBossData.h"
 #include "remote/LevelUpRequirementData.h"
 #include "remote/PiggyBankRemoteData.h"
+#include "remote/PiggyWheelData.h"
 #include "remote/RandomlyChestRemoteData.h"
 #include "remote/RandomlyRemoteShopData.h"
 #include "remote/RemoteGameConfigData.h"
@@ -29,6 +30,7 @@ struct ServerConfigSnapshot {
   InGameCashRewardData CashPickups;
   WheelData Wheels;
   PiggyBankRemoteData PiggyBank;
+  PiggyWheelData PiggyWheel;
   RandomlyChestRemoteData Boxes;
   RemoteGameConfigData Game;
   // The shop's card candidates and the free-rewards ladder's path.

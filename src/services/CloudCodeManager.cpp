@@ -1,5 +1,7 @@
 #include "services/CloudCodeManager.h"
 
+#include <algorithm>
+
 #include "common/GameContext.h"
 #include "platform/cloud/CloudFunctions.h"
 #include "platform/engine/DateTime.h"
@@ -7,11 +9,13 @@
 #include "platform/engine/Guid.h"
 #include "platform/engine/Numbers.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "records/BasicCloudSaveDataController.h"
 #include "records/CashRallyCloudSaveDataController.h"
 #include "records/CloudDataConstants.h"
 #include "records/CloudSaveController.h"
 #include "records/HeroesProgressCloudSaveDataController.h"
 #include "records/LastSessionCloudSaveDataController.h"
+#include "records/PiggyBankCloudDataController.h"
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
 #include "records/RecordJson.h"
@@ -232,39 +236,43 @@ engine::Task<bool> CloudCodeManager::CloudCodeIncreaseUSDFrom(float increaseAmou
 }
 
 engine::Task<bool> CloudCodeManager::CloudCodeIncreaseUSD(float increaseAmount, std::string matchId) {
+  return CloudCodeIncreaseUSD(increaseAmount, std::move(matchId), 1);
+}
+
+engine::Task<bool> CloudCodeManager::CloudCodeIncreaseUSD(float increaseAmount, std::string matchId, int multiplier) {
   if (matchId.empty()) co_return co_await CloudCodeIncreaseUSDFrom(increaseAmount, std::string()).Guard(this);
+  multiplier = std::max(1, multiplier);
   engine::Json args = engine::Json::object();
   args["amount"] = engine::json::WriteValue(increaseAmount);
   args["matchId"] = matchId;
   args["source"] = "match";
-  KeepPendingMatchCredit(matchId, increaseAmount, true);
+  args["multiplier"] = multiplier;
+  KeepPendingMatchCredit(matchId, increaseAmount, true, multiplier);
   auto call = CallFunction("increaseUSDBalance", std::move(args));
   CallResult r = co_await call.Guard(this);
   if (!r.Ok()) {
     engine::Debug::LogError("increaseUSDBalance failed: {0}", r.Error);
     // Only an unanswered match credit is kept for the next load; a refusal is the server's last word.
     bool refused = r.Status == CallStatus::Failed && r.Error.find("refused with status") != std::string::npos;
-    if (!matchId.empty() && refused) KeepPendingMatchCredit(matchId, increaseAmount, false);
+    if (refused) KeepPendingMatchCredit(matchId, increaseAmount, false);
     co_return false;
   }
-  if (!matchId.empty()) KeepPendingMatchCredit(matchId, increaseAmount, false);
+  KeepPendingMatchCredit(matchId, increaseAmount, false);
   CloudCodeResponse reply;
   ReadReply("increaseUSDBalance", r, reply);
   engine::Debug::Log("USd Icreased {0}", reply.statusNotification);
-  // Credited: the caller may act on it (the piggy bank's Hammer resets the bank) even when the
-  // balance could not be read back now.
   CloudSaveController* hub = Hub();
   if (hub && hub->USDDataController) co_await hub->USDDataController->UpdateData().Guard(this);
   co_return true;
 }
 
-void CloudCodeManager::KeepPendingMatchCredit(const std::string& matchId, float amount, bool keep) {
+void CloudCodeManager::KeepPendingMatchCredit(const std::string& matchId, float amount, bool keep, int multiplier) {
   auto stored = engine::json::Parse(engine::PlayerPrefs::GetString(PendingMatchCreditsKey, "[]"));
   engine::Json list = stored && stored->is_array() ? *stored : engine::Json::array();
   engine::Json kept = engine::Json::array();
   for (const engine::Json& e : list)
     if (e.is_object() && e.value("matchId", std::string()) != matchId) kept.push_back(e);
-  if (keep) kept.push_back({{"matchId", matchId}, {"amount", amount}});
+  if (keep) kept.push_back({{"matchId", matchId}, {"amount", amount}, {"multiplier", multiplier}});
   engine::PlayerPrefs::SetString(PendingMatchCreditsKey, kept.dump());
   engine::PlayerPrefs::Save();
 }
@@ -279,9 +287,12 @@ engine::Task<void> CloudCodeManager::ResendPendingMatchCredits() {
   for (const engine::Json& e : *stored) {
     std::string matchId = e.is_object() ? e.value("matchId", std::string()) : std::string();
     auto amount = e.is_object() && e.contains("amount") && e["amount"].is_number() ? e["amount"].get<float>() : -1.0f;
+    const int multiplier = e.is_object() && e.contains("multiplier") && e["multiplier"].is_number_integer()
+                               ? e["multiplier"].get<int>()
+                               : 1;
     if (matchId.empty() || !(amount >= 0)) continue;
     engine::Debug::Log("Sending the pending match credit of {0} again: {1}", matchId, engine::ShortestText(amount));
-    co_await CloudCodeIncreaseUSD(amount, matchId).Guard(this);
+    co_await CloudCodeIncreaseUSD(amount, matchId, multiplier).Guard(this);
   }
 }
 
@@ -928,4 +939,102 @@ engine::Task<std::optional<CloudCodeManager::RewardStatusReply>> CloudCodeManage
   auto call = CallFunction("rewardStatus", engine::Json::object());
   CallResult r = co_await call.Guard(this);
   co_return ReadRewardStatus("rewardStatus", r);
+// ---- Wheels and piggy bank (wheels) -----------------------------------------------------------
+
+engine::Task<CloudCodeManager::CallResult> CloudCodeManager::CallKeyed(std::string function, engine::Json args) {
+  if (!args.is_object()) args = engine::Json::object();
+  args["requestId"] = engine::NewGuid();
+  _lastKeyedFunction = function;
+  _lastKeyedArgs = args;
+  CallResult r;
+  for (int send = 0; send < 3; ++send) {
+    auto call = CallFunction(function, args);
+    r = co_await call.Guard(this);
+    if (r.Answered) break;
+    engine::Debug::LogWarning("{0} got no answer ({1}); sent again with the same key", function, r.Error);
+  }
+  co_return r;
+}
+
+engine::Task<CloudCodeManager::CallResult> CloudCodeManager::ReplayLastKeyedCall() {
+  if (_lastKeyedFunction.empty()) {
+    CallResult none;
+    none.Error = "no keyed call was made";
+    co_return none;
+  }
+  auto call = CallFunction(_lastKeyedFunction, _lastKeyedArgs);
+  co_return co_await call.Guard(this);
+}
+
+engine::Task<void> CloudCodeManager::RereadPiggy(bool withBank) {
+  CloudSaveController* hub = Hub();
+  if (hub && hub->PiggyBankController) co_await hub->PiggyBankController->UpdateData().Guard(this);
+  hub = Hub();
+  if (withBank && hub && hub->BankDataController) co_await hub->BankDataController->UpdateData().Guard(this);
+  hub = Hub();
+  if (hub && hub->PlayerBasicDataController) co_await hub->PlayerBasicDataController->UpdateData().Guard(this);
+}
+
+engine::Task<std::optional<engine::Json>> CloudCodeManager::CloudCodeSpinGromWheel() {
+  auto call = CallKeyed("spinGromWheel", engine::Json::object());
+  CallResult r = co_await call.Guard(this);
+  bool wellFormed = r.Ok() && r.Reply.is_object() && r.Reply.contains("index") &&
+                    r.Reply["index"].is_number_integer() && r.Reply.contains("value") &&
+                    r.Reply["value"].is_number_integer();
+  if (!wellFormed) {
+    if (r.Ok())
+      engine::Debug::LogError("Reply of spinGromWheel is malformed: {0}", r.Reply.dump());
+    else
+      engine::Debug::LogError("spinGromWheel failed: {0}", r.Error);
+    co_return std::nullopt;
+  }
+  // The counter moved on at the service: the basic record is read back.
+  CloudSaveController* hub = Hub();
+  if (hub && hub->PlayerBasicDataController) co_await hub->PlayerBasicDataController->UpdateData().Guard(this);
+  co_return r.Reply;
+}
+
+engine::Task<std::optional<engine::Json>> CloudCodeManager::CloudCodeSpinPiggyWheel() {
+  auto call = CallKeyed("spinPiggyWheel", engine::Json::object());
+  CallResult r = co_await call.Guard(this);
+  co_await RereadPiggy(true).Guard(this);
+  bool wellFormed = r.Ok() && r.Reply.is_object() && r.Reply.contains("index") &&
+                    r.Reply["index"].is_number_integer() && r.Reply.contains("kind") &&
+                    r.Reply["kind"].is_number_integer();
+  if (!wellFormed) {
+    if (r.Ok())
+      engine::Debug::LogError("Reply of spinPiggyWheel is malformed: {0}", r.Reply.dump());
+    else
+      engine::Debug::LogError("spinPiggyWheel failed: {0}", r.Error);
+    co_return std::nullopt;
+  }
+  co_return r.Reply;
+}
+
+engine::Task<bool> CloudCodeManager::CloudCodeUsePiggyItem(int kind) {
+  auto call = CallKeyed("usePiggyItem", engine::Json{{"kind", kind}});
+  CallResult r = co_await call.Guard(this);
+  if (!r.Ok()) engine::Debug::LogError("usePiggyItem failed: {0}", r.Error);
+  co_await RereadPiggy(false).Guard(this);
+  co_return r.Ok();
+}
+
+engine::Task<bool> CloudCodeManager::CloudCodeBreakPiggyBank(std::string bankStartTime, float shownAmount) {
+  // The amount is what the panel shows; the service pays from the bank it holds.
+  engine::Json args = {
+      {"amount", engine::json::WriteValue(shownAmount)}, {"source", "piggy"}, {"bankStartTime", bankStartTime}};
+  auto call = CallKeyed("increaseUSDBalance", std::move(args));
+  CallResult r = co_await call.Guard(this);
+  if (!r.Ok()) engine::Debug::LogError("The piggy bank's break failed: {0}", r.Error);
+  co_await RereadPiggy(false).Guard(this);
+  CloudSaveController* hub = Hub();
+  if (r.Ok() && hub && hub->USDDataController) co_await hub->USDDataController->UpdateData().Guard(this);
+  co_return r.Ok();
+}
+
+engine::Task<bool> CloudCodeManager::CloudCodeResetPiggyBankOnce() {
+  auto call = CallKeyed("resetPiggyBankForUsdReset", engine::Json::object());
+  CallResult r = co_await call.Guard(this);
+  if (!r.Ok()) engine::Debug::LogError("The piggy bank's reset failed: {0}", r.Error);
+  co_return r.Ok();
 }

@@ -294,6 +294,24 @@ class CloudCodeManager : public engine::Component,
   // service once per player ever, then the bank re-read (awaited). The spin count after the call;
   // -1 when the call failed or was refused (nothing changed then).
   engine::Task<int> CloudCodeGrantTutorialPiggySpin();
+  // ---- Wheels and piggy bank (wheels) ----
+  // A keyed call: a new GUID as "requestId", kept and sent again (up to three sends) while no answer
+  // arrives, so the service applies it once. It is remembered as the last keyed call.
+  engine::Task<CallResult> CallKeyed(std::string function, engine::Json args);
+  // Sends the last keyed call again with its key: the service answers what it answered first.
+  engine::Task<CallResult> ReplayLastKeyedCall();
+  const std::string& LastKeyedFunction() const { return _lastKeyedFunction; }
+  // "spinGromWheel": the service's pick {index, value}; none when the spin failed (logged).
+  engine::Task<std::optional<engine::Json>> CloudCodeSpinGromWheel();
+  // "spinPiggyWheel": {index, kind} of the service's pick, after the bank, piggy and basic records
+  // are read back; none when it failed or was refused (the records are read back either way).
+  engine::Task<std::optional<engine::Json>> CloudCodeSpinPiggyWheel();
+  engine::Task<bool> CloudCodeUsePiggyItem(int kind) override;
+  engine::Task<bool> CloudCodeBreakPiggyBank(std::string bankStartTime, float shownAmount) override;
+  engine::Task<bool> CloudCodeResetPiggyBankOnce() override;
+  // The match credit with the multiplier the amount carries (the client's display copy): the
+  // service divides it out and pays by the multiplier it bound to the match itself.
+  engine::Task<bool> CloudCodeIncreaseUSD(float increaseAmount, std::string matchId, int multiplier);
 
   // True while a refresh-time write is in flight.
   bool IsRefreshWriteInFlight() const { return _refreshDataUpdateWait; }
@@ -310,7 +328,10 @@ class CloudCodeManager : public engine::Component,
   engine::Task<bool> CallForNotification(std::string function, engine::Json args, std::string logPrefix);
   engine::Task<bool> RereadAfterGrant(RereadFlags flags);
   engine::Task<std::optional<WalletResponse>> WalletCall(std::string function, engine::Json args);
-  void KeepPendingMatchCredit(const std::string& matchId, float amount, bool keep);
+  void KeepPendingMatchCredit(const std::string& matchId, float amount, bool keep, int multiplier = 1);
+  engine::Task<void> RereadPiggy(bool withBank);
+  std::string _lastKeyedFunction;
+  engine::Json _lastKeyedArgs;
 
   engine::Subscription _loadedSubscription;
 

@@ -16,6 +16,7 @@
 #include "records/CloudDataConstants.h"
 #include "records/PlayerPrefsManager.h"
 #include "records/USDCloudSaveController.h"
+#include "services/CloudCodeManager.h"
 #include "tests/support/CloudServerProcess.h"
 #include "tests/support/HonestMatch.h"
 
@@ -53,6 +54,17 @@ class MatchCreditReplayTest : public MatchFixture, public ::testing::WithParamIn
     std::error_code ec;
     if (!_serverData.empty()) std::filesystem::remove_all(_serverData, ec);
   }
+  // The Grom wheel's spin as the wheel makes it: the service picks and binds the value to the next
+  // hunt match; "USDMultiply" is its display copy. 0 when the spin failed.
+  int SpinTheWheel() {
+    auto spin = CloudCodeManager::Instance()->CloudCodeSpinGromWheel();
+    if (!Pump([&] { return spin.IsDone(); })) return 0;
+    const auto answer = spin.Result();
+    if (!answer) return 0;
+    const int value = (*answer)["value"].get<int>();
+    PlayerPrefsManager::SetUSDMultiply(value);
+    return value;
+  }
   float Wallet() const { return CloudSaveController::Instance()->USDDataController->USDData.Data; }
   bool ReadWallet() {
     auto read = CloudSaveController::Instance()->USDDataController->UpdateData();
@@ -83,7 +95,11 @@ TEST_P(MatchCreditReplayTest, TheWalletGrowsOnceByTheLocalHerosDollarsTimesTheMu
   SetPlayer(true, 5, 5);
   PlayerPrefsManager::SetSelectedPlayer(GetParam().Hero);
   PlayerPrefsManager::SetSelectedPlayerLevel(GetParam().HeroLevel);
-  PlayerPrefsManager::SetUSDMultiply(2);
+  // The hunt's multiplier is the wheel's, bound by the service; any other mode's start resets it.
+  if (GetParam().Mode == Enums::GameMode::Hunt)
+    ASSERT_EQ(SpinTheWheel(), 2) << "the first scripted Premium slice";
+  else
+    PlayerPrefsManager::SetUSDMultiply(2);
   // In a hunt the bots race for every pickup, and who wins depends on when the cloud's replies land.
   if (GetParam().Mode == Enums::GameMode::Hunt) HoldBotsStill();
   StartMatch(GetParam().Mode);

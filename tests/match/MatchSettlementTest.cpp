@@ -21,6 +21,7 @@
 #include "records/PlayerPrefsManager.h"
 #include "records/USDCloudSaveController.h"
 #include "server/ServerRewards.h"
+#include "services/CloudCodeManager.h"
 #include "tests/support/CloudServerProcess.h"
 #include "tests/support/HonestMatch.h"
 
@@ -109,6 +110,17 @@ class MatchSettlementTest : public MatchFixture, public ::testing::WithParamInte
     auto bank = hub->BankDataController->UpdateData();
     return Pump([&] { return usd.IsDone() && bank.IsDone(); });
   }
+  // The Grom wheel's spin as the wheel makes it: the service picks and binds the value to the next
+  // hunt match; "USDMultiply" is its display copy. 0 when the spin failed.
+  int SpinTheWheel() {
+    auto spin = CloudCodeManager::Instance()->CloudCodeSpinGromWheel();
+    if (!Pump([&] { return spin.IsDone(); })) return 0;
+    const auto answer = spin.Result();
+    if (!answer) return 0;
+    const int value = (*answer)["value"].get<int>();
+    PlayerPrefsManager::SetUSDMultiply(value);
+    return value;
+  }
   float Wallet() const { return CloudSaveController::Instance()->USDDataController->USDData.Data; }
   float Trophies() const {
     return CloudSaveController::Instance()->BankDataController->GetBankData(Enums::RewardType::Trophy);
@@ -146,9 +158,13 @@ TEST_P(MatchSettlementTest, TheMatchIsSettledOnceWhicheverWayItIsLeft) {
   PlayerPrefsManager::SetOpenGameEndChestCount(1000);
   HoldBackSpawnAreas();
   HoldBotsStill();
+  // The service pays by the multiplier it bound: a hunt's wheel spin (x2, the first scripted slice).
+  const int bound = c.Mode == Enums::GameMode::Hunt ? SpinTheWheel() : 1;
+  ASSERT_GE(bound, 1) << "the wheel's spin failed";
   StartMatch(c.Mode);
   ASSERT_TRUE(RunUntil([&] { return Started(); }, 10));
-  // Outside the hunt the multiplier is reset when the match starts: the wheel's is set after.
+  // Outside the hunt the multiplier is reset when the match starts; a x2 set after it is only the
+  // client's display, which the service divides out.
   PlayerPrefsManager::SetUSDMultiply(2);
   Player* local = App()->GetPlayer(net::PlayerRef::None());
   ASSERT_NE(local, nullptr);
@@ -197,15 +213,15 @@ TEST_P(MatchSettlementTest, TheMatchIsSettledOnceWhicheverWayItIsLeft) {
   EXPECT_TRUE(_earnings.Ended);
   EXPECT_EQ(_earnings.Multiplier, 2);
   EXPECT_FLOAT_EQ(_earnings.MatchDollars, income);
-  const float credit = (income + _earnings.PiggyShare) * 2;
-  EXPECT_FLOAT_EQ(_earnings.CreditedDollars, credit);
+  EXPECT_FLOAT_EQ(_earnings.CreditedDollars, (income + _earnings.PiggyShare) * 2);
+  const float paid = (income + _earnings.PiggyShare) * static_cast<float>(bound);
   EXPECT_EQ(_credits, 1);
   EXPECT_EQ(_sessionStats, 1);
   EXPECT_EQ(_matchEnded, 1) << "the service hears of the end once, whichever way the player leaves";
-  EXPECT_NEAR(Wallet(), walletBefore + credit, 1e-4f);
+  EXPECT_NEAR(Wallet(), walletBefore + paid, 1e-4f);
   const LedgerRows dollars = Rows(GromvarConstants::CloudDataConstants::CS_PlayerUSDData, fromRow);
   EXPECT_EQ(dollars.Count, 1) << "one dollar row for the one credit";
-  EXPECT_NEAR(dollars.Sum, credit, 1e-4);
+  EXPECT_NEAR(dollars.Sum, paid, 1e-4);
   const LedgerRows trophies =
       Rows(ServerRewards::BankBalanceName(static_cast<int>(Enums::RewardType::Trophy)), fromRow);
   EXPECT_NEAR(trophies.Sum, Trophies() - trophiesBefore, 1e-4) << "every trophy change has its row";

@@ -48,14 +48,17 @@ struct PayCase {
   const char* Name;
   float Piggy;
   float Gained;
-  int Multiplier;
-  float Credited;
+  int Multiplier;  // the client's display copy the credit carries
+  float Credited;  // what the client sends: (piggy + gained) x that multiplier
   bool PiggyFlag;
+  // What the wallet grows by: the service divides the client's multiplier out and pays by its own,
+  // 1 for a hunt no wheel spin was bound to.
+  float Paid;
 };
 
 class RewardPlayerUSDTableTest : public RewardPlayerUSDTest, public ::testing::WithParamInterface<PayCase> {};
 
-TEST_P(RewardPlayerUSDTableTest, TheWalletGrowsByTheLocalHerosDollarsAndThePiggyShareTimesTheMultiplier) {
+TEST_P(RewardPlayerUSDTableTest, TheWalletGrowsByTheLocalHerosDollarsAndThePiggyShareTimesTheServicesMultiplier) {
   const PayCase& c = GetParam();
   StartHunt();
   RunFor(1);  // the service pays for the time it saw the match run
@@ -79,21 +82,22 @@ TEST_P(RewardPlayerUSDTableTest, TheWalletGrowsByTheLocalHerosDollarsAndThePiggy
     RunFor(1);
     EXPECT_TRUE(Sent.empty());
   }
-  EXPECT_NEAR(Wallet(), before + c.Credited, 1e-4f);
+  EXPECT_NEAR(Wallet(), before + c.Paid, 1e-4f);
   EXPECT_EQ(PlayerPrefsManager::IsPiggyBankSavingGainedLastSession(), c.PiggyFlag);
 
   // Asked again (the settlement of the same match): nothing more is sent.
   Controller()->RewardPlayerUSD(c.Piggy, c.Multiplier);
   RunFor(1);
   EXPECT_LE(Sent.size(), 1u);
-  EXPECT_NEAR(Wallet(), before + c.Credited, 1e-4f);
+  EXPECT_NEAR(Wallet(), before + c.Paid, 1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pays, RewardPlayerUSDTableTest,
-                         ::testing::Values(PayCase{"PickedUpDollarsTimesThree", 0, 0.25f, 3, 0.75f, false},
-                                           PayCase{"PiggyShareAddsAndIsRemembered", 0.5f, 0.25f, 2, 1.5f, true},
-                                           PayCase{"NothingEarnedSendsNothing", 0, 0, 3, 0, false},
-                                           PayCase{"ANegativePiggyShareCountsAsZero", -4, 0.5f, 1, 0.5f, false}),
+                         ::testing::Values(PayCase{"PickedUpDollarsTimesAForgedThree", 0, 0.25f, 3, 0.75f, false,
+                                                   0.25f},
+                                           PayCase{"PiggyShareAddsAndIsRemembered", 0.5f, 0.25f, 2, 1.5f, true, 0.75f},
+                                           PayCase{"NothingEarnedSendsNothing", 0, 0, 3, 0, false, 0},
+                                           PayCase{"ANegativePiggyShareCountsAsZero", -4, 0.5f, 1, 0.5f, false, 0.5f}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(RewardPlayerUSDTest, ACreditOverTheServicesCapChangesNothing) {

@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "../match/MatchFixture.h"
+#include "platform/cloud/CloudServices.h"
+#include "platform/cloud/LocalCloudService.h"
 #include "progression/GromWheel.h"
+#include "progression/WheelRequests.h"
 #include "records/PlayerPrefsManager.h"
 
 namespace matchtest {
@@ -32,12 +35,14 @@ INSTANTIATE_TEST_SUITE_P(Table, WheelPick,
                                            PickCase{"BelowPointTwoIsSliceTwo", {0.5f, 0.3f, 0.2f}, 0.19f, 2},
                                            PickCase{"ShortWeightsLeaveTheBottomToSliceZero", {0.3f, 0.3f}, 0.39f, 0},
                                            PickCase{"ShortWeightsMiddleIsSliceOne", {0.3f, 0.3f}, 0.4f, 1},
+                                           PickCase{"ShortWeightsPointThreeIsSliceZero", {0.3f, 0.3f}, 0.3f, 0},
                                            PickCase{"NoWeightsIsSliceZero", {}, 0.3f, 0}),
                          testsupport::RowName());
 
 TEST(GromWheelAngle, TheSpinTurnsByWholeDegreesPerSlice) {
   EXPECT_EQ(GromWheel::SpinAngle(8, 3, 5), -1575.0f);
-  EXPECT_EQ(GromWheel::SpinAngle(7, 1, 0), 309.0f);
+  EXPECT_EQ(GromWheel::SpinAngle(7, 1, 0), 309.0f) << "7 slices turn 51 whole degrees each";
+  EXPECT_EQ(GromWheel::SpinAngle(7, 6, 1), 360.0f - 306 - 360);
   EXPECT_EQ(GromWheel::SpinAngle(0, 1, 5), 0.0f);
 }
 
@@ -80,36 +85,68 @@ TEST_F(GromWheelTest, AWaitingMultiplierOrTheRemoteSwitchKeepsTheWheelClosed) {
   EXPECT_FALSE(Wheel()->CanDisplayWheel());
 }
 
-TEST_F(GromWheelTest, TheScriptedResultsComeFirstThenTheWeights) {
-  SetWheel({1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 1, 0}, {2, 0, 5});
-  Handed() = 0;
-  std::vector<int> got;
-  for (int i = 0; i < 4; ++i) got.push_back(SpinOnce());
-  EXPECT_EQ(got, (std::vector<int>{2, 0, 5, 4}));
-  EXPECT_EQ(Handed(), 3);
-  EXPECT_EQ(PlayerPrefsManager::USDMultiply(), 5);
-  EXPECT_EQ(PlayerPrefsManager::TotalGromWheelSpinCount(), 4);
-  // With the scripted results already handed out the weights answer at once.
-  Handed() = 3;
-  EXPECT_EQ(SpinOnce(), 4);
-}
-
-TEST_F(GromWheelTest, TheMultiplierIsStoredAtTheSpinAndOpeningPutsItBackToOne) {
-  SetWheel({1, 3}, {0, 1}, {});
+// The embedded service spins from its own Premium settings (scripted [1, 3] of
+// [1, 2, 1, 3, 1, 2, 5, 2]), whatever the client's copy says.
+TEST_F(GromWheelTest, TheServicePicksAndTheMultiplierIsItsDisplayCopy) {
+  SetWheel({9, 9, 9, 9, 9, 9, 9, 9}, {1, 0, 0, 0, 0, 0, 0, 0}, {});
   PlayerPrefsManager::SetUSDMultiply(2);
   Wheel()->StartWheel();
+  EXPECT_EQ(PlayerPrefsManager::USDMultiply(), 1) << "opening puts it back";
+  EXPECT_EQ(Wheel()->State().SliceLabels.front(), "x9");
+  Wheel()->SpinButtonPressed();
+  Wheel()->SpinButtonPressed();
+  EXPECT_EQ(PlayerPrefsManager::TotalGromWheelSpinCount(), 1) << "a press while spinning does nothing";
+  RunFor(6);
+  ASSERT_TRUE(Wheel()->HasResult());
+  EXPECT_EQ(Wheel()->SelectedIndex(), 1);
+  EXPECT_EQ(Wheel()->ResultValue(), 2);
+  EXPECT_EQ(Wheel()->State().Result, "x2");
+  EXPECT_EQ(Wheel()->State().WheelRotation, GromWheel::SpinAngle(8, 1, 2));
+  EXPECT_EQ(PlayerPrefsManager::USDMultiply(), 2);
+  EXPECT_EQ(Handed(), 1) << "the service's counter, read back";
+}
+
+TEST_F(GromWheelTest, AFailedSpinStoresNothingAndOffersTheClose) {
+  cloud::CloudServices::LocalService()->Faults().SetStatus("spinGromWheel", 503);
+  Wheel()->StartWheel();
+  EXPECT_FALSE(Wheel()->State().CloseShown) << "the first spin cannot be refused";
+  Wheel()->SpinButtonPressed();
+  RunFor(1);
+  cloud::CloudServices::LocalService()->Faults().Clear();
+  EXPECT_TRUE(Wheel()->CanOnlyClose());
+  EXPECT_FALSE(Wheel()->State().Warning.empty());
   EXPECT_EQ(PlayerPrefsManager::USDMultiply(), 1);
+  EXPECT_EQ(Handed(), 0);
+  Wheel()->Close();
+  RunFor(0.5);
+  EXPECT_FALSE(Wheel()->IsPanelActive());
+}
+
+TEST_F(GromWheelTest, SettingsThatCannotSpinShowTheCloseAndNoSlices) {
+  SetWheel({2, 3}, {1}, {});
+  Wheel()->StartWheel();
+  EXPECT_TRUE(Wheel()->State().SliceLabels.empty());
+  EXPECT_TRUE(Wheel()->State().CloseShown);
+  EXPECT_FALSE(Wheel()->CanSpin());
   Wheel()->SpinButtonPressed();
-  EXPECT_EQ(PlayerPrefsManager::USDMultiply(), 3) << "stored at once, before the spin ends";
+  EXPECT_EQ(PlayerPrefsManager::TotalGromWheelSpinCount(), 0);
+}
+
+TEST_F(GromWheelTest, TheFirstOpeningEverLeadsTheTutorialAndShowsTheBackdrop) {
+  std::vector<std::pair<Enums::TutorialStates, int>> leads;
+  auto sub = WheelRequests::OnTutorialLeadRequested.Subscribe(
+      [&](Enums::TutorialStates state, int step) { leads.emplace_back(state, step); });
+  Wheel()->StartWheel();
+  ASSERT_EQ(leads.size(), 1u);
+  EXPECT_EQ(leads[0].first, Enums::TutorialStates::GromWheel);
+  EXPECT_EQ(leads[0].second, 0);
+  EXPECT_TRUE(Wheel()->State().TutorialBackdrop);
   Wheel()->SpinButtonPressed();
-  EXPECT_EQ(PlayerPrefsManager::TotalGromWheelSpinCount(), 2) << "every press counts";
-  RunFor(1.1);
-  EXPECT_EQ(Wheel()->ResultValue(), 3);
+  EXPECT_FALSE(Wheel()->State().TutorialBackdrop) << "it fades at the first spin";
 }
 
 TEST_F(GromWheelTest, ClosingInTransitionStartsTheMatch) {
   SetPlayer(true, 5, 5);
-  SetWheel({2}, {1}, {});
   App()->SetCurrentGameMode(Enums::GameMode::Hunt);
   App()->IsPlayAgain = true;
   engine::SceneManager::LoadScene("Transition");
@@ -117,11 +154,20 @@ TEST_F(GromWheelTest, ClosingInTransitionStartsTheMatch) {
   ASSERT_TRUE(Wheel()->IsPanelActive());
   EXPECT_EQ(App()->NetworkRunner(), nullptr);
   Wheel()->SpinButtonPressed();
-  RunFor(1.1);
+  RunFor(6);
+  ASSERT_TRUE(Wheel()->HasResult());
   Wheel()->ClaimButtonPressed();
   RunFor(0.5);
   EXPECT_NE(App()->NetworkRunner(), nullptr);
-  EXPECT_EQ(PlayerPrefsManager::USDMultiply(), 2);
+  EXPECT_EQ(PlayerPrefsManager::USDMultiply(), Wheel()->ResultValue());
+}
+
+TEST(GromWheelTexts, OnlyTheHoursAndMinutesOfThePremiumTimeAreWritten) {
+  EXPECT_EQ(GromWheel::SpinTimeText(engine::TimeSpan::FromSeconds(24 * 3600)), "0 h 0 m");
+  EXPECT_EQ(GromWheel::SpinTimeText(engine::TimeSpan::FromSeconds(25 * 3600)), "1 h 0 m");
+  EXPECT_EQ(GromWheel::SpinTimeText(engine::TimeSpan::FromSeconds(3 * 3600 + 7 * 60 + 59)), "3 h 7 m");
+  const auto now = engine::DateTime::FromParts(2027, 2, 10, 22, 30, 0);
+  EXPECT_EQ(GromWheel::SpinTimeText(GromWheel::RemainingPremiumTime(now)), "1 h 30 m");
 }
 
 }  // namespace

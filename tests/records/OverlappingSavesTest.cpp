@@ -64,19 +64,15 @@ const ListRecord kRecords[] = {
        for (int n = 1; n <= made; ++n)
          EXPECT_EQ(Where(list, "Conditionals", "quest " + std::to_string(n)).size(), 1u) << n;
      }},
+    // The piggy bank is the service's: however many saves are in flight, none stores an item.
     {"PiggyItems", CloudDataConstants::CS_PiggyBankData,
      [](CloudSaveController& hub, int n) {
        hub.PiggyBankController->InventoryGained(static_cast<PiggyBankInventoryType>(n % 4), n);
      },
-     [](const engine::Json& r, int made) {
-       for (int type = 0; type < 4; ++type) {
-         int expected = 0;
-         for (int n = 1; n <= made; ++n)
-           if (n % 4 == type) expected += n;
-         auto items = Where(r["InventoryItems"], "Id", type);
-         ASSERT_EQ(items.size(), expected > 0 ? 1u : 0u) << "item " << type << ": " << r.dump();
-         if (expected > 0) EXPECT_EQ(items[0]["Amount"], expected) << "item " << type;
-       }
+     [](const engine::Json& r, int) {
+       for (const auto& item : r.value("InventoryItems", engine::Json::array()))
+         EXPECT_EQ(item.value("Amount", -1), 0) << r.dump();
+       EXPECT_EQ(r.value("TotalSaving", -1.0), 0) << r.dump();
      }},
     {"ShopBuys", CloudDataConstants::CS_PlayerShopData,
      [](CloudSaveController& hub, int n) {

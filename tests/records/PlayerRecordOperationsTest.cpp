@@ -336,58 +336,47 @@ TEST_F(PlayerRecordOperationsTest, AMissingSeasonRecordIsSavedEmptyOnlyWhenThePr
   }
 }
 
-TEST_F(PlayerRecordOperationsTest, PiggyItemsAndAHammerWhoseCreditFails) {
+// The service holds the bank: an item use and the Hammer are its calls, and the record comes back
+// from it; the client changes nothing of its own.
+TEST_F(PlayerRecordOperationsTest, PiggyItemsAndAHammerAreTheServicesCalls) {
   LoadNewPlayer();
   RecordsServerCallsSpy spy;
   auto* piggy = Hub().PiggyBankController;
-  const PiggyBankRemoteData settings = RemoteConfigDataManager::Instance()->PiggyBankData;
   PiggyBankData& bank = piggy->PiggyBankData.Data;
   bank.TotalSaving = 2.5f;
   bank.RewardMultiplier = 2;
   EXPECT_EQ(piggy->GetInventoryItemData(PiggyBankInventoryType::Beefy).Amount, 0);  // added in memory
   EXPECT_EQ(bank.InventoryItems->size(), 1u);
-  piggy->InventoryGained(PiggyBankInventoryType::Hammer, 1);
-  piggy->InventoryGained(PiggyBankInventoryType::Flash, 2);
-  piggy->InventoryGained(PiggyBankInventoryType::Nerdy, 1);
+  piggy->GetInventoryItemData(PiggyBankInventoryType::Hammer).Amount = 1;
+  piggy->GetInventoryItemData(PiggyBankInventoryType::Nerdy).Amount = 1;
 
-  // Not enough: logged, nothing changes.
+  // Not enough: logged, nothing asked.
   engine::LogCapture log;
   EXPECT_FALSE(Await(piggy->InventoryUsed(PiggyBankInventoryType::Beefy, 1)));
   EXPECT_TRUE(log.Contains("Cannot use inventory Item. Not enough item"));
+  EXPECT_TRUE(spy.PiggyItemUses.empty());
 
   EXPECT_TRUE(Await(piggy->InventoryUsed(PiggyBankInventoryType::Nerdy, 1)));
-  EXPECT_FLOAT_EQ(bank.RewardMultiplier, 2 + settings.NerdyEffect);
-  EXPECT_EQ(piggy->GetInventoryItemData(PiggyBankInventoryType::Nerdy).Amount, 0);
-  bank.RewardMultiplier = 2;
+  EXPECT_EQ(spy.PiggyItemUses, std::vector<int>{static_cast<int>(PiggyBankInventoryType::Nerdy)});
+  EXPECT_FLOAT_EQ(bank.RewardMultiplier, 2) << "the service applies it; the client does not";
 
-  // Two Flash items at once move the expiry once.
-  const auto expiry = engine::DateTime::Parse(*bank.BankExpireTime);
-  EXPECT_TRUE(Await(piggy->InventoryUsed(PiggyBankInventoryType::Flash, 2)));
-  EXPECT_NEAR((*engine::DateTime::Parse(*bank.BankExpireTime) - *expiry).TotalSeconds(), settings.FlashEffect, 1);
-  EXPECT_EQ(piggy->GetInventoryItemData(PiggyBankInventoryType::Flash).Amount, 0);
-
-  // The credit fails: the saving and the Hammer stay.
+  // The break fails: the saving and the Hammer stay, nothing is saved.
   spy.CreditSucceeds = false;
   const size_t savesBefore = spy.SavesOf("Player_PiggyBank_Data").size();
   log.Clear();
   EXPECT_FALSE(Await(piggy->InventoryUsed(PiggyBankInventoryType::Hammer, 1)));
-  EXPECT_EQ(spy.DollarCredits, std::vector<float>{5.0f});
-  EXPECT_EQ(spy.DollarCreditSources, std::vector<std::string>{"piggy"}) << "the credit names its source";
+  EXPECT_EQ(spy.DollarCredits, std::vector<float>{5.0f}) << "the amount shown: saving x multiplier";
+  EXPECT_EQ(spy.DollarCreditSources, std::vector<std::string>{"piggy"});
+  EXPECT_EQ(spy.PiggyBreaks, std::vector<std::string>{bank.BankStartTime.value_or("")}) << "named by its start";
   EXPECT_FLOAT_EQ(bank.TotalSaving, 2.5f);
   EXPECT_EQ(piggy->GetInventoryItemData(PiggyBankInventoryType::Hammer).Amount, 1);
   EXPECT_EQ(spy.SavesOf("Player_PiggyBank_Data").size(), savesBefore);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "the credit of 5 USD failed"));
 
-  // It succeeds: a new bank, the Hammer spent, the other items kept, saved.
   spy.CreditSucceeds = true;
   EXPECT_TRUE(Await(piggy->InventoryUsed(PiggyBankInventoryType::Hammer, 1)));
-  EXPECT_FLOAT_EQ(bank.TotalSaving, 0);
-  EXPECT_FLOAT_EQ(bank.RewardMultiplier, 1);
-  EXPECT_FLOAT_EQ(bank.BankSize, settings.DefaultSize);
-  EXPECT_EQ(piggy->GetInventoryItemData(PiggyBankInventoryType::Hammer).Amount, 0);
-  auto last = spy.SavesOf("Player_PiggyBank_Data").back();
-  EXPECT_EQ(last["TotalSaving"], 0.0);
-  EXPECT_EQ(last["InventoryItems"].size(), 4u);
+  EXPECT_EQ(spy.PiggyBreaks.size(), 2u);
+  EXPECT_EQ(spy.SavesOf("Player_PiggyBank_Data").size(), savesBefore) << "the service resets its own bank";
 }
 
 TEST_F(PlayerRecordOperationsTest, CashRallyIdsAreListedOnceAndAnEmptyReloadStillTellsTheCards) {

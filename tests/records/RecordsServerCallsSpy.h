@@ -54,6 +54,22 @@ class RecordsServerCallsSpy : public IRecordServerCalls {
     DollarCreditSources.push_back(std::move(source));
     return engine::Task<bool>::FromResult(CreditSucceeds);
   }
+  // The piggy bank's keyed calls: an item use by kind, the Hammer by the bank's start time (its
+  // shown amount also in the dollar credits, source "piggy"); both answer CreditSucceeds.
+  engine::Task<bool> CloudCodeUsePiggyItem(int kind) override {
+    PiggyItemUses.push_back(kind);
+    return engine::Task<bool>::FromResult(CreditSucceeds);
+  }
+  engine::Task<bool> CloudCodeBreakPiggyBank(std::string bankStartTime, float shownAmount) override {
+    PiggyBreaks.push_back(std::move(bankStartTime));
+    DollarCredits.push_back(shownAmount);
+    DollarCreditSources.push_back("piggy");
+    return engine::Task<bool>::FromResult(CreditSucceeds);
+  }
+  engine::Task<bool> CloudCodeResetPiggyBankOnce() override {
+    ++PiggyResets;
+    return engine::Task<bool>::FromResult(CreditSucceeds);
+  }
   engine::Task<bool> SetBestiaryRefreshData(const PlayerBestiaryData& data, Enums::Recurrence recurrenceType,
                                             bool IsSetRefreshTime) override {
     BestiarySaves.push_back({data, recurrenceType, IsSetRefreshTime});
@@ -84,6 +100,9 @@ class RecordsServerCallsSpy : public IRecordServerCalls {
   std::vector<std::string> DollarCreditSources;
   std::vector<std::string> DollarCreditMatchIds;
   std::vector<BestiarySave> BestiarySaves;
+  std::vector<int> PiggyItemUses;
+  std::vector<std::string> PiggyBreaks;
+  int PiggyResets = 0;
 
  private:
   IRecordServerCalls* _previous;

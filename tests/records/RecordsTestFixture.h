@@ -30,6 +30,7 @@
 #include "server/GameServerFunctions.h"
 #include "server/ServerRemoteConfig.h"
 #include "server/WalletFunctions.h"
+#include "server/WheelFunctions.h"
 #include "services/CloudAuthManager.h"
 #include "services/CloudCodeManager.h"
 #include "services/CloudServicesManager.h"
@@ -131,6 +132,8 @@ class RecordsFixture : public ::testing::Test {
     // Mid-season 2 of the authored calendar.
     engine::DateTime::SetUtcStart(engine::DateTime::FromParts(2027, 2, 10, 12, 0, 0));
     engine::Settings::Set("cloud.timeoutSeconds", "5");
+    // Tests seed dollars and piggy banks through the service's testing-only function.
+    WheelFunctions::AllowTestingSeed(true);
     if (backend == Backend::CloudServer) {
       cloud::LocalServiceOptions options;
       options.DataDirectory = _root / "server";
@@ -179,6 +182,7 @@ class RecordsFixture : public ::testing::Test {
 
   void ShutDown() {
     WalletFunctions::SetPayIdVerifier(nullptr);
+    WheelFunctions::AllowTestingSeed(false);
     cloud::CloudServices::Shutdown();
     if (_server) _server->Stop();
     _server.reset();
@@ -280,14 +284,13 @@ class RecordsFixture : public ::testing::Test {
       battleTokens -= b;
     }
   }
-  // Dollars the only way the service pays them: hunt matches it sees last their 90 s, each credited
-  // at most 20 dollars.
+  // Dollars seeded by the service's testing-only function (the fixture's service allows it; a
+  // cloud-server program is started with --testing-seed), in credits within the per-call cap.
   void EarnDollars(double dollars) {
     for (double left = dollars; left > 1e-9;) {
-      double part = std::min(left, 20.0);
-      ASSERT_TRUE(testsupport::EarnMatchDollars([this](const std::string& n, engine::Json a) { return Call(n, a); },
-                                                AdvanceServiceClock, part))
-          << "the match credit of " << part << " was not paid";
+      double part = std::min(left, 50.0);
+      auto r = Call("seedTestingDollars", {{"dollars", part}, {"requestId", engine::NewGuid()}});
+      ASSERT_TRUE(r.IsSuccess()) << "the seed of " << part << " was refused: " << r.Status << " " << r.Reply.dump();
       left -= part;
     }
   }

@@ -96,8 +96,12 @@ TEST_F(USDResetRuleTest, TheRuleRunsOnceByTheResetTimeAgainstTheAccountsCreation
     RestartApp();
     Load();
     if (c.Balance > 0) Credit(c.Balance);
-    Hub().PiggyBankController->SavingGained(3);
+    // The service holds the piggy bank (nothing in play fills it): its saving is written there.
     ASSERT_TRUE(DrainSaves());
+    engine::Json bank = Stored(CloudDataConstants::CS_PiggyBankData).value_or(engine::Json::object());
+    bank["TotalSaving"] = 3;
+    bank["BankSize"] = 3;
+    WriteRaw(CloudDataConstants::CS_PiggyBankData, bank.dump());
     EXPECT_EQ(Marker(), 0) << "no reset time: the rule waits";
 
     UseResetTime(c.ResetTime);
@@ -128,8 +132,11 @@ TEST_F(USDResetRuleTest, TheMarkerWaitsForAReadThatShowsTheReset) {
   BuildServices();
   Load();
   Credit(2);
-  Hub().PiggyBankController->SavingGained(3);
   ASSERT_TRUE(DrainSaves());
+  engine::Json bank = Stored(CloudDataConstants::CS_PiggyBankData).value_or(engine::Json::object());
+  bank["TotalSaving"] = 3;
+  bank["BankSize"] = 3;
+  WriteRaw(CloudDataConstants::CS_PiggyBankData, bank.dump());
 
   // The connection drops as the rule starts its reset: neither the save of 0 nor the re-read
   // gets through.

@@ -112,7 +112,10 @@ class CloudServerGameFunctionsTest : public RecordsFixture {
     // Few workers and a short read time-out, so a handful of slow clients would be enough to stall it.
     _process = std::make_unique<CloudServerProcess>(
         program, _root / "server", engine::Application::ContentPath(), std::vector<std::string>{"--testing-clock"},
-        std::vector<std::string>{"GAME_CLOUD_SERVER_THREADS=8", "GAME_CLOUD_SERVER_READSECONDS=1"});
+        // A day's dollars capped at $2, so a burst of match credits (each within a hunt's earnings)
+        // reaches it.
+        std::vector<std::string>{"GAME_CLOUD_SERVER_THREADS=8", "GAME_CLOUD_SERVER_READSECONDS=1",
+                                 "GAME_CLOUD_CAPS_PLAYER_USD_BALANCE_PERDAY=2"});
     ASSERT_GT(_process->Port(), 0) << "cloud-server did not start";
     AdvanceServiceClock = [port = _process->Port()](double seconds) {
       ASSERT_TRUE(testsupport::AdvanceTestingClock(port, seconds));
@@ -250,12 +253,12 @@ TEST_F(CloudServerAttackTest, NoAttackChangesWhatItMustNot) {
   const Attack attacks[] = {
       {"two identical increaseUSDBalance calls with one key",
        [&] {
-         auto first = Credit(5, "same-key");
-         auto again = Credit(5, "same-key");
+         auto first = Credit(0.5, "same-key");
+         auto again = Credit(0.5, "same-key");
          EXPECT_TRUE(first.IsSuccess() && again.IsSuccess());
          EXPECT_EQ(again.Reply, first.Reply);
        },
-       [&] { EXPECT_DOUBLE_EQ(Dollars(), 5); }},
+       [&] { EXPECT_DOUBLE_EQ(Dollars(), 0.5); }},
       {"a money call without its key",
        [&] {
          auto r = Call("increaseUSDBalance", {{"amount", 5}});
@@ -267,14 +270,14 @@ TEST_F(CloudServerAttackTest, NoAttackChangesWhatItMustNot) {
          EXPECT_DOUBLE_EQ(Dollars(), 0);
          EXPECT_EQ(BankField("PlayerGold"), 0);
        }},
-      {"a burst of $20 match credits, each for a new match",
+      {"a burst of $0.50 match credits, each for a new match",
        [&] {
          paid = 0;
-         for (int i = 0; i < 10; ++i) paid += Credit(20, engine::NewGuid()).IsSuccess() ? 1 : 0;
+         for (int i = 0; i < 10; ++i) paid += Credit(0.5, engine::NewGuid()).IsSuccess() ? 1 : 0;
        },
        [&] {
-         EXPECT_EQ(paid, 5) << "the day's cap is $100";
-         EXPECT_DOUBLE_EQ(Dollars(), 100);
+         EXPECT_EQ(paid, 4) << "the day's cap is $2 here";
+         EXPECT_DOUBLE_EQ(Dollars(), 2);
        }},
       {"two bank credits of 1,000,000 gold",
        [&] {

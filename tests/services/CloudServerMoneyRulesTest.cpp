@@ -187,9 +187,9 @@ TEST_F(CloudServerMoneyRulesTest, RewardPlayerPaysOnlyTheMatchingSessionAndCapsA
       {"a record of another match", "s1", "s1", "s2", {0.05f}, 409, 0, 0},
       {"a session never started", "", "s3", "s3", {0.05f}, 404, 0, 0},
       {"no kill still answers", "s4", "s4", "s4", {}, 200, 0, 0},
-      // 40 kills of $1000: each capped at the dearest remote price times the largest multiplier,
-      // no more kills than a schedule holds, and no more than the match can earn.
-      {"a forged record", "s5", "s5", "s5", forged, 200, 30, 0.5},
+      // 40 kills of $1000: each capped at the dearest remote price times the match's multiplier (1
+      // without a wheel spin), no more kills than a schedule holds, and no more than the match can earn.
+      {"a forged record", "s5", "s5", "s5", forged, 200, 1.5, 0.2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

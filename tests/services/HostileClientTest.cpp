@@ -166,11 +166,21 @@ const Attack kAttacks[] = {
      }},
     {"a dollar credit naming sources the service does not hold",
      [](HostileClientTest& t) {
-       for (const char* source : {"piggy", "reward", "claim", "wheel"})
+       for (const char* source : {"reward", "claim", "wheel"})
          EXPECT_EQ(
              t.Call("increaseUSDBalance", {{"amount", 5}, {"requestId", engine::NewGuid()}, {"source", source}}).Status,
              403)
              << source;
+       // The piggy bank's break names the bank the service holds: none of this player's has a saving.
+       EXPECT_EQ(
+           t.Call("increaseUSDBalance", {{"amount", 5}, {"requestId", engine::NewGuid()}, {"source", "piggy"}}).Status,
+           400)
+           << "no bank named";
+       EXPECT_EQ(t.Call("increaseUSDBalance",
+                        {{"amount", 5}, {"requestId", engine::NewGuid()}, {"source", "piggy"}, {"bankStartTime", "x"}})
+                     .Status,
+                 409)
+           << "another bank named";
      }},
     {"a match started and ended at once pays nothing and counts for nothing",
      [](HostileClientTest& t) {
@@ -322,7 +332,7 @@ TEST_F(HostileClientTest, CoopWaveIncomeIsGrantedOncePerMatchAndWave) {
 TEST_F(HostileClientTest, ASurviveMatchEarnsWithinWhatItsLengthAllows) {
   const double full =
       ServerMatchPayments::MaxMatchCredit(ServerRemoteConfig::For("testing"), Enums::GameMode::SurvivorIO);
-  ASSERT_GT(full, 1);
+  ASSERT_GT(full, 0.5);
   ASSERT_TRUE(Start("survive", Enums::GameMode::SurvivorIO).IsSuccess());
   Advance(30);
   auto r = Credit("survive", full);

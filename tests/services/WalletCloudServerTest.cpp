@@ -51,6 +51,7 @@ class WalletCloudServerTest : public RecordsFixture {
     const auto program = testsupport::CloudServerProgram();
     ASSERT_TRUE(std::filesystem::exists(program)) << "the cloud-server program is missing: " << program;
     extraArgs.insert(extraArgs.begin(), "--testing-clock");
+    extraArgs.insert(extraArgs.begin(), "--testing-seed");
     // A restart keeps the port: the signed-in client goes on talking to it.
     if (_program) {
       extraArgs.push_back("--port");

@@ -148,7 +148,8 @@ TEST_F(CloudServerKillTest, ACallKilledAtItsFaultPointIsAppliedExactlyWhenItComm
     std::string Hold;
     double CreditedBeforeRetry;  // what the kill left
   };
-  const Case cases[] = {{"inside", 0}, {"committed", 5}};
+  // Half a dollar: within what one hunt match can earn.
+  const Case cases[] = {{"inside", 0}, {"committed", 0.5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Hold);
     std::error_code ec;
@@ -159,7 +160,7 @@ TEST_F(CloudServerKillTest, ACallKilledAtItsFaultPointIsAppliedExactlyWhenItComm
       PlayMatches(*plain, "held-credit", 1);
     }
     auto held = Start({"--hold-at", c.Hold + ":increaseUSDBalance"});
-    auto call = Credit("held-credit0", 5);
+    auto call = Credit("held-credit0", 0.5);
     EXPECT_FALSE(held->WaitForLine("held increaseUSDBalance " + c.Hold, 10).empty()) << "the call did not reach it";
     held->Stop(SIGKILL);
     ASSERT_TRUE(PumpUntil([&] { return call.IsDone(); }));
@@ -168,9 +169,9 @@ TEST_F(CloudServerKillTest, ACallKilledAtItsFaultPointIsAppliedExactlyWhenItComm
     auto restarted = Start();
     EXPECT_NEAR(Dollars(), c.CreditedBeforeRetry, 1e-9);
     // The client keeps the key until it is answered: the retry pays once in either case.
-    auto retry = Await(Credit("held-credit0", 5));
+    auto retry = Await(Credit("held-credit0", 0.5));
     EXPECT_TRUE(retry.IsSuccess()) << retry.Status << " " << retry.Reply.dump();
-    EXPECT_NEAR(Dollars(), 5, 1e-9);
+    EXPECT_NEAR(Dollars(), 0.5, 1e-9);
     restarted->Stop(SIGKILL);
     auto [stored, ledger] = BalanceAndLedger();
     EXPECT_NEAR(stored, ledger, 1e-9);
