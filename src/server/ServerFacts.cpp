@@ -18,8 +18,8 @@
 #include "server/ServerMatchRules.h"
 #include "server/ServerRemoteConfig.h"
 #include "server/ServerRewards.h"
-#include "server/WheelFunctions.h"
 #include "server/WalletFunctions.h"
+#include "server/WheelFunctions.h"
 
 using GromvarConstants::CloudDataConstants;
 
