@@ -854,187 +854,193 @@ engine::Task<bool> CloudCodeManager::CloudCodeResetPlayerData(std::string part) 
     co_return false;
   }
   co_return true;
-  // ---- Menu tutorial
+}
 
-  engine::Task<int> CloudCodeManager::CloudCodeGrantTutorialPiggySpin() {
-    auto call = CallFunction("grantTutorialPiggySpin", {{"tutorial", "piggy"}});
-    CallResult r = co_await call.Guard(this);
-    if (!r.Ok() || !r.Reply.is_object() || !r.Reply.contains("PiggyWheel") ||
-        !r.Reply["PiggyWheel"].is_number_integer()) {
-      if (r.Ok())
-        engine::Debug::LogError("Reply of grantTutorialPiggySpin is malformed: {0}", r.Reply.dump());
-      else
-        engine::Debug::LogError("grantTutorialPiggySpin failed: {0}", r.Error);
-      co_return -1;
-    }
-    int count = r.Reply["PiggyWheel"].get<int>();
-    CloudSaveController* hub = Hub();
-    if (PlayerBankCloudSaveController* bank = hub ? hub->BankDataController : nullptr) {
-      auto reread = bank->UpdateData();
-      // A repeat of the call answers the first reply: the bank as read now is the count.
-      if (co_await reread.Guard(this) == RecordReadOutcome::Fresh) count = bank->BankData.Data.PiggyWheel;
-    }
-    co_return count;
-    // ---- Rewards: grants the service decides, energy ----------------------------------------------
+// ---- Menu tutorial
 
-    engine::Task<CloudCodeManager::GrantOutcome> CloudCodeManager::CloudCodeGrantReward(
-        std::string source, std::string key, engine::Json extra) {
-      engine::Json args = extra.is_object() ? std::move(extra) : engine::Json::object();
-      args["source"] = source;
-      args["key"] = key;
-      auto call = CallFunction("grantReward", std::move(args), true);
-      CallResult r = co_await call.Guard(this);
-      GrantOutcome out;
-      if (r.Reply.is_object()) {
-        out.Status = r.Reply.value("status", 0);
-        if (r.Reply.contains("message") && r.Reply["message"].is_string())
-          out.Message = r.Reply["message"].get<std::string>();
-        if (r.Reply.contains("chestsOpened") && r.Reply["chestsOpened"].is_number_integer())
-          out.ChestsOpened = r.Reply["chestsOpened"].get<int>();
-      }
-      if (!r.Ok() || out.Status != 200) {
-        engine::Debug::LogWarning("grantReward {0} {1} paid nothing: {2}", source, key,
-                                  r.Ok() ? std::to_string(out.Status) + " " + out.Message : r.Error);
-        co_return out;
-      }
-      if (!r.Reply.contains("rewards") || !engine::json::ReadValue(r.Reply["rewards"], out.Rewards)) {
-        // Granted on the service, but the list cannot be read: the re-reads still show the truth.
-        engine::Debug::LogError("grantReward {0} {1}: the reply's rewards cannot be read", source, key);
-        out.Rewards.clear();
-        co_await RereadAfterGrant(RereadFlags{true, true, true}).Guard(this);
-      } else {
-        co_await RereadAfterGrant(FlagsOf(out.Rewards)).Guard(this);
-      }
-      out.Granted = true;
-      co_return out;
-    }
+engine::Task<int> CloudCodeManager::CloudCodeGrantTutorialPiggySpin() {
+  auto call = CallFunction("grantTutorialPiggySpin", {{"tutorial", "piggy"}});
+  CallResult r = co_await call.Guard(this);
+  if (!r.Ok() || !r.Reply.is_object() || !r.Reply.contains("PiggyWheel") ||
+      !r.Reply["PiggyWheel"].is_number_integer()) {
+    if (r.Ok())
+      engine::Debug::LogError("Reply of grantTutorialPiggySpin is malformed: {0}", r.Reply.dump());
+    else
+      engine::Debug::LogError("grantTutorialPiggySpin failed: {0}", r.Error);
+    co_return -1;
+  }
+  int count = r.Reply["PiggyWheel"].get<int>();
+  CloudSaveController* hub = Hub();
+  if (PlayerBankCloudSaveController* bank = hub ? hub->BankDataController : nullptr) {
+    auto reread = bank->UpdateData();
+    // A repeat of the call answers the first reply: the bank as read now is the count.
+    if (co_await reread.Guard(this) == RecordReadOutcome::Fresh) count = bank->BankData.Data.PiggyWheel;
+  }
+  co_return count;
+}
 
-    namespace {
-    std::optional<CloudCodeManager::RewardStatusReply> ReadRewardStatus(const char* function,
-                                                                        const CloudCodeManager::CallResult& r) {
-      if (!r.Ok() || !r.Reply.is_object() || !r.Reply.contains("energy") || !r.Reply["energy"].is_number_integer()) {
-        engine::Debug::LogWarning("{0} gave no energy: {1}", function, r.Ok() ? r.Reply.dump() : r.Error);
-        return std::nullopt;
-      }
-      CloudCodeManager::RewardStatusReply s;
-      s.Energy = r.Reply["energy"].get<int>();
-      auto whole = [&](const char* name, int& out) {
-        if (r.Reply.contains(name) && r.Reply[name].is_number_integer()) out = r.Reply[name].get<int>();
-      };
-      whole("nextRefillSeconds", s.NextRefillSeconds);
-      whole("chestsOpened", s.ChestsOpened);
-      whole("huntMatches", s.HuntMatches);
-      whole("nextChestAt", s.NextChestAt);
-      return s;
-    }
-    }  // namespace
+// ---- Rewards: grants the service decides, energy ----------------------------------------------
 
-    engine::Task<std::optional<CloudCodeManager::RewardStatusReply>> CloudCodeManager::CloudCodeRefillEnergy() {
-      auto call = CallFunction("refillEnergy", engine::Json::object());
-      CallResult r = co_await call.Guard(this);
-      co_return ReadRewardStatus("refillEnergy", r);
-    }
+engine::Task<CloudCodeManager::GrantOutcome> CloudCodeManager::CloudCodeGrantReward(std::string source, std::string key,
+                                                                                    engine::Json extra) {
+  engine::Json args = extra.is_object() ? std::move(extra) : engine::Json::object();
+  args["source"] = source;
+  args["key"] = key;
+  auto call = CallFunction("grantReward", std::move(args), true);
+  CallResult r = co_await call.Guard(this);
+  GrantOutcome out;
+  if (r.Reply.is_object()) {
+    out.Status = r.Reply.value("status", 0);
+    if (r.Reply.contains("message") && r.Reply["message"].is_string())
+      out.Message = r.Reply["message"].get<std::string>();
+    if (r.Reply.contains("chestsOpened") && r.Reply["chestsOpened"].is_number_integer())
+      out.ChestsOpened = r.Reply["chestsOpened"].get<int>();
+  }
+  if (!r.Ok() || out.Status != 200) {
+    engine::Debug::LogWarning("grantReward {0} {1} paid nothing: {2}", source, key,
+                              r.Ok() ? std::to_string(out.Status) + " " + out.Message : r.Error);
+    co_return out;
+  }
+  if (!r.Reply.contains("rewards") || !engine::json::ReadValue(r.Reply["rewards"], out.Rewards)) {
+    // Granted on the service, but the list cannot be read: the re-reads still show the truth.
+    engine::Debug::LogError("grantReward {0} {1}: the reply's rewards cannot be read", source, key);
+    out.Rewards.clear();
+    co_await RereadAfterGrant(RereadFlags{true, true, true}).Guard(this);
+  } else {
+    co_await RereadAfterGrant(FlagsOf(out.Rewards)).Guard(this);
+  }
+  out.Granted = true;
+  co_return out;
+}
 
-    engine::Task<std::optional<CloudCodeManager::RewardStatusReply>> CloudCodeManager::CloudCodeRewardStatus() {
-      auto call = CallFunction("rewardStatus", engine::Json::object());
-      CallResult r = co_await call.Guard(this);
-      co_return ReadRewardStatus("rewardStatus", r);
-      // ---- Wheels and piggy bank (wheels) -----------------------------------------------------------
+namespace {
+std::optional<CloudCodeManager::RewardStatusReply> ReadRewardStatus(const char* function,
+                                                                    const CloudCodeManager::CallResult& r) {
+  if (!r.Ok() || !r.Reply.is_object() || !r.Reply.contains("energy") || !r.Reply["energy"].is_number_integer()) {
+    engine::Debug::LogWarning("{0} gave no energy: {1}", function, r.Ok() ? r.Reply.dump() : r.Error);
+    return std::nullopt;
+  }
+  CloudCodeManager::RewardStatusReply s;
+  s.Energy = r.Reply["energy"].get<int>();
+  auto whole = [&](const char* name, int& out) {
+    if (r.Reply.contains(name) && r.Reply[name].is_number_integer()) out = r.Reply[name].get<int>();
+  };
+  whole("nextRefillSeconds", s.NextRefillSeconds);
+  whole("chestsOpened", s.ChestsOpened);
+  whole("huntMatches", s.HuntMatches);
+  whole("nextChestAt", s.NextChestAt);
+  return s;
+}
+}  // namespace
 
-      engine::Task<CloudCodeManager::CallResult> CloudCodeManager::CallKeyed(std::string function, engine::Json args) {
-        if (!args.is_object()) args = engine::Json::object();
-        args["requestId"] = engine::NewGuid();
-        _lastKeyedFunction = function;
-        _lastKeyedArgs = args;
-        CallResult r;
-        for (int send = 0; send < 3; ++send) {
-          auto call = CallFunction(function, args);
-          r = co_await call.Guard(this);
-          if (r.Answered) break;
-          engine::Debug::LogWarning("{0} got no answer ({1}); sent again with the same key", function, r.Error);
-        }
-        co_return r;
-      }
+engine::Task<std::optional<CloudCodeManager::RewardStatusReply>> CloudCodeManager::CloudCodeRefillEnergy() {
+  auto call = CallFunction("refillEnergy", engine::Json::object());
+  CallResult r = co_await call.Guard(this);
+  co_return ReadRewardStatus("refillEnergy", r);
+}
 
-      engine::Task<CloudCodeManager::CallResult> CloudCodeManager::ReplayLastKeyedCall() {
-        if (_lastKeyedFunction.empty()) {
-          CallResult none;
-          none.Error = "no keyed call was made";
-          co_return none;
-        }
-        auto call = CallFunction(_lastKeyedFunction, _lastKeyedArgs);
-        co_return co_await call.Guard(this);
-      }
+engine::Task<std::optional<CloudCodeManager::RewardStatusReply>> CloudCodeManager::CloudCodeRewardStatus() {
+  auto call = CallFunction("rewardStatus", engine::Json::object());
+  CallResult r = co_await call.Guard(this);
+  co_return ReadRewardStatus("rewardStatus", r);
+}
 
-      engine::Task<void> CloudCodeManager::RereadPiggy(bool withBank) {
-        CloudSaveController* hub = Hub();
-        if (hub && hub->PiggyBankController) co_await hub->PiggyBankController->UpdateData().Guard(this);
-        hub = Hub();
-        if (withBank && hub && hub->BankDataController) co_await hub->BankDataController->UpdateData().Guard(this);
-        hub = Hub();
-        if (hub && hub->PlayerBasicDataController) co_await hub->PlayerBasicDataController->UpdateData().Guard(this);
-      }
+// ---- Wheels and piggy bank (wheels) -----------------------------------------------------------
 
-      engine::Task<std::optional<engine::Json>> CloudCodeManager::CloudCodeSpinGromWheel() {
-        auto call = CallKeyed("spinGromWheel", engine::Json::object());
-        CallResult r = co_await call.Guard(this);
-        bool wellFormed = r.Ok() && r.Reply.is_object() && r.Reply.contains("index") &&
-                          r.Reply["index"].is_number_integer() && r.Reply.contains("value") &&
-                          r.Reply["value"].is_number_integer();
-        if (!wellFormed) {
-          if (r.Ok())
-            engine::Debug::LogError("Reply of spinGromWheel is malformed: {0}", r.Reply.dump());
-          else
-            engine::Debug::LogError("spinGromWheel failed: {0}", r.Error);
-          co_return std::nullopt;
-        }
-        // The counter moved on at the service: the basic record is read back.
-        CloudSaveController* hub = Hub();
-        if (hub && hub->PlayerBasicDataController) co_await hub->PlayerBasicDataController->UpdateData().Guard(this);
-        co_return r.Reply;
-      }
+engine::Task<CloudCodeManager::CallResult> CloudCodeManager::CallKeyed(std::string function, engine::Json args) {
+  if (!args.is_object()) args = engine::Json::object();
+  args["requestId"] = engine::NewGuid();
+  _lastKeyedFunction = function;
+  _lastKeyedArgs = args;
+  CallResult r;
+  for (int send = 0; send < 3; ++send) {
+    auto call = CallFunction(function, args);
+    r = co_await call.Guard(this);
+    if (r.Answered) break;
+    engine::Debug::LogWarning("{0} got no answer ({1}); sent again with the same key", function, r.Error);
+  }
+  co_return r;
+}
 
-      engine::Task<std::optional<engine::Json>> CloudCodeManager::CloudCodeSpinPiggyWheel() {
-        auto call = CallKeyed("spinPiggyWheel", engine::Json::object());
-        CallResult r = co_await call.Guard(this);
-        co_await RereadPiggy(true).Guard(this);
-        bool wellFormed = r.Ok() && r.Reply.is_object() && r.Reply.contains("index") &&
-                          r.Reply["index"].is_number_integer() && r.Reply.contains("kind") &&
-                          r.Reply["kind"].is_number_integer();
-        if (!wellFormed) {
-          if (r.Ok())
-            engine::Debug::LogError("Reply of spinPiggyWheel is malformed: {0}", r.Reply.dump());
-          else
-            engine::Debug::LogError("spinPiggyWheel failed: {0}", r.Error);
-          co_return std::nullopt;
-        }
-        co_return r.Reply;
-      }
+engine::Task<CloudCodeManager::CallResult> CloudCodeManager::ReplayLastKeyedCall() {
+  if (_lastKeyedFunction.empty()) {
+    CallResult none;
+    none.Error = "no keyed call was made";
+    co_return none;
+  }
+  auto call = CallFunction(_lastKeyedFunction, _lastKeyedArgs);
+  co_return co_await call.Guard(this);
+}
 
-      engine::Task<bool> CloudCodeManager::CloudCodeUsePiggyItem(int kind) {
-        auto call = CallKeyed("usePiggyItem", engine::Json{{"kind", kind}});
-        CallResult r = co_await call.Guard(this);
-        if (!r.Ok()) engine::Debug::LogError("usePiggyItem failed: {0}", r.Error);
-        co_await RereadPiggy(false).Guard(this);
-        co_return r.Ok();
-      }
+engine::Task<void> CloudCodeManager::RereadPiggy(bool withBank) {
+  CloudSaveController* hub = Hub();
+  if (hub && hub->PiggyBankController) co_await hub->PiggyBankController->UpdateData().Guard(this);
+  hub = Hub();
+  if (withBank && hub && hub->BankDataController) co_await hub->BankDataController->UpdateData().Guard(this);
+  hub = Hub();
+  if (hub && hub->PlayerBasicDataController) co_await hub->PlayerBasicDataController->UpdateData().Guard(this);
+}
 
-      engine::Task<bool> CloudCodeManager::CloudCodeBreakPiggyBank(std::string bankStartTime, float shownAmount) {
-        // The amount is what the panel shows; the service pays from the bank it holds.
-        engine::Json args = {
-            {"amount", engine::json::WriteValue(shownAmount)}, {"source", "piggy"}, {"bankStartTime", bankStartTime}};
-        auto call = CallKeyed("increaseUSDBalance", std::move(args));
-        CallResult r = co_await call.Guard(this);
-        if (!r.Ok()) engine::Debug::LogError("The piggy bank's break failed: {0}", r.Error);
-        co_await RereadPiggy(false).Guard(this);
-        CloudSaveController* hub = Hub();
-        if (r.Ok() && hub && hub->USDDataController) co_await hub->USDDataController->UpdateData().Guard(this);
-        co_return r.Ok();
-      }
+engine::Task<std::optional<engine::Json>> CloudCodeManager::CloudCodeSpinGromWheel() {
+  auto call = CallKeyed("spinGromWheel", engine::Json::object());
+  CallResult r = co_await call.Guard(this);
+  bool wellFormed = r.Ok() && r.Reply.is_object() && r.Reply.contains("index") &&
+                    r.Reply["index"].is_number_integer() && r.Reply.contains("value") &&
+                    r.Reply["value"].is_number_integer();
+  if (!wellFormed) {
+    if (r.Ok())
+      engine::Debug::LogError("Reply of spinGromWheel is malformed: {0}", r.Reply.dump());
+    else
+      engine::Debug::LogError("spinGromWheel failed: {0}", r.Error);
+    co_return std::nullopt;
+  }
+  // The counter moved on at the service: the basic record is read back.
+  CloudSaveController* hub = Hub();
+  if (hub && hub->PlayerBasicDataController) co_await hub->PlayerBasicDataController->UpdateData().Guard(this);
+  co_return r.Reply;
+}
 
-      engine::Task<bool> CloudCodeManager::CloudCodeResetPiggyBankOnce() {
-        auto call = CallKeyed("resetPiggyBankForUsdReset", engine::Json::object());
-        CallResult r = co_await call.Guard(this);
-        if (!r.Ok()) engine::Debug::LogError("The piggy bank's reset failed: {0}", r.Error);
-        co_return r.Ok();
-      }
+engine::Task<std::optional<engine::Json>> CloudCodeManager::CloudCodeSpinPiggyWheel() {
+  auto call = CallKeyed("spinPiggyWheel", engine::Json::object());
+  CallResult r = co_await call.Guard(this);
+  co_await RereadPiggy(true).Guard(this);
+  bool wellFormed = r.Ok() && r.Reply.is_object() && r.Reply.contains("index") &&
+                    r.Reply["index"].is_number_integer() && r.Reply.contains("kind") &&
+                    r.Reply["kind"].is_number_integer();
+  if (!wellFormed) {
+    if (r.Ok())
+      engine::Debug::LogError("Reply of spinPiggyWheel is malformed: {0}", r.Reply.dump());
+    else
+      engine::Debug::LogError("spinPiggyWheel failed: {0}", r.Error);
+    co_return std::nullopt;
+  }
+  co_return r.Reply;
+}
+
+engine::Task<bool> CloudCodeManager::CloudCodeUsePiggyItem(int kind) {
+  auto call = CallKeyed("usePiggyItem", engine::Json{{"kind", kind}});
+  CallResult r = co_await call.Guard(this);
+  if (!r.Ok()) engine::Debug::LogError("usePiggyItem failed: {0}", r.Error);
+  co_await RereadPiggy(false).Guard(this);
+  co_return r.Ok();
+}
+
+engine::Task<bool> CloudCodeManager::CloudCodeBreakPiggyBank(std::string bankStartTime, float shownAmount) {
+  // The amount is what the panel shows; the service pays from the bank it holds.
+  engine::Json args = {
+      {"amount", engine::json::WriteValue(shownAmount)}, {"source", "piggy"}, {"bankStartTime", bankStartTime}};
+  auto call = CallKeyed("increaseUSDBalance", std::move(args));
+  CallResult r = co_await call.Guard(this);
+  if (!r.Ok()) engine::Debug::LogError("The piggy bank's break failed: {0}", r.Error);
+  co_await RereadPiggy(false).Guard(this);
+  CloudSaveController* hub = Hub();
+  if (r.Ok() && hub && hub->USDDataController) co_await hub->USDDataController->UpdateData().Guard(this);
+  co_return r.Ok();
+}
+
+engine::Task<bool> CloudCodeManager::CloudCodeResetPiggyBankOnce() {
+  auto call = CallKeyed("resetPiggyBankForUsdReset", engine::Json::object());
+  CallResult r = co_await call.Guard(this);
+  if (!r.Ok()) engine::Debug::LogError("The piggy bank's reset failed: {0}", r.Error);
+  co_return r.Ok();
+}
