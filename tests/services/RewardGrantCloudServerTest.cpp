@@ -209,7 +209,8 @@ TEST_F(RewardGrantServerTest, HeroTokensNeverComeByAHeroesSave) {
   ASSERT_TRUE(save({{"CharacterProgressDatas", {{{"ID", "0"}, {"Level", 0}, {"Token", 1}}}}}).IsSuccess());
   Values first = Held();
   ASSERT_EQ(first["hero.0"], 1);
-  // More tokens, and a hero the service never granted: neither is kept; a level is.
+  // More tokens, a level and a hero the service never granted: none is kept (levels move only by
+  // the keyed upgrade).
   ASSERT_TRUE(save({{"CharacterProgressDatas",
                      {{{"ID", "0"}, {"Level", 2}, {"Token", 999}}, {{"ID", "4"}, {"Level", 0}, {"Token", 50}}}}})
                   .IsSuccess());
@@ -217,7 +218,7 @@ TEST_F(RewardGrantServerTest, HeroTokensNeverComeByAHeroesSave) {
   auto stored = Stored(CloudDataConstants::CS_PlayerCharacterData);
   ASSERT_TRUE(stored);
   EXPECT_EQ((*stored)["CharacterProgressDatas"].size(), 1u);
-  EXPECT_EQ((*stored)["CharacterProgressDatas"][0]["Level"], 2);
+  EXPECT_EQ((*stored)["CharacterProgressDatas"][0]["Level"], 0);
 }
 
 TEST_F(RewardGrantServerTest, AChestPaysOnceItsHuntMatchesWereSeenAndOnlyOnce) {

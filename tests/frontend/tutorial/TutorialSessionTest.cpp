@@ -6,6 +6,7 @@
 
 #include "TutorialFixture.h"
 #include "app/session/TutorialSteps.h"
+#include "platform/engine/Guid.h"
 #include "records/CloudDataConstants.h"
 
 namespace tutorialtest {
@@ -24,11 +25,16 @@ class TutorialSessionTest : public TutorialFixture {
     BasicCloudSaveDataController& basic = Basic();
     basic.BasicData.Data.TotalPlayedMatch += 1;
     basic.SetFirstMatchCompleted();
-    Hub().PiggyBankController->SavingGained(0.1f);
+    // The bank is the service's: the saving a match leaves is seeded there, then read back.
+    _saving += 0.1;
+    auto seeded = Call("seedTestingDollars", {{"piggySaving", _saving}, {"requestId", engine::NewGuid()}});
+    ASSERT_TRUE(seeded.IsSuccess()) << seeded.Reply.dump();
+    recordstest::Await(Hub().PiggyBankController->UpdateData());
     PlayerPrefsManager::SetIsPiggyBankSavingGainedLastSession(true);
     recordstest::Await(basic.SavePlayerBasicData());
     recordstest::Await(Hub().BankDataController->UpdateData());
   }
+  double _saving = 0;
 };
 
 TEST_F(TutorialSessionTest, ANewPlayerIsLedFromTheNameToTheCoopModeInEightMatches) {
