@@ -120,8 +120,13 @@ FunctionReply MatchEnded(cloud::FunctionContext& ctx, const engine::Json& args) 
   bool won = in.Bool("won");
   if (!in) return in.Refusal();
   if (!ServerFacts::Find(ctx, matchId)) return FunctionReply::StatusMessage(404, "no started match with this id");
-  if (!ServerFacts::EndMatch(ctx, matchId, won))
+  if (!ServerFacts::EndMatch(ctx, matchId, won)) {
+    // The statistics line ends a match as well, and the settlement sends both: the same end again
+    // is already recorded. A different result after the end (a win of an uncounted match) is not.
+    auto m = ServerFacts::Find(ctx, matchId);
+    if (m && m->EndedMs && m->Won == won) return FunctionReply::StatusMessage(200, "Match end recorded");
     return FunctionReply::StatusMessage(409, "the match has ended already");
+  }
   return FunctionReply::StatusMessage(200, "Match ended");
 }
 

@@ -108,6 +108,19 @@ TEST_F(CloudCodeManagerTest, TheServerRefusesAStepThePlayerHasNotReached) {
   EXPECT_EQ(Hub().BankDataController->BankData.Data.PlayerGold, 0);
 }
 
+TEST_F(CloudCodeManagerTest, TheSameMatchEndSentTwiceIsRecordedOnce) {
+  // The settlement's statistics line ends the match, then its "matchEnded" says the same: answered as
+  // recorded, never an error, and the match counts once.
+  ASSERT_TRUE(Call("matchStarted", {{"matchId", "m-2"}, {"mode", 0}}).IsSuccess());
+  AdvanceServiceClock(90);
+  ASSERT_TRUE(Call("matchEnded", {{"matchId", "m-2"}, {"won", false}}).IsSuccess());
+  EXPECT_TRUE(Call("matchEnded", {{"matchId", "m-2"}, {"won", false}}).IsSuccess());
+  Await(Code().CloudCodeClaimCashRally(0, 0.05f));
+  Settle();
+  EXPECT_TRUE(Hub().CashRallyProgressController->IsCashRallyTaskClaimed(0));
+  EXPECT_NEAR(Hub().USDDataController->USDData.Data, 0.05f, 1e-6) << "one match, one task paid";
+}
+
 TEST_F(CloudCodeManagerTest, CashRallyStatusesDecideWhatIsReread) {
   // Task 0 (play one match in any mode) pays its configured price whatever amount is sent, once the
   // service saw a match start and end.
