@@ -1,5 +1,6 @@
 #include "heroes/EnemyAIHealhBar.h"
 
+#include <cstring>
 #include <string>
 
 #include "heroes/FightFeedback.h"
@@ -37,6 +38,7 @@ net::NetworkObject* EnemyAIHealhBar::Owner() const { return GetComponentInParent
 
 void EnemyAIHealhBar::OnEnable() {
   _mainCam = engine::Camera::Main();
+  _faced = false;
   // The full width is the bar's authored width, taken once: a reused bar may have been left short.
   if (_fillMaxValue < 0 && CurrentLifeBar) _fillMaxValue = CurrentLifeBar->GetSizeDelta().x;
   _view = View{};
@@ -53,10 +55,24 @@ void EnemyAIHealhBar::OnDisable() {
 
 void EnemyAIHealhBar::LateUpdate() {
   if (!FightFeedback::Enabled) return;
-  // Turned only when it no longer faces the camera: an untouched bar keeps its cached transform.
-  if (HealthBarRoot && _mainCam) {
+  // Faces the camera: its local rotation undoes its parent's. Worked out again only when the
+  // camera, the parent's rotation or the bar's own turn changed since, so an enemy that walks
+  // without turning costs a comparison.
+  if (engine::Transform* root = HealthBarRoot.Get(); root && _mainCam) {
     const engine::Quaternion facing = _mainCam->GetTransform().GetRotation();
-    if (!(HealthBarRoot->GetRotation() == facing)) HealthBarRoot->SetRotation(facing);
+    const engine::Transform* parent = root->GetParent();
+    const engine::Quaternion parentRotation = parent ? parent->GetRotation() : engine::Quaternion::Identity();
+    auto same = [](const engine::Quaternion& a, const engine::Quaternion& b) {
+      return std::memcmp(&a, &b, sizeof a) == 0;
+    };
+    if (!_faced || !same(facing, _facedCamera) || !same(parentRotation, _facedParent) ||
+        !same(root->GetLocalRotation(), _facedLocal)) {
+      root->SetLocalRotation(parent ? (parentRotation.Inverse() * facing).Normalized() : facing);
+      _faced = true;
+      _facedCamera = facing;
+      _facedParent = parentRotation;
+      _facedLocal = root->GetLocalRotation();
+    }
   }
   if (!_animating) return;
   const double now = engine::Time::GameTime();
