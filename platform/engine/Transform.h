@@ -1,8 +1,8 @@
 #pragma once
 // Parent/child transforms: local position, rotation and scale, composed into world space on demand.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +14,13 @@ namespace engine {
 class Transform : public Component {
  public:
   Transform() : _version(++s_versions), _rotationVersion(_version) {}
+  // Bit for bit (a zero's sign counts): a write of the very value held changes nothing, so it
+  // leaves the kept world values of the subtree valid.
+  static bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+  static bool Same(const Vector3& a, const Vector3& b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
+  static bool Same(const Quaternion& a, const Quaternion& b) {
+    return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z) && Same(a.w, b.w);
+  }
   Vector3 GetLocalPosition() const { return _localPosition; }
   void SetLocalPosition(const Vector3& p) {
     if (Same(_localPosition, p)) return;
@@ -106,12 +113,6 @@ class Transform : public Component {
     uint64_t stamp = 0;
     for (const Transform* t = this; t; t = t->_parent) stamp = std::max(stamp, t->_rotationVersion);
     return stamp;
-  }
-  // A write of the very value held (bit for bit, so a zero's sign is kept) changes nothing, so it
-  // leaves the kept world values of the subtree valid.
-  template <class T>
-  static bool Same(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
   }
   static inline uint64_t s_versions = 0;
   uint64_t _version;

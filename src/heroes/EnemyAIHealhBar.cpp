@@ -1,6 +1,5 @@
 #include "heroes/EnemyAIHealhBar.h"
 
-#include <cstring>
 #include <string>
 
 #include "heroes/FightFeedback.h"
@@ -62,11 +61,9 @@ void EnemyAIHealhBar::LateUpdate() {
     const engine::Quaternion facing = _mainCam->GetTransform().GetRotation();
     const engine::Transform* parent = root->GetParent();
     const engine::Quaternion parentRotation = parent ? parent->GetRotation() : engine::Quaternion::Identity();
-    auto same = [](const engine::Quaternion& a, const engine::Quaternion& b) {
-      return std::memcmp(&a, &b, sizeof a) == 0;
-    };
-    if (!_faced || !same(facing, _facedCamera) || !same(parentRotation, _facedParent) ||
-        !same(root->GetLocalRotation(), _facedLocal)) {
+    if (!_faced || !engine::Transform::Same(facing, _facedCamera) ||
+        !engine::Transform::Same(parentRotation, _facedParent) ||
+        !engine::Transform::Same(root->GetLocalRotation(), _facedLocal)) {
       root->SetLocalRotation(parent ? (parentRotation.Inverse() * facing).Normalized() : facing);
       _faced = true;
       _facedCamera = facing;
