@@ -61,6 +61,9 @@ class PlayerWithEveryRecord {
     if (overLoopback) {
       _cloud = std::make_unique<benchsupport::LoopbackCloud>(_root / "server", GameServerFunctions::Install,
                                                              engine::Application::ContentPath() / "remote_config");
+    } else {
+      // The embedded service with the game's functions, as the game starts it.
+      cloud::CloudServices::SetFunctionInstaller(GameServerFunctions::Install);
     }
     auto* go = engine::GameObject::Create("CloudServices");
     go->AddComponent<RemoteConfigDataManager>();

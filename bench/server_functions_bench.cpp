@@ -1,8 +1,9 @@
-// The game's server-side money and save paths: a keyed dollar credit ("increaseUSDBalance") and a
-// versioned whole-record save ("SaveObjectData"), through the embedded service and through the
-// HTTP server on loopback (median and 99th percentile per call); and the service under 32 clients
-// on keep-alive connections, each its own player making keyed credits (requests per second and
-// the 99th percentile).
+// The game's server-side money and save paths: a keyed dollar credit ("increaseUSDBalance" for a
+// match the service saw start) and a versioned whole-record save ("SaveObjectData"), through the
+// embedded service and through the HTTP server on loopback (median and 99th percentile per call);
+// and the service under 32 clients on keep-alive connections, each its own player playing matches
+// (a start, then the match's credit; requests per second and the 99th percentile). No clock moves
+// here, so a hunt match's least length is 0; the credit's fact checks still run.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -29,7 +30,6 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Dispatcher.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Guid.h"
 #include "server/GameServerFunctions.h"
 #include "support/CloudBench.h"
 #include "support/RawConnection.h"
@@ -46,10 +46,15 @@ T Wait(const engine::Task<T>& task) {
   return task.Result();
 }
 
-// Caps far above what a run credits, so every call is a full credit.
+// Caps far above what a run credits, new players and matches without a limit, and matches that may
+// end at once, so every call is a full credit.
 void LiftCaps() {
   engine::Settings::Set("cloud.caps.Player_USD_Balance.perCall", "1000000");
   engine::Settings::Set("cloud.caps.Player_USD_Balance.perDay", "1000000000");
+  engine::Settings::Set("cloud.signIn.anonymousPerHour", "1000000");
+  engine::Settings::Set("cloud.match.maxPerDay", "1000000");
+  engine::Settings::Set("cloud.match.Hunt.minSeconds", "0");
+  engine::Settings::Set("cloud.match.Hunt.creditFullSeconds", "1");
 }
 
 class Bench {
@@ -86,9 +91,9 @@ class Bench {
   std::unique_ptr<benchsupport::LoopbackCloud> _cloud;
 };
 
-// Times one call per iteration; `call` answers whether it succeeded.
-template <class Call>
-void PerCall(benchmark::State& state, bool loopback, Call call) {
+// Times one call per iteration, after its untimed `prepare`; each answers whether it succeeded.
+template <class Call, class Prepare>
+void PerCall(benchmark::State& state, bool loopback, Call call, Prepare prepare) {
   Bench bench(loopback);
   if (!bench.Ok) {
     state.SkipWithError("cloud client did not start");
@@ -97,6 +102,10 @@ void PerCall(benchmark::State& state, bool loopback, Call call) {
   std::vector<double> ms;
   int i = 0;
   for (auto _ : state) {
+    if (!prepare(i)) {
+      state.SkipWithError("the call could not be prepared");
+      break;
+    }
     auto start = Clock::now();
     bool ok = call(i++);
     double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
@@ -110,11 +119,21 @@ void PerCall(benchmark::State& state, bool loopback, Call call) {
   benchsupport::Percentiles(state, ms, true);
 }
 
-bool KeyedCredit(int) {
-  auto r =
-      Wait(cloud::CloudFunctions::Call("increaseUSDBalance", {{"amount", 0.01}, {"requestId", engine::NewGuid()}}));
+std::string MatchId(int i) { return "bench-match-" + std::to_string(i); }
+
+// The match the credit names, started before the credit is timed.
+bool StartMatch(int i) {
+  return Wait(cloud::CloudFunctions::Call("matchStarted", {{"matchId", MatchId(i)}, {"mode", 0}, {"gameMode", 0}}))
+      .IsSuccess();
+}
+
+bool KeyedCredit(int i) {
+  auto r = Wait(cloud::CloudFunctions::Call("increaseUSDBalance",
+                                            {{"amount", 0.01}, {"matchId", MatchId(i)}, {"source", "match"}}));
   return r.IsSuccess();
 }
+
+bool Nothing(int) { return true; }
 
 // A stats record saved whole against the version the previous save answered.
 struct VersionedSaver {
@@ -130,10 +149,10 @@ struct VersionedSaver {
   }
 };
 
-void BM_KeyedDollarCredit_InProcess(benchmark::State& state) { PerCall(state, false, KeyedCredit); }
-void BM_KeyedDollarCredit_Loopback(benchmark::State& state) { PerCall(state, true, KeyedCredit); }
-void BM_VersionedRecordSave_InProcess(benchmark::State& state) { PerCall(state, false, VersionedSaver{}); }
-void BM_VersionedRecordSave_Loopback(benchmark::State& state) { PerCall(state, true, VersionedSaver{}); }
+void BM_KeyedDollarCredit_InProcess(benchmark::State& state) { PerCall(state, false, KeyedCredit, StartMatch); }
+void BM_KeyedDollarCredit_Loopback(benchmark::State& state) { PerCall(state, true, KeyedCredit, StartMatch); }
+void BM_VersionedRecordSave_InProcess(benchmark::State& state) { PerCall(state, false, VersionedSaver{}, Nothing); }
+void BM_VersionedRecordSave_Loopback(benchmark::State& state) { PerCall(state, true, VersionedSaver{}, Nothing); }
 
 // ---- 32 clients ---------------------------------------------------------------------------------
 
@@ -147,13 +166,19 @@ void BM_Service32Clients(benchmark::State& state) {
   }
   benchsupport::ManyClients(
       state, bench.Port(), 32, 2.0,
-      [](Connection& connection, const std::string& token, int, int, std::vector<double>& ms) {
-        engine::Json call = {{"name", "increaseUSDBalance"},
-                             {"args", {{"amount", 0.01}, {"requestId", engine::NewGuid()}}}};
-        auto one = Clock::now();
-        auto reply = connection.Post("functions/call", call.dump(), token);
-        if (reply.first != 200) return false;
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - one).count());
+      [](Connection& connection, const std::string& token, int c, int m, std::vector<double>& ms) {
+        const std::string match = "c" + std::to_string(c) + "-" + std::to_string(m);
+        engine::Json started = {{"name", "matchStarted"}, {"args", {{"matchId", match}, {"mode", 0}, {"gameMode", 0}}}};
+        engine::Json credit = {{"name", "increaseUSDBalance"},
+                               {"args", {{"amount", 0.01}, {"matchId", match}, {"source", "match"}}}};
+        for (const engine::Json* call : {&started, &credit}) {
+          auto one = Clock::now();
+          auto reply = connection.Post("functions/call", call->dump(), token);
+          // A refusal comes back as a reply with its own status: it counts as a failure here.
+          auto parsed = engine::json::Parse(reply.second);
+          if (reply.first != 200 || !parsed || parsed->value("status", 0) != 200) return false;
+          ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - one).count());
+        }
         return true;
       },
       true);

@@ -70,6 +70,10 @@ void CloudDatabase::Open(const std::filesystem::path& path) {
     throw SqlError("Cannot open " + path.filename().string() + ": " + error);
   }
   sqlite3_extended_result_codes(_db, 1);
+  _once.clear();
+  // Every rollback of a whole transaction, implicit ones after an error included.
+  sqlite3_rollback_hook(
+      _db, [](void* self) { static_cast<CloudDatabase*>(self)->_once.clear(); }, this);
   sqlite3_busy_timeout(_db, 5000);
   try {
     // A database that is not one fails here, on its first read.
@@ -95,14 +99,32 @@ void CloudDatabase::Open(const std::filesystem::path& path) {
 void CloudDatabase::Close() {
   for (auto& [sql, stmt] : _cache) sqlite3_finalize(stmt);
   _cache.clear();
+  _once.clear();
   if (_db) {
     sqlite3_close(_db);
     _db = nullptr;
   }
 }
 
+void CloudDatabase::ForgetOnceIfRollback(const std::string& sql) {
+  // A rollback to a savepoint does not reach the rollback hook.
+  if (sql.compare(0, 8, "ROLLBACK") == 0) _once.clear();
+}
+
+void CloudDatabase::Run(const std::string& sql) {
+  ForgetOnceIfRollback(sql);
+  Prepare(sql).Run();
+}
+
+void CloudDatabase::ExecOnce(const std::string& sql) {
+  if (_once.count(sql)) return;
+  Exec(sql);
+  _once.insert(sql);
+}
+
 void CloudDatabase::Exec(const std::string& sql) {
   if (!_db) throw SqlError("Database is not open");
+  ForgetOnceIfRollback(sql);
   char* error = nullptr;
   if (sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
     std::string text = error ? error : "unknown error";

@@ -65,6 +65,13 @@ class CloudDatabase {
   bool IsOpen() const { return _db != nullptr; }
 
   void Exec(const std::string& sql);
+  // One statement through the statement cache: for the texts every call runs (BEGIN, COMMIT, ...),
+  // which Exec would parse afresh each time.
+  void Run(const std::string& sql);
+  // Schema statements that only create what is missing ("CREATE ... IF NOT EXISTS"): run once per
+  // connection. A rollback (of a transaction or to a savepoint) may undo what they made, so after
+  // one they run again.
+  void ExecOnce(const std::string& sql);
   SqlStatement Prepare(const std::string& sql);
   int64_t Changes() const;
   bool InTransaction() const;
@@ -78,6 +85,9 @@ class CloudDatabase {
   std::unordered_map<std::string, sqlite3_stmt*> _cache;
   // Cached statements being used; a second use of the same text meanwhile gets a fresh one.
   std::unordered_set<sqlite3_stmt*> _inUse;
+  // The ExecOnce texts run since the last rollback.
+  std::unordered_set<std::string> _once;
+  void ForgetOnceIfRollback(const std::string& sql);
 };
 
 }  // namespace cloud

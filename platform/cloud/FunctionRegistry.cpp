@@ -231,8 +231,9 @@ FunctionOutcome FunctionRegistry::Invoke(CloudDatabase& db, const std::string& p
 
   try {
     SyncBalanceKeys(db);
-    db.Exec("BEGIN IMMEDIATE");
-    db.Exec("DELETE FROM temp.save_journal; DELETE FROM temp.ledger_journal;");
+    db.Run("BEGIN IMMEDIATE");
+    db.Run("DELETE FROM temp.save_journal");
+    db.Run("DELETE FROM temp.ledger_journal");
     if (requestKey) {
       auto st = db.Prepare(
           "SELECT status, reply FROM idempotency WHERE player_id = ?1 AND function = ?2 AND request_key = ?3");
@@ -242,7 +243,7 @@ FunctionOutcome FunctionRegistry::Invoke(CloudDatabase& db, const std::string& p
         out.Replayed = true;
         out.Status = static_cast<int>(st.Int(0));
         out.Reply = engine::json::Parse(st.Text(1)).value_or(engine::Json());
-        db.Exec("COMMIT");
+        db.Run("COMMIT");
         return out;
       }
     }
@@ -264,8 +265,9 @@ FunctionOutcome FunctionRegistry::InvokeHandler(CloudDatabase& db, const std::st
                                                 const engine::Json& args) {
   try {
     SyncBalanceKeys(db);
-    db.Exec("BEGIN IMMEDIATE");
-    db.Exec("DELETE FROM temp.save_journal; DELETE FROM temp.ledger_journal;");
+    db.Run("BEGIN IMMEDIATE");
+    db.Run("DELETE FROM temp.save_journal");
+    db.Run("DELETE FROM temp.ledger_journal");
     return Run(db, playerId, environment, now, name, handler, args, std::nullopt);
   } catch (const std::exception& e) {
     Rollback(db);
@@ -293,7 +295,7 @@ FunctionOutcome FunctionRegistry::Run(CloudDatabase& db, const std::string& play
                                       engine::DateTime now, const std::string& name, const FunctionHandler& handler,
                                       const engine::Json& args, const std::optional<std::string>& requestKey) {
   FunctionOutcome out;
-  db.Exec("SAVEPOINT handler");
+  db.Run("SAVEPOINT handler");
   FunctionContext context(db, *this, playerId, environment, name, now);
   FunctionReply reply;
   try {
@@ -313,8 +315,8 @@ FunctionOutcome FunctionRegistry::Run(CloudDatabase& db, const std::string& play
     return out;
   }
   bool keep = !reply.IsRefusal() || reply.KeepWrites;
-  if (!keep) db.Exec("ROLLBACK TO handler");
-  db.Exec("RELEASE handler");
+  if (!keep) db.Run("ROLLBACK TO handler");
+  db.Run("RELEASE handler");
 
   if (auto violation = CheckLedger(db)) {
     Rollback(db);
@@ -337,7 +339,7 @@ FunctionOutcome FunctionRegistry::Run(CloudDatabase& db, const std::string& play
     st.Run();
   }
   if (_hold) _hold(name, HoldPoint::InsideTransaction);
-  db.Exec("COMMIT");
+  db.Run("COMMIT");
   if (_hold) _hold(name, HoldPoint::AfterCommit);
   out.Answered = true;
   out.Status = reply.Status;

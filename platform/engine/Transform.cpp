@@ -18,14 +18,11 @@ Vector3 Transform::GetPosition() const {
   return _worldPosition;
 }
 
-void Transform::SetPosition(const Vector3& p) {
-  _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
-  Touch();
-}
+void Transform::SetPosition(const Vector3& p) { SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p); }
 
 Quaternion Transform::GetRotation() const {
   if (!_parent) return _localRotation;
-  const uint64_t stamp = Stamp();
+  const uint64_t stamp = RotationStamp();
   if (_rotationStamp != stamp) {
     _worldRotation = (_parent->GetRotation() * _localRotation).Normalized();
     _rotationStamp = stamp;
@@ -34,8 +31,7 @@ Quaternion Transform::GetRotation() const {
 }
 
 void Transform::SetRotation(const Quaternion& q) {
-  _localRotation = _parent ? (_parent->GetRotation().Inverse() * q).Normalized() : q;
-  Touch();
+  SetLocalRotation(_parent ? (_parent->GetRotation().Inverse() * q).Normalized() : q);
 }
 
 Vector3 Transform::GetLossyScale() const {
@@ -68,8 +64,7 @@ void Transform::LookAtFlat(const Vector3& worldPoint) {
 }
 
 void Transform::Rotate(const Vector3& eulerDegrees) {
-  _localRotation = (_localRotation * Quaternion::Euler(eulerDegrees)).Normalized();
-  Touch();
+  SetLocalRotation((_localRotation * Quaternion::Euler(eulerDegrees)).Normalized());
 }
 
 Transform* Transform::GetRoot() {
@@ -90,7 +85,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   }
   _parent = parent;
-  Touch();
+  TouchRotation();
   if (parent) {
     parent->_children.push_back(this);
     GetGameObject();  // keeps the scene of the new root

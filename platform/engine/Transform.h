@@ -1,6 +1,7 @@
 #pragma once
 // Parent/child transforms: local position, rotation and scale, composed into world space on demand.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,27 +13,34 @@ namespace engine {
 
 class Transform : public Component {
  public:
-  Transform() : _version(++s_versions) {}
+  Transform() : _version(++s_versions), _rotationVersion(_version) {}
+  // Bit for bit (a zero's sign counts): a write of the very value held changes nothing, so it
+  // leaves the kept world values of the subtree valid.
+  static bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+  static bool Same(const Vector3& a, const Vector3& b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
+  static bool Same(const Quaternion& a, const Quaternion& b) {
+    return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z) && Same(a.w, b.w);
+  }
   Vector3 GetLocalPosition() const { return _localPosition; }
   void SetLocalPosition(const Vector3& p) {
+    if (Same(_localPosition, p)) return;
     _localPosition = p;
     Touch();
   }
   Quaternion GetLocalRotation() const { return _localRotation; }
   void SetLocalRotation(const Quaternion& q) {
+    if (Same(_localRotation, q)) return;
     _localRotation = q;
-    Touch();
+    TouchRotation();
   }
   Vector3 GetLocalScale() const { return _localScale; }
   void SetLocalScale(const Vector3& s) {
+    if (Same(_localScale, s)) return;
     _localScale = s;
     Touch();
   }
   Vector3 GetLocalEulerAngles() const { return _localRotation.EulerAngles(); }
-  void SetLocalEulerAngles(const Vector3& e) {
-    _localRotation = Quaternion::Euler(e);
-    Touch();
-  }
+  void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
   Vector3 GetPosition() const;
   void SetPosition(const Vector3& p);
@@ -92,14 +100,23 @@ class Transform : public Component {
   // World position and rotation are kept from their last computation until this transform or an
   // ancestor changes. Every change gives the changed transform a version above all before it, so
   // the highest version along the chain to the root tells whether a kept value is still current.
+  // A world rotation depends on rotations and parents only, so it has a version of its own: a unit
+  // that moves without turning keeps the rotations below it cached (its bar, its anchors).
   void Touch() { _version = ++s_versions; }
+  void TouchRotation() { _version = _rotationVersion = ++s_versions; }
   uint64_t Stamp() const {
     uint64_t stamp = 0;
     for (const Transform* t = this; t; t = t->_parent) stamp = std::max(stamp, t->_version);
     return stamp;
   }
+  uint64_t RotationStamp() const {
+    uint64_t stamp = 0;
+    for (const Transform* t = this; t; t = t->_parent) stamp = std::max(stamp, t->_rotationVersion);
+    return stamp;
+  }
   static inline uint64_t s_versions = 0;
   uint64_t _version;
+  uint64_t _rotationVersion;
   mutable uint64_t _positionStamp = 0, _rotationStamp = 0;  // 0: nothing kept
   mutable Vector3 _worldPosition{};
   mutable Quaternion _worldRotation{};

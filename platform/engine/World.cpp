@@ -296,7 +296,7 @@ void World::DestroyNow(GameObject* go) {
     auto& sib = p->_children;
     sib.erase(std::remove(sib.begin(), sib.end(), go->_transform), sib.end());
     go->_transform->_parent = nullptr;
-    go->_transform->Touch();
+    go->_transform->TouchRotation();
   }
   tearingDown.erase(std::find(tearingDown.begin(), tearingDown.end(), go));
   auto& objs = Objects();

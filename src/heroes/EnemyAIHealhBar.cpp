@@ -37,6 +37,7 @@ net::NetworkObject* EnemyAIHealhBar::Owner() const { return GetComponentInParent
 
 void EnemyAIHealhBar::OnEnable() {
   _mainCam = engine::Camera::Main();
+  _faced = false;
   // The full width is the bar's authored width, taken once: a reused bar may have been left short.
   if (_fillMaxValue < 0 && CurrentLifeBar) _fillMaxValue = CurrentLifeBar->GetSizeDelta().x;
   _view = View{};
@@ -53,10 +54,22 @@ void EnemyAIHealhBar::OnDisable() {
 
 void EnemyAIHealhBar::LateUpdate() {
   if (!FightFeedback::Enabled) return;
-  // Turned only when it no longer faces the camera: an untouched bar keeps its cached transform.
-  if (HealthBarRoot && _mainCam) {
+  // Faces the camera: its local rotation undoes its parent's. Worked out again only when the
+  // camera, the parent's rotation or the bar's own turn changed since, so an enemy that walks
+  // without turning costs a comparison.
+  if (engine::Transform* root = HealthBarRoot.Get(); root && _mainCam) {
     const engine::Quaternion facing = _mainCam->GetTransform().GetRotation();
-    if (!(HealthBarRoot->GetRotation() == facing)) HealthBarRoot->SetRotation(facing);
+    const engine::Transform* parent = root->GetParent();
+    const engine::Quaternion parentRotation = parent ? parent->GetRotation() : engine::Quaternion::Identity();
+    if (!_faced || !engine::Transform::Same(facing, _facedCamera) ||
+        !engine::Transform::Same(parentRotation, _facedParent) ||
+        !engine::Transform::Same(root->GetLocalRotation(), _facedLocal)) {
+      root->SetLocalRotation(parent ? (parentRotation.Inverse() * facing).Normalized() : facing);
+      _faced = true;
+      _facedCamera = facing;
+      _facedParent = parentRotation;
+      _facedLocal = root->GetLocalRotation();
+    }
   }
   if (!_animating) return;
   const double now = engine::Time::GameTime();

@@ -69,4 +69,7 @@ class EnemyAIHealhBar : public engine::Component {
   FloatingTexts _numbers;
   float _fillMaxValue = -1;
   bool _animating = false;
+  // What the last turn to the camera was worked out from.
+  bool _faced = false;
+  engine::Quaternion _facedCamera, _facedParent, _facedLocal;
 };

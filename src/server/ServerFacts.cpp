@@ -274,7 +274,7 @@ int64_t ServerFacts::NowMs(cloud::FunctionContext& ctx) {
 }
 
 void ServerFacts::EnsureTables(cloud::FunctionContext& ctx) {
-  ctx.Db().Exec(
+  ctx.Db().ExecOnce(
       "CREATE TABLE IF NOT EXISTS match_facts ("
       "  player_id TEXT NOT NULL, match_id TEXT NOT NULL, mode INTEGER NOT NULL, started_at TEXT NOT NULL,"
       "  ended_at TEXT, won INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (player_id, match_id)) WITHOUT ROWID;"

@@ -19,7 +19,7 @@ using GromvarConstants::CloudDataConstants;
 
 void ServerMatchPayments::EnsureTables(cloud::FunctionContext& ctx) {
   ServerFacts::EnsureTables(ctx);
-  ctx.Db().Exec(
+  ctx.Db().ExecOnce(
       "CREATE TABLE IF NOT EXISTS match_payments ("
       "  player_id TEXT NOT NULL, match_id TEXT NOT NULL, source TEXT NOT NULL, paid_micros INTEGER NOT NULL,"
       "  paid_at TEXT NOT NULL, PRIMARY KEY (player_id, match_id, source)) WITHOUT ROWID;"

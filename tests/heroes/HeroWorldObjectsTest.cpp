@@ -1,3 +1,6 @@
+#include <cmath>
+#include <functional>
+
 #include "HeroFixture.h"
 #include "heroes/EnemyAIHealhBar.h"
 #include "heroes/HeroTemplates.h"
@@ -98,6 +101,46 @@ TEST_F(HeroWorldObjectsTest, AHealthBarOfNoMaximumIsEmptyNotADivisionByZero) {
   } rows[] = {{0, 100, 0}, {50, 100, 0.5f}, {150, 100, 1}, {10, 0, 0}, {0, 0, 0}, {-5, 100, 0}};
   for (const Row& r : rows)
     EXPECT_FLOAT_EQ(EnemyAIHealhBar::FillWidth(200, r.Current, r.Max), 200 * r.Share) << r.Current << "/" << r.Max;
+}
+
+// The bar's world rotation is the camera's, whatever its holder does: turns, moves, a turn of the
+// camera, a second bar on the same holder.
+TEST_F(HeroWorldObjectsTest, AnEnemyBarFacesTheCameraAfterEveryTurnOfItsHolderOrTheCamera) {
+  StartWith(Enums::GameMode::Hunt);
+  engine::Camera* cam = engine::Camera::Main();
+  ASSERT_TRUE(cam);
+  engine::GameObject* holder = engine::GameObject::Create("BarHolder");
+  EnemyAIHealhBar* bar = EnemyAIHealhBar::Create(holder->GetTransform());
+  ASSERT_TRUE(bar && bar->HealthBarRoot);
+  auto faces = [&] {
+    const engine::Quaternion a = bar->HealthBarRoot->GetRotation(), b = cam->GetTransform().GetRotation();
+    return std::abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w) > 0.99999f;
+  };
+  struct Row {
+    const char* Change;
+    std::function<void()> Apply;
+  } rows[] = {
+      {"none", [] {}},
+      {"holder turned", [&] { holder->GetTransform().SetRotation(engine::Quaternion::Euler(0, 70, 0)); }},
+      {"holder moved",
+       [&] {
+         holder->GetTransform().SetPosition({3, 0, -4});
+       }},
+      {"holder turned again",
+       [&] {
+         holder->GetTransform().Rotate({0, -115, 0});
+       }},
+      {"camera turned",
+       [&] {
+         cam->GetTransform().SetRotation(cam->GetTransform().GetRotation() * engine::Quaternion::Euler(5, 0, 0));
+       }},
+      {"bar turned away", [&] { bar->HealthBarRoot->SetLocalRotation(engine::Quaternion::Euler(0, 30, 0)); }},
+  };
+  for (const Row& r : rows) {
+    r.Apply();
+    engine::Engine::StepFrames(1);
+    EXPECT_TRUE(faces()) << r.Change;
+  }
 }
 
 TEST_F(HeroWorldObjectsTest, TheCameraSizesItsViewByTheLocalHerosRange) {

@@ -68,6 +68,27 @@ const TransformCase kCases[] = {
      [](Chain& c) {
        c.Other->SetPosition({-9, 0, 9});
      }},
+    // A move keeps the rotations below cached; the turn after it must still reach them.
+    {"RootMovedReadThenTurned",
+     [](Chain& c) {
+       c.Root->SetPosition({-2, 0, 6});
+       (void)c.Leaf->GetRotation();
+       (void)c.Leaf->GetPosition();
+       c.Root->SetRotation(Quaternion::Euler(0, -25, 0));
+     }},
+    {"MidGivenItsOwnValuesThenTheRootTurned",
+     [](Chain& c) {
+       c.Mid->SetLocalRotation(c.Mid->GetLocalRotation());
+       c.Mid->SetLocalPosition(c.Mid->GetLocalPosition());
+       (void)c.Leaf->GetRotation();
+       c.Root->Rotate({0, 15, 0});
+     }},
+    {"LeafMovedUnderAnotherThenItsNewParentTurned",
+     [](Chain& c) {
+       c.Leaf->SetParent(c.Other);
+       (void)c.Leaf->GetRotation();
+       c.Other->SetLocalEulerAngles({0, 120, 0});
+     }},
 };
 
 class TransformCacheTest : public EngineTest, public ::testing::WithParamInterface<TransformCase> {};
