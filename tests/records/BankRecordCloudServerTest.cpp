@@ -40,7 +40,11 @@ TEST_F(BankRecordCloudServerTest, AForgedWholeSaveKeepsTheStoredCounters) {
   PlayerBankCloudSaveController* bank = Hub().BankDataController;
   bank->AddRewardBankData(Enums::RewardType::Gold, 50, true);
   bank->AddRewardBankData(Enums::RewardType::Diamond, 4, true);
-  ASSERT_TRUE(PumpUntil([&] { return (*Stored("Player_Bank_Data"))["PlayerDiamond"] == 4; }));
+  // Both credits stored before the record is taken: they are two calls, which may answer in either order.
+  ASSERT_TRUE(PumpUntil([&] {
+    const engine::Json now = *Stored("Player_Bank_Data");
+    return now["PlayerDiamond"] == 4 && now["PlayerGold"] == 50;
+  }));
   const engine::Json stored = *Stored("Player_Bank_Data");
 
   // The client's own whole save, with counters it made up.
