@@ -450,7 +450,7 @@ FunctionReply GrantBestiary(cloud::FunctionContext& ctx, cloud::FunctionArgs& in
   if (!task) return Refuse(404, "BESTIARY", key, "unknown species");
   if (milestone >= task->GetMilestoneCount()) return Refuse(404, "BESTIARY", key, "the species has no such milestone");
   EnsureTables(ctx);
-  // The highest milestone claimed per species.
+  // The highest milestone claimed for each species.
   std::map<int, int> highest;
   {
     auto st = ctx.Db().Prepare(
