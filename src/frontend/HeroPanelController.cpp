@@ -10,6 +10,7 @@
 #include "common/TutorialEvents.h"
 #include "frontend/BottomBarControl.h"
 #include "frontend/GromButton.h"
+#include "frontend/HeroUpgradeFlow.h"
 #include "frontend/SimulatedLoadingBar.h"
 #include "match/MainApp.h"
 #include "platform/engine/Debug.h"
@@ -20,7 +21,6 @@
 #include "records/HeroesProgressCloudSaveDataController.h"
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
-#include "services/CloudCodeManager.h"
 #include "services/RemoteConfigDataManager.h"
 #include "shop/OfferManager.h"
 #include "sound/SoundManager.h"
@@ -263,7 +263,7 @@ void HeroPanelController::UpgradeHunter() {
   const UpgradeCheck check = CheckUpgrade(e.Owned ? e.Tokens : 0, e.Level, BankGold(), _levelUpRequirementData);
   if (check == UpgradeCheck::MaxLevel) return;
   int id = 0;
-  if (check == UpgradeCheck::Ready && e.Owned && engine::TryParseInt(e.Id, id) && CloudCodeManager::Instance()) {
+  if (check == UpgradeCheck::Ready && e.Owned && engine::TryParseInt(e.Id, id) && HeroUpgradeFlow::CanAsk()) {
     if (SoundManager* sound = SoundManager::Instance()) sound->UISoundPlay(Enums::MainMenuSoundTypes::CharacterUpgrade);
     _view.UpgradeInFlight = true;
     _view.LastUpgrade = "asked the service";
@@ -282,16 +282,16 @@ void HeroPanelController::UpgradeHunter() {
 }
 
 engine::Task<void> HeroPanelController::Upgrade(int heroId, int index) {
-  auto call = CloudCodeManager::Instance()->CloudCodeUpgradeHero(heroId);
-  std::optional<CloudCodeManager::UpgradeHeroResponse> reply = co_await call.Guard(this);
+  auto call = HeroUpgradeFlow::Upgrade(heroId);
+  std::optional<HeroUpgradeAnswer> reply = co_await call.Guard(this);
   _view.UpgradeInFlight = false;
   if (!reply)
     _view.LastUpgrade = "the service did not answer; nothing changed";
-  else if (reply->status != 200)
-    _view.LastUpgrade = "refused: " + reply->message;
+  else if (reply->Status != 200)
+    _view.LastUpgrade = "refused: " + reply->Message;
   else
     _view.LastUpgrade =
-        fmt::format("upgraded to level {}, {} tokens and {} gold left", reply->level + 1, reply->tokens, reply->gold);
+        fmt::format("upgraded to level {}, {} tokens and {} gold left", reply->Level + 1, reply->Tokens, reply->Gold);
   RefreshHerosData();
   if (_view.SelectedIndex != index && index >= 0 && static_cast<size_t>(index) < _entries.size())
     SelectHunter(index, _entries[static_cast<size_t>(index)].Id, _entries[static_cast<size_t>(index)].Owned);
