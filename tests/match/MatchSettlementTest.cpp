@@ -198,7 +198,10 @@ TEST_P(MatchSettlementTest, TheMatchIsSettledOnceWhicheverWayItIsLeft) {
       OpenResult();
       OpenResult();
       Controller()->RewardPlayerUSD();
-      auto again = CloudCodeManager::Instance()->CloudCodeIncreaseUSD(_earnings.CreditedDollars, matchId);
+      // The very call the settlement made, multiplier included: whichever of the two lands first
+      // is the one paid.
+      auto again =
+          CloudCodeManager::Instance()->CloudCodeIncreaseUSD(_earnings.CreditedDollars, matchId, _earnings.Multiplier);
       ASSERT_TRUE(Pump([&] { return again.IsDone(); }));
       Controller()->PlayAgain();
       break;
