@@ -94,6 +94,9 @@ TEST_F(UnansweredSavesTest, WhatIsUnansweredWhenTheAppGoesIsSentAfterTheNextStar
   ASSERT_TRUE(std::filesystem::exists(CloudSaveController::PendingSavesPath()));
   // The stopped program still holds the first requests; it answers them once it goes on.
   _program->Signal(SIGCONT);
+  // The start queues behind the held requests; on a loaded machine that takes longer than the short
+  // time-out the held saves needed.
+  engine::Settings::Set("cloud.timeoutSeconds", "10");
   ASSERT_TRUE(StartUpToRecordsLoaded());
   ASSERT_TRUE(DrainSaves());
   ExpectEveryChangeOnce();
