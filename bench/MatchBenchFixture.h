@@ -58,6 +58,9 @@ class MatchBenchFixture {
     PlayerSetup player;
     player.KeepTutorialFlags = false;
     GameApp::SetUpPlayer(player);
+    // The menu's first frame sets the mode to the player's stored choice: let it pass before a
+    // benchmark picks its own mode, or every mode would play as a hunt.
+    engine::Engine::StepSeconds(0.5);
     return true;
   }
 

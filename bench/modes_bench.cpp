@@ -43,6 +43,10 @@ void PlayMode(benchmark::State& state, Enums::GameMode mode, double seconds) {
       state.SkipWithError("the match did not start");
       break;
     }
+    if (MainApp::Instance()->CurrentGameMode() != mode) {
+      state.SkipWithError("the match started in another mode");
+      break;
+    }
     ScriptedHeroInput::CreateDefault();
     const double start = engine::Time::GameTime();
     const auto wallStart = std::chrono::steady_clock::now();
