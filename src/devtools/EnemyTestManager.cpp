@@ -7,14 +7,17 @@
 #include "ai/enemy/EnemySpawner.h"
 #include "common/AppConstants.h"
 #include "common/GameDataManager.h"
+#include "devtools/TestSceneCameraController.h"
 #include "heroes/HeroMatchContext.h"
 #include "heroes/Player.h"
 #include "heroes/PlayerNetworkObject.h"
 #include "heroes/PlayerStateMachine.h"
+#include "match/CameraController.h"
 #include "match/GameManager.h"
 #include "match/InGamePlayersProgress.h"
 #include "match/MainApp.h"
 #include "match/MatchScenes.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Numbers.h"
 #include "platform/engine/Renderer.h"
@@ -29,6 +32,9 @@ void EnemyTestManager::InstallSceneBuilder() {
     engine::GameObject* go = engine::GameObject::Create("EnemyTestManager");
     go->AddComponent<net::NetworkObject>();
     go->AddComponent<EnemyTestManager>();
+    // The scene's own camera: the match's rig stands still and the test camera follows the hero.
+    if (CameraController* rig = CameraController::Instance()) rig->SetEnabled(false);
+    if (engine::Camera* main = engine::Camera::Main()) main->GetGameObject().AddComponent<TestSceneCameraController>();
   };
 }
 

@@ -1,6 +1,7 @@
 #include "progression/GromWheel.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "platform/engine/Button.h"
@@ -77,6 +78,8 @@ GromWheel::Parts GromWheel::BuildParts(engine::GameObject& root) {
   parts.Content = content;
   parts.Slices = &GameObject::Create("Slices", &c)->GetTransform();
   parts.TutorialBackdrop = GameObject::Create("TutorialBG", &c);
+  parts.BackEffect = GameObject::Create("BackEffect", &c);
+  parts.Confetti = GameObject::Create("Confetti", &c);
   parts.RemainingTime = GameObject::Create("PremiumCount", &c)->AddComponent<engine::Text>();
   parts.Result = GameObject::Create("ResultText", &c)->AddComponent<engine::Text>();
   parts.Warning = GameObject::Create("Warning", &c)->AddComponent<engine::Text>();
@@ -219,11 +222,28 @@ void GromWheel::SpinFailed(const std::string& why) {
 }
 
 engine::Routine GromWheel::SpinRoutine() {
-  if (_wheelData.RotateSecond > 0) co_await engine::WaitForSeconds(_wheelData.RotateSecond);
+  // The back effect and the confetti start at their own lead before the turn's end (at once when
+  // the turn is shorter than the lead).
+  const float turn = std::max(0.0f, _wheelData.RotateSecond);
+  const float back = std::max(0.0f, turn - BackEffectMinusDelay);
+  const float confetti = std::max(0.0f, turn - ConfettiMinusDelay);
+  const std::array<float, 2> marks{std::min(back, confetti), std::max(back, confetti)};
+  float at = 0;
+  for (const float mark : marks) {
+    if (mark > at) co_await engine::WaitForSeconds(mark - at);
+    at = std::max(at, mark);
+    if (_view.At != Stage::Spinning) co_return;
+    View v = _view;
+    v.BackEffect = v.BackEffect || back <= at;
+    v.Confetti = v.Confetti || confetti <= at;
+    Apply(v);
+  }
+  if (turn > at) co_await engine::WaitForSeconds(turn - at);
   Sound(Enums::MainMenuSoundTypes::GromWheelConfetti);
   _isSpinning = false;
   View v = _view;
   v.At = Stage::Result;
+  v.BackEffect = false;
   Apply(v);
   OnWheelResult.Raise(_selectedIndex, _resultValue);
   co_await engine::WaitForSeconds(ResultSeconds);
@@ -276,6 +296,8 @@ void GromWheel::Apply(const View& view) {
   }
   if (_parts.Slices) _parts.Slices->SetLocalEulerAngles({0, 0, view.WheelRotation});
   if (_parts.TutorialBackdrop) _parts.TutorialBackdrop->SetActive(view.TutorialBackdrop);
+  if (_parts.BackEffect) _parts.BackEffect->SetActive(view.BackEffect);
+  if (_parts.Confetti) _parts.Confetti->SetActive(view.Confetti);
   if (_parts.RemainingTime) _parts.RemainingTime->SetText(view.RemainingTime);
   if (_parts.Result) _parts.Result->SetText(view.Result);
   if (_parts.Warning) _parts.Warning->SetText(view.Warning);

@@ -5,7 +5,8 @@
 // match (in "Transition") or for "Transition" (anywhere else) through WheelRequests.
 //
 // A panel: State() is what it shows. Its timed steps: opening (0.275 s), the spin (RotateSecond),
-// the result (0.25 + 0.35 + 0.4 s, then the claim button), the close (0.35 + 0.075 s). Settings that
+// the result (0.25 + 0.35 + 0.4 s, then the claim button; the back effect and the confetti start
+// before the turn ends), the close (0.35 + 0.075 s). Settings that
 // cannot be spun (no slices, weights or scripted indexes that do not match them) and a failed spin
 // show the close button and a warning; nothing is stored.
 #include <optional>
@@ -39,6 +40,8 @@ class GromWheel : public engine::Component, public engine::Singleton<GromWheel> 
     engine::Ref<engine::GameObject> Content;
     engine::Ref<engine::Transform> Slices;
     engine::Ref<engine::GameObject> TutorialBackdrop;
+    engine::Ref<engine::GameObject> BackEffect;
+    engine::Ref<engine::GameObject> Confetti;
     engine::Ref<engine::Text> RemainingTime;
     engine::Ref<engine::Text> Result;
     engine::Ref<engine::Text> Warning;
@@ -57,14 +60,18 @@ class GromWheel : public engine::Component, public engine::Singleton<GromWheel> 
     bool SpinShown = false;
     bool ClaimShown = false;
     bool CloseShown = false;
-    std::string Result;   // "x" + value
-    std::string Warning;  // what could not be done
+    bool BackEffect = false;  // shown 1 s before the turn ends, hidden with the wheel panel
+    bool Confetti = false;    // shown ConfettiMinusDelay s before the turn ends
+    std::string Result;       // "x" + value
+    std::string Warning;      // what could not be done
     bool operator==(const View&) const = default;
   };
 
   // The scene values: the Premium layout overrides and whether slices turn with the wheel.
   static constexpr WheelLayoutOverrides PremiumOverrides{180, 90, 0};
   static constexpr bool PieceRotate = false;
+  static constexpr float ConfettiMinusDelay = 0.5f;
+  static constexpr float BackEffectMinusDelay = 1.0f;
   // The premium play renews every UTC day: its remaining time runs to the next midnight.
   static engine::TimeSpan RemainingPremiumTime(engine::DateTime now);
   // "{0} h {1} m" of the hours and minutes components (24 h reads 0 h 0 m).

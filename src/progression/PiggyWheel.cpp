@@ -6,6 +6,7 @@
 #include "platform/engine/Text.h"
 #include "platform/engine/World.h"
 #include "progression/PiggyBankManager.h"
+#include "progression/UIPiggyInvInfo.h"
 #include "progression/WheelRequests.h"
 #include "records/CloudSaveController.h"
 #include "records/PlayerBankCloudSaveController.h"
@@ -44,6 +45,10 @@ PiggyWheel::Parts PiggyWheel::BuildParts(engine::GameObject& root) {
   parts.Spin = GameObject::Create("Spin", &c)->AddComponent<engine::Button>();
   parts.Claim = GameObject::Create("Claim", &c)->AddComponent<engine::Button>();
   parts.Close = GameObject::Create("Close", &c)->AddComponent<engine::Button>();
+  GameObject* info = GameObject::Create("PiggyInventoryInfo", &c);
+  parts.InventoryInfo = info;
+  for (const PiggyBankInventoryData& data : PiggyBankManager::InventoryData())
+    UIPiggyInvInfo::Create(info->GetTransform(), data.InvType);
   return parts;
 }
 
@@ -195,7 +200,20 @@ engine::Routine PiggyWheel::CloseRoutine() {
   Apply(View{});
 }
 
+void PiggyWheel::DisplayInventoryInfo() {
+  View v = _view;
+  v.InventoryInfoShown = true;
+  Apply(v);
+}
+
+void PiggyWheel::CloseInventoryInfo() {
+  View v = _view;
+  v.InventoryInfoShown = false;
+  Apply(v);
+}
+
 void PiggyWheel::Apply(const View& view) {
+  if (_parts.InventoryInfo) _parts.InventoryInfo->SetActive(view.InventoryInfoShown);
   if (_parts.Slices && (view.SliceLabels != _view.SliceLabels || view.SlicePoses != _view.SlicePoses)) {
     engine::Transform& slices = *_parts.Slices;
     while (slices.ChildCount() > 0) engine::World::DestroyImmediate(&slices.GetChild(0)->GetGameObject());

@@ -36,6 +36,7 @@ class PiggyWheel : public engine::Component, public engine::Singleton<PiggyWheel
     engine::Ref<engine::Button> Spin;
     engine::Ref<engine::Button> Claim;
     engine::Ref<engine::Button> Close;
+    engine::Ref<engine::GameObject> InventoryInfo;  // holds one UIPiggyInvInfo per item kind
   };
   struct View {
     bool Shown = false;
@@ -50,6 +51,7 @@ class PiggyWheel : public engine::Component, public engine::Singleton<PiggyWheel
     bool CloseShown = false;
     std::string Result;  // the won kind's description
     std::string Warning;
+    bool InventoryInfoShown = false;
     bool operator==(const View&) const = default;
   };
 
@@ -68,6 +70,8 @@ class PiggyWheel : public engine::Component, public engine::Singleton<PiggyWheel
   void Close();
   // Spin count and button from the bank's PiggyWheel.
   void UpdateUI();
+  void DisplayInventoryInfo();
+  void CloseInventoryInfo();
   void SpinAnswered(int index, PiggyBankInventoryType kind);
   void SpinFailed(const std::string& why);
 

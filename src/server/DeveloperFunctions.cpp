@@ -42,7 +42,7 @@ bool RefusedOutsideTesting(cloud::FunctionContext& ctx, FunctionReply& refusal) 
 }
 
 void EnsureTable(cloud::FunctionContext& ctx) {
-  ctx.Db().Exec(
+  ctx.Db().ExecOnce(
       "CREATE TABLE IF NOT EXISTS developer_grants ("
       "  player_id TEXT NOT NULL, day TEXT NOT NULL, kind TEXT NOT NULL, total REAL NOT NULL,"
       "  PRIMARY KEY (player_id, day, kind)) WITHOUT ROWID;");

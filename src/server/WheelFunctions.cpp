@@ -203,7 +203,7 @@ FunctionReply SeedTestingDollars(cloud::FunctionContext& ctx, const engine::Json
 void WheelFunctions::AllowTestingSeed(bool on) { g_testingSeed = on; }
 
 void WheelFunctions::EnsureTables(cloud::FunctionContext& ctx) {
-  ctx.Db().Exec(
+  ctx.Db().ExecOnce(
       "CREATE TABLE IF NOT EXISTS wheel_pending (player_id TEXT PRIMARY KEY, multiplier INTEGER NOT NULL,"
       " spun_at TEXT NOT NULL) WITHOUT ROWID;"
       "CREATE TABLE IF NOT EXISTS match_multipliers (player_id TEXT NOT NULL, match_id TEXT NOT NULL,"
@@ -258,7 +258,7 @@ void WheelFunctions::SavePiggyBank(cloud::FunctionContext& ctx, const PiggyBankD
 bool WheelFunctions::ResetPiggyBankForUsdReset(cloud::FunctionContext& ctx) {
   auto bank = ReadPiggy(ctx);
   if (!bank) return false;  // logged; an unreadable record is left for a person to look at
-  ctx.Db().Exec(
+  ctx.Db().ExecOnce(
       "CREATE TABLE IF NOT EXISTS piggy_usd_resets (player_id TEXT PRIMARY KEY, reset_at TEXT NOT NULL) WITHOUT ROWID");
   ctx.Db()
       .Prepare("INSERT OR IGNORE INTO piggy_usd_resets (player_id, reset_at) VALUES (?1, ?2)")

@@ -114,11 +114,6 @@ class GromvarAnalyticsController : public engine::Component {
   void CashRallyClaim(int rewardLevel, int rewardID, float earnedCash);
   void CorvaniTask(int stepNumber, float earnedCash);
 
-#if GAME_DEVELOPER_BUILD
-  // Developer tools only, in the testing environment: one event of each kind with placeholder values.
-  void TestSendAnalytics();
-#endif
-
   Enums::MenuState CurrentMenuState() const { return _currentMenuState; }
 
  private:

@@ -215,36 +215,3 @@ void PlayerSessionAnalyticsData::SendMicroTaskAnalyticsData(const std::string& a
 void PlayerSessionAnalyticsData::SendCloudDataCorruptedEvent(const std::string& cloudDataKey) {
   Send("cloud_Data_corrupted", [&](P& p) { p.CloudPlayerId().Text("cloud_data_key", cloudDataKey); });
 }
-
-#if GAME_DEVELOPER_BUILD
-void PlayerSessionAnalyticsData::SendTestAnalytics() {
-  if (cloud::CloudServices::EnvironmentName() != "testing") {
-    engine::Debug::LogWarning("Analytics test events are sent only in the testing environment");
-    return;
-  }
-  for (const char* name : {"quests_tutorial_click", "quests_tutorial_claim_click", "hunters_tutorial2_upgrade_click",
-                           "huntmode2_unlocked", "shop_unlocked", "clans_unlocked"})
-    SendNoParamAnalyticsData(name);
-  BattlePassRewardClicked("battlepass_reward_click", -1);
-  CoopModeTutorialGameEnd("coopmode_tutorialgame_end", -1);
-  QuestsClicked("quests_click", "test quest", "daily");
-  HuntModeStageStart("huntmode_stage_start", -1, -1, -1, -1);
-  HuntModeStageEnd("huntmode_stage_end", -1, -1, -1, "Victory", -1);
-  CoopModeStageStart("coopmode_stage_start", -1, -1, -1, -1);
-  CoopModeStageEnd("coopmode_stage_end", -1, -1, -1, "Victory", -1, -1);
-  SendMiniBossAnalyticsData("miniboss_rewarded", "-1", "-1");
-  TutorialGame2LevelAchieved("tutorialgame2_level_achieved", -1, -1);
-  TutorialGame3LevelAchieved("tutorialgame3_level_achieved", -1, -1);
-  TutorialGame2End("tutorialgame2_end", -1, "Victory");
-  TutorialGame3End("tutorialgame3_end", -1, "Victory");
-  TrophyRoadLevelAchieved("trophyroad_level_achieved", -1);
-  BattlePassLevelAchieved("battlepass_level_achieved", -1);
-  BeastiaryClick("beastiary_click", -1, -1);
-  PlayerUSDIncrease("increase_usd_balance", "-1");
-  CorvaniVerificationError("corvani_invalid_id_error", "111111", "-1", "-1");
-  CorvaniTransactionError("corvani_trans_timeout", "111111", "-1", "-1", "-1", "-1", "-1", "-1", "-1");
-  MicroTaskClaimResulted("microtask_claim_result", -1, -1);
-  SendMicroTaskAnalyticsData("microtask_firstmatch_go");
-  SendCloudDataCorruptedEvent("-1");
-}
-#endif

@@ -71,11 +71,6 @@ class PlayerSessionAnalyticsData : public engine::Component {
   void SendMicroTaskAnalyticsData(const std::string& analyticsCode);
   void SendCloudDataCorruptedEvent(const std::string& cloudDataKey);
 
-#if GAME_DEVELOPER_BUILD
-  // Developer tools only, in the testing environment: one event of each kind with placeholder values.
-  void SendTestAnalytics();
-#endif
-
  protected:
   void OnEnable() override;
   void OnDisable() override;

@@ -109,6 +109,8 @@ void AdManager::ShowOfferWall() {
     engine::Debug::Log("Ads: no offerwall is available");
 }
 
+void AdManager::LoadInterstitial() { sdk::Ads::LoadInterstitial(); }
+
 void AdManager::LoadBanner() { sdk::Ads::LoadBanner(); }
 void AdManager::DestroyBanner() { sdk::Ads::DestroyBanner(); }
 

@@ -28,6 +28,8 @@ class AdManager : public engine::Component, public engine::Singleton<AdManager> 
   // The ad SDK has a rewarded video loaded (false while it is not started).
   bool IsRewardedVideoAvailable() const;
   void LoadRewardedVideo();
+  // Asks the ad SDK to load an interstitial (shown by nobody in play: the player plays without ads).
+  void LoadInterstitial();
   // An interstitial attempt: only after the ad-free period, with ads on; never shown.
   void DisplayAd();
   // Entering the main menu: an attempt when the interval has passed and no play-again chain runs.

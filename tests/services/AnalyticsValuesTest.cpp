@@ -314,27 +314,5 @@ TEST_F(AnalyticsValuesTest, NoLogLineCarriesTheEmailTheWalletIdOrThePlayerId) {
   }
 }
 
-#if GAME_DEVELOPER_BUILD
-TEST_F(AnalyticsValuesTest, TheTestSendersSendNothingOutsideTheTestingEnvironment) {
-  StartAll();
-  Product().TestSendAnalytics();
-  Session().SendTestAnalytics();
-  EXPECT_TRUE(Lines().empty());
-}
-
-TEST_F(AnalyticsValuesTest, TheTestSendersSendTheEventsNoGameFlowSends) {
-  CloudServicesManager::EnvironmentNameSource = [] { return std::string("testing"); };
-  StartAll();
-  Product().TestSendAnalytics();
-  Session().SendTestAnalytics();
-  CloudServicesManager::EnvironmentNameSource = nullptr;
-  std::set<std::string> names;
-  for (const auto& n : Names()) names.insert(n);
-  for (const char* n : {"quest_open", "quest_claim", "corvani_sign_up_link", "first_trade_link", "first_trade_claim",
-                        "quests_tutorial_click", "coopmode_tutorialgame_end", "quests_click"})
-    EXPECT_TRUE(names.count(n)) << n;
-}
-#endif
-
 }  // namespace
 }  // namespace recordstest

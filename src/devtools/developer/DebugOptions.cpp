@@ -9,8 +9,10 @@
 
 #include "common/AppConstants.h"
 #include "common/ClipboardExtension.h"
+#include "devtools/developer/AuthoringTools.h"
 #include "devtools/developer/CallbackLinks.h"
 #include "devtools/developer/DeveloperGate.h"
+#include "devtools/developer/DeveloperMatch.h"
 #include "devtools/developer/GameSavedDataController.h"
 #include "frontend/JoinSessionPanel.h"
 #include "frontend/ProcessingPanel.h"
@@ -20,9 +22,12 @@
 #include "match/MainApp.h"
 #include "platform/cloud/Authentication.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Image.h"
 #include "platform/engine/Numbers.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/World.h"
+#include "platform/sdk/Ads.h"
 #include "platform/sdk/DebugOptionsPanel.h"
 #include "records/BasicCloudSaveDataController.h"
 #include "records/CloudSaveController.h"
@@ -454,6 +459,50 @@ bool DebugOptions::ShowRewardedVideo() {
   return true;
 }
 
+bool DebugOptions::QMirrorq() {
+  if (!DeveloperGate::Allows("QMirrorq")) return false;
+  int flipped = 0;
+  for (engine::Image* image : engine::FindObjectsOfType<engine::Image>(true)) {
+    if (image->GetGameObject().GetName() != "BG") continue;
+    image->SetMaskable(!image->GetMaskable());
+    ++flipped;
+  }
+  engine::Debug::Log("QMirrorq: {0} \"BG\" image masks flipped", flipped);
+  if (AuthoringTools::QMirror* mirror = AuthoringTools::QMirror::Instance()) mirror->Random();
+  return true;
+}
+
+bool DebugOptions::KillAllAIPlayers() {
+  if (!DeveloperGate::Allows("KillAllAIPlayers")) return false;
+  GameManager* game = GameManager::Instance();
+  if (!game) {
+    engine::Debug::LogWarning("KillAllAIPlayers: no match is running");
+    return false;
+  }
+  DeveloperMatch::SRKillAIPlayers(*game);
+  return true;
+}
+
+bool DebugOptions::ShowInterstitial() {
+  if (!DeveloperGate::Allows("ShowInterstitial")) return false;
+  AdManager* ads = AdManager::Instance();
+  if (!ads) return false;
+  if (sdk::Ads::IsInterstitialReady())
+    sdk::Ads::ShowInterstitial();
+  else
+    engine::Debug::Log("ShowInterstitial: the ad SDK has no interstitial ready");
+  ads->LoadInterstitial();
+  return true;
+}
+
+bool DebugOptions::ResetAdsFirstTime() {
+  if (!DeveloperGate::Allows("ResetAdsFirstTime")) return false;
+  AdManager* ads = AdManager::Instance();
+  if (!ads) return false;
+  ads->ResetFirstTime();
+  return true;
+}
+
 bool DebugOptions::InterstitialActive() {
   if (!DeveloperGate::Allows("InterstitialActive")) return false;
   AdManager* ads = AdManager::Instance();
@@ -530,6 +579,7 @@ const std::vector<std::pair<const char*, ActionRun>>& Actions() {
       {"OpenAllCharacters", AsTask(DebugOptions::OpenAllCharacters)},
       {"SkipAds", AsTask(DebugOptions::SkipAds)},
       {"CompleteRewardLadder", AsTask(DebugOptions::CompleteRewardLadder)},
+      {"QMirrorq", AsTask(DebugOptions::QMirrorq)},
       {"CopyPlayerID", AsTask(DebugOptions::CopyPlayerID)},
       {"SignoutGoogle", AsTask(DebugOptions::SignoutGoogle)},
       {"ResetTutorial", AsTask(DebugOptions::ResetTutorial)},
@@ -551,10 +601,13 @@ const std::vector<std::pair<const char*, ActionRun>>& Actions() {
       {"RefreshGame", AsTask(DebugOptions::RefreshGame)},
       {"EnemyTest", AsTask(DebugOptions::EnemyTest)},
       {"MainMenu", AsTask(DebugOptions::MainMenu)},
+      {"KillAllAIPlayers", AsTask(DebugOptions::KillAllAIPlayers)},
       {"CloseProcessingPanel", AsTask(DebugOptions::CloseProcessingPanel)},
       {"TestCameraPerspective", AsTask(DebugOptions::TestCameraPerspective)},
       {"TestCameraDefault", AsTask(DebugOptions::TestCameraDefault)},
       {"ShowRewardedVideo", AsTask(DebugOptions::ShowRewardedVideo)},
+      {"ShowInterstitial", AsTask(DebugOptions::ShowInterstitial)},
+      {"ResetAdsFirstTime", AsTask(DebugOptions::ResetAdsFirstTime)},
       {"InterstitialActive", AsTask(DebugOptions::InterstitialActive)},
       {"InterstitialDeActive", AsTask(DebugOptions::InterstitialDeActive)},
   };

@@ -49,6 +49,8 @@ class DebugOptions {
   static engine::Task<bool> OpenAllCharacters();
   static engine::Task<bool> SkipAds();
   static bool CompleteRewardLadder();
+  // Every UI image named "BG" has its mask setting flipped, then the mirror draws new values.
+  static bool QMirrorq();
   static bool CopyPlayerID();
   static bool SignoutGoogle();
   static engine::Task<bool> ResetTutorial() { return SetPlayerTutorialProgress(-99); }
@@ -72,6 +74,9 @@ class DebugOptions {
   static bool TestCameraPerspective();
   static bool TestCameraDefault();
   static bool ShowRewardedVideo();
+  static bool KillAllAIPlayers();
+  static bool ShowInterstitial();
+  static bool ResetAdsFirstTime();
   static bool InterstitialActive();
   static bool InterstitialDeActive();
 
