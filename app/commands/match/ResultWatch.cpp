@@ -22,6 +22,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Json.h"
 #include "progression/RewardManager.h"
+#include "progression/RewardPanel.h"
 #include "records/CloudSaveController.h"
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/PlayerStatsCloudDataController.h"
@@ -130,8 +131,15 @@ class ResultWatch : public MatchWatch {
             rewards->ChestOpen();
           }
           if (rewards && rewards->IsRewardPanelOpen()) {
-            run.Log.Add("autopilot closes the reward panel");
-            rewards->ClaimReward();
+            RewardPanel* panel = rewards->Panel();
+            if (panel->State().ChestOpenShown) {
+              run.Log.Add("autopilot opens the chest of the reward panel");
+              panel->ChestOpenAnimated();
+            }
+            if (panel->State().NextEnabled) {
+              run.Log.Add("autopilot taps the reward panel on");
+              rewards->ClaimReward();
+            }
           }
           return _built;
         },
