@@ -201,6 +201,7 @@ engine::Task<void> RewardManager::RewardPlayer(SingleRewardContent reward, Rewar
   if (!code || key.empty()) {
     engine::Debug::LogError("Reward of source {0} not granted: {1}", SourceName(rewardSource),
                             code ? "the grant names no key" : "no cloud-code client");
+    if (!grantKey.empty()) NoteAnswer(grantKey, GrantAnswer{false, 0, {}});
     OnRewardRefused.Raise(rewardSource, key, 0);
     if (isAnimate) ClosePanel();
     co_return;
@@ -210,6 +211,7 @@ engine::Task<void> RewardManager::RewardPlayer(SingleRewardContent reward, Rewar
       co_await code->CloudCodeGrantReward(SourceName(rewardSource), key, std::move(extra)).Guard(this);
   _lastGrantStatus = outcome.Status;
   if (!outcome.Granted) {
+    NoteAnswer(grantKey, GrantAnswer{false, outcome.Status, {}});
     OnRewardRefused.Raise(rewardSource, key, outcome.Status);
     // Nothing to show: the panel that was asked for closes at once, so the screens waiting for it
     // (the result after a chest) go on.
@@ -229,9 +231,31 @@ engine::Task<void> RewardManager::RewardPlayer(SingleRewardContent reward, Rewar
   _gainRewardValues.clear();
   for (const SingleReward& entry : credited.Reward) _gainRewardValues.push_back(entry.MaxAmount);
   SendRewardAnalytics(credited, rewardSource, -1);
+  NoteAnswer(grantKey, GrantAnswer{true, outcome.Status, credited.Reward});
   OnRewardGranted.Raise(credited, rewardSource, grantKey);
   _shownReward = credited;
   if (isAnimate) AnimateReward(credited, false);
+}
+
+float RewardManager::GrantAnswer::Amount(Enums::RewardType type) const {
+  float sum = 0;
+  for (const SingleReward& r : Credited)
+    if (r.RewardType == type) sum += r.MaxAmount;
+  return sum;
+}
+
+const RewardManager::GrantAnswer* RewardManager::AnswerFor(const std::string& grantKey) const {
+  for (const auto& [key, answer] : _answers)
+    if (key == grantKey) return &answer;
+  return nullptr;
+}
+
+void RewardManager::NoteAnswer(const std::string& grantKey, GrantAnswer answer) {
+  constexpr size_t Kept = 8;
+  std::erase_if(_answers, [&](const auto& kept) { return kept.first == grantKey; });
+  _answers.emplace_back(grantKey, std::move(answer));
+  if (_answers.size() > Kept) _answers.erase(_answers.begin());
+  OnGrantAnswered.Raise(grantKey);
 }
 
 void RewardManager::SendRewardAnalytics(const SingleRewardContent& reward, RewardSource rewardSource,

@@ -71,6 +71,18 @@ class RewardManager : public engine::Component, public engine::Singleton<RewardM
   // The last grant's outcome: granted (and what) or the service's refusal.
   bool LastGrantPaid() const { return _lastGrantPaid; }
   int LastGrantStatus() const { return _lastGrantStatus; }
+  // The service's answer to a grant under `grantKey` (the last few are kept): paid, and what it
+  // credited. Null while unanswered.
+  struct GrantAnswer {
+    bool Paid = false;
+    int Status = 0;
+    std::vector<SingleReward> Credited;
+    // The credited sum of one type.
+    float Amount(Enums::RewardType type) const;
+  };
+  const GrantAnswer* AnswerFor(const std::string& grantKey) const;
+  // Raised with the key once any keyed grant was answered, paid or refused.
+  static inline engine::Event<const std::string&> OnGrantAnswered;
   // Raised when the service refused a grant (source, key, status).
   static inline engine::Event<RewardSource, const std::string&, int> OnRewardRefused;
   // Shows a bundle; with `isFake` its amounts are rolled first (nothing is credited).
@@ -140,7 +152,9 @@ class RewardManager : public engine::Component, public engine::Singleton<RewardM
   bool _lastGrantPaid = false;
   int _lastGrantStatus = 0;
   int _pendingRank = -1;  // the rank GainEndGameRewards hands to the next grant
+  void NoteAnswer(const std::string& grantKey, GrantAnswer answer);
   engine::Task<void> _grant;
+  std::vector<std::pair<std::string, GrantAnswer>> _answers;  // oldest first
   engine::Ref<::ChestInfo> _chestInfo;
   engine::Ref<::RewardPanel> _panel;
   engine::Ref<::ChestRewardUI> _chestPanel;

@@ -75,6 +75,11 @@ class ResultWatch : public MatchWatch {
       _built = true;
       log->Add("result built: " + s.Panel + " panel, match " + s.MatchId);
     });
+    subs += ResultPanelBase::OnResultGrantShown.Subscribe([this, log](const ResultSummary& s) {
+      _summary = s;
+      log->Add("result shows the service's end-of-match grant: trophies " + s.Trophies + ", battle tokens " +
+               s.BattleTokens);
+    });
     subs += ResultServer::OnServerCall.Subscribe([this, log](const std::string& name, const std::string& matchId) {
       _calls.push_back(name + " (match " + matchId + ")");
       log->Add("server call " + name + " for match " + matchId);
