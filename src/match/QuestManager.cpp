@@ -1,9 +1,11 @@
 #include "match/QuestManager.h"
 
 #include "common/GameDataManager.h"
+#include "common/QuestsConstants.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
+#include "progression/ProgressionRequests.h"
 #include "records/BestiaryCloudSaveDataController.h"
 #include "records/CloudSaveController.h"
 #include "records/QuestsCloudSaveDataController.h"
@@ -41,6 +43,16 @@ void QuestManager::SetQuestsDatas(std::vector<QuestsData> lists) {
 
 void QuestManager::OnEnable() {
   _recordsLoaded = CloudSaveController::OnCloudSaveDataLoaded.Subscribe(this, [this] { RenewFromRecords(); });
+  // Claims count as quest events the moment they are made; the service checks them against its own.
+  auto claimed = [this](const char* event) {
+    CompleteQuest(Enums::QuestType::PlayerEvents, event, 1, true);
+    CloudSaveController* hub = CloudSaveController::Instance();
+    if (hub && hub->QuestsDataController) hub->QuestsDataController->SavePlayerQuestData();
+  };
+  _claims += ProgressionRequests::OnSeasonPassClaimRequested.Subscribe(
+      this, [claimed](int, int, int) { claimed(GromvarConstants::QuestsConstants::SeasonPassClaim); });
+  _claims += ProgressionRequests::OnTrophyRoadClaimRequested.Subscribe(
+      this, [claimed](int) { claimed(GromvarConstants::QuestsConstants::TrophyClaim); });
 }
 
 void QuestManager::RenewFromRecords() {

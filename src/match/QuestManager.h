@@ -31,10 +31,14 @@ class QuestManager : public engine::Component, public engine::Singleton<QuestMan
  protected:
   void Awake() override { ClaimInstance(this, true); }
   void OnEnable() override;
-  void OnDisable() override { _recordsLoaded.Reset(); }
+  void OnDisable() override {
+    _recordsLoaded.Reset();
+    _claims.Clear();
+  }
   void OnDestroy() override { ReleaseInstance(this); }
 
  private:
   std::vector<QuestsData> _ownLists;
   engine::Subscription _recordsLoaded;
+  engine::Subscriptions _claims;
 };

@@ -1,0 +1,122 @@
+#include "progression/ProgressionFlow.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "progression/ProgressionRequests.h"
+#include "progression/RewardManager.h"
+#include "records/CloudSaveController.h"
+#include "records/TrophyRoadProgressDataController.h"
+#include "services/CloudCodeManager.h"
+#include "services/RemoteConfigDataManager.h"
+
+ProgressionFlow* ProgressionFlow::Ensure() {
+  if (ProgressionFlow* live = Instance()) return live;
+  return engine::GameObject::Create("ProgressionFlow")->AddComponent<ProgressionFlow>();
+}
+
+void ProgressionFlow::Awake() {
+  ClaimInstance(this, true);
+  _requests += ProgressionRequests::OnSeasonPassClaimRequested.Subscribe(
+      this, [this](int season, int tier, int track) { ClaimSeasonPass(season, tier, track); });
+  _requests +=
+      ProgressionRequests::OnTrophyRoadClaimRequested.Subscribe(this, [this](int step) { ClaimTrophyRoad(step); });
+  _requests += ProgressionRequests::OnQuestClaimRequested.Subscribe(
+      this, [this](int list, const std::string& period, int quest, const SingleReward& reward) {
+        ClaimQuest(list, period, quest, reward);
+      });
+  _requests += ProgressionRequests::OnBestiaryClaimRequested.Subscribe(
+      this, [this](int recurrence, const std::string& period, int species, int milestone, const SingleReward& reward) {
+        ClaimBestiary(recurrence, period, species, milestone, reward);
+      });
+  _requests +=
+      ProgressionRequests::OnSeasonEndAccepted.Subscribe(this, [this](int season) { AcceptSeasonEnd(season); });
+  // What the claims' replies credited, shown as the service answered.
+  _requests +=
+      CloudCodeManager::OnSeasonPassRewardGranted.Subscribe(this, [](const SingleRewardContent& credited, int track) {
+        RewardManager::Ensure()->AnimateResponseReward(credited, RewardManager::RewardSource::SP, track);
+      });
+  _requests += CloudCodeManager::OnTrophyRoadRewardGranted.Subscribe(
+      this, [this](const std::vector<SingleReward>& credited, int step) {
+        const auto waiting = std::find(_trophyStepsShownOnReply.begin(), _trophyStepsShownOnReply.end(), step);
+        if (waiting == _trophyStepsShownOnReply.end()) return;
+        _trophyStepsShownOnReply.erase(waiting);
+        SingleRewardContent shown;
+        const SingleRewardContent* step_ =
+            RemoteConfigDataManager::Instance()
+                ? RemoteConfigDataManager::Instance()->GetTrophyPathData().GetPathReward(step)
+                : nullptr;
+        shown.RewardContentType = step_ ? step_->RewardContentType : Enums::RewardContentType::Box;
+        shown.Name = step_ ? step_->Name : std::string();
+        shown.Reward = credited;
+        RewardManager::Ensure()->AnimateResponseReward(shown, RewardManager::RewardSource::TROPHYROAD, -1);
+      });
+}
+
+void ProgressionFlow::OnDestroy() {
+  _requests.Clear();
+  ReleaseInstance(this);
+}
+
+void ProgressionFlow::ClaimSeasonPass(int season, int tier, int track) {
+  CloudCodeManager* code = CloudCodeManager::Instance();
+  if (!code) {
+    engine::Debug::LogError("Season pass claim of tier {0} not sent: no cloud-code client", tier);
+    return;
+  }
+  _claim = code->CloudCodeClaimSeasonPass(std::to_string(season), std::to_string(tier), std::to_string(track));
+}
+
+void ProgressionFlow::ClaimTrophyRoad(int step) {
+  CloudCodeManager* code = CloudCodeManager::Instance();
+  CloudSaveController* hub = CloudSaveController::Instance();
+  RemoteConfigDataManager* remote = RemoteConfigDataManager::Instance();
+  if (!code || !hub || !hub->TrophyRoadProgressController || !remote) {
+    engine::Debug::LogError("Trophy road claim of step {0} not sent: the services are not ready", step);
+    return;
+  }
+  hub->TrophyRoadProgressController->SetTrophyRoadLocal(step, true);
+  const SingleRewardContent* reward = remote->GetTrophyPathData().GetPathReward(step);
+  const bool single =
+      reward && reward->RewardContentType == Enums::RewardContentType::Single && !reward->Reward.empty() &&
+      !(reward->Reward.front().RewardType == Enums::RewardType::CharacterToken && reward->Reward.front().RewardID < 0);
+  if (single) {
+    // A fixed single reward: shown at once at its maximum; the service credits the same.
+    RewardManager::Ensure()->AnimateResponseReward(*reward, RewardManager::RewardSource::TROPHYROAD, -1);
+  } else {
+    // A box is rolled and a random hero chosen by the service: shown when it answered.
+    _trophyStepsShownOnReply.push_back(step);
+  }
+  _claim = code->CloudCodeClaimTrophyRoad(std::to_string(step));
+}
+
+namespace {
+SingleRewardContent SingleOf(const SingleReward& reward) {
+  SingleRewardContent bundle;
+  bundle.RewardContentType = Enums::RewardContentType::Single;
+  bundle.Reward.push_back(reward);
+  return bundle;
+}
+}  // namespace
+
+void ProgressionFlow::ClaimQuest(int list, const std::string& period, int quest, const SingleReward& reward) {
+  RewardManager* rewards = RewardManager::Ensure();
+  rewards->GainKeyedReward(SingleOf(reward), true, RewardManager::RewardSource::QUESTS,
+                           std::to_string(list) + "/" + period + "/" + std::to_string(quest),
+                           {{"list", list}, {"period", period}, {"quest", quest}});
+  _claim = rewards->PendingGrant();
+}
+
+void ProgressionFlow::ClaimBestiary(int recurrence, const std::string& period, int species, int milestone,
+                                    const SingleReward& reward) {
+  RewardManager* rewards = RewardManager::Ensure();
+  rewards->GainKeyedReward(
+      SingleOf(reward), true, RewardManager::RewardSource::BESTIARY,
+      std::to_string(recurrence) + "/" + period + "/" + std::to_string(species) + "/" + std::to_string(milestone),
+      {{"list", recurrence}, {"species", species}, {"milestone", milestone}});
+  _claim = rewards->PendingGrant();
+}
+
+void ProgressionFlow::AcceptSeasonEnd(int season) { RewardManager::Ensure()->GainSeasonEnd(season); }

@@ -1,0 +1,38 @@
+#pragma once
+// The claims the progression panels ask for, made here and nowhere else: the season-pass and
+// trophy-road claims, quest and bestiary grants, the season-end payout. It shows each reply in the
+// reward panel: a season-pass tier and a trophy-road box or random-hero step as the service
+// credited them; a single trophy-road step at once at its maximum (never a roll). Persistent.
+#include <string>
+
+#include <vector>
+#include "common/SingleReward.h"
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Singleton.h"
+#include "platform/engine/Task.h"
+
+class ProgressionFlow : public engine::Component, public engine::Singleton<ProgressionFlow> {
+ public:
+  static ProgressionFlow* Ensure();
+  // The last claim call started; done once the service answered and the re-reads ran.
+  const engine::Task<void>& PendingClaim() const { return _claim; }
+
+  void ClaimSeasonPass(int season, int tier, int track);
+  void ClaimTrophyRoad(int step);
+  // Keyed "list/period/quest"; the service pays its copy of the list's quest once.
+  void ClaimQuest(int list, const std::string& period, int quest, const SingleReward& reward);
+  // Keyed "recurrence/period/species/milestone"; paid within the kills the service saw.
+  void ClaimBestiary(int recurrence, const std::string& period, int species, int milestone, const SingleReward& reward);
+  void AcceptSeasonEnd(int season);
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Task<void> _claim;
+  std::vector<int> _trophyStepsShownOnReply;
+  engine::Subscriptions _requests;
+};
