@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "progression/ProgressionRequests.h"
 #include "progression/RewardManager.h"
+#include "records/BestiaryCloudSaveDataController.h"
 #include "records/CloudSaveController.h"
 #include "records/TrophyRoadProgressDataController.h"
 #include "services/CloudCodeManager.h"
@@ -111,12 +112,25 @@ void ProgressionFlow::ClaimQuest(int list, const std::string& period, int quest,
 
 void ProgressionFlow::ClaimBestiary(int recurrence, const std::string& period, int species, int milestone,
                                     const SingleReward& reward) {
+  _claim = BestiaryGrant(recurrence, period, species, milestone, reward);
+}
+
+engine::Task<void> ProgressionFlow::BestiaryGrant(int recurrence, std::string period, int species, int milestone,
+                                                  SingleReward reward) {
   RewardManager* rewards = RewardManager::Ensure();
   rewards->GainKeyedReward(
       SingleOf(reward), true, RewardManager::RewardSource::BESTIARY,
       std::to_string(recurrence) + "/" + period + "/" + std::to_string(species) + "/" + std::to_string(milestone),
       {{"list", recurrence}, {"species", species}, {"milestone", milestone}});
-  _claim = rewards->PendingGrant();
+  engine::Task<void> grant = rewards->PendingGrant();
+  co_await grant.Guard(this);
+  if (!rewards->LastGrantPaid()) co_return;
+  // Paid: the milestone is counted claimed and its kills start again.
+  CloudSaveController* hub = CloudSaveController::Instance();
+  if (!hub || !hub->BestiaryDataController) co_return;
+  hub->BestiaryDataController->SetPlayerBestiaryClaimValue(static_cast<Enums::Recurrence>(recurrence),
+                                                           static_cast<Enums::EnemyName>(species), milestone + 1);
+  co_await hub->BestiaryDataController->SavePlayerBestiaryData(Enums::Recurrence::General, false).Guard(this);
 }
 
 void ProgressionFlow::AcceptSeasonEnd(int season) { RewardManager::Ensure()->GainSeasonEnd(season); }

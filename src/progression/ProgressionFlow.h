@@ -32,6 +32,7 @@ class ProgressionFlow : public engine::Component, public engine::Singleton<Progr
   void OnDestroy() override;
 
  private:
+  engine::Task<void> BestiaryGrant(int recurrence, std::string period, int species, int milestone, SingleReward reward);
   engine::Task<void> _claim;
   std::vector<int> _trophyStepsShownOnReply;
   engine::Subscriptions _requests;
