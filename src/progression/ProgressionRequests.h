@@ -22,4 +22,8 @@ struct ProgressionRequests {
   static inline engine::Event<int, const std::string&, int, int, const SingleReward&> OnBestiaryClaimRequested;
   // The season-end offer accepted: the ended season's payout.
   static inline engine::Event<int> OnSeasonEndAccepted;
+  // The season-end pop-up's close: show the follow-up offer of that type, or the chain of that type
+  // is over (the offer manager decides whether a follow-up shows).
+  static inline engine::Event<int> OnOfferViewRequested;
+  static inline engine::Event<int> OnOfferClosed;
 };

@@ -19,8 +19,10 @@
 #include "progression/RewardManager.h"
 #include "progression/RewardPanel.h"
 #include "progression/SeasonPassControl.h"
+#include "progression/SeasonPassOffers.h"
 #include "progression/TrophyPassControl.h"
 #include "records/PlayerBankCloudSaveController.h"
+#include "records/PlayerProgressCloudSaveDataController.h"
 #include "records/SeasonPassProgressDataController.h"
 #include "records/TrophyRoadProgressDataController.h"
 #include "services/CloudCodeManager.h"
@@ -158,6 +160,39 @@ TEST_F(PassRowButtonTest, OnlyAClaimableRowOfTheThreeTrackKindsAsks) {
   EXPECT_EQ(asked, (std::vector<std::pair<T, int>>{
                        {T::TrophyReceived, 1}, {T::SeasonFreeReceived, 1}, {T::SeasonPremiumReceived, 1}}));
 }
+
+struct OfferCase {
+  std::string Name;
+  int Type;
+  int FollowUp;  // -1: the chain ends
+};
+class SeasonEndOfferCloseTest : public testsupport::PanelTest, public ::testing::WithParamInterface<OfferCase> {};
+
+TEST_P(SeasonEndOfferCloseTest, ClosingAsksForTheFollowUpOrEndsTheChainAndPaysNothing) {
+  SeasonPassOffers* offer = SeasonPassOffers::Create(engine::GameObject::Create("Popups")->GetTransform());
+  std::vector<int> viewed, closed, paid;
+  auto a = ProgressionRequests::OnOfferViewRequested.Subscribe([&](int t) { viewed.push_back(t); });
+  auto b = ProgressionRequests::OnOfferClosed.Subscribe([&](int t) { closed.push_back(t); });
+  auto c = ProgressionRequests::OnSeasonEndAccepted.Subscribe([&](int s) { paid.push_back(s); });
+  offer->Initialize(GetParam().Type, "label");
+  EXPECT_EQ(offer->State(), (SeasonPassOffers::View{true, true, GetParam().Type, "label", ""}));
+  EXPECT_TRUE(offer->GetParts().Close->Click());
+  EXPECT_EQ(offer->State(), SeasonPassOffers::View{});
+  if (GetParam().FollowUp >= 0) {
+    EXPECT_EQ(viewed, std::vector<int>{GetParam().FollowUp});
+    EXPECT_TRUE(closed.empty());
+  } else {
+    EXPECT_TRUE(viewed.empty());
+    EXPECT_EQ(closed, std::vector<int>{GetParam().Type});
+  }
+  EXPECT_FALSE(offer->GetParts().Accept->Click()) << "a closed pop-up accepts nothing";
+  EXPECT_TRUE(paid.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, SeasonEndOfferCloseTest,
+                         ::testing::Values(OfferCase{"NonPremium", 7, 8}, OfferCase{"NonPremiumClose", 8, -1},
+                                           OfferCase{"PremiumClaim", 9, 10}, OfferCase{"PremiumClaimClose", 10, -1}),
+                         testsupport::RowName());
 
 class PassPanelsServiceTest : public recordstest::RecordsFixture {
  protected:
@@ -302,6 +337,20 @@ TEST_F(PassPanelsServiceTest, AFixedTrophyStepShowsAtOnceAtItsMaximumAndABoxWhen
   EXPECT_NE(Rewards->ShownReward().RewardContentType, Enums::RewardContentType::Single) << "shown as its chest";
   EXPECT_TRUE(Hub().TrophyRoadProgressController->IsPlayerClaimed(2));
   EXPECT_EQ(road->State().Rows[2].State, Look::Claimed);
+}
+
+TEST_F(PassPanelsServiceTest, AcceptingTheSeasonEndOfferAsksOnceForTheSeasonBeforeAndNoFollowUp) {
+  SeasonPassOffers* offer = SeasonPassOffers::Create(engine::GameObject::Create("Popups")->GetTransform());
+  std::vector<int> paid, viewed;
+  auto a = ProgressionRequests::OnSeasonEndAccepted.Subscribe([&](int s) { paid.push_back(s); });
+  auto b = ProgressionRequests::OnOfferViewRequested.Subscribe([&](int t) { viewed.push_back(t); });
+  const int active = Hub().PlayerProgressDataController->ProgressData.Data.ActiveSeasonID;
+  offer->Initialize(9, "label");
+  offer->AcceptPressed();
+  offer->AcceptPressed();
+  EXPECT_EQ(paid, std::vector<int>{active - 1});
+  EXPECT_TRUE(viewed.empty()) << "accepting shows nothing further";
+  EXPECT_FALSE(offer->State().Shown);
 }
 
 }  // namespace
