@@ -40,10 +40,7 @@ void ProgressionFlow::Awake() {
         RewardManager::Ensure()->AnimateResponseReward(credited, RewardManager::RewardSource::SP, track);
       });
   _requests += CloudCodeManager::OnTrophyRoadRewardGranted.Subscribe(
-      this, [this](const std::vector<SingleReward>& credited, int step) {
-        const auto waiting = std::find(_trophyStepsShownOnReply.begin(), _trophyStepsShownOnReply.end(), step);
-        if (waiting == _trophyStepsShownOnReply.end()) return;
-        _trophyStepsShownOnReply.erase(waiting);
+      this, [](const std::vector<SingleReward>& credited, int step) {
         SingleRewardContent shown;
         const SingleRewardContent* step_ =
             RemoteConfigDataManager::Instance()
@@ -67,7 +64,8 @@ void ProgressionFlow::ClaimSeasonPass(int season, int tier, int track) {
     engine::Debug::LogError("Season pass claim of tier {0} not sent: no cloud-code client", tier);
     return;
   }
-  _claim = code->CloudCodeClaimSeasonPass(std::to_string(season), std::to_string(tier), std::to_string(track));
+  _claim = Settle("claimSeasonPass",
+                  code->CloudCodeClaimSeasonPass(std::to_string(season), std::to_string(tier), std::to_string(track)));
 }
 
 void ProgressionFlow::ClaimTrophyRoad(int step) {
@@ -79,18 +77,9 @@ void ProgressionFlow::ClaimTrophyRoad(int step) {
     return;
   }
   hub->TrophyRoadProgressController->SetTrophyRoadLocal(step, true);
-  const SingleRewardContent* reward = remote->GetTrophyPathData().GetPathReward(step);
-  const bool single =
-      reward && reward->RewardContentType == Enums::RewardContentType::Single && !reward->Reward.empty() &&
-      !(reward->Reward.front().RewardType == Enums::RewardType::CharacterToken && reward->Reward.front().RewardID < 0);
-  if (single) {
-    // A fixed single reward: shown at once at its maximum; the service credits the same.
-    RewardManager::Ensure()->AnimateResponseReward(*reward, RewardManager::RewardSource::TROPHYROAD, -1);
-  } else {
-    // A box is rolled and a random hero chosen by the service: shown when it answered.
-    _trophyStepsShownOnReply.push_back(step);
-  }
-  _claim = code->CloudCodeClaimTrophyRoad(std::to_string(step));
+  // Shown when the service answered: it rolls a box and picks a random hero; a fixed step is shown
+  // at what it credited, and a refused one not at all.
+  _claim = Settle("claimTrophyRoad", code->CloudCodeClaimTrophyRoad(std::to_string(step)));
 }
 
 namespace {
@@ -101,6 +90,11 @@ SingleRewardContent SingleOf(const SingleReward& reward) {
   return bundle;
 }
 }  // namespace
+
+engine::Task<void> ProgressionFlow::Settle(std::string function, engine::Task<void> call) {
+  co_await call.Guard(this);
+  OnClaimSettled.Raise(function);
+}
 
 void ProgressionFlow::ClaimQuest(int list, const std::string& period, int quest, const SingleReward& reward) {
   RewardManager* rewards = RewardManager::Ensure();

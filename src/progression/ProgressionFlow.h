@@ -1,8 +1,8 @@
 #pragma once
 // The claims the progression panels ask for, made here and nowhere else: the season-pass and
 // trophy-road claims, quest and bestiary grants, the season-end payout. It shows each reply in the
-// reward panel: a season-pass tier and a trophy-road box or random-hero step as the service
-// credited them; a single trophy-road step at once at its maximum (never a roll). Persistent.
+// reward panel as the service credited it, once it answered (a refused claim shows nothing).
+// Persistent.
 #include <string>
 
 #include <vector>
@@ -16,6 +16,8 @@
 class ProgressionFlow : public engine::Component, public engine::Singleton<ProgressionFlow> {
  public:
   static ProgressionFlow* Ensure();
+  // A claim call ran to its end (answered, the re-reads done): "claimSeasonPass", "claimTrophyRoad".
+  static inline engine::Event<const std::string&> OnClaimSettled;
   // The last claim call started; done once the service answered and the re-reads ran.
   const engine::Task<void>& PendingClaim() const { return _claim; }
 
@@ -32,8 +34,8 @@ class ProgressionFlow : public engine::Component, public engine::Singleton<Progr
   void OnDestroy() override;
 
  private:
+  engine::Task<void> Settle(std::string function, engine::Task<void> call);
   engine::Task<void> BestiaryGrant(int recurrence, std::string period, int species, int milestone, SingleReward reward);
   engine::Task<void> _claim;
-  std::vector<int> _trophyStepsShownOnReply;
   engine::Subscriptions _requests;
 };

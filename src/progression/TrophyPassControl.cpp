@@ -2,6 +2,7 @@
 
 #include "common/TutorialEvents.h"
 #include "platform/engine/Debug.h"
+#include "progression/ProgressionFlow.h"
 #include "progression/ProgressionRequests.h"
 #include "progression/SeasonChange.h"
 #include "records/CloudSaveController.h"
@@ -61,13 +62,12 @@ void TrophyPassControl::OnEnable() {
       ProgressionRequests::OnPassRowClaimPressed.Subscribe(this, [this](Enums::PlayerSavedDataType type, int index) {
         if (type == Enums::PlayerSavedDataType::TrophyReceived) ClaimReward(index);
       });
-  _subscriptions += CloudCodeManager::OnFunctionAnswered.Subscribe(
-      this, [this](const std::string& function, const CloudCodeManager::CallResult&) {
-        if (function != "claimTrophyRoad") return;
-        // The road record holds the answer now (a refusal cleared its mark).
-        _pending.clear();
-        UpdatePanel();
-      });
+  _subscriptions += ProgressionFlow::OnClaimSettled.Subscribe(this, [this](const std::string& function) {
+    if (function != "claimTrophyRoad") return;
+    // The road record holds the answer now (a refusal cleared its mark).
+    _pending.clear();
+    UpdatePanel();
+  });
   _subscriptions += CloudSaveController::OnPlayerBankCloudDataUpdated.Subscribe(this, [this] { UpdatePanel(); });
   _subscriptions += CloudSaveController::OnCloudSaveDataLoaded.Subscribe(this, [this] { UpdatePanel(); });
 }

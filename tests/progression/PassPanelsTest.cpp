@@ -305,7 +305,7 @@ TEST_F(PassPanelsServiceTest, ALockedTierIsNotSentAndARefusedClaimMakesItsRowCla
       << "the refused row is not left claimed";
 }
 
-TEST_F(PassPanelsServiceTest, AFixedTrophyStepShowsAtOnceAtItsMaximumAndABoxWhenTheServiceAnswered) {
+TEST_F(PassPanelsServiceTest, ATrophyStepIsShownAsTheServiceCreditedItAndARefusedOneIsClaimableAgain) {
   EarnCounters(25, 0);
   Refresh();
   TrophyPassControl* road = TrophyPassControl::Create(engine::GameObject::Create("Menu")->GetTransform());
@@ -319,11 +319,12 @@ TEST_F(PassPanelsServiceTest, AFixedTrophyStepShowsAtOnceAtItsMaximumAndABoxWhen
   const int gold = Hub().BankDataController->BankData.Data.PlayerGold;
 
   road->ClaimReward(0);
-  EXPECT_EQ(road->State().Rows[0].State, Look::Claimed);
-  EXPECT_TRUE(Rewards->IsRewardPanelOpen()) << "a fixed step is shown at once";
-  EXPECT_EQ(Shown(RT::Gold), first->Reward[0].MaxAmount);
+  EXPECT_EQ(road->State().Rows[0].State, Look::Claimed) << "marked at once";
+  EXPECT_FALSE(Rewards->IsRewardPanelOpen()) << "shown when the service answered, not before";
   ASSERT_TRUE(Answer("claimTrophyRoad"));
   engine::Engine::StepFrames(30);
+  ASSERT_TRUE(Rewards->IsRewardPanelOpen());
+  EXPECT_EQ(Shown(RT::Gold), first->Reward[0].MaxAmount) << "a fixed step at its maximum, never a roll";
   EXPECT_EQ(Hub().BankDataController->BankData.Data.PlayerGold, gold + int(first->Reward[0].MaxAmount));
   Rewards->ClosePanel();
 
@@ -337,6 +338,22 @@ TEST_F(PassPanelsServiceTest, AFixedTrophyStepShowsAtOnceAtItsMaximumAndABoxWhen
   EXPECT_NE(Rewards->ShownReward().RewardContentType, Enums::RewardContentType::Single) << "shown as its chest";
   EXPECT_TRUE(Hub().TrophyRoadProgressController->IsPlayerClaimed(2));
   EXPECT_EQ(road->State().Rows[2].State, Look::Claimed);
+
+  // A local copy that claims more trophies than the service holds: refused, nothing shown or paid,
+  // and the row is claimable again once the answer is in.
+  Rewards->ClosePanel();
+  const int goldBefore = Hub().BankDataController->BankData.Data.PlayerGold;
+  Hub().BankDataController->BankData.Data.PlayerTrophies = 100000;
+  road->UpdatePanel();
+  ASSERT_EQ(road->State().Rows[4].State, Look::Claimable);
+  Answered.clear();
+  road->ClaimReward(4);
+  ASSERT_TRUE(Answer("claimTrophyRoad"));
+  engine::Engine::StepFrames(30);
+  EXPECT_FALSE(Rewards->IsRewardPanelOpen());
+  EXPECT_EQ(Hub().BankDataController->BankData.Data.PlayerGold, goldBefore);
+  EXPECT_FALSE(Hub().TrophyRoadProgressController->IsPlayerClaimed(4));
+  EXPECT_EQ(road->State().Rows[4].State, Look::Claimable);
 }
 
 TEST_F(PassPanelsServiceTest, AcceptingTheSeasonEndOfferAsksOnceForTheSeasonBeforeAndNoFollowUp) {
