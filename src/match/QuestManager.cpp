@@ -6,6 +6,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "progression/ProgressionRequests.h"
+#include "progression/SPQuestControl.h"
 #include "records/BestiaryCloudSaveDataController.h"
 #include "records/CloudSaveController.h"
 #include "records/QuestsCloudSaveDataController.h"
@@ -39,6 +40,20 @@ void QuestManager::SetQuestsDatas(std::vector<QuestsData> lists) {
   _ownLists = std::move(lists);
   QuestsDatas = &_ownLists;
   RenewFromRecords();
+}
+
+void QuestManager::Awake() {
+  ClaimInstance(this, true);
+  // The quests panel shows this copy, the one that counts progress.
+  QuestListsSource::Reader = [] {
+    QuestManager* live = Instance();
+    return live ? live->QuestsDatas : nullptr;
+  };
+}
+
+void QuestManager::OnDestroy() {
+  if (Instance() == this) QuestListsSource::Reader = nullptr;
+  ReleaseInstance(this);
 }
 
 void QuestManager::OnEnable() {

@@ -29,13 +29,13 @@ class QuestManager : public engine::Component, public engine::Singleton<QuestMan
   void CompleteBestiaryQuest(Enums::EnemyName enemy, int count);
 
  protected:
-  void Awake() override { ClaimInstance(this, true); }
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override {
     _recordsLoaded.Reset();
     _claims.Clear();
   }
-  void OnDestroy() override { ReleaseInstance(this); }
+  void OnDestroy() override;
 
  private:
   std::vector<QuestsData> _ownLists;

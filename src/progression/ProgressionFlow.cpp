@@ -9,6 +9,7 @@
 #include "progression/RewardManager.h"
 #include "records/BestiaryCloudSaveDataController.h"
 #include "records/CloudSaveController.h"
+#include "records/QuestsCloudSaveDataController.h"
 #include "records/TrophyRoadProgressDataController.h"
 #include "services/CloudCodeManager.h"
 #include "services/RemoteConfigDataManager.h"
@@ -25,8 +26,8 @@ void ProgressionFlow::Awake() {
   _requests +=
       ProgressionRequests::OnTrophyRoadClaimRequested.Subscribe(this, [this](int step) { ClaimTrophyRoad(step); });
   _requests += ProgressionRequests::OnQuestClaimRequested.Subscribe(
-      this, [this](int list, const std::string& period, int quest, const SingleReward& reward) {
-        ClaimQuest(list, period, quest, reward);
+      this, [this](int list, const std::string& period, int index, const QuestInfo& quest) {
+        ClaimQuest(list, period, index, quest);
       });
   _requests += ProgressionRequests::OnBestiaryClaimRequested.Subscribe(
       this, [this](int recurrence, const std::string& period, int species, int milestone, const SingleReward& reward) {
@@ -96,12 +97,24 @@ engine::Task<void> ProgressionFlow::Settle(std::string function, engine::Task<vo
   OnClaimSettled.Raise(function);
 }
 
-void ProgressionFlow::ClaimQuest(int list, const std::string& period, int quest, const SingleReward& reward) {
+void ProgressionFlow::ClaimQuest(int list, const std::string& period, int index, const QuestInfo& quest) {
+  _claim = QuestGrant(list, period, index, quest);
+}
+
+engine::Task<void> ProgressionFlow::QuestGrant(int list, std::string period, int index, QuestInfo quest) {
   RewardManager* rewards = RewardManager::Ensure();
-  rewards->GainKeyedReward(SingleOf(reward), true, RewardManager::RewardSource::QUESTS,
-                           std::to_string(list) + "/" + period + "/" + std::to_string(quest),
-                           {{"list", list}, {"period", period}, {"quest", quest}});
-  _claim = rewards->PendingGrant();
+  rewards->GainKeyedReward(SingleOf(quest.Reward), true, RewardManager::RewardSource::QUESTS,
+                           std::to_string(list) + "/" + period + "/" + std::to_string(index),
+                           {{"list", list}, {"period", period}, {"quest", index}});
+  engine::Task<void> grant = rewards->PendingGrant();
+  co_await grant.Guard(this);
+  if (!rewards->LastGrantPaid()) co_return;
+  CloudSaveController* hub = CloudSaveController::Instance();
+  if (!hub || !hub->QuestsDataController) co_return;
+  // Paid: the quest shows its tick from now on.
+  hub->QuestsDataController->SetPlayerQuestsData(quest.QuestType, static_cast<Enums::QuestSaveType>(list),
+                                                 quest.Conditionals, 0, true, true);
+  co_await hub->QuestsDataController->SavePlayerQuestData().Guard(this);
 }
 
 void ProgressionFlow::ClaimBestiary(int recurrence, const std::string& period, int species, int milestone,

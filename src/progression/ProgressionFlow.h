@@ -6,6 +6,7 @@
 #include <string>
 
 #include <vector>
+#include "common/QuestsData.h"
 #include "common/SingleReward.h"
 
 #include "platform/engine/Component.h"
@@ -24,7 +25,8 @@ class ProgressionFlow : public engine::Component, public engine::Singleton<Progr
   void ClaimSeasonPass(int season, int tier, int track);
   void ClaimTrophyRoad(int step);
   // Keyed "list/period/quest"; the service pays its copy of the list's quest once.
-  void ClaimQuest(int list, const std::string& period, int quest, const SingleReward& reward);
+  // A paid quest is marked claimed in the quest record.
+  void ClaimQuest(int list, const std::string& period, int index, const QuestInfo& quest);
   // Keyed "recurrence/period/species/milestone"; paid within the kills the service saw.
   void ClaimBestiary(int recurrence, const std::string& period, int species, int milestone, const SingleReward& reward);
   void AcceptSeasonEnd(int season);
@@ -35,6 +37,7 @@ class ProgressionFlow : public engine::Component, public engine::Singleton<Progr
 
  private:
   engine::Task<void> Settle(std::string function, engine::Task<void> call);
+  engine::Task<void> QuestGrant(int list, std::string period, int index, QuestInfo quest);
   engine::Task<void> BestiaryGrant(int recurrence, std::string period, int species, int milestone, SingleReward reward);
   engine::Task<void> _claim;
   engine::Subscriptions _requests;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/Enums.h"
+#include "common/QuestsData.h"
 #include "common/SingleReward.h"
 #include "platform/engine/Event.h"
 
@@ -15,8 +16,8 @@ struct ProgressionRequests {
   // Trophy-road step.
   static inline engine::Event<int> OnTrophyRoadClaimRequested;
   // A quest: its list's save type, the list's period ("" for the fixed lists), its index in the list
-  // and the reward the list names (the service pays its own copy's).
-  static inline engine::Event<int, const std::string&, int, const SingleReward&> OnQuestClaimRequested;
+  // and the quest as the list holds it (the service pays its own copy's reward).
+  static inline engine::Event<int, const std::string&, int, const QuestInfo&> OnQuestClaimRequested;
   // A bestiary milestone: recurrence (0 general, 1 daily, 2 weekly), its period, species, milestone
   // and the reward the list names.
   static inline engine::Event<int, const std::string&, int, int, const SingleReward&> OnBestiaryClaimRequested;
