@@ -1,9 +1,10 @@
 // `game bestiary [--claim SPECIES:M] [--replay]` loads the player as `game records` does and shows
-// the general bestiary list as a player meets it: each species by zone order of the remote list,
-// its kills from the bestiary record, the next milestone and its reward. --claim has the service
+// the bestiary panel as a player meets it: the general list's species under their zones, each with
+// its stars, its kills against the next milestone and its reward, the tabs' trophy locks. --claim has the service
 // grant milestone M of the species (by its enum number) and prints its reply, the reward panel,
 // the balances and the ledger rows; --replay sends the same grant again: nothing moves. The daily
 // and weekly tabs claim the same way with their list number; the service does not check them yet.
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -13,7 +14,10 @@
 #include "GameApp.h"
 #include "GameCommand.h"
 #include "platform/cloud/Authentication.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Numbers.h"
+#include "progression/BestiaryUIControl.h"
+#include "progression/ProgressionFlow.h"
 #include "progression/RewardManager.h"
 #include "records/BestiaryCloudSaveDataController.h"
 #include "records/CloudSaveController.h"
@@ -70,35 +74,54 @@ int RunBestiary(const std::vector<std::string>& args) {
     return 1;
   }
   const auto& list = remote->BestiaryRewardData.BestiaryGeneralData;
-  std::printf("Bestiary (general list, %zu species):\n", list.size());
-  for (const BestiaryData& d : list) {
-    CS_BestiaryData held = hub->BestiaryDataController->GetPlayerBestiaryData(Enums::Recurrence::General, d.EnemyType);
-    const int m = held.ClaimCount;
-    if (m >= d.GetMilestoneCount()) {
-      std::printf("  %-8s %5d kills  every milestone claimed\n", engine::EnumToString(d.EnemyType).c_str(),
-                  held.HuntCount);
-      continue;
+  ProgressionFlow* flow = ProgressionFlow::Ensure();
+  RewardManager* rewards = RewardManager::Ensure();
+  BestiaryUIControl* panel = BestiaryUIControl::Create(engine::GameObject::Create("Menu")->GetTransform());
+  panel->Open();
+  auto print = [panel] {
+    const BestiaryUIControl::View& v = panel->State();
+    std::printf("Bestiary (general list, %zu species, %d claimable; daily tab %s at %s trophies, weekly %s at %s):\n",
+                v.Rows.size(), v.ClaimNotifCount, v.DailyUnlocked ? "open" : "locked", v.DailyLockText.c_str(),
+                v.WeeklyUnlocked ? "open" : "locked", v.WeeklyLockText.c_str());
+    Enums::EnemyZone zone = Enums::EnemyZone::Forest;
+    bool first = true;
+    for (const BestiaryUIControl::Row& r : v.Rows) {
+      if (first || r.Zone != zone) std::printf(" %s\n", engine::EnumToString(r.Zone).c_str());
+      first = false;
+      zone = r.Zone;
+      std::printf("  %-8s stars %d/%d  ", engine::EnumToString(r.Species).c_str(), r.Claimed, r.Milestones);
+      if (r.Done)
+        std::printf("every milestone claimed\n");
+      else if (r.NewHunter)
+        std::printf("HUN3 (never hunted)\n");
+      else
+        std::printf("%s kills  %s%s\n", r.Progress.c_str(), r.Reward.c_str(), r.Ready ? "  (claimable)" : "");
     }
-    const int target = d.HuntCount[static_cast<size_t>(m)];
-    std::printf("  %-8s %5d/%d kills  milestone %d: %s%s\n", engine::EnumToString(d.EnemyType).c_str(), held.HuntCount,
-                target, m, RewardsText({d.Rewards[static_cast<size_t>(m)]}).c_str(),
-                held.HuntCount >= target ? "  (claimable)" : "");
-  }
+  };
+  print();
   if (o->Species) {
-    RewardManager* rewards = RewardManager::Ensure();
     int64_t ledgerFrom = LastLedgerId();
-    SingleRewardContent bundle;
-    bundle.RewardContentType = Enums::RewardContentType::Single;
-    for (const BestiaryData& d : list)
-      if (static_cast<int>(d.EnemyType) == *o->Species && o->Milestone < d.GetMilestoneCount())
-        bundle.Reward.push_back(d.Rewards[static_cast<size_t>(o->Milestone)]);
+    SingleReward reward;
+    int index = -1;
+    for (size_t i = 0; i < list.size(); ++i)
+      if (static_cast<int>(list[i].EnemyType) == *o->Species) {
+        index = static_cast<int>(i);
+        if (o->Milestone < list[i].GetMilestoneCount()) reward = list[i].Rewards[static_cast<size_t>(o->Milestone)];
+      }
     for (int pass = 0; pass < (o->Replay ? 2 : 1); ++pass) {
       if (pass == 1) std::printf("Replay: the grant sent again\n");
       Balances before = Snapshot(*hub);
-      const std::string key = "0//" + std::to_string(*o->Species) + "/" + std::to_string(o->Milestone);
-      rewards->GainKeyedReward(bundle, true, RewardManager::RewardSource::BESTIARY, key,
-                               {{"list", 0}, {"species", *o->Species}, {"milestone", o->Milestone}});
-      GameApp::Pump([rewards] { return rewards->PendingGrant().IsDone(); });
+      rewards->ClosePanel();
+      const auto row = std::find_if(panel->State().Rows.begin(), panel->State().Rows.end(),
+                                    [&](const BestiaryUIControl::Row& r) { return r.Index == index; });
+      if (pass == 0 && row != panel->State().Rows.end() && row->Ready && row->Claimed == o->Milestone) {
+        std::printf("Claim pressed on %s milestone %d\n", engine::EnumToString(row->Species).c_str(), o->Milestone);
+        panel->ClaimReward(index);
+      } else {
+        std::printf("The bestiary does not offer that milestone now; the grant is sent anyway\n");
+        flow->ClaimBestiary(0, "", *o->Species, o->Milestone, reward);
+      }
+      GameApp::Pump([flow] { return flow->PendingClaim().IsDone(); });
       GameApp::Pump([] { return false; }, 0.5);
       if (rewards->LastGrantPaid())
         std::printf("Reward panel: %s\n", RewardsText(rewards->ShownReward().Reward).c_str());
@@ -109,6 +132,8 @@ int RunBestiary(const std::vector<std::string>& args) {
       PrintLedger(ledgerFrom, cloud::Authentication::PlayerId());
       ledgerFrom = LastLedgerId();
     }
+    panel->UpdatePanel();
+    print();
   }
   GameApp::Pump([hub] { return hub->PendingSaveCount() == 0; });
   GameApp::Shutdown();

@@ -20,9 +20,15 @@
 #include "common/Utilities.h"
 #include "platform/cloud/Authentication.h"
 #include "platform/engine/DateTime.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Numbers.h"
+#include "progression/PassRewardUIObject.h"
+#include "progression/ProgressionFlow.h"
 #include "progression/RewardManager.h"
+#include "progression/RewardPanel.h"
 #include "progression/SeasonChange.h"
+#include "progression/SeasonPassControl.h"
+#include "progression/SeasonPassOffers.h"
 #include "records/CloudSaveController.h"
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/SeasonPassProgressDataController.h"
@@ -80,25 +86,53 @@ std::string StepReward(const SingleRewardContent* content) {
   return RewardsText(content->Reward);
 }
 
+const char* LookName(PassRewardUIObject::Look look) {
+  switch (look) {
+    case PassRewardUIObject::Look::Claimed:
+      return "claimed";
+    case PassRewardUIObject::Look::Claimable:
+      return "claimable";
+    case PassRewardUIObject::Look::Locked:
+      return "locked";
+  }
+  return "?";
+}
+
+// An ended season's tracks as the records hold them (the panel shows only the season in force).
 void PrintTracks(CloudSaveController& hub, int season) {
   RemoteConfigDataManager* remote = RemoteConfigDataManager::Instance();
-  const int tokens = hub.BankDataController->BankData.Data.BattleTokens;
   const RewardPath free = remote->GetSeasonPassData(season, 0);
-  std::printf("Battle tokens %d: last tier satisfied %d\n", tokens,
-              SeasonChange::LastSatisfiedTier(free.RoadValues, tokens));
   for (int track : {0, 1}) {
     const RewardPath path = remote->GetSeasonPassData(season, track);
     const std::vector<bool> flags = Flags(*hub.SeasonPassProgressController, season, track);
     std::printf("%s track (%d steps):\n", track == 0 ? "Free" : "Premium", path.GetStepCount());
     for (int i = 0; i < path.GetStepCount(); ++i) {
-      const int needs = free.GetRoadValue(i).value_or(0);
       const bool claimed = static_cast<size_t>(i) < flags.size() && flags[static_cast<size_t>(i)];
-      std::printf("  %2d  %4d tokens  %-10s %s\n", i, needs,
-                  claimed           ? "claimed"
-                  : tokens >= needs ? "claimable"
-                                    : "locked",
-                  StepReward(path.GetPathReward(i)).c_str());
+      std::printf("  %2d  %4d tokens  %-10s %s\n", i, free.GetRoadValue(i).value_or(0),
+                  claimed ? "claimed" : "unclaimed", StepReward(path.GetPathReward(i)).c_str());
     }
+  }
+}
+
+// What the season-pass panel shows.
+void PrintPanelView(const SeasonPassControl& panel) {
+  const SeasonPassControl::View& v = panel.State();
+  if (!v.SeasonShown) {
+    std::printf("Season pass: no season shown\n");
+    return;
+  }
+  std::printf("Season pass: season %d, \"%s\" left, battle tokens %s, tier %s, %d claimable%s\n", v.Season,
+              v.DateText.c_str(), v.PointsText.c_str(), v.TierText.c_str(), v.ClaimNotifCount,
+              v.ClaimingShown ? ", \"Claiming Reward\" shown" : "");
+  RemoteConfigDataManager* remote = RemoteConfigDataManager::Instance();
+  for (int track : {0, 1}) {
+    const std::vector<PassRewardUIObject::View>& rows = track == 0 ? v.Free : v.Premium;
+    const RewardPath path = remote->GetSeasonPassData(v.Season, track);
+    std::printf("%s track (%zu steps):\n", track == 0 ? "Free" : "Premium", rows.size());
+    for (const PassRewardUIObject::View& row : rows)
+      std::printf("  %2d  %4d tokens  %-10s %s%s\n", row.Index, row.Threshold, LookName(row.State),
+                  StepReward(path.GetPathReward(row.Index)).c_str(),
+                  row.Value.empty() ? "" : (" (shown " + row.Value + ")").c_str());
   }
 }
 
@@ -168,9 +202,15 @@ int RunPass(const std::vector<std::string>& args) {
     std::printf("Offer 9: the rewards of season %d left unclaimed\n", ended);
     PrintTracks(*hub, ended);
     if (o->Accept) {
+      ProgressionFlow::Ensure();
+      SeasonPassOffers* offer = SeasonPassOffers::Create(engine::GameObject::Create("Popups")->GetTransform());
       for (int pass = 0; pass < (o->Replay ? 2 : 1); ++pass) {
         if (pass == 1) std::printf("Replay: the payout accepted again\n");
-        rewards->GainSeasonEnd(ended);
+        offer->Initialize(9, "Season " + std::to_string(ended));
+        std::printf("Season-end pop-up: offer %d, \"%s\"%s; accept pressed\n", offer->State().OfferType,
+                    offer->State().Label.c_str(),
+                    offer->State().HeroName.empty() ? "" : (", hero " + offer->State().HeroName).c_str());
+        offer->AcceptPressed();
         GameApp::Pump([rewards] { return rewards->PendingGrant().IsDone(); });
         settle();
         if (rewards->LastGrantPaid()) PrintPanel(*rewards);
@@ -179,27 +219,41 @@ int RunPass(const std::vector<std::string>& args) {
     }
   }
 
+  ProgressionFlow* flow = ProgressionFlow::Ensure();
+  SeasonPassControl* panel = SeasonPassControl::Create(engine::GameObject::Create("Menu")->GetTransform());
+  panel->Open();
+  PrintPanelView(*panel);
   if (o->Claim) {
     const int track = o->Premium ? 1 : 0;
     for (int pass = 0; pass < (o->Replay ? 2 : 1); ++pass) {
       if (pass == 1) std::printf("Replay: the claim sent again\n");
-      std::optional<SingleRewardContent> shown;
-      auto granted = CloudCodeManager::OnSeasonPassRewardGranted.Subscribe(
-          [&](const SingleRewardContent& content, int) { shown = content; });
       int closed = 0;
       auto overlay = CloudCodeManager::OnClaimProcessingEnded.Subscribe([&] { ++closed; });
-      auto t = code->CloudCodeClaimSeasonPass(std::to_string(season), std::to_string(*o->Claim), std::to_string(track));
-      GameApp::Pump([&] { return t.IsDone(); });
+      rewards->ClosePanel();
+      const std::vector<PassRewardUIObject::View>& rows = o->Premium ? panel->State().Premium : panel->State().Free;
+      const size_t step = static_cast<size_t>(*o->Claim);
+      if (step < rows.size() && rows[step].State == PassRewardUIObject::Look::Claimable) {
+        std::printf("Claim pressed on %s tier %d\n", o->Premium ? "premium" : "free", *o->Claim);
+        panel->ClaimReward(*o->Claim, o->Premium);
+        std::printf("Row %d now %s, \"Claiming Reward\" %s\n", *o->Claim,
+                    LookName((o->Premium ? panel->State().Premium : panel->State().Free)[step].State),
+                    panel->State().ClaimingShown ? "shown" : "hidden");
+      } else {
+        std::printf("The pass does not offer tier %d; the claim is sent anyway\n", *o->Claim);
+        flow->ClaimSeasonPass(season, *o->Claim, track);
+      }
+      GameApp::Pump([&] { return flow->PendingClaim().IsDone(); });
       settle();
       std::printf("Claiming Reward closed: %s\n", closed > 0 ? "yes" : "no");
-      if (shown)
-        std::printf("Reward panel: %s\n", RewardsText(shown->Reward).c_str());
+      if (rewards->IsRewardPanelOpen())
+        std::printf("Reward panel: %s\n", RewardsText(rewards->ShownReward().Reward).c_str());
       else
         std::printf("Reward panel: not shown\n");
       report();
     }
   }
-  PrintTracks(*hub, season);
+  panel->UpdatePanel();
+  PrintPanelView(*panel);
   GameApp::Pump([hub] { return hub->PendingSaveCount() == 0; });
   GameApp::Shutdown();
   return 0;

@@ -1,9 +1,9 @@
 // `game quests [--claim LIST:I] [--replay]` loads the player as `game records` does and shows the
-// season quests as a player meets them: the daily and weekly lists as stored for their period (the
-// design's until one is stored), the hunt and co-op lists, each quest with its progress from the
-// quest record, its required amount and its reward. --claim has the service grant quest I of LIST
-// (daily, weekly, hunt or coop) and prints its reply, the reward panel, the balances and the ledger
-// rows; --replay sends the same grant again: nothing moves.
+// season quests panel as a player meets it: the session's daily and weekly lists as stored for their
+// period (the design's until one is stored), the hunt and co-op lists, each quest with its progress
+// from the quest record, its required amount, its reward and whether it is claimable or claimed. --claim has the
+// service grant quest I of LIST (daily, weekly, hunt or coop) and prints its reply, the reward panel, the balances and
+// the ledger rows; --replay sends the same grant again: nothing moves.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -14,8 +14,11 @@
 #include "GameCommand.h"
 #include "common/GameDataManager.h"
 #include "platform/cloud/Authentication.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Numbers.h"
+#include "progression/ProgressionFlow.h"
 #include "progression/RewardManager.h"
+#include "progression/SPQuestControl.h"
 #include "records/CloudSaveController.h"
 #include "records/QuestsCloudSaveDataController.h"
 #include "records/RefreshCloudSaveDataController.h"
@@ -93,15 +96,6 @@ QuestsData ListOf(CloudSaveController& hub, int list, std::string& period) {
   return quests;
 }
 
-int Progress(CloudSaveController& hub, const QuestInfo& quest, int list) {
-  if (!hub.QuestsDataController) return 0;
-  for (const SingleQuestData& q : hub.QuestsDataController->QuestsData.Data.QuestsDatas)
-    if (q.QuestType == quest.QuestType && static_cast<int>(q.QuestSaveType) == list &&
-        q.Conditionals.value_or("") == quest.Conditionals)
-      return q.IsClaim ? quest.RequiredAmount : q.CurrentAmount;
-  return 0;
-}
-
 int RunQuests(const std::vector<std::string>& args) {
   auto o = Parse(args);
   if (!o) return 2;
@@ -116,33 +110,50 @@ int RunQuests(const std::vector<std::string>& args) {
     GameApp::Shutdown();
     return 1;
   }
-  for (int list : {1, 2, 4, 3}) {
-    std::string period;
-    QuestsData quests = ListOf(*hub, list, period);
-    std::printf("%s quests%s:\n", ListName(list), period.empty() ? "" : (" (period " + period + ")").c_str());
-    for (size_t i = 0; i < quests.QuestInfos.size(); ++i) {
-      const QuestInfo& q = quests.QuestInfos[i];
-      const int amount = std::min(Progress(*hub, q, list), q.RequiredAmount);
-      std::printf("  %zu  %-28s %d/%d  %s\n", i, q.DescriptionKey.c_str(), amount, q.RequiredAmount,
-                  RewardsText({q.Reward}).c_str());
+  ProgressionFlow* flow = ProgressionFlow::Ensure();
+  RewardManager* rewards = RewardManager::Ensure();
+  SPQuestControl* panel = SPQuestControl::Create(engine::GameObject::Create("Menu")->GetTransform());
+  panel->Open();
+  auto print = [panel] {
+    const SPQuestControl::View& v = panel->State();
+    std::printf("Quests: %d claimable\n", v.TotalClaimable);
+    for (const SPQuestControl::Section& section : v.Sections) {
+      const int list = static_cast<int>(section.SaveType);
+      std::printf("%s quests%s, %d claimable:\n", ListName(list),
+                  section.Period.empty() ? "" : (" (period " + section.Period + ")").c_str(), section.Claimable);
+      for (size_t i = 0; i < section.Rows.size(); ++i) {
+        const SPQuestControl::Row& r = section.Rows[i];
+        std::printf("  %zu  %-28s %-7s %s%s\n", i, r.Description.c_str(), r.Progress.c_str(), r.Reward.c_str(),
+                    r.Claimed     ? "  (claimed)"
+                    : r.Claimable ? "  (claimable)"
+                                  : "");
+      }
     }
-  }
+  };
+  print();
   if (o->List) {
     std::string period;
     QuestsData quests = ListOf(*hub, *o->List, period);
-    RewardManager* rewards = RewardManager::Ensure();
+    int section = -1;
+    for (size_t i = 0; i < panel->State().Sections.size(); ++i)
+      if (static_cast<int>(panel->State().Sections[i].SaveType) == *o->List) section = static_cast<int>(i);
     int64_t ledgerFrom = LastLedgerId();
     for (int pass = 0; pass < (o->Replay ? 2 : 1); ++pass) {
       if (pass == 1) std::printf("Replay: the grant sent again\n");
       Balances before = Snapshot(*hub);
-      SingleRewardContent bundle;
-      bundle.RewardContentType = Enums::RewardContentType::Single;
-      if (static_cast<size_t>(o->Quest) < quests.QuestInfos.size())
-        bundle.Reward.push_back(quests.QuestInfos[static_cast<size_t>(o->Quest)].Reward);
-      const std::string key = std::to_string(*o->List) + "/" + period + "/" + std::to_string(o->Quest);
-      rewards->GainKeyedReward(bundle, true, RewardManager::RewardSource::QUESTS, key,
-                               {{"list", *o->List}, {"period", period}, {"quest", o->Quest}});
-      GameApp::Pump([rewards] { return rewards->PendingGrant().IsDone(); });
+      rewards->ClosePanel();
+      const auto& rows = panel->State().Sections[static_cast<size_t>(section)].Rows;
+      if (pass == 0 && static_cast<size_t>(o->Quest) < rows.size() && rows[static_cast<size_t>(o->Quest)].Claimable) {
+        std::printf("Claim pressed on %s quest %d\n", ListName(*o->List), o->Quest);
+        panel->ClaimReward(section, o->Quest);
+      } else {
+        std::printf("The panel does not offer that quest now; the grant is sent anyway\n");
+        QuestInfo quest;
+        if (static_cast<size_t>(o->Quest) < quests.QuestInfos.size())
+          quest = quests.QuestInfos[static_cast<size_t>(o->Quest)];
+        flow->ClaimQuest(*o->List, period, o->Quest, quest);
+      }
+      GameApp::Pump([flow] { return flow->PendingClaim().IsDone(); });
       GameApp::Pump([] { return false; }, 0.5);
       if (rewards->LastGrantPaid())
         std::printf("Reward panel: %s\n", RewardsText(rewards->ShownReward().Reward).c_str());
@@ -153,6 +164,8 @@ int RunQuests(const std::vector<std::string>& args) {
       PrintLedger(ledgerFrom, cloud::Authentication::PlayerId());
       ledgerFrom = LastLedgerId();
     }
+    panel->UpdatePanel();
+    print();
   }
   GameApp::Pump([hub] { return hub->PendingSaveCount() == 0; });
   GameApp::Shutdown();

@@ -1,8 +1,10 @@
 // `game trophy-road [--claim STEP] [--replay]` loads the player as `game records` does and shows the
-// trophy road as a player meets it: the trophies, every step with its threshold, its reward (a
-// single step's amount is its maximum, never a roll; a box or hero -1 step names its kind) and
-// whether it is claimed, reached or locked. --claim claims one step and prints the service's reply,
-// what the reward panel shows (what the service credited), the balances and the ledger rows;
+// trophy-road panel as a player meets it: the trophies, the step they reach, the summary, every row
+// with its threshold, its reward (a single step's amount is its maximum, never a roll; a box or hero
+// -1 step names its kind) and its look: claimed, claimable or locked. The claim is the row's, made by
+// the flow (a step the road does not offer is sent anyway, as a forging client would). --claim claims one step and
+// prints the service's reply, what the reward panel shows (what the service credited), the balances and the ledger
+// rows;
 // --replay sends the same claim again: nothing moves.
 #include <cstdio>
 #include <optional>
@@ -13,6 +15,11 @@
 #include "GameApp.h"
 #include "GameCommand.h"
 #include "platform/cloud/Authentication.h"
+#include "platform/engine/GameObject.h"
+#include "progression/ProgressionFlow.h"
+#include "progression/RewardManager.h"
+#include "progression/RewardPanel.h"
+#include "progression/TrophyPassControl.h"
 #include "records/CloudSaveController.h"
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/TrophyRoadProgressDataController.h"
@@ -46,22 +53,30 @@ std::optional<Options> Parse(const std::vector<std::string>& argv) {
   return o;
 }
 
-void PrintRoad(CloudSaveController& hub, const RewardPath& road) {
-  const int trophies = hub.BankDataController->BankData.Data.PlayerTrophies;
-  const auto& flags = hub.TrophyRoadProgressController->TrophyRoadData.Data.Progress;
-  std::printf("Trophies %d; %d steps:\n", trophies, road.GetStepCount());
-  for (int i = 0; i < road.GetStepCount(); ++i) {
-    const int needs = road.GetRoadValue(i).value_or(0);
-    const bool claimed = flags && static_cast<size_t>(i) < flags->size() && (*flags)[static_cast<size_t>(i)];
-    const SingleRewardContent* content = road.GetPathReward(i);
+const char* LookName(PassRewardUIObject::Look look) {
+  switch (look) {
+    case PassRewardUIObject::Look::Claimed:
+      return "claimed";
+    case PassRewardUIObject::Look::Claimable:
+      return "claimable";
+    case PassRewardUIObject::Look::Locked:
+      return "locked";
+  }
+  return "?";
+}
+
+// What the road panel shows: its trophies, the step they reach, the summary and every row.
+void PrintRoad(const TrophyPassControl& panel, const RewardPath& road) {
+  const TrophyPassControl::View& v = panel.State();
+  std::printf("Trophy road: trophies %d, step %d; summary step %s, %s; %zu steps:\n", v.Trophies, v.Step,
+              v.StepText.c_str(), v.TrophiesText.c_str(), v.Rows.size());
+  for (const PassRewardUIObject::View& row : v.Rows) {
+    const SingleRewardContent* content = road.GetPathReward(row.Index);
     std::string reward = !content                  ? "no reward"
                          : content->Reward.empty() ? "a " + engine::EnumToString(content->RewardContentType)
                                                    : RewardsText(content->Reward);
-    std::printf("  %2d  %5d trophies  %-9s %s\n", i, needs,
-                claimed             ? "claimed"
-                : trophies >= needs ? "reached"
-                                    : "locked",
-                reward.c_str());
+    std::printf("  %2d  %5d trophies  %-9s %s%s\n", row.Index, row.Threshold, LookName(row.State), reward.c_str(),
+                row.Value.empty() ? "" : (" (shown " + row.Value + ")").c_str());
   }
 }
 
@@ -81,37 +96,46 @@ int RunTrophyRoad(const std::vector<std::string>& args) {
     GameApp::Shutdown();
     return 1;
   }
+  ProgressionFlow* flow = ProgressionFlow::Ensure();
+  RewardManager* rewards = RewardManager::Ensure();
+  TrophyPassControl* panel = TrophyPassControl::Create(engine::GameObject::Create("Menu")->GetTransform());
+  panel->Open();
   const RewardPath& road = remote->GetTrophyPathData();
-  PrintRoad(*hub, road);
+  PrintRoad(*panel, road);
   if (o->Claim) {
     int64_t ledgerFrom = LastLedgerId();
     for (int pass = 0; pass < (o->Replay ? 2 : 1); ++pass) {
       if (pass == 1) std::printf("Replay: the claim sent again\n");
       Balances before = Snapshot(*hub);
-      std::optional<std::vector<SingleReward>> shown;
-      auto granted = CloudCodeManager::OnTrophyRoadRewardGranted.Subscribe(
-          [&](const std::vector<SingleReward>& credited, int) { shown = credited; });
       std::optional<CloudCodeManager::CallResult> reply;
       auto answered = CloudCodeManager::OnFunctionAnswered.Subscribe(
           [&](const std::string& function, const CloudCodeManager::CallResult& r) {
             if (function == "claimTrophyRoad") reply = r;
           });
-      hub->TrophyRoadProgressController->SetTrophyRoadLocal(*o->Claim, true);
-      auto t = code->CloudCodeClaimTrophyRoad(std::to_string(*o->Claim));
-      GameApp::Pump([&] { return t.IsDone(); });
+      rewards->ClosePanel();
+      const size_t step = static_cast<size_t>(*o->Claim);
+      if (step < panel->State().Rows.size() && panel->State().Rows[step].State == PassRewardUIObject::Look::Claimable) {
+        std::printf("Claim pressed on step %d\n", *o->Claim);
+        panel->ClaimReward(*o->Claim);
+      } else {
+        std::printf("The road does not offer step %d; the claim is sent anyway\n", *o->Claim);
+        flow->ClaimTrophyRoad(*o->Claim);
+      }
+      GameApp::Pump([&] { return reply.has_value() && flow->PendingClaim().IsDone(); });
       GameApp::Pump([] { return false; }, 0.5);
       if (reply && reply->Reply.is_object())
         std::printf("Status %s: %s\n", reply->Reply.value("status", engine::Json(0)).dump().c_str(),
                     reply->Reply.value("message", std::string()).c_str());
       else
         std::printf("No answer: %s\n", reply ? reply->Error.c_str() : "the call was not made");
-      std::printf("Reward panel: %s\n", shown ? RewardsText(*shown).c_str() : "not shown");
+      std::printf("Reward panel: %s\n",
+                  rewards->IsRewardPanelOpen() ? RewardsText(rewards->ShownReward().Reward).c_str() : "not shown");
       PrintBalances("before", before);
       PrintBalances("after", Snapshot(*hub));
       PrintLedger(ledgerFrom, cloud::Authentication::PlayerId());
       ledgerFrom = LastLedgerId();
     }
-    PrintRoad(*hub, road);
+    PrintRoad(*panel, road);
   }
   GameApp::Pump([hub] { return hub->PendingSaveCount() == 0; });
   GameApp::Shutdown();

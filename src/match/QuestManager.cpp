@@ -1,9 +1,12 @@
 #include "match/QuestManager.h"
 
 #include "common/GameDataManager.h"
+#include "common/QuestsConstants.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
+#include "progression/ProgressionRequests.h"
+#include "progression/SPQuestControl.h"
 #include "records/BestiaryCloudSaveDataController.h"
 #include "records/CloudSaveController.h"
 #include "records/QuestsCloudSaveDataController.h"
@@ -39,8 +42,32 @@ void QuestManager::SetQuestsDatas(std::vector<QuestsData> lists) {
   RenewFromRecords();
 }
 
+void QuestManager::Awake() {
+  ClaimInstance(this, true);
+  // The quests panel shows this copy, the one that counts progress.
+  QuestListsSource::Reader = [] {
+    QuestManager* live = Instance();
+    return live ? live->QuestsDatas : nullptr;
+  };
+}
+
+void QuestManager::OnDestroy() {
+  if (Instance() == this) QuestListsSource::Reader = nullptr;
+  ReleaseInstance(this);
+}
+
 void QuestManager::OnEnable() {
   _recordsLoaded = CloudSaveController::OnCloudSaveDataLoaded.Subscribe(this, [this] { RenewFromRecords(); });
+  // Claims count as quest events the moment they are made; the service checks them against its own.
+  auto claimed = [this](const char* event) {
+    CompleteQuest(Enums::QuestType::PlayerEvents, event, 1, true);
+    CloudSaveController* hub = CloudSaveController::Instance();
+    if (hub && hub->QuestsDataController) hub->QuestsDataController->SavePlayerQuestData();
+  };
+  _claims += ProgressionRequests::OnSeasonPassClaimRequested.Subscribe(
+      this, [claimed](int, int, int) { claimed(GromvarConstants::QuestsConstants::SeasonPassClaim); });
+  _claims += ProgressionRequests::OnTrophyRoadClaimRequested.Subscribe(
+      this, [claimed](int) { claimed(GromvarConstants::QuestsConstants::TrophyClaim); });
 }
 
 void QuestManager::RenewFromRecords() {

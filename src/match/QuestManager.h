@@ -29,12 +29,16 @@ class QuestManager : public engine::Component, public engine::Singleton<QuestMan
   void CompleteBestiaryQuest(Enums::EnemyName enemy, int count);
 
  protected:
-  void Awake() override { ClaimInstance(this, true); }
+  void Awake() override;
   void OnEnable() override;
-  void OnDisable() override { _recordsLoaded.Reset(); }
-  void OnDestroy() override { ReleaseInstance(this); }
+  void OnDisable() override {
+    _recordsLoaded.Reset();
+    _claims.Clear();
+  }
+  void OnDestroy() override;
 
  private:
   std::vector<QuestsData> _ownLists;
   engine::Subscription _recordsLoaded;
+  engine::Subscriptions _claims;
 };

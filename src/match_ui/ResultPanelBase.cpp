@@ -13,6 +13,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/World.h"
+#include "progression/RewardManager.h"
 #include "records/PlayerPrefsManager.h"
 #include "sound/SoundManager.h"
 
@@ -111,6 +112,36 @@ void ResultPanelBase::SetDollarLine(bool shown, const std::string& text) {
   _summary.RewardBlockHeight = height;
   _summary.AnimatorState = state;
   if (shown) _summary.Dollars = text;
+}
+
+void ResultPanelBase::ShowGrantOf(const std::string& matchId, bool withPlus) {
+  _grantKey = matchId + ":ENDGAME";
+  _grantWithPlus = withPlus;
+  _grantSubscription.Clear();
+  if (ApplyGrantAnswer(false)) return;
+  if (_gainedTrophyText) _gainedTrophyText->SetText("");
+  if (_gainedBatleTokenText) _gainedBatleTokenText->SetText("");
+  GrantShown("", "");
+  _grantSubscription += RewardManager::OnGrantAnswered.Subscribe(this, [this](const std::string& key) {
+    if (key == _grantKey && ApplyGrantAnswer(true)) _grantSubscription.Clear();
+  });
+}
+
+bool ResultPanelBase::ApplyGrantAnswer(bool raise) {
+  RewardManager* rewards = RewardManager::Instance();
+  const RewardManager::GrantAnswer* answer = rewards ? rewards->AnswerFor(_grantKey) : nullptr;
+  if (!answer) return false;
+  const std::string prefix = _grantWithPlus ? "+" : "";
+  const std::string trophies = prefix + std::to_string(engine::TruncToInt(answer->Amount(Enums::RewardType::Trophy)));
+  const std::string tokens =
+      prefix + std::to_string(engine::TruncToInt(answer->Amount(Enums::RewardType::BattleToken)));
+  if (_gainedTrophyText) _gainedTrophyText->SetText(trophies);
+  if (_gainedBatleTokenText) _gainedBatleTokenText->SetText(tokens);
+  GrantShown(trophies, tokens);
+  _summary.Trophies = trophies;
+  _summary.BattleTokens = tokens;
+  if (raise) OnResultGrantShown.Raise(_summary);
+  return true;
 }
 
 void ResultPanelBase::FinishBuild() {

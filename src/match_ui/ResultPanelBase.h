@@ -44,6 +44,8 @@ class ResultPanelBase : public engine::Component {
 
   // A result was built (first show of a match id), with what it showed.
   static inline engine::Event<const ResultSummary&> OnResultBuilt;
+  // The service answered the built match's end-of-match grant and the result now shows it.
+  static inline engine::Event<const ResultSummary&> OnResultGrantShown;
 
   // Four decimals for the result panels, two for the intro tutorial ("en-US").
   static std::string DollarText(float amount, int decimals = 4);
@@ -83,6 +85,14 @@ class ResultPanelBase : public engine::Component {
   // one, takes its place).
   void SetDollarLine(bool shown, const std::string& text);
   void FinishBuild();
+  // The trophies and battle tokens of the match's end-of-match grant ("<match id>:ENDGAME") come from
+  // the service's answer: empty until it answered, then what it credited ("0" when it refused).
+  // FinishBuild shows the answer when the panel asked for it here before.
+  void ShowGrantOf(const std::string& matchId, bool withPlus);
+  virtual void GrantShown(const std::string& trophies, const std::string& battleTokens) {
+    (void)trophies;
+    (void)battleTokens;
+  }
   static std::string CurrentMatchId();
   static Player* LocalHero();
 
@@ -110,5 +120,9 @@ class ResultPanelBase : public engine::Component {
   bool _moneyDone = false;
 
  private:
+  bool ApplyGrantAnswer(bool raise);
+  std::string _grantKey;
+  bool _grantWithPlus = true;
+  engine::Subscriptions _grantSubscription;
   engine::Routine MoneyAnimationStart(MoneyTarget target);
 };

@@ -206,6 +206,8 @@ void UILevelCompletedPanel::Build(const MatchEarnings& e) {
   SendLevelCompleteAnalytics(e);
   SpawnPlayerModel("", e.Place);
   Apply(v);
+  // The place rewards shown are what the service credited, once it answered.
+  if (e.Place != -1) ShowGrantOf(e.MatchId, true);
   Player* hero = LocalHero();
   if (ResultHooks::GromWheelOfferEnabled && ResultHooks::GromWheelOfferEnabled()) {
     ResultServer::RaiseOffer(ResultOfferType::GromWheelOfferEndGame);
@@ -215,6 +217,11 @@ void UILevelCompletedPanel::Build(const MatchEarnings& e) {
   SwitchToPodium();
   CelebrationOfSuccesAnimationsStart(true, e.Place);
   FinishBuild();
+}
+
+void UILevelCompletedPanel::GrantShown(const std::string& trophies, const std::string& battleTokens) {
+  _view.Trophies = trophies;
+  _view.BattleTokens = battleTokens;
 }
 
 void UILevelCompletedPanel::Apply(const View& v) {

@@ -72,6 +72,7 @@ class UILevelCompletedPanel : public ResultPanelBase, public engine::Singleton<U
   static bool PlayAgainShownFor(int playCount, float bankTrophies, int coopMinTrophy, int tutorialState);
 
  protected:
+  void GrantShown(const std::string& trophies, const std::string& battleTokens) override;
   void Awake() override { ClaimInstance(this); }
   void OnEnable() override;
   void OnDisable() override;

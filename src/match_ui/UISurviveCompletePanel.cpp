@@ -45,8 +45,8 @@ void UISurviveCompletePanel::InitPanel(const std::string& /*stateInfo: not shown
   _summary.CompletionType = e.CompletionType;
   if (hero) {
     SendAnalytics(hero, e);
-    if (_gainedTrophyText) _gainedTrophyText->SetText(std::to_string(e.Trophies));
-    if (_gainedBatleTokenText) _gainedBatleTokenText->SetText(std::to_string(e.BattleTokens));
+    // What the service credited of the earnings bundle, once it answered.
+    ShowGrantOf(e.MatchId, false);
     SpawnPlayerModel("Victory", -1);
   } else {
     if (_gainedTrophyText) _gainedTrophyText->SetText("0");

@@ -58,6 +58,8 @@ void UITutorialLevelCompletedPanel::InitPanel() {
   if (_rankText) _rankText->SetText(UILevelCompletedPanel::RankName(e.Place));
   if (_gainedTrophyText) _gainedTrophyText->SetText("+" + std::to_string(e.Trophies));
   if (_gainedBatleTokenText) _gainedBatleTokenText->SetText("+" + std::to_string(e.BattleTokens));
+  // What the service credited, once it answered.
+  if (e.Roll.TierFound) ShowGrantOf(e.MatchId, true);
   SwitchToPodium();
   if (hero)
     if (auto* listener = hero->GetGameObject().GetComponentInChildren<engine::AudioListener>(true))

@@ -11,7 +11,9 @@
 #include "platform/engine/Numbers.h"
 #include "platform/engine/Random.h"
 #include "progression/ChestInfo.h"
+#include "progression/ChestRewardUI.h"
 #include "progression/CreateReward.h"
+#include "progression/RewardPanel.h"
 #include "records/BankBatchData.h"
 #include "records/CloudSaveController.h"
 #include "records/HeroesProgressCloudSaveDataController.h"
@@ -55,7 +57,30 @@ const char* RewardManager::SourceName(RewardSource source) {
   return "?";
 }
 
-void RewardManager::Awake() { ClaimInstance(this, true); }
+void RewardManager::Awake() {
+  ClaimInstance(this, true);
+  // The chest panel only asks; the chest is the service's to grant.
+  _requests += RewardRequests::OnChestClaimRequested.Subscribe(this, [this] { ChestOpen(); });
+}
+
+void RewardManager::OnDestroy() {
+  _requests.Clear();
+  ReleaseInstance(this);
+}
+
+::RewardPanel* RewardManager::Panel() {
+  if (!_panel) _panel = ::RewardPanel::Create(GetTransform());
+  return _panel.Get();
+}
+
+::ChestRewardUI* RewardManager::ChestPanel() {
+  if (!_chestPanel) _chestPanel = ::ChestRewardUI::Create(GetTransform());
+  return _chestPanel.Get();
+}
+
+bool RewardManager::IsRewardPanelOpen() const { return _panel && _panel->State().Shown; }
+
+bool RewardManager::IsChestPanelOpen() const { return _chestPanel && _chestPanel->State().Shown; }
 
 RewardManager* RewardManager::Ensure() {
   if (RewardManager* live = Instance()) return live;
@@ -176,6 +201,7 @@ engine::Task<void> RewardManager::RewardPlayer(SingleRewardContent reward, Rewar
   if (!code || key.empty()) {
     engine::Debug::LogError("Reward of source {0} not granted: {1}", SourceName(rewardSource),
                             code ? "the grant names no key" : "no cloud-code client");
+    if (!grantKey.empty()) NoteAnswer(grantKey, GrantAnswer{false, 0, {}});
     OnRewardRefused.Raise(rewardSource, key, 0);
     if (isAnimate) ClosePanel();
     co_return;
@@ -185,6 +211,7 @@ engine::Task<void> RewardManager::RewardPlayer(SingleRewardContent reward, Rewar
       co_await code->CloudCodeGrantReward(SourceName(rewardSource), key, std::move(extra)).Guard(this);
   _lastGrantStatus = outcome.Status;
   if (!outcome.Granted) {
+    NoteAnswer(grantKey, GrantAnswer{false, outcome.Status, {}});
     OnRewardRefused.Raise(rewardSource, key, outcome.Status);
     // Nothing to show: the panel that was asked for closes at once, so the screens waiting for it
     // (the result after a chest) go on.
@@ -195,7 +222,8 @@ engine::Task<void> RewardManager::RewardPlayer(SingleRewardContent reward, Rewar
   if (outcome.ChestsOpened) PlayerPrefsManager::SetOpenGameEndChestCount(*outcome.ChestsOpened);
   SingleRewardContent credited;
   credited.Name = reward.Name;
-  credited.RewardContentType = Enums::RewardContentType::Box;
+  // Shown as asked for (a single card, or the chest of its kind); an empty request is a box.
+  credited.RewardContentType = reward.Reward.empty() ? Enums::RewardContentType::Box : reward.RewardContentType;
   credited.Reward = outcome.Rewards;
   _newHeroGainIds.clear();
   // The heroes were re-read: those the record holds now and did not before are unlocks.
@@ -203,9 +231,31 @@ engine::Task<void> RewardManager::RewardPlayer(SingleRewardContent reward, Rewar
   _gainRewardValues.clear();
   for (const SingleReward& entry : credited.Reward) _gainRewardValues.push_back(entry.MaxAmount);
   SendRewardAnalytics(credited, rewardSource, -1);
+  NoteAnswer(grantKey, GrantAnswer{true, outcome.Status, credited.Reward});
   OnRewardGranted.Raise(credited, rewardSource, grantKey);
   _shownReward = credited;
   if (isAnimate) AnimateReward(credited, false);
+}
+
+float RewardManager::GrantAnswer::Amount(Enums::RewardType type) const {
+  float sum = 0;
+  for (const SingleReward& r : Credited)
+    if (r.RewardType == type) sum += r.MaxAmount;
+  return sum;
+}
+
+const RewardManager::GrantAnswer* RewardManager::AnswerFor(const std::string& grantKey) const {
+  for (const auto& [key, answer] : _answers)
+    if (key == grantKey) return &answer;
+  return nullptr;
+}
+
+void RewardManager::NoteAnswer(const std::string& grantKey, GrantAnswer answer) {
+  constexpr size_t Kept = 8;
+  std::erase_if(_answers, [&](const auto& kept) { return kept.first == grantKey; });
+  _answers.emplace_back(grantKey, std::move(answer));
+  if (_answers.size() > Kept) _answers.erase(_answers.begin());
+  OnGrantAnswered.Raise(grantKey);
 }
 
 void RewardManager::SendRewardAnalytics(const SingleRewardContent& reward, RewardSource rewardSource,
@@ -217,7 +267,18 @@ void RewardManager::SendRewardAnalytics(const SingleRewardContent& reward, Rewar
 void RewardManager::AnimateReward(const SingleRewardContent& reward, bool isFake) {
   if (isFake) UpdateGainRewardValues(reward);
   _shownReward = reward;
-  _rewardPanelOpen = true;
+  std::vector<::RewardPanel::HeroTokens> heroes;
+  CloudSaveController* hub = Hub();
+  if (HeroesProgressCloudSaveDataController* records = hub ? hub->HeroProgressDataController : nullptr) {
+    for (const SingleReward& entry : reward.Reward) {
+      if (entry.RewardType != Enums::RewardType::CharacterToken) continue;
+      const HeroProgress held = records->GetPlayerCharacterData(std::to_string(entry.RewardID));
+      heroes.push_back({entry.RewardID, held.Token, records->GetCharacterTokenReqValue(entry.RewardID)});
+    }
+  }
+  ::RewardPanel* panel = Panel();
+  panel->Show(reward, _gainRewardValues, _newHeroGainIds, heroes);
+  if (std::exchange(_openChestWhenShown, false)) panel->ChestOpenAnimated();
 }
 
 ::ChestInfo* RewardManager::ChestInfo() {
@@ -226,12 +287,15 @@ void RewardManager::AnimateReward(const SingleRewardContent& reward, bool isFake
 }
 
 void RewardManager::ClaimReward() {
-  if (!_rewardPanelOpen) return;
-  ClosePanel();
+  if (_panel) _panel->ClaimReward();
 }
 
 void RewardManager::ClosePanel() {
-  _rewardPanelOpen = false;
+  _openChestWhenShown = false;
+  if (_panel && _panel->State().Shown) {
+    _panel->Close();  // raises OnCloseRewardPanel
+    return;
+  }
   OnCloseRewardPanel.Raise();
 }
 
@@ -323,14 +387,16 @@ bool RewardManager::EndGameChestAvailable() {
   const int offered = PlayerPrefsManager::OpenGameEndChestCount();
   if (plays < ChestThreshold(offered)) return false;
   PlayerPrefsManager::SetOpenGameEndChestCount(offered + 1);
+  ChestPanel()->ShowChestPicture();
   return true;
 }
 
-void RewardManager::EndGameChestRewardPanelOpen() { _chestPanelOpen = true; }
+void RewardManager::EndGameChestRewardPanelOpen() { ChestPanel()->Open(); }
 
 void RewardManager::ChestOpen(const std::string& grantKey) {
-  if (!_chestPanelOpen) return;
-  _chestPanelOpen = false;
+  if (!IsChestPanelOpen()) return;
+  _chestPanel->Close();
+  _openChestWhenShown = true;
   const int count = PlayerPrefsManager::OpenGameEndChestCount();
   // A chest is granted once under its number; the service decides whether it is due.
   GainGameChestReward(count == 1 ? 0 : -1, true, grantKey.empty() ? std::to_string(std::max(1, count)) : grantKey);

@@ -16,6 +16,8 @@
 #include "platform/engine/Task.h"
 
 class ChestInfo;
+class ChestRewardUI;
+class RewardPanel;
 
 class RewardManager : public engine::Component, public engine::Singleton<RewardManager> {
  public:
@@ -69,6 +71,18 @@ class RewardManager : public engine::Component, public engine::Singleton<RewardM
   // The last grant's outcome: granted (and what) or the service's refusal.
   bool LastGrantPaid() const { return _lastGrantPaid; }
   int LastGrantStatus() const { return _lastGrantStatus; }
+  // The service's answer to a grant under `grantKey` (the last few are kept): paid, and what it
+  // credited. Null while unanswered.
+  struct GrantAnswer {
+    bool Paid = false;
+    int Status = 0;
+    std::vector<SingleReward> Credited;
+    // The credited sum of one type.
+    float Amount(Enums::RewardType type) const;
+  };
+  const GrantAnswer* AnswerFor(const std::string& grantKey) const;
+  // Raised with the key once any keyed grant was answered, paid or refused.
+  static inline engine::Event<const std::string&> OnGrantAnswered;
   // Raised when the service refused a grant (source, key, status).
   static inline engine::Event<RewardSource, const std::string&, int> OnRewardRefused;
   // Shows a bundle; with `isFake` its amounts are rolled first (nothing is credited).
@@ -99,22 +113,26 @@ class RewardManager : public engine::Component, public engine::Singleton<RewardM
   // -1: a random end-game box; otherwise the predefined chest at that index (source CHEST).
   void GainGameChestReward(int index, bool isAnimate, const std::string& grantKey = {});
   static int ChestThreshold(int chestsOffered);
-  bool IsChestPanelOpen() const { return _chestPanelOpen; }
+  bool IsChestPanelOpen() const;
 
-  // The reward panel: open while a bundle is shown; the next button closes it.
-  bool IsRewardPanelOpen() const { return _rewardPanelOpen; }
+  // The reward panel: open while a bundle is shown; its next button walks the tiles and closes it.
+  bool IsRewardPanelOpen() const;
   const SingleRewardContent& ShownReward() const { return _shownReward; }
   const std::vector<float>& GainRewardValues() const { return _gainRewardValues; }
   const std::vector<int>& NewHeroGainIds() const { return _newHeroGainIds; }
+  // The next button of the reward panel (ignored while it is disabled).
   void ClaimReward();
+  // Closes the reward panel at once; OnCloseRewardPanel is raised either way.
   void ClosePanel();
+  ::RewardPanel* Panel();
+  ::ChestRewardUI* ChestPanel();
 
   // The box contents pop-up that reward rows and shop cards open (made on first use).
   ::ChestInfo* ChestInfo();
 
  protected:
   void Awake() override;
-  void OnDestroy() override { ReleaseInstance(this); }
+  void OnDestroy() override;
 
  private:
   void UpdateGainRewardValues(const SingleRewardContent& reward);
@@ -130,11 +148,15 @@ class RewardManager : public engine::Component, public engine::Singleton<RewardM
   std::vector<float> _gainRewardValues;
   std::vector<int> _newHeroGainIds;
   SingleRewardContent _shownReward;
-  bool _rewardPanelOpen = false;
-  bool _chestPanelOpen = false;
+  bool _openChestWhenShown = false;  // the chest's grant opens the chest once it is shown
   bool _lastGrantPaid = false;
   int _lastGrantStatus = 0;
   int _pendingRank = -1;  // the rank GainEndGameRewards hands to the next grant
+  void NoteAnswer(const std::string& grantKey, GrantAnswer answer);
   engine::Task<void> _grant;
+  std::vector<std::pair<std::string, GrantAnswer>> _answers;  // oldest first
   engine::Ref<::ChestInfo> _chestInfo;
+  engine::Ref<::RewardPanel> _panel;
+  engine::Ref<::ChestRewardUI> _chestPanel;
+  engine::Subscriptions _requests;
 };

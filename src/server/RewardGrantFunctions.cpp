@@ -482,6 +482,57 @@ FunctionReply GrantBestiary(cloud::FunctionContext& ctx, cloud::FunctionArgs& in
       ServerRewards::Grant(ctx, {task->Rewards[static_cast<size_t>(milestone)]}, "grantReward:BESTIARY/" + key));
 }
 
+// The trophies the service granted from the matches it saw (its per-match grants), whatever the bank
+// holds besides.
+int64_t MatchTrophies(cloud::FunctionContext& ctx) {
+  {
+    auto exists = ctx.Db().Prepare("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'match_grants'");
+    if (!exists.Step() || exists.Int(0) == 0) return 0;
+  }
+  auto st =
+      ctx.Db().Prepare("SELECT COALESCE(SUM(granted), 0) FROM match_grants WHERE player_id = ?1 AND reward_type = ?2");
+  st.Bind(1, ctx.PlayerId()).Bind(2, static_cast<int64_t>(Enums::RewardType::Trophy));
+  return st.Step() ? st.Int(0) : 0;
+}
+
+// TROPHYROAD (key: the step): a step the service's own trophies reach, once, after every earlier
+// step; its flag in the road record is set in the same transaction, so "claimTrophyRoad" cannot pay
+// it again (nor this source a step that call paid).
+FunctionReply GrantTrophyRoad(cloud::FunctionContext& ctx, const std::string& key) {
+  int step = -1;
+  if (!engine::TryParseInt(key, step) || step < 0) return Refuse(400, "TROPHYROAD", key, "the key is no step");
+  const ServerConfigSnapshot& config = ServerRemoteConfig::For(ctx.Environment());
+  const RewardPath& path = config.TrophyPath;
+  std::optional<int> required = path.GetRoadValue(step);
+  const SingleRewardContent* content = path.GetPathReward(step);
+  if (!required || !content) return Refuse(404, "TROPHYROAD", key, "unknown trophy-road step");
+  const int64_t trophies = MatchTrophies(ctx);
+  if (trophies < *required)
+    return Refuse(
+        403, "TROPHYROAD", key,
+        "the step needs " + std::to_string(*required) + " trophies, the matches granted " + std::to_string(trophies));
+  TrophyRoadProgressData road;
+  if (auto stored = ctx.Read(CloudDataConstants::CS_TrophyRoadData)) {
+    auto parsed = RecordJson::FromJson<TrophyRoadProgressData>(*stored, CloudDataConstants::CS_TrophyRoadData);
+    if (!parsed) return Refuse(423, "TROPHYROAD", key, "the stored trophy-road record cannot be read");
+    road = std::move(*parsed);
+  }
+  std::vector<bool> flags = road.Progress.value_or(std::vector<bool>{});
+  const auto index = static_cast<size_t>(step);
+  if (index < flags.size() && flags[index]) return Refuse(409, "TROPHYROAD", key, "the step was paid already");
+  for (size_t i = 0; i < index; ++i)
+    if (i >= flags.size() || !flags[i]) return Refuse(409, "TROPHYROAD", key, "the earlier steps come first");
+  std::string why;
+  auto rewards = ServerRewards::Resolve(ctx, config, *content, why);
+  if (!rewards) return Refuse(204, "TROPHYROAD", key, "the step's reward cannot be resolved: " + why);
+  if (!NoteGrant(ctx, "TROPHYROAD", key)) return Refuse(409, "TROPHYROAD", key, "the step was paid already");
+  if (flags.size() <= index) flags.resize(index + 1, false);
+  flags[index] = true;
+  road.Progress = flags;
+  ctx.Save(CloudDataConstants::CS_TrophyRoadData, RecordJson::ToJson(road));
+  return Granted(ServerRewards::Grant(ctx, *rewards, "grantReward:TROPHYROAD/" + key));
+}
+
 FunctionReply GrantReward(cloud::FunctionContext& ctx, const engine::Json& args) {
   cloud::FunctionArgs in(args);
   std::string source = in.Text("source", 1, 16);
@@ -492,6 +543,11 @@ FunctionReply GrantReward(cloud::FunctionContext& ctx, const engine::Json& args)
   if (source == "SP") return GrantSeasonEnd(ctx, key);
   if (source == "QUESTS") return GrantQuest(ctx, in);
   if (source == "BESTIARY") return GrantBestiary(ctx, in);
+  if (source == "TROPHYROAD") return GrantTrophyRoad(ctx, key);
+  if (source == "REWARDLADDER" || source == "IAP")
+    return Refuse(501, source, key,
+                  source == "IAP" ? "purchases are paid by \"verifyPurchase\", not by a grant"
+                                  : "ladder steps are paid by \"claimRewardLadder\", not by a grant");
 #if GAME_DEVELOPER_BUILD
   if (source == "OTHER") {
     std::vector<SingleReward> rewards;

@@ -16,6 +16,7 @@
 #include "match_ui/UISurviveCompletePanel.h"
 #include "platform/cloud/Analytics.h"
 #include "platform/cloud/AnalyticsSink.h"
+#include "progression/RewardManager.h"
 #include "records/PlayerPrefsManager.h"
 #include "services/CloudAnalyticsController.h"
 #include "tests/match/MatchFixture.h"
@@ -98,7 +99,13 @@ TEST_F(ResultMatchFactsTest, TheSurviveResultShowsTheEarningsAndTheSpawnAreaWave
   const uint64_t from = Mark();
   UISurviveCompletePanel* panel = UISurviveCompletePanel::Instance();
   panel->ActivatePanel(true);
-  EXPECT_EQ(panel->Summary().Trophies, std::to_string(trophies));
+  // The trophies shown are the service's answer to the earnings the match sent.
+  RewardManager* rewards = RewardManager::Instance();
+  ASSERT_NE(rewards, nullptr);
+  const std::string key = panel->Summary().MatchId + ":ENDGAME";
+  ASSERT_TRUE(RunUntil([&] { return rewards->AnswerFor(key) != nullptr; }, 10));
+  EXPECT_EQ(panel->Summary().Trophies, std::to_string(int(rewards->AnswerFor(key)->Amount(Enums::RewardType::Trophy))));
+  EXPECT_LE(std::stoi(panel->Summary().Trophies), trophies) << "never more than the match earned";
   const std::vector<engine::Json> end = Named("events_end", from);
   ASSERT_EQ(end.size(), 1u) << "a scene with a survivor spawn area reports the match";
   EXPECT_EQ(end[0]["waves_completed"], area->CurrentWave());

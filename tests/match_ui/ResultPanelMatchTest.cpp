@@ -10,6 +10,7 @@
 #include "match_ui/UITutorialLevelCompletedPanel.h"
 #include "platform/cloud/CloudFunctions.h"
 #include "progression/RewardManager.h"
+#include "progression/RewardPanel.h"
 #include "records/CloudSaveController.h"
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
@@ -127,6 +128,8 @@ TEST_F(ResultPanelMatchTest, ADueChestComesFirstAndTheResultFollowsWhenItsReward
   ASSERT_TRUE(Pump([rewards] { return rewards->PendingGrant().IsDone(); }));
   EXPECT_TRUE(rewards->IsRewardPanelOpen());
   EXPECT_FALSE(panel->IsShown()) << "the result waits until the chest's reward panel closes";
+  ASSERT_TRUE(Pump([rewards] { return rewards->Panel()->State().NextEnabled; }));
+  EXPECT_FALSE(panel->IsShown()) << "the tiles landed; the panel is still open";
   rewards->ClaimReward();
   EXPECT_TRUE(panel->IsShown());
   ASSERT_TRUE(GrantsSettled());

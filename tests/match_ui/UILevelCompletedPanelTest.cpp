@@ -8,6 +8,7 @@
 #include "match/MatchSettlement.h"
 #include "match_ui/ResultPanels.h"
 #include "match_ui/UILevelCompletedPanel.h"
+#include "progression/RewardManager.h"
 #include "records/PlayerPrefsManager.h"
 #include "tests/match/MatchFixture.h"
 
@@ -70,8 +71,20 @@ TEST_F(UILevelCompletedPanelTest, TheViewFollowsTheMatchFromTheChoiceToTheSettle
   EXPECT_EQ(result.RankLabel, "#1");
   EXPECT_EQ(result.RankNumber, "1");
   EXPECT_EQ(result.CompletionType, "Victory");
-  EXPECT_EQ(result.Trophies, "+" + std::to_string(settled->Trophies));
-  EXPECT_EQ(result.BattleTokens, "+" + std::to_string(settled->BattleTokens));
+  // The place rewards are the service's answer: nothing until it answered, then what it credited.
+  const std::string key = Controller()->CurrentSessionID + ":ENDGAME";
+  RewardManager* rewards = RewardManager::Instance();
+  ASSERT_NE(rewards, nullptr);
+  if (!rewards->AnswerFor(key)) EXPECT_EQ(result.Trophies, "") << "no client roll is shown meanwhile";
+  ASSERT_TRUE(RunUntil([&] { return rewards->AnswerFor(key) != nullptr; }, 10));
+  const RewardManager::GrantAnswer* answer = rewards->AnswerFor(key);
+  // This match is far shorter than a hunt match can be: the service refuses its place rewards, and
+  // the panel shows the nothing it credited, not the client's roll.
+  EXPECT_FALSE(answer->Paid);
+  EXPECT_EQ(result.Trophies, "+0");
+  EXPECT_EQ(result.Trophies, "+" + std::to_string(int(answer->Amount(Enums::RewardType::Trophy))));
+  EXPECT_EQ(result.BattleTokens, "+" + std::to_string(int(answer->Amount(Enums::RewardType::BattleToken))));
+  EXPECT_EQ(panel->Summary().Trophies, result.Trophies) << "the report says what the panel shows";
   EXPECT_TRUE(result.DollarLineShown);
   EXPECT_EQ(result.RewardBlockHeight, ResultPanelBase::PanelWithCashSize);
   EXPECT_EQ(result.AnimatorState, "cos_start");

@@ -6,7 +6,9 @@
 #include "common/GameDataManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Random.h"
+#include "progression/ChestRewardUI.h"
 #include "progression/RewardManager.h"
+#include "progression/RewardPanel.h"
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
 #include "records/PlayerStatsCloudDataController.h"
@@ -164,7 +166,14 @@ TEST_F(RewardManagerTest, AChestClaimShowsTheServicesGrantAndClosingItsPanelIsHe
     ASSERT_TRUE(Rewards->EndGameChestAvailable());
     Rewards->EndGameChestRewardPanelOpen();
     EXPECT_TRUE(Rewards->IsChestPanelOpen());
-    Rewards->ChestOpen();
+    EXPECT_TRUE(Rewards->ChestPanel()->State().ChestPictureShown);
+    if (chest == 1) {
+      Rewards->ChestOpen();
+    } else {
+      // The panel's own claim button asks; the manager grants.
+      ASSERT_TRUE(Rewards->ChestPanel()->GetParts().Claim->Click());
+      EXPECT_FALSE(Rewards->ChestPanel()->GetParts().Claim->Click()) << "one press, one claim";
+    }
     EXPECT_FALSE(Rewards->IsChestPanelOpen());
     ASSERT_TRUE(recordstest::PumpUntil([&] { return Rewards->PendingGrant().IsDone(); }));
     ASSERT_TRUE(Rewards->LastGrantPaid()) << Rewards->LastGrantStatus();
@@ -175,6 +184,10 @@ TEST_F(RewardManagerTest, AChestClaimShowsTheServicesGrantAndClosingItsPanelIsHe
     EXPECT_EQ(Bank().PlayerGold - before.PlayerGold, gold) << "the bank holds what the panel shows";
     if (chest == 1) EXPECT_EQ(gold, 200) << "the design's first chest";
     EXPECT_EQ(closed, chest - 1);
+    EXPECT_TRUE(Rewards->Panel()->State().ChestShown) << "the chest opens on its own";
+    Rewards->ClaimReward();
+    EXPECT_TRUE(Rewards->IsRewardPanelOpen()) << "a tap before the tiles landed is ignored";
+    ASSERT_TRUE(recordstest::PumpUntil([&] { return Rewards->Panel()->State().NextEnabled; }));
     Rewards->ClaimReward();
     EXPECT_FALSE(Rewards->IsRewardPanelOpen());
     EXPECT_EQ(closed, chest);

@@ -396,6 +396,34 @@ TEST_F(RewardGrantServerTest, AQuestPaysFromTheServicesOwnCopyOfItsList) {
 
 // A general-list milestone pays in order, once, while the targets claimed stay within the kills the
 // "sessionStats" lines reported; a forged bestiary record counts for nothing.
+// A trophy-road step by grant: only against the trophies the service granted for the matches it
+// saw, each step once and after the steps before it, and never a step "claimTrophyRoad" paid.
+TEST_F(RewardGrantServerTest, ATrophyRoadStepPaysOnceInOrderAgainstTheTrophiesOfTheMatchesSeen) {
+  ASSERT_TRUE(Call("refillEnergy", engine::Json::object()).IsSuccess());
+  ExpectNothingMoves([&] { EXPECT_EQ(StatusOf(Grant("TROPHYROAD", "0")), 403) << "no match granted a trophy"; });
+  EarnCounters(25, 0);
+  ExpectNothingMoves([&] {
+    EXPECT_EQ(StatusOf(Grant("TROPHYROAD", "1")), 409) << "step 0 comes first";
+    EXPECT_EQ(StatusOf(Grant("TROPHYROAD", "step")), 400);
+    EXPECT_EQ(StatusOf(Grant("TROPHYROAD", "999")), 404);
+  });
+  std::vector<SingleReward> first = GrantAndCheck("TROPHYROAD", "0");
+  EXPECT_EQ(Moved(first)["bank.PlayerGold"], 100) << "the road's first step";
+  ExpectNothingMoves([&] {
+    auto again = Grant("TROPHYROAD", "0");
+    EXPECT_EQ(Moved(Rewards(again)), Moved(first)) << "a replayed key gets the first answer";
+    EXPECT_EQ(StatusOf(Call("claimTrophyRoad", {{"level", "0"}})), 409) << "nor does the claim pay it again";
+    EXPECT_EQ(StatusOf(Grant("TROPHYROAD", "2")), 409) << "step 1 comes first";
+  });
+  EXPECT_EQ(StatusOf(Call("claimTrophyRoad", {{"level", "1"}})), 200);
+  ExpectNothingMoves([&] { EXPECT_EQ(StatusOf(Grant("TROPHYROAD", "1")), 409) << "the claim paid step 1"; });
+  GrantAndCheck("TROPHYROAD", "2");
+  ExpectNothingMoves(
+      [&] { EXPECT_EQ(StatusOf(Grant("TROPHYROAD", "3")), 403) << "35 trophies needed, the matches granted 25"; });
+  auto [sums, rows] = Ledger();
+  EXPECT_EQ(sums, BankOnly(Held())) << "every balance change has its ledger row";
+}
+
 TEST_F(RewardGrantServerTest, ABestiaryMilestonePaysWithinTheKillsTheServiceWasTold) {
   ASSERT_TRUE(Call("refillEnergy", engine::Json::object()).IsSuccess());
   auto stats = [&](int kills) {

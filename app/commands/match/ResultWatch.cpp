@@ -22,6 +22,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Json.h"
 #include "progression/RewardManager.h"
+#include "progression/RewardPanel.h"
 #include "records/CloudSaveController.h"
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/PlayerStatsCloudDataController.h"
@@ -73,6 +74,11 @@ class ResultWatch : public MatchWatch {
       _summary = s;
       _built = true;
       log->Add("result built: " + s.Panel + " panel, match " + s.MatchId);
+    });
+    subs += ResultPanelBase::OnResultGrantShown.Subscribe([this, log](const ResultSummary& s) {
+      _summary = s;
+      log->Add("result shows the service's end-of-match grant: trophies " + s.Trophies + ", battle tokens " +
+               s.BattleTokens);
     });
     subs += ResultServer::OnServerCall.Subscribe([this, log](const std::string& name, const std::string& matchId) {
       _calls.push_back(name + " (match " + matchId + ")");
@@ -130,8 +136,15 @@ class ResultWatch : public MatchWatch {
             rewards->ChestOpen();
           }
           if (rewards && rewards->IsRewardPanelOpen()) {
-            run.Log.Add("autopilot closes the reward panel");
-            rewards->ClaimReward();
+            RewardPanel* panel = rewards->Panel();
+            if (panel->State().ChestOpenShown) {
+              run.Log.Add("autopilot opens the chest of the reward panel");
+              panel->ChestOpenAnimated();
+            }
+            if (panel->State().NextEnabled) {
+              run.Log.Add("autopilot taps the reward panel on");
+              rewards->ClaimReward();
+            }
           }
           return _built;
         },
