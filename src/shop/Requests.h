@@ -12,4 +12,12 @@ struct ShopRequests {
   static inline engine::Event<std::string> OnStorePurchaseRequested;
   // The free-rewards ladder's claim button (the step it shows).
   static inline engine::Event<int> OnLadderClaimRequested;
+  // A priced card's buy button: the confirm panel opens with that card (section, key, card index).
+  static inline engine::Event<Enums::ShopContentType, std::string, int> OnConfirmRequested;
+  // The Daily countdown ran out while the shop was open: the shop is built again.
+  static inline engine::Event<> OnShopRefreshRequested;
+  // The Shop tab was opened (whether a free card waits to be claimed).
+  static inline engine::Event<bool> OnShopOpened;
+  // The free-rewards ladder was opened.
+  static inline engine::Event<bool> OnLadderOpened;
 };
