@@ -15,6 +15,7 @@
 #include "services/GromvarAnalyticsController.h"
 #include "services/RemoteConfigDataManager.h"
 #include "shop/OfferPanel.h"
+#include "shop/RewardedHeroOffer.h"
 
 namespace {
 // The lifetime counters of types 0 to 6.
@@ -163,6 +164,10 @@ bool OfferManager::SpecialPanelEvent(OfferType type) {
   switch (type) {
     case OfferType::Mega_Box:
       OfferPanel::Create(*parent)->Initialize(type);
+      return true;
+    case OfferType::HeroRewardedSelect:
+    case OfferType::HeroRewardedOffer:
+      RewardedHeroOffer::Create(*parent)->Initialize(type);
       return true;
     default:
       // The season-pass, wheel, ads and hero panels are not built here yet.

@@ -4,6 +4,7 @@
 
 #include "common/Enums.h"
 #include "platform/engine/Event.h"
+#include "shop/OfferType.h"
 
 struct ShopRequests {
   // A card's buy button: the card's section and the item's key.
@@ -20,4 +21,11 @@ struct ShopRequests {
   static inline engine::Event<bool> OnShopOpened;
   // The free-rewards ladder was opened.
   static inline engine::Event<bool> OnLadderOpened;
+  // The hero offer's lend button: the hero, and whether a rewarded step comes first.
+  static inline engine::Event<int, bool> OnHeroLendRequested;
+  // An offer pop-up's item was bought (the offer and the item's key).
+  static inline engine::Event<OfferType, std::string> OnOfferClaimed;
+  // The pre-match hero offer closed: the match the player pressed play for starts (the play
+  // button's flow in the menu, the match creation in the hand-over scene).
+  static inline engine::Event<> OnPlayGameRequested;
 };

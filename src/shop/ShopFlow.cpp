@@ -166,9 +166,26 @@ void ShopFlow::OnEnable() {
     if (GromvarAnalyticsController* product = CloudAnalyticsController::Product())
       product->ShopOpen(claimable, DealListText);
   });
+  _subscriptions +=
+      ShopRequests::OnHeroLendRequested.Subscribe(this, [](int heroId, bool rewarded) { LendHero(heroId, rewarded); });
+  _subscriptions += ShopRequests::OnOfferClaimed.Subscribe(this, [](OfferType type, const std::string& key) {
+    if (GromvarAnalyticsController* product = CloudAnalyticsController::Product())
+      product->OfferClaim(static_cast<int>(type), key);
+  });
   _subscriptions += ShopRequests::OnLadderOpened.Subscribe(this, [](bool claimable) {
     if (GromvarAnalyticsController* product = CloudAnalyticsController::Product()) product->FreeRewardsOpen(claimable);
   });
+}
+
+void ShopFlow::LendHero(int heroId, bool rewarded) {
+  if (rewarded) {
+    // The rewarded step completes at once; nothing is spent for it.
+    if (AdManager* ads = AdManager::Instance()) ads->ShowRewardedVideo();
+  }
+  PlayerPrefsManager::SetLastSelectedHero(PlayerPrefsManager::SelectedPlayer());
+  PlayerPrefsManager::SetSelectedPlayer(heroId);
+  engine::Debug::Log("Hero offer: hero {0} lent for the next match", heroId);
+  OnHeroLent.Raise(heroId);
 }
 
 void ShopFlow::ConfirmOpened(Section section, const std::string& key, int index) {
@@ -541,8 +558,10 @@ engine::Task<PurchaseOutcome> ShopFlow::VerifyReceipt(std::string orderId, engin
     }
     auto reread = code->RereadGranted(answered.Rewards);
     co_await reread.Guard(this);
-    OfferManager::OnCompletedPurchase.Raise();
     engine::Debug::Log("Shop: '{0}' granted ({1})", productId, item ? item->second.Reward.Name : std::string());
+    // The item's own listeners first (an offer reports its claim), then every completion listener.
+    OnItemPurchaseCompleted.Raise(productId);
+    OfferManager::OnCompletedPurchase.Raise();
   }
   co_return answered;
 }

@@ -90,6 +90,10 @@ class ShopFlow : public engine::Component, public engine::Singleton<ShopFlow> {
   static inline engine::Event<const LadderModel&> OnLadderChanged;
   // A ladder claim's answer (granted or refused), after OnLadderChanged.
   static inline engine::Event<const PurchaseOutcome&> OnLadderClaimAnswered;
+  // A real-money item was granted (its key), before OfferManager::OnCompletedPurchase.
+  static inline engine::Event<std::string> OnItemPurchaseCompleted;
+  // A hero was lent for the next match (the hero offer's lend, after its rewarded step).
+  static inline engine::Event<int> OnHeroLent;
   // The shop badge's count (free cards still to be claimed), after every build and claim.
   static inline engine::Event<int> NotificationControl;
   // Local preference: the purchase key kept until its call is answered (JSON {section, key, purchaseKey}).
@@ -136,6 +140,8 @@ class ShopFlow : public engine::Component, public engine::Singleton<ShopFlow> {
 
  private:
   // The confirm panel opened for a card: "shop_deal_claim" with the card's item.
+  // Lends a hero for the next match: the player's own one kept in "RewardedHeroLast".
+  static void LendHero(int heroId, bool rewarded);
   static void ConfirmOpened(Enums::ShopContentType section, const std::string& key, int index);
   engine::Task<std::vector<PurchaseItem>> StoredSection(ShopContent section, int& countdown);
   engine::Task<PurchaseOutcome> VerifyReceipt(std::string orderId, engine::Json receipt, std::string productId);

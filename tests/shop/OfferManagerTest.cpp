@@ -12,6 +12,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Guid.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Time.h"
 #include "records/CloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
 #include "services/RemoteConfigDataManager.h"
@@ -225,6 +227,46 @@ TEST_F(OfferManagerTest, TheAdSdkStartsWithTheRemoteKeyAndTheFirstTimeIsWrittenO
     engine::Subscription sub = SkipAdsSelection::OnSkipAd.Subscribe([&] { ++completed; });
     ads->ShowRewardedVideo();
     EXPECT_EQ(completed, 1);
+  }
+}
+
+TEST_F(OfferManagerTest, ATouchRestartsTheInactivityWaitAndTheIntervalRunsOn) {
+  Remote->GameConfigData.AdMediationAndroidId = "test-key";
+  Remote->AdvertisementTimeData.InterstitialAdInterval = 5;
+  Remote->AdvertisementTimeData.InactivityInterstitialAdInterval = 10;
+  AdManager* ads = AdManager::CreateDefault();
+  CloudSaveController::OnCloudSaveDataLoaded.Raise();
+  engine::Engine::StepFrames(3);
+  ASSERT_TRUE(ads->IsInitialized());
+  const double start = engine::Time::GameTime();
+  auto runTo = [](double t) {
+    while (engine::Time::GameTime() < t) engine::Engine::Step(0.05f);
+  };
+  struct Row {
+    const char* Name;
+    double At;
+    bool Touch;
+    int Elapsed, Ready;
+  };
+  const Row rows[] = {
+      {"both waits running", 4, false, 0, 0},
+      {"a touch before the idle time", 6, true, 0, 1},
+      {"the old idle time passes unnoticed", 12, false, 0, 1},
+      {"idle ten seconds after the touch", 16.5, false, 1, 1},
+      {"a touch long after restarts it again", 20, true, 1, 1},
+      {"the next idle end", 30.5, false, 2, 1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.Name);
+    runTo(start + r.At);
+    if (r.Touch) {
+      engine::Input::PointerDown(0, {10, 10});
+      engine::Engine::Step(0.05f);
+      engine::Input::PointerUp(0, {10, 10});
+    }
+    EXPECT_EQ(ads->InactivityElapsedCount(), r.Elapsed);
+    EXPECT_EQ(ads->InterstitialReadyCount(), r.Ready) << "the interval wait ignores touches";
+    EXPECT_EQ(ads->InterstitialAttempts(), 0) << "nothing is ever shown";
   }
 }
 

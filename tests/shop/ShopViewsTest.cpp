@@ -10,20 +10,26 @@
 
 #include "../services/AnalyticsFixture.h"
 #include "common/ContentLoader.h"
+#include "common/GameContext.h"
 #include "common/GameDataManager.h"
 #include "platform/engine/Guid.h"
 #include "platform/sdk/TestStore.h"
+#include "records/HeroesProgressCloudSaveDataController.h"
 #include "records/PlayerBankCloudSaveController.h"
+#include "records/PlayerPrefsManager.h"
+#include "records/PlayerStatsCloudDataController.h"
 #include "records/ShopCloudSaveController.h"
 #include "shop/AdManager.h"
 #include "shop/OfferManager.h"
 #include "shop/OfferPanel.h"
 #include "shop/Requests.h"
 #include "shop/RewardLadderPanel.h"
+#include "shop/RewardedHeroOffer.h"
 #include "shop/ShopContentUI.h"
 #include "shop/ShopFlow.h"
 #include "shop/ShopPanel.h"
 #include "shop/SingleShopItem.h"
+#include "shop/SkipAdsSelection.h"
 #include "tests/support/PanelFixture.h"
 #include "tests/support/TestNames.h"
 
@@ -412,6 +418,76 @@ TEST_F(ShopViewsTest, TheLadderRowsFollowTheServicesClaimsAndARefusalChangesNoth
   Await(Hub().BankDataController->UpdateData());
   EXPECT_EQ(Bank().PlayerGold, gold);
   EXPECT_EQ(Count("free_rewards_claim"), 5);
+}
+
+TEST_F(ShopViewsTest, TheHeroOfferLendsBeforeAMatchAndSellsAfterOne) {
+  Start();
+  GameContext::CurrentGameModeReader = [] { return Enums::GameMode::Hunt; };
+  // The default configuration's hunt offer: hero 4 at the third hunt, after a rewarded step.
+  Hub().PlayerStatsController->GetModeData(Enums::GameMode::Hunt).Play = 3;
+  PlayerPrefsManager::SetSelectedPlayer(0);
+  PlayerPrefsManager::SetLastSelectedHero(-1);
+  int plays = 0, closed = 0;
+  auto playSub = ShopRequests::OnPlayGameRequested.Subscribe([&plays] { ++plays; });
+  auto closeSub = OfferManager::OnOfferPanelClosed.Subscribe([&closed](OfferType) { ++closed; });
+  OfferManager* offers = OfferManager::Instance();
+
+  ASSERT_TRUE(offers->IsVisibleOffer(OfferType::HeroRewardedSelect)) << "the offer carries its hero's item key";
+  OfferManager::OnOfferPanelView.Raise(OfferType::HeroRewardedSelect);
+  RewardedHeroOffer* offer = RewardedHeroOffer::Current();
+  ASSERT_NE(offer, nullptr);
+  RewardedHeroOffer::View lend;
+  lend.Shown = true;
+  lend.Type = OfferType::HeroRewardedSelect;
+  lend.HeroId = 4;
+  lend.HeroKey = "hero_offer_4";
+  lend.Title = "OFFER_HERO_TITLE";
+  const std::string name = GameDataManager::Instance()->GetCharacterDataWithID(4)->CharacterName;
+  lend.Message = "OFFER_HERO_INFO HeroName=" + name;
+  lend.HeroName = "OFFER_HERO_NAME HeroName=" + name;
+  lend.LendShown = true;
+  lend.LendLabel = "OFFER_HERO_SELECT_AD";
+  lend.AdIcon = true;
+  EXPECT_EQ(offer->State(), lend);
+  // Lending: the rewarded step completes at once, the hero is the match's, the player's own is kept.
+  int skips = 0;
+  auto skipSub = SkipAdsSelection::OnSkipAd.Subscribe([&skips] { ++skips; });
+  ASSERT_TRUE(offer->GetParts().Lend->Click());
+  EXPECT_EQ(skips, 1);
+  EXPECT_EQ(PlayerPrefsManager::SelectedPlayer(), 4);
+  EXPECT_EQ(PlayerPrefsManager::LastSelectedHero(), 0);
+  EXPECT_FALSE(offer->State().Shown);
+  EXPECT_EQ(plays, 1) << "closing the pre-match offer starts the match";
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(offers->IsVisibleOffer(OfferType::HeroRewardedSelect)) << "a hero is lent already";
+
+  // After the match the lent hero is given back; the offer then sells the hero for real money.
+  PlayerPrefsManager::SetSelectedPlayer(0);
+  PlayerPrefsManager::SetLastSelectedHero(-1);
+  OfferManager::OnOfferPanelView.Raise(OfferType::HeroRewardedOffer);
+  offer = RewardedHeroOffer::Current();
+  ASSERT_NE(offer, nullptr);
+  EXPECT_TRUE(offer->State().BuyShown);
+  EXPECT_TRUE(offer->State().LaterShown);
+  EXPECT_FALSE(offer->State().LendShown);
+  EXPECT_EQ(offer->State().BuyLabel, "$4.99");
+  int answers = 0;
+  auto answerSub = ShopFlow::OnPurchaseAnswered.Subscribe([&answers](const PurchaseOutcome& o) {
+    ++answers;
+    EXPECT_TRUE(o.Granted) << o.Message;
+  });
+  ASSERT_TRUE(offer->GetParts().Buy->Click());
+  ASSERT_TRUE(recordstest::PumpUntil([&answers] { return answers > 0; }));
+  EXPECT_FALSE(offer->State().Shown) << "the purchase closes the offer";
+  EXPECT_EQ(plays, 1) << "the after-match offer starts nothing";
+  EXPECT_EQ(Count("offer_claim"), 1);
+  for (const auto& line : Lines())
+    if (line["name"] == "offer_claim") {
+      EXPECT_EQ(line["params"]["offer_key"], "hero_offer_4");
+      EXPECT_EQ(line["params"]["offer_id"], static_cast<int>(OfferType::HeroRewardedOffer));
+    }
+  EXPECT_EQ(Hub().HeroProgressDataController->GetPlayerCharacterData("4").Token, 30) << "the catalogue's bundle";
+  GameContext::Reset();
 }
 
 }  // namespace
