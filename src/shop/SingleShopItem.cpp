@@ -42,7 +42,8 @@ SingleShopItem::Parts SingleShopItem::BuildParts(engine::GameObject& root) {
 }
 
 std::string SingleShopItem::ValueText(const PurchaseItem& item, Enums::ShopContentType section) {
-  if (item.Reward.Reward.empty()) return "";
+  // A box shows its name instead.
+  if (item.Reward.Reward.empty() || item.Reward.RewardContentType != Enums::RewardContentType::Single) return "";
   const SingleReward& first = item.Reward.Reward.front();
   const float amount = first.MinAmount;
   if (section == Enums::ShopContentType::Gems ||
