@@ -12,6 +12,7 @@
 #include "platform/engine/Numbers.h"
 #include "platform/sdk/TestStore.h"
 #include "progression/CreateReward.h"
+#include "progression/PiggyWheel.h"
 #include "records/CloudSaveController.h"
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
@@ -25,6 +26,7 @@
 #include "services/RemoteConfigDataManager.h"
 #include "shop/AdManager.h"
 #include "shop/OfferManager.h"
+#include "shop/PiggyWheelShopCards.h"
 #include "shop/Requests.h"
 
 namespace {
@@ -172,6 +174,8 @@ void ShopFlow::OnEnable() {
     if (GromvarAnalyticsController* product = CloudAnalyticsController::Product())
       product->OfferClaim(static_cast<int>(type), key);
   });
+  // The piggy wheel's panel shows the cards that sell its spins.
+  _subscriptions += PiggyWheel::OnPiggyWheelDisplayed.Subscribe(this, [] { PiggyWheelShopCards::AttachToWheel(); });
   _subscriptions += ShopRequests::OnLadderOpened.Subscribe(this, [](bool claimable) {
     if (GromvarAnalyticsController* product = CloudAnalyticsController::Product()) product->FreeRewardsOpen(claimable);
   });

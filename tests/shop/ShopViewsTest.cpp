@@ -14,6 +14,7 @@
 #include "common/GameDataManager.h"
 #include "platform/engine/Guid.h"
 #include "platform/sdk/TestStore.h"
+#include "progression/PiggyWheel.h"
 #include "records/HeroesProgressCloudSaveDataController.h"
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
@@ -22,6 +23,7 @@
 #include "shop/AdManager.h"
 #include "shop/OfferManager.h"
 #include "shop/OfferPanel.h"
+#include "shop/PiggyWheelShopCards.h"
 #include "shop/Requests.h"
 #include "shop/RewardLadderPanel.h"
 #include "shop/RewardedHeroOffer.h"
@@ -488,6 +490,38 @@ TEST_F(ShopViewsTest, TheHeroOfferLendsBeforeAMatchAndSellsAfterOne) {
     }
   EXPECT_EQ(Hub().HeroProgressDataController->GetPlayerCharacterData("4").Token, 30) << "the catalogue's bundle";
   GameContext::Reset();
+}
+
+TEST_F(ShopViewsTest, ThePiggyWheelsCardsSellSpinsThroughTheService) {
+  Start();
+  Fund(Enums::RewardType::Diamond, 30);
+  engine::GameObject* parent = engine::GameObject::Create("PiggyBankPanel");
+  PiggyWheel* wheel = PiggyWheel::Create(&parent->GetTransform());
+  wheel->StartWheel();
+  PiggyWheelShopCards* shop = wheel->GetGameObject().GetComponentInChildren<PiggyWheelShopCards>();
+  ASSERT_NE(shop, nullptr) << "the cards come with the wheel's display";
+  EXPECT_EQ(shop->State(), (PiggyWheelShopCards::View{{"piggy_wheel_spin_1", "piggy_wheel_spins_5"}, "0"}));
+  ASSERT_EQ(shop->Cards().size(), 2u);
+  SingleShopItem* one = shop->Cards()[0];
+  SingleShopItem* five = shop->Cards()[1];
+  EXPECT_EQ(one->State().Value, "1 Spin");
+  EXPECT_TRUE(one->State().ButtonActs);
+  EXPECT_TRUE(five->State().PriceRed) << "80 diamonds are more than 30";
+  // Affordable: the confirm panel is the shop page's; the wheel's card buys through the flow.
+  ShopRequests::OnConfirmRequested.Raise(Section::PiggyWheel, "piggy_wheel_spin_1", 0);
+  ASSERT_NE(Page->Confirm()->Card(), nullptr);
+  PressAndWait(*Page->Confirm()->Card()->GetParts().Buy, ShopFlow::OnPurchaseAnswered);
+  EXPECT_EQ(one->State().Grant, "PiggyWheel +1");
+  EXPECT_EQ(Bank().PiggyWheel, 1);
+  EXPECT_EQ(Bank().PlayerDiamond, 10);
+  EXPECT_EQ(shop->State().Spins, "1");
+  EXPECT_EQ(wheel->State().SpinCount, "1") << "the wheel redraws its own count from the re-read bank";
+  // The second card cannot be paid: the flow refuses it and opens the diamond offer.
+  PressAndWait(*five->GetParts().Buy, ShopFlow::OnPurchaseAnswered);
+  EXPECT_EQ(five->State().LastEffect, SingleShopItem::Effect::Fail);
+  EXPECT_EQ(Bank().PiggyWheel, 1);
+  ASSERT_NE(OfferPanel::Current(), nullptr);
+  EXPECT_EQ(OfferPanel::Current()->State().Type, OfferType::Diamond);
 }
 
 }  // namespace
