@@ -12,6 +12,7 @@
 #include "platform/engine/Numbers.h"
 #include "platform/sdk/TestStore.h"
 #include "progression/CreateReward.h"
+#include "progression/GromWheel.h"
 #include "progression/PiggyWheel.h"
 #include "records/CloudSaveController.h"
 #include "records/PlayerBankCloudSaveController.h"
@@ -353,7 +354,8 @@ std::optional<ShopSpecialModel> ShopFlow::SpecialOf(ShopSectionModel& section) {
                      Utilities::IsTimePassedAfterAccountCreation(remote->GameConfigData.InitialFeaturesBlockDuration);
   section.Visible = section.Visible && shown;
   special.Kind = "PremiumWheelPurchase";
-  special.Texts = {"0 h 0 m"};
+  // The premium play time runs to the next UTC midnight, as the Grom wheel counts it.
+  special.Texts = {GromWheel::SpinTimeText(GromWheel::RemainingPremiumTime(engine::DateTime::UtcNow()))};
   return special;
 }
 
