@@ -13,6 +13,7 @@
 #include "shop/AdManager.h"
 #include "shop/OfferManager.h"
 #include "shop/OfferPanel.h"
+#include "shop/RewardedHeroOffer.h"
 #include "shop/ShopFlow.h"
 
 namespace {
@@ -47,7 +48,22 @@ void PrintCounters(OfferManager& offers, OfferType type, const char* when) {
               offers.ShownCount());
 }
 
+// The hero offer's panel: the hero, its texts and which buttons show.
+bool PrintHeroOffer() {
+  RewardedHeroOffer* hero = RewardedHeroOffer::Current();
+  if (!hero || !hero->State().Shown) return false;
+  const RewardedHeroOffer::View& v = hero->State();
+  std::printf("Panel: %s, hero %d (item %s)\n", engine::EnumToString(v.Type).c_str(), v.HeroId, v.HeroKey.c_str());
+  std::printf("  texts %s | %s | %s\n", v.Title.c_str(), v.Message.c_str(), v.HeroName.c_str());
+  if (v.LendShown)
+    std::printf("  lend button: %s%s\n", v.LendLabel.c_str(), v.AdIcon ? " (after a rewarded step)" : "");
+  if (v.BuyShown) std::printf("  buy button: %s\n", v.BuyLabel.c_str());
+  if (v.LaterShown) std::printf("  later button\n");
+  return true;
+}
+
 void PrintPanel() {
+  if (PrintHeroOffer()) return;
   OfferPanel* panel = OfferPanel::Current();
   if (!panel || !panel->State().Shown) {
     std::printf("Panel: none\n");
@@ -98,6 +114,11 @@ int RunOffer(const std::vector<std::string>& argv) {
       OfferPanel::Current()->Close();
       GameApp::Pump([] { return false; }, 0.05);
       PrintPanel();
+    }
+    if (RewardedHeroOffer* hero = RewardedHeroOffer::Current(); hero && hero->State().Shown) {
+      std::printf("Closing %s (later)\n", engine::EnumToString(hero->State().Type).c_str());
+      hero->Close();
+      GameApp::Pump([] { return false; }, 0.05);
     }
     std::printf("Chain ended%s\n", closed.empty() ? "" : (" with " + closed.back() + " closed").c_str());
   }

@@ -1,10 +1,12 @@
 // `game shop [--buy KEY [--section N] [--store ok|cancel|fail|pending|owned]]` loads the player,
-// builds the shop as the Shop page does and prints its sections in screen order: each card's key,
-// price, whether it is affordable, buys and watches left, the badge and the Daily countdown. --buy
-// presses the card's buy button through the shop flow and prints the charge, the grant, the keys,
-// the service's reply, the balances before and after and the ledger rows (embedded cloud only).
-// `game ladder [--claim]` builds the free-rewards ladder and prints its steps and index; --claim
-// claims the next step.
+// builds the shop and prints what the Shop page shows, its section views in screen order: each
+// card's key, price (red when unaffordable), value, whether it acts, buys and watches left, the
+// badge and the Daily countdown, then the sections drawn without a view. --buy presses the card's
+// buy button (and the confirm panel's card for a priced one) and prints the charge, the grant, the
+// keys, the service's reply, the card as it shows the answer, the balances before and after and
+// the ledger rows (embedded cloud only). `game ladder [--claim]` builds the free-rewards ladder and
+// prints its panel (the rows on screen, progress, big reward, completion); --claim presses the
+// ready row's claim.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -19,13 +21,18 @@
 #include "platform/cloud/CloudServices.h"
 #include "platform/cloud/LocalCloudService.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Numbers.h"
 #include "platform/sdk/TestStore.h"
 #include "records/CloudSaveController.h"
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/USDCloudSaveController.h"
 #include "shop/AdManager.h"
+#include "shop/RewardLadderPanel.h"
+#include "shop/ShopContentUI.h"
 #include "shop/ShopFlow.h"
+#include "shop/ShopPanel.h"
+#include "shop/SingleShopItem.h"
 
 namespace {
 
@@ -121,31 +128,62 @@ void PrintLedger(int64_t afterId) {
   if (rows == 0) std::printf("  none\n");
 }
 
-void PrintShop(const ShopModel& model) {
-  std::printf("Shop (%zu sections, badge %d)\n", model.Sections.size(), model.Badge);
-  for (const ShopSectionModel& s : model.Sections) {
-    std::printf("Section %s (%d)%s", engine::EnumToString(s.Type).c_str(), static_cast<int>(s.Type),
-                s.Visible ? "" : " [not shown]");
-    if (s.CountdownSeconds) std::printf(" - %s", ShopFlow::CountdownText("refreshes in", *s.CountdownSeconds).c_str());
-    std::printf("\n");
-    if (s.Special) {
+const char* EffectName(SingleShopItem::Effect e) {
+  return e == SingleShopItem::Effect::Success ? "success effect"
+         : e == SingleShopItem::Effect::Fail  ? "fail effect"
+                                              : "";
+}
+
+void PrintCard(const SingleShopItem& card) {
+  const SingleShopItem::View& v = card.State();
+  const ShopCardModel& m = card.Card();
+  std::string marks;
+  auto mark = [&marks](const std::string& text) { marks += (marks.empty() ? "" : ", ") + text; };
+  if (v.Claimed) {
+    mark("claimed");
+  } else {
+    mark(std::string(v.ButtonActs ? "acts" : "does not act") + (v.PriceRed ? " (price in red)" : ""));
+    mark(v.BuysLeft.empty() ? "buys unlimited" : "buys " + v.BuysLeft + " left");
+  }
+  if (!v.Watch.empty()) mark("watched " + v.Watch);
+  if (v.FreeMark) mark("free");
+  if (!v.Grant.empty()) mark("granted " + v.Grant);
+  if (v.LastEffect != SingleShopItem::Effect::None) mark(EffectName(v.LastEffect));
+  std::printf("  %-22s %-10s %-8s value %-12s %s: %s\n", v.Key.c_str(), v.Price.c_str(),
+              engine::EnumToString(m.Item.CostType).c_str(), v.Value.empty() ? "-" : v.Value.c_str(), marks.c_str(),
+              BundleText(m.Item.Reward).c_str());
+}
+
+// What the Shop page shows: its section views top to bottom, then the sections drawn without a view.
+void PrintShop(const ShopPanel& page, const ShopModel& model) {
+  std::printf("Shop (%zu sections shown, badge %d)\n", page.SectionViews().size(), page.State().Badge);
+  for (const ShopContentUI* section : page.SectionViews()) {
+    const ShopContentUI::View& v = section->State();
+    std::printf("Section %s (%d) \"%s\"%s%s\n", engine::EnumToString(v.Type).c_str(), static_cast<int>(v.Type),
+                v.Title.c_str(), v.TimeText.empty() ? "" : " - ", v.TimeText.c_str());
+    if (v.Special) {
       std::string texts;
-      for (const std::string& t : s.Special->Texts) texts += (texts.empty() ? "" : " | ") + t;
-      std::printf("  %s%s: %s (button %s)\n", s.Special->Kind.c_str(),
-                  s.Special->Key.empty() ? "" : (" " + s.Special->Key).c_str(), texts.c_str(),
-                  s.Special->ButtonActs ? "acts" : "does not act");
-    } else if (s.Cards.empty()) {
+      for (const std::string& t : v.Special->Texts) texts += (texts.empty() ? "" : " | ") + t;
+      std::printf("  %s%s: %s (button %s)\n", v.Special->Kind.c_str(),
+                  v.Special->Key.empty() ? "" : (" " + v.Special->Key).c_str(), texts.c_str(),
+                  v.Special->ButtonActs ? "acts" : "does not act");
+    } else if (section->Cards().empty()) {
       std::printf("  no cards\n");
     }
-    for (const ShopCardModel& c : s.Cards) {
-      std::string buys = c.BuysLeft < 0 ? "unlimited" : std::to_string(c.BuysLeft) + " left";
-      std::string watches =
-          c.Item.WatchCount > 0 ? fmt::format(", watched {}/{}", c.Watched, c.Item.WatchCount) : std::string();
-      std::printf("  %-22s %-10s %-8s %s, buys %s%s%s: %s\n", c.Item.Key.c_str(), c.PriceText.c_str(),
-                  engine::EnumToString(c.Item.CostType).c_str(), c.Affordable ? "affordable" : "not affordable",
-                  buys.c_str(), watches.c_str(), c.Claimed ? ", claimed" : "", BundleText(c.Item.Reward).c_str());
-    }
+    for (const SingleShopItem* card : section->Cards()) PrintCard(*card);
   }
+  for (const ShopSectionModel& s : model.Sections)
+    if (!s.Visible)
+      std::printf("Section %s (%d) drawn, not shown (%zu items found by key)\n", engine::EnumToString(s.Type).c_str(),
+                  static_cast<int>(s.Type), s.Cards.size());
+}
+
+// The card a player would press for that key: in the given section, else the first that shows it.
+SingleShopItem* CardFor(const ShopPanel& page, const std::string& key, std::optional<Enums::ShopContentType> section) {
+  for (const ShopContentUI* view : page.SectionViews())
+    for (SingleShopItem* card : view->Cards())
+      if (card->Card().Item.Key == key && (!section || view->State().Type == *section)) return card;
+  return nullptr;
 }
 
 void PrintOutcome(const PurchaseOutcome& o) {
@@ -202,6 +240,7 @@ int RunShop(const std::vector<std::string>& argv) {
   }
   if (!Start(o, "shop")) return 1;
   ShopFlow* flow = ShopFlow::Instance();
+  ShopPanel* page = ShopPanel::Create(engine::GameObject::Create("ShopPage")->GetTransform());
   auto resumed = Await(flow->ResumeUnfinishedPurchases());
   if (resumed && *resumed > 0) std::printf("Store: %d unfinished purchase(s) sent to the service again\n", *resumed);
   auto model = Await(flow->Build());
@@ -210,7 +249,7 @@ int RunShop(const std::vector<std::string>& argv) {
     GameApp::Shutdown();
     return 1;
   }
-  PrintShop(*model);
+  PrintShop(*page, *model);
   int code = 0;
   if (o.Buy) {
     std::optional<Enums::ShopContentType> section;
@@ -229,12 +268,31 @@ int RunShop(const std::vector<std::string>& argv) {
     std::printf("Buying %s of section %s\n", o.Buy->c_str(), engine::EnumToString(*section).c_str());
     PrintBalances("before");
     const int64_t ledgerFrom = LastLedgerId();
-    auto outcome = Await(flow->Buy(*section, *o.Buy));
+    std::optional<PurchaseOutcome> outcome;
+    auto answered = ShopFlow::OnPurchaseAnswered.Subscribe([&outcome](const PurchaseOutcome& a) { outcome = a; });
+    SingleShopItem* card = CardFor(*page, *o.Buy, o.Section ? section : std::nullopt);
+    if (card) {
+      // The player's press: a priced card opens the confirm panel, whose card buys.
+      std::printf("Pressing the card's buy button\n");
+      card->GetParts().Buy->Click();
+      if (!outcome && page->Confirm()->State().Shown && page->Confirm()->Card()) {
+        std::printf("Confirm panel: %s\n", page->Confirm()->State().Key.c_str());
+        page->Confirm()->Card()->GetParts().Buy->Click();
+      }
+      if (!outcome) GameApp::Pump([&outcome] { return outcome.has_value(); });
+    } else {
+      // No card shows it (a section drawn without a view): the flow is asked directly.
+      outcome = Await(flow->Buy(*section, *o.Buy));
+    }
     if (!outcome) {
       std::printf("The purchase did not complete in time\n");
       code = 1;
     } else {
       PrintOutcome(*outcome);
+      if (card) {
+        std::printf("The card now:\n");
+        PrintCard(*card);
+      }
     }
     GameApp::Pump([] { return false; }, 0.3);
     PrintBalances("after");
@@ -246,14 +304,28 @@ int RunShop(const std::vector<std::string>& argv) {
   return code;
 }
 
-void PrintLadder(const LadderModel& l) {
-  std::printf("Ladder: %d/10 claimed, period %d%s\n", l.Index, l.Period, l.Finished ? ", finished" : "");
-  for (size_t i = 0; i < l.Path.PathRewards.size(); ++i) {
-    const char* state = static_cast<int>(i) < l.Index ? "claimed" : static_cast<int>(i) == l.Index ? "ready" : "locked";
-    std::printf("  step %zu%s: %s [%s]\n", i, i + 1 == l.Path.PathRewards.size() ? " (big reward)" : "",
-                BundleText(l.Path.PathRewards[i]).c_str(), state);
+const char* RowStateName(RewardLadderPanel::RowState state) {
+  switch (state) {
+    case RewardLadderPanel::RowState::Completed:
+      return "completed";
+    case RewardLadderPanel::RowState::ReadyToWatch:
+      return "ready to watch";
+    default:
+      return "locked";
   }
-  if (l.Finished) std::printf("Come back in %dH\n", l.HoursLeft);
+}
+
+// What the ladder's panel shows.
+void PrintLadder(const RewardLadderPanel& panel, const LadderModel& l) {
+  const RewardLadderPanel::View& v = panel.State();
+  std::printf("Ladder: %s claimed, period %d%s\n", v.Progress.c_str(), l.Period, l.Finished ? ", finished" : "");
+  for (const RewardLadderPanel::Row& row : v.Rows)
+    std::printf("  step %d: %s [%s]\n", row.Step, row.Text.c_str(), RowStateName(row.State));
+  if (v.EndShown && !v.CompleteShown) std::printf("  the ten steps are claimed: the big reward waits\n");
+  std::printf("  big reward: %s [%s]\n", v.Mega.c_str(), v.MegaActs ? "claimable" : "locked");
+  if (v.CompleteShown) std::printf("Complete: %s\n", v.TimeText.c_str());
+  if (!v.Grant.empty()) std::printf("Granted: %s\n", v.Grant.c_str());
+  if (v.LastEffect == RewardLadderPanel::Effect::Fail) std::printf("The press played the fail effect\n");
 }
 
 int RunLadder(const std::vector<std::string>& argv) {
@@ -262,19 +334,35 @@ int RunLadder(const std::vector<std::string>& argv) {
   if (!LadderTable(o).Parse(args)) return 2;
   if (!Start(o, "ladder")) return 1;
   ShopFlow* flow = ShopFlow::Instance();
+  RewardLadderPanel* panel = RewardLadderPanel::Create(engine::GameObject::Create("LadderParent")->GetTransform());
   auto ladder = Await(flow->BuildLadder());
   if (!ladder || !ladder->Built) {
     std::printf("The ladder was not built (the service's refresh time did not read)\n");
     GameApp::Shutdown();
     return 1;
   }
-  PrintLadder(*ladder);
+  // The panel heard the build; the player opens it.
+  panel->Open();
+  PrintLadder(*panel, *ladder);
   int code = 0;
   if (o.Claim) {
     PrintBalances("before");
     const int64_t ledgerFrom = LastLedgerId();
-    auto outcome = Await(flow->ClaimLadderStep());
-    if (!outcome) {
+    std::optional<PurchaseOutcome> outcome;
+    auto answered = ShopFlow::OnLadderClaimAnswered.Subscribe([&outcome](const PurchaseOutcome& a) { outcome = a; });
+    // The row that is ready to watch, or the big reward once the ten steps are claimed.
+    engine::Button* press = panel->GetParts().MegaClaim.Get();
+    for (size_t i = 0; i < panel->State().Rows.size(); ++i)
+      if (panel->State().Rows[i].State == RewardLadderPanel::RowState::ReadyToWatch)
+        press = panel->GetParts().RowClaims[i].Get();
+    std::printf("Pressing the claim of %s\n",
+                press == panel->GetParts().MegaClaim.Get() ? "the big reward" : "the ready step");
+    if (press) press->Click();
+    const bool asked = panel->State().LastEffect != RewardLadderPanel::Effect::Fail;
+    if (!outcome && asked) GameApp::Pump([&outcome] { return outcome.has_value(); });
+    if (!outcome && !asked) {
+      std::printf("Nothing to claim: the press played the fail effect\n");
+    } else if (!outcome) {
       std::printf("The claim did not complete in time\n");
       code = 1;
     } else {
@@ -282,7 +370,7 @@ int RunLadder(const std::vector<std::string>& argv) {
     }
     PrintBalances("after");
     PrintLedger(ledgerFrom);
-    PrintLadder(flow->Ladder());
+    PrintLadder(*panel, flow->Ladder());
   }
   CloudSaveController* hub = CloudSaveController::Instance();
   GameApp::Pump([hub] { return !hub || hub->PendingSaveCount() == 0; });

@@ -8,6 +8,7 @@
 #include "platform/engine/Transform.h"
 #include "records/CloudSaveController.h"
 #include "services/RemoteConfigDataManager.h"
+#include "shop/Requests.h"
 
 void MainMenuUIManager::Wire(engine::GameObject* topPanels, BottomBarControl* bottomBar,
                              engine::GameObject* homeHeroModel) {
@@ -117,4 +118,7 @@ void MainMenuUIManager::SetPlayButton(GromButton* button) {
   _playButton = button;
   _playPressed.Reset();
   if (button) _playPressed = button->OnClick.Subscribe(button, [button] { button->PlayButtonPressed(); });
+  // The hero offer closed: the match the play button was pressed for starts.
+  _heroOfferPlay.Reset();
+  if (button) _heroOfferPlay = ShopRequests::OnPlayGameRequested.Subscribe(button, [button] { button->PlayGame(); });
 }

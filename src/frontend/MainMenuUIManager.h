@@ -61,6 +61,7 @@ class MainMenuUIManager : public engine::Component {
   engine::Ref<engine::GameObject> _homeHeroModel;
   engine::Ref<GromButton> _playButton;
   engine::Subscription _playPressed;
+  engine::Subscription _heroOfferPlay;
   Enums::UIState _activeUIState = Enums::UIState::Home;
   std::map<std::string, std::function<void(GromButton*)>> _panels;
   engine::Subscriptions _subscriptions;

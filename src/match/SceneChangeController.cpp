@@ -12,6 +12,7 @@
 #include "records/PlayerPrefsManager.h"
 #include "shop/AdManager.h"
 #include "shop/OfferManager.h"
+#include "shop/Requests.h"
 
 SceneChangeController* SceneChangeController::CreateDefault() {
   AdManager::IsPlayAgainReader = [] {
@@ -32,6 +33,11 @@ void SceneChangeController::OnEnable() {
   });
   _wheelLoadTransition = WheelRequests::OnLoadTransitionRequested.Subscribe(this, [] {
     if (MainApp* app = MainApp::Instance()) app->LoadTransitionScene();
+  });
+  // The hero offer closed before a replayed match: the match starts (the menu's play button takes it there).
+  _heroOfferPlay = ShopRequests::OnPlayGameRequested.Subscribe(this, [] {
+    if (engine::SceneManager::GetActiveScene().Name == "MainMenu") return;
+    if (MainApp* app = MainApp::Instance()) app->StartCreateGame();
   });
 }
 

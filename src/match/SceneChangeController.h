@@ -50,6 +50,7 @@ class SceneChangeController : public engine::Component, public engine::Singleton
     _sceneChanged.Reset();
     _wheelStartMatch.Reset();
     _wheelLoadTransition.Reset();
+    _heroOfferPlay.Reset();
   }
   void OnDestroy() override { ReleaseInstance(this); }
 
@@ -61,4 +62,5 @@ class SceneChangeController : public engine::Component, public engine::Singleton
   engine::Subscription _sceneChanged;
   engine::Subscription _wheelStartMatch;
   engine::Subscription _wheelLoadTransition;
+  engine::Subscription _heroOfferPlay;
 };

@@ -3,6 +3,7 @@
 #include "common/Utilities.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/sdk/Ads.h"
 #include "records/CloudSaveController.h"
@@ -18,6 +19,10 @@ AdManager* AdManager::CreateDefault() {
 
 void AdManager::OnEnable() {
   _subscriptions += CloudSaveController::OnCloudSaveDataLoaded.Subscribe(this, [this] { StartSdk(); });
+  // Every touch that begins restarts the inactivity wait.
+  _subscriptions += engine::Input::OnPointerDown.Subscribe(this, [this](const engine::Touch&) {
+    if (_initialized) InactivityWait(++_inactivityGeneration);
+  });
 }
 
 void AdManager::ShowRewardedVideo() { SkipAdsSelection::UseAdSkipToken(); }
@@ -65,9 +70,8 @@ engine::Task<void> AdManager::Initialize() {
 }
 
 void AdManager::RestartWaits() {
-  const int generation = ++_waitGeneration;
-  IntervalWait(generation);
-  InactivityWait(generation);
+  IntervalWait(++_waitGeneration);
+  InactivityWait(++_inactivityGeneration);
 }
 
 engine::Task<void> AdManager::IntervalWait(int generation) {
@@ -84,7 +88,8 @@ engine::Task<void> AdManager::IntervalWait(int generation) {
 engine::Task<void> AdManager::InactivityWait(int generation) {
   auto wait = engine::Delay(_inactivityCount);
   co_await wait.Guard(this);
-  if (generation != _waitGeneration) co_return;
+  if (generation != _inactivityGeneration) co_return;
+  ++_inactivityElapsed;
   if (engine::SceneManager::GetActiveScene().Name == "MainMenu") DisplayAd();
 }
 
@@ -117,5 +122,6 @@ void AdManager::DestroyBanner() { sdk::Ads::DestroyBanner(); }
 void AdManager::ResetFirstTime() {
   PlayerPrefsManager::DeletePlayerPrefKey(FirstTimeKey);
   ++_waitGeneration;
+  ++_inactivityGeneration;
   Initialize();
 }

@@ -51,6 +51,8 @@ class AdManager : public engine::Component, public engine::Singleton<AdManager> 
   int MenuOpenedCount() const { return _menuOpenedCount; }
   int InterstitialAttempts() const { return _interstitialAttempts; }
   int InterstitialReadyCount() const { return _readyCount; }
+  // Inactivity waits that ran out (a touch restarts the running one).
+  int InactivityElapsedCount() const { return _inactivityElapsed; }
   bool IsInitialized() const { return _initialized; }
 
   bool _showAds = false;
@@ -76,6 +78,8 @@ class AdManager : public engine::Component, public engine::Singleton<AdManager> 
   int _interstitialAttempts = 0;
   int _readyCount = 0;
   int _waitGeneration = 0;
+  int _inactivityGeneration = 0;
+  int _inactivityElapsed = 0;
   engine::DateTime _serverTime;
   engine::Subscriptions _subscriptions;
 };

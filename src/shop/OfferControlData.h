@@ -2,6 +2,7 @@
 // The dispatcher's settings of one offer type: its panel template and its view limits.
 #include <string>
 
+#include "platform/engine/Json.h"
 #include "shop/OfferType.h"
 
 struct OfferControlData {
@@ -11,4 +12,7 @@ struct OfferControlData {
   bool IsSpecialEvent = false;
   bool ActivateBuyClick = false;  // may show while a menu tutorial runs
   int SessionVisibleCount = 999;  // views left while this manager exists
+
+  GAME_JSON_RECORD(OfferControlData, OfferPanel, OfferType, MaxViewCount, IsSpecialEvent, ActivateBuyClick,
+                   SessionVisibleCount)
 };

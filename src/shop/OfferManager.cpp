@@ -1,8 +1,14 @@
 #include "shop/OfferManager.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "common/GameContext.h"
 #include "common/GameDataManager.h"
 #include "common/Utilities.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Templates.h"
@@ -15,6 +21,7 @@
 #include "services/GromvarAnalyticsController.h"
 #include "services/RemoteConfigDataManager.h"
 #include "shop/OfferPanel.h"
+#include "shop/RewardedHeroOffer.h"
 
 namespace {
 // The lifetime counters of types 0 to 6.
@@ -40,17 +47,82 @@ const char* StateKey(OfferType type) {
 }
 }  // namespace
 
-OfferManager* OfferManager::CreateDefault() {
-  engine::GameObject* go = engine::GameObject::Create("OfferManager");
-  auto* manager = go->AddComponent<OfferManager>();
+std::vector<OfferControlData> OfferManager::DefaultSettings() {
+  std::vector<OfferControlData> settings;
   for (int t = 0; t <= static_cast<int>(OfferType::MegaWheelOfferEndGame); ++t) {
     OfferControlData data;
     data.OfferType = static_cast<OfferType>(t);
     // The currency offers and the mega box use the generic panel (the mega box as a special event).
     if (t <= static_cast<int>(OfferType::Mega_Box)) data.OfferPanel = "OfferPanel";
     data.IsSpecialEvent = t >= static_cast<int>(OfferType::Mega_Box);
-    manager->OfferControlTypes.push_back(data);
+    settings.push_back(data);
   }
+  return settings;
+}
+
+std::vector<OfferControlData> OfferManager::ValidateSettings(const engine::Json& list) {
+  if (!list.is_array() || list.empty()) {
+    engine::Debug::LogError("Offers: the settings are no list of entries; the built-in settings are used");
+    return DefaultSettings();
+  }
+  std::vector<OfferControlData> settings;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const engine::Json& entry = list[i];
+    OfferControlData data;
+    const bool typed = entry.is_object() && entry.contains("OfferType") &&
+                       engine::json::ReadValue(entry["OfferType"], data.OfferType) &&
+                       static_cast<int>(data.OfferType) >= 0 && data.OfferType <= OfferType::MegaWheelOfferEndGame;
+    if (!typed || !engine::json::ReadValue(entry, data)) {
+      engine::Debug::LogError("Offers: settings entry {0} names no offer type or does not read; left out", i);
+      continue;
+    }
+    const std::string name = engine::EnumToString(data.OfferType);
+    const bool twice = std::any_of(settings.begin(), settings.end(),
+                                   [&data](const OfferControlData& d) { return d.OfferType == data.OfferType; });
+    if (twice) {
+      engine::Debug::LogError("Offers: {0} has a second settings entry ({1}); the first is kept", name, i);
+      continue;
+    }
+    if (data.MaxViewCount < -1) {
+      engine::Debug::LogError("Offers: {0} has a view limit of {1}; -1 (no lifetime limit) is used", name,
+                              data.MaxViewCount);
+      data.MaxViewCount = -1;
+    }
+    if (data.SessionVisibleCount < 0) {
+      engine::Debug::LogError("Offers: {0} has a session allowance of {1}; 999 is used", name,
+                              data.SessionVisibleCount);
+      data.SessionVisibleCount = 999;
+    }
+    settings.push_back(data);
+  }
+  for (int t = 0; t <= static_cast<int>(OfferType::MegaWheelOfferEndGame); ++t) {
+    const auto type = static_cast<OfferType>(t);
+    if (std::none_of(settings.begin(), settings.end(),
+                     [type](const OfferControlData& d) { return d.OfferType == type; }))
+      engine::Debug::LogError("Offers: {0} has no settings entry; it takes the first entry's",
+                              engine::EnumToString(type));
+  }
+  if (settings.empty()) return DefaultSettings();
+  return settings;
+}
+
+std::vector<OfferControlData> OfferManager::LoadSettings() {
+  const std::filesystem::path file = engine::Application::ContentPath() / SettingsFile;
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  auto parsed = in ? engine::json::Parse(text.str()) : std::nullopt;
+  if (!parsed || !parsed->is_object() || !parsed->contains("OfferControlTypes")) {
+    engine::Debug::LogError("Offers: {0} does not read; the built-in settings are used", SettingsFile);
+    return DefaultSettings();
+  }
+  return ValidateSettings((*parsed)["OfferControlTypes"]);
+}
+
+OfferManager* OfferManager::CreateDefault() {
+  engine::GameObject* go = engine::GameObject::Create("OfferManager");
+  auto* manager = go->AddComponent<OfferManager>();
+  manager->OfferControlTypes = LoadSettings();
   return manager;
 }
 
@@ -163,6 +235,10 @@ bool OfferManager::SpecialPanelEvent(OfferType type) {
   switch (type) {
     case OfferType::Mega_Box:
       OfferPanel::Create(*parent)->Initialize(type);
+      return true;
+    case OfferType::HeroRewardedSelect:
+    case OfferType::HeroRewardedOffer:
+      RewardedHeroOffer::Create(*parent)->Initialize(type);
       return true;
     default:
       // The season-pass, wheel, ads and hero panels are not built here yet.

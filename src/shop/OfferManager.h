@@ -11,6 +11,7 @@
 #include "common/OfferUIDatas.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/Json.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Singleton.h"
 #include "shop/OfferControlData.h"
@@ -32,8 +33,19 @@ class OfferManager : public engine::Component, public engine::Singleton<OfferMan
   // Whether the player owns a hero (the records fill it); default: owns none.
   static inline std::function<bool(int)> OwnsHeroReader;
 
-  // The manager on its own persistent object, with one settings entry per type.
+  // The per-type settings of the content (design/offers.json, "OfferControlTypes").
+  static constexpr const char* SettingsFile = "design/offers.json";
+
+  // The manager on its own persistent object, with the content's settings.
   static OfferManager* CreateDefault();
+  // One entry per type as built in: the generic panel for the currency offers and the mega box.
+  static std::vector<OfferControlData> DefaultSettings();
+  // The settings a list of the content gives. A bad entry is logged: one that does not read (or
+  // names no offer type) is left out, a second entry of a type too, a view limit below -1 reads -1,
+  // a negative session allowance the default 999; a type left without an entry is logged and takes
+  // the first entry's settings when asked for. A list that is no list gives the built-in settings.
+  static std::vector<OfferControlData> ValidateSettings(const engine::Json& list);
+  static std::vector<OfferControlData> LoadSettings();
 
   std::vector<OfferControlData> OfferControlTypes;
   int LastShownOfferIndex = 0;

@@ -65,6 +65,12 @@ OfferType OfferPanel::NextInChain(OfferType type) {
 }
 
 void OfferPanel::OnEnable() {
+  // A real-money card of the panel: "offer_claim" before the completion closes the panel.
+  _subscriptions += ShopFlow::OnItemPurchaseCompleted.Subscribe(this, [this](const std::string& key) {
+    if (!_view.Shown) return;
+    for (const Card& c : _view.Cards)
+      if (c.Key == key) ShopRequests::OnOfferClaimed.Raise(_view.Type, key);
+  });
   _subscriptions += OfferManager::OnCompletedPurchase.Subscribe(this, [this] {
     if (!_view.Shown || _closed) return;
     _closed = true;

@@ -12,6 +12,8 @@
 #include "platform/engine/Numbers.h"
 #include "platform/sdk/TestStore.h"
 #include "progression/CreateReward.h"
+#include "progression/GromWheel.h"
+#include "progression/PiggyWheel.h"
 #include "records/CloudSaveController.h"
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
@@ -19,10 +21,13 @@
 #include "records/RefreshCloudSaveDataController.h"
 #include "records/ShopCloudSaveController.h"
 #include "records/USDCloudSaveController.h"
+#include "services/CloudAnalyticsController.h"
 #include "services/CloudCodeManager.h"
+#include "services/GromvarAnalyticsController.h"
 #include "services/RemoteConfigDataManager.h"
 #include "shop/AdManager.h"
 #include "shop/OfferManager.h"
+#include "shop/PiggyWheelShopCards.h"
 #include "shop/Requests.h"
 
 namespace {
@@ -93,7 +98,51 @@ std::string PurchaseKeyFor(Section section, const std::string& key) {
   return pending.purchaseKey;
 }
 
+// The balance a price is taken from, as the reward type whose record holds it.
+Enums::RewardType PaidWith(Enums::CostType cost) {
+  switch (cost) {
+    case Enums::CostType::Diamond:
+      return Enums::RewardType::Diamond;
+    case Enums::CostType::USD:
+      return Enums::RewardType::USD;
+    default:
+      return Enums::RewardType::Gold;
+  }
+}
+
+// The first reward of that type in a list: its MaxAmount, truncated; 0 when none.
+float CountOf(const std::vector<SingleReward>& rewards, Enums::RewardType type) {
+  for (const SingleReward& r : rewards)
+    if (r.RewardType == type) return r.MaxAmount;
+  return 0;
+}
+
+void SendDealClaim(int category, int id, int currency, float cost, const std::vector<SingleReward>& rewards) {
+  GromvarAnalyticsController* product = CloudAnalyticsController::Product();
+  if (!product) return;
+  using T = Enums::RewardType;
+  product->ShopDealClaim(category, id, currency, cost, static_cast<int>(CountOf(rewards, T::BattleToken)),
+                         static_cast<int>(CountOf(rewards, T::Gold)),
+                         static_cast<int>(CountOf(rewards, T::CharacterToken)), CountOf(rewards, T::USD),
+                         static_cast<int>(CountOf(rewards, T::Diamond)));
+}
+
+// The number in a store price text ("$0.99" reads 0.99); 0 when it holds none.
+float PriceAmount(const std::string& text) {
+  const size_t start = text.find_first_of("0123456789");
+  if (start == std::string::npos) return 0;
+  const size_t end = text.find_first_not_of("0123456789.", start);
+  double amount = 0;
+  if (!engine::TryParseDouble(text.substr(start, end == std::string::npos ? std::string::npos : end - start), amount))
+    return 0;
+  return static_cast<float>(amount);
+}
+
 }  // namespace
+
+int ShopFlow::GetRewardCount(const std::vector<SingleReward>& rewards, Enums::RewardType type) {
+  return static_cast<int>(CountOf(rewards, type));
+}
 
 bool ShopCardModel::operator==(const ShopCardModel& other) const {
   return engine::json::WriteValue(Item) == engine::json::WriteValue(other.Item) && Index == other.Index &&
@@ -112,6 +161,43 @@ void ShopFlow::OnEnable() {
   _subscriptions +=
       ShopRequests::OnStorePurchaseRequested.Subscribe(this, [this](const std::string& key) { BuyWithStore(key); });
   _subscriptions += ShopRequests::OnLadderClaimRequested.Subscribe(this, [this](int) { ClaimLadderStep(); });
+  _subscriptions += ShopRequests::OnConfirmRequested.Subscribe(
+      this, [](Section section, const std::string& key, int index) { ConfirmOpened(section, key, index); });
+  _subscriptions += ShopRequests::OnShopRefreshRequested.Subscribe(this, [this] { Build(); });
+  _subscriptions += ShopRequests::OnShopOpened.Subscribe(this, [](bool claimable) {
+    // The deal list is not reported yet: a fixed text stands in for it.
+    if (GromvarAnalyticsController* product = CloudAnalyticsController::Product())
+      product->ShopOpen(claimable, DealListText);
+  });
+  _subscriptions +=
+      ShopRequests::OnHeroLendRequested.Subscribe(this, [](int heroId, bool rewarded) { LendHero(heroId, rewarded); });
+  _subscriptions += ShopRequests::OnOfferClaimed.Subscribe(this, [](OfferType type, const std::string& key) {
+    if (GromvarAnalyticsController* product = CloudAnalyticsController::Product())
+      product->OfferClaim(static_cast<int>(type), key);
+  });
+  // The piggy wheel's panel shows the cards that sell its spins.
+  _subscriptions += PiggyWheel::OnPiggyWheelDisplayed.Subscribe(this, [] { PiggyWheelShopCards::AttachToWheel(); });
+  _subscriptions += ShopRequests::OnLadderOpened.Subscribe(this, [](bool claimable) {
+    if (GromvarAnalyticsController* product = CloudAnalyticsController::Product()) product->FreeRewardsOpen(claimable);
+  });
+}
+
+void ShopFlow::LendHero(int heroId, bool rewarded) {
+  if (rewarded) {
+    // The rewarded step completes at once; nothing is spent for it.
+    if (AdManager* ads = AdManager::Instance()) ads->ShowRewardedVideo();
+  }
+  PlayerPrefsManager::SetLastSelectedHero(PlayerPrefsManager::SelectedPlayer());
+  PlayerPrefsManager::SetSelectedPlayer(heroId);
+  engine::Debug::Log("Hero offer: hero {0} lent for the next match", heroId);
+  OnHeroLent.Raise(heroId);
+}
+
+void ShopFlow::ConfirmOpened(Section section, const std::string& key, int index) {
+  auto found = FindItem(key);
+  if (!found) return;
+  const PurchaseItem& item = found->second;
+  SendDealClaim(static_cast<int>(section), index, static_cast<int>(item.CostType), item.CostValue, item.Reward.Reward);
 }
 
 Enums::Recurrence ShopFlow::RecurrenceOf(Section type) {
@@ -193,7 +279,8 @@ engine::Task<std::vector<PurchaseItem>> ShopFlow::StoredSection(ShopContent sect
         items = CreateReward::RandomShopRewards(section).PurchasedItems;
       }
     }
-    countdown = static_cast<int>(time.TimeRemaining);
+    // Whole seconds rounded up, so the countdown never ends before the service's period does.
+    countdown = static_cast<int>(std::ceil(time.TimeRemaining));
     co_return items;
   }
   // A new period: a fresh draw when the old one expired (the catalogue's own items on a first
@@ -217,7 +304,7 @@ engine::Task<std::vector<PurchaseItem>> ShopFlow::StoredSection(ShopContent sect
   // The countdown is the service's remaining time read back, not a fixed period length.
   auto again = code->GetRefreshData(Enums::RefreshTypes::Shop, recurrence);
   CloudCodeManager::RefreshTime after = co_await again.Guard(this);
-  countdown = after.Failed || after.TimeRemaining == kNoTimer ? 0 : static_cast<int>(after.TimeRemaining);
+  countdown = after.Failed || after.TimeRemaining == kNoTimer ? 0 : static_cast<int>(std::ceil(after.TimeRemaining));
   co_return items;
 }
 
@@ -267,7 +354,8 @@ std::optional<ShopSpecialModel> ShopFlow::SpecialOf(ShopSectionModel& section) {
                      Utilities::IsTimePassedAfterAccountCreation(remote->GameConfigData.InitialFeaturesBlockDuration);
   section.Visible = section.Visible && shown;
   special.Kind = "PremiumWheelPurchase";
-  special.Texts = {"0 h 0 m"};
+  // The premium play time runs to the next UTC midnight, as the Grom wheel counts it.
+  special.Texts = {GromWheel::SpinTimeText(GromWheel::RemainingPremiumTime(engine::DateTime::UtcNow()))};
   return special;
 }
 
@@ -315,6 +403,8 @@ engine::Task<ShopModel> ShopFlow::Build() {
 
 engine::Task<PurchaseOutcome> ShopFlow::Buy(Section section, std::string key) {
   PurchaseOutcome outcome;
+  outcome.Section = section;
+  outcome.Key = key;
   std::optional<PurchaseItem> found;
   for (const ShopSectionModel& s : _model.Sections)
     if (s.Type == section)
@@ -350,6 +440,7 @@ engine::Task<PurchaseOutcome> ShopFlow::Buy(Section section, std::string key) {
     outcome.WatchesNeeded = item.WatchCount;
     if (outcome.Watched < item.WatchCount) {
       if (record) record->SavePlayerShopBuyData();
+      outcome.WatchStep = true;
       outcome.Message = "watched " + std::to_string(outcome.Watched) + "/" + std::to_string(item.WatchCount);
       OnPurchaseAnswered.Raise(outcome);
       co_return outcome;
@@ -372,6 +463,8 @@ engine::Task<PurchaseOutcome> ShopFlow::Buy(Section section, std::string key) {
   auto call = code->CloudCodePurchaseShopItem(section, key, purchaseKey);
   CloudCodeManager::CallResult r = co_await call.Guard(this);
   PurchaseOutcome answered = ReadOutcome(r);
+  answered.Section = section;
+  answered.Key = key;
   answered.CostType = item.CostType;
   answered.PurchaseKey = purchaseKey;
   answered.Watched = outcome.Watched;
@@ -385,7 +478,10 @@ engine::Task<PurchaseOutcome> ShopFlow::Buy(Section section, std::string key) {
     record->SavePlayerShopBuyData();
   }
   if (answered.Granted) {
-    auto reread = code->RereadGranted(answered.Rewards);
+    // The records the grant touched, and the one the price came from.
+    std::vector<SingleReward> touched = answered.Rewards;
+    if (answered.Charged > 0) touched.push_back(SingleReward{PaidWith(item.CostType), 0, 0, 0});
+    auto reread = code->RereadGranted(touched);
     co_await reread.Guard(this);
     OfferManager::OnCompletedPurchase.Raise();
   } else {
@@ -410,6 +506,8 @@ engine::Task<PurchaseOutcome> ShopFlow::Buy(Section section, std::string key) {
 engine::Task<PurchaseOutcome> ShopFlow::BuyWithStore(std::string key) {
   PurchaseOutcome outcome;
   outcome.CostType = Enums::CostType::IAP;
+  outcome.Key = key;
+  if (auto item = FindItem(key)) outcome.Section = item->first;
   auto product = sdk::TestStore::Find(key);
   if (!product) {
     outcome.Message = "the store sells no '" + key + "' (no product or price text)";
@@ -428,6 +526,8 @@ engine::Task<PurchaseOutcome> ShopFlow::BuyWithStore(std::string key) {
                               purchase.Receipt->ProductId);
   PurchaseOutcome answered = co_await verify.Guard(this);
   answered.StoreAnswer = outcome.StoreAnswer;
+  if (answered.Granted)
+    SendDealClaim(-1, -1, static_cast<int>(Enums::CostType::USD), PriceAmount(product->PriceText), answered.Rewards);
   OnPurchaseAnswered.Raise(answered);
   co_return answered;
 }
@@ -447,6 +547,8 @@ engine::Task<PurchaseOutcome> ShopFlow::VerifyReceipt(std::string orderId, engin
   PurchaseOutcome answered = ReadOutcome(r);
   answered.CostType = Enums::CostType::IAP;
   answered.OrderId = orderId;
+  answered.Key = productId;
+  if (auto found = FindItem(productId)) answered.Section = found->first;
   if (!r.Answered) {
     // Unanswered: the transaction stays open and is sent again at the next start.
     co_return answered;
@@ -462,8 +564,10 @@ engine::Task<PurchaseOutcome> ShopFlow::VerifyReceipt(std::string orderId, engin
     }
     auto reread = code->RereadGranted(answered.Rewards);
     co_await reread.Guard(this);
-    OfferManager::OnCompletedPurchase.Raise();
     engine::Debug::Log("Shop: '{0}' granted ({1})", productId, item ? item->second.Reward.Name : std::string());
+    // The item's own listeners first (an offer reports its claim), then every completion listener.
+    OnItemPurchaseCompleted.Raise(productId);
+    OfferManager::OnCompletedPurchase.Raise();
   }
   co_return answered;
 }
@@ -545,24 +649,35 @@ engine::Task<LadderModel> ShopFlow::BuildLadder() {
 
 engine::Task<PurchaseOutcome> ShopFlow::ClaimLadderStep() {
   PurchaseOutcome outcome;
+  // Every answer reaches the panel, a refusal too, so its claim button is free again.
+  auto refuse = [&outcome](std::string message) {
+    outcome.Message = std::move(message);
+    OnLadderClaimAnswered.Raise(outcome);
+    return outcome;
+  };
   if (!_ladder.Built) {
     engine::Debug::Log("Reward Ladder Not inited yet");
-    outcome.Message = "the ladder is not built yet";
-    co_return outcome;
+    co_return refuse("the ladder is not built yet");
   }
-  if (_ladder.Finished || _ladder.Period < 0) {
-    outcome.Message = _ladder.Finished ? "the ladder is finished; a new one comes with the next period"
-                                       : "no ladder period is running";
-    co_return outcome;
-  }
+  if (_ladder.Finished || _ladder.Period < 0)
+    co_return refuse(_ladder.Finished ? "the ladder is finished; a new one comes with the next period"
+                                      : "no ladder period is running");
   CloudCodeManager* code = CloudCodeManager::Instance();
   AdManager* ads = AdManager::Instance();
-  if (!code) co_return outcome;
+  if (!code) co_return refuse("the cloud services did not start");
   if (ads) ads->ShowRewardedVideo();
   auto call = code->CloudCodeClaimRewardLadder(_ladder.Index, _ladder.Period);
   CloudCodeManager::CallResult r = co_await call.Guard(this);
   outcome = ReadOutcome(r);
   if (outcome.Granted) {
+    // What the service granted for this step, not the path's roll.
+    if (GromvarAnalyticsController* product = CloudAnalyticsController::Product()) {
+      using T = Enums::RewardType;
+      const auto& got = outcome.Rewards;
+      product->FreeRewardsClaim(_ladder.Index, _ladder.Index, GetRewardCount(got, T::BattleToken),
+                                GetRewardCount(got, T::Gold), GetRewardCount(got, T::CharacterToken),
+                                CountOf(got, T::USD), GetRewardCount(got, T::Diamond));
+    }
     _ladder.Index = r.Reply.value("index", _ladder.Index + 1);
     _ladder.Finished = _ladder.Index >= static_cast<int>(_ladder.Path.PathRewards.size());
     PlayerPrefsManager::SaveIntPlayerData(LadderIndexKey, _ladder.Index);
@@ -573,5 +688,6 @@ engine::Task<PurchaseOutcome> ShopFlow::ClaimLadderStep() {
                               outcome.Message);
   }
   OnLadderChanged.Raise(_ladder);
+  OnLadderClaimAnswered.Raise(outcome);
   co_return outcome;
 }

@@ -55,7 +55,12 @@ struct ShopModel {
 };
 
 struct PurchaseOutcome {
+  // The card that asked: its section and key (a store purchase: the section that lists the key).
+  Enums::ShopContentType Section = Enums::ShopContentType::Daily;
+  std::string Key;
   bool Granted = false;
+  // A rewarded step was counted and the claim needs more of them (nothing was refused).
+  bool WatchStep = false;
   int Status = 0;  // the service's status; 0 when no call was made
   std::string Message;
   std::vector<SingleReward> Rewards;  // what the service granted
@@ -83,6 +88,12 @@ class ShopFlow : public engine::Component, public engine::Singleton<ShopFlow> {
   static inline engine::Event<const PurchaseOutcome&> OnPurchaseAnswered;
   static inline engine::Event<const ShopModel&> OnShopBuilt;
   static inline engine::Event<const LadderModel&> OnLadderChanged;
+  // A ladder claim's answer (granted or refused), after OnLadderChanged.
+  static inline engine::Event<const PurchaseOutcome&> OnLadderClaimAnswered;
+  // A real-money item was granted (its key), before OfferManager::OnCompletedPurchase.
+  static inline engine::Event<std::string> OnItemPurchaseCompleted;
+  // A hero was lent for the next match (the hero offer's lend, after its rewarded step).
+  static inline engine::Event<int> OnHeroLent;
   // The shop badge's count (free cards still to be claimed), after every build and claim.
   static inline engine::Event<int> NotificationControl;
   // Local preference: the purchase key kept until its call is answered (JSON {section, key, purchaseKey}).
@@ -113,6 +124,10 @@ class ShopFlow : public engine::Component, public engine::Singleton<ShopFlow> {
   // seconds ("s"), each only when above 0; whole days are not shown.
   static std::string CountdownText(const std::string& prefix, int seconds);
   static Enums::Recurrence RecurrenceOf(Enums::ShopContentType type);
+  // The MaxAmount of the first reward of that type, truncated; 0 when none.
+  static int GetRewardCount(const std::vector<SingleReward>& rewards, Enums::RewardType type);
+  // What "shop_open" sends as its deal list while the deals are not reported.
+  static constexpr const char* DealListText = "daily,regular,gems,gold,heroes";
   // The special card of NoAds, SeasonPass, PremiumWheel and MegaWheel sections (the section's
   // visibility may change); nothing for an ordinary section.
   static std::optional<ShopSpecialModel> SpecialOf(ShopSectionModel& section);
@@ -124,6 +139,10 @@ class ShopFlow : public engine::Component, public engine::Singleton<ShopFlow> {
   void OnDestroy() override { ReleaseInstance(this); }
 
  private:
+  // The confirm panel opened for a card: "shop_deal_claim" with the card's item.
+  // Lends a hero for the next match: the player's own one kept in "RewardedHeroLast".
+  static void LendHero(int heroId, bool rewarded);
+  static void ConfirmOpened(Enums::ShopContentType section, const std::string& key, int index);
   engine::Task<std::vector<PurchaseItem>> StoredSection(ShopContent section, int& countdown);
   engine::Task<PurchaseOutcome> VerifyReceipt(std::string orderId, engine::Json receipt, std::string productId);
 

@@ -17,6 +17,7 @@
 #include "platform/net/RpcSenderScope.h"
 #include "progression/GromWheel.h"
 #include "records/PlayerPrefsManager.h"
+#include "services/RemoteConfigDataManager.h"
 
 namespace matchtest {
 namespace {
@@ -193,6 +194,8 @@ TEST_F(BotsMatchTest, OneSeedGivesOneStateAfterAWholeHunt) {
 
 TEST_F(BotsMatchTest, PlayAgainChainsTwoHuntsThroughTheGromWheel) {
   Autopilot::CreateDefault();
+  // No hero offer is due in this chain (one would take the hand-over's turn before the wheel).
+  RemoteConfigDataManager::Instance()->GameConfigData.HeroOfferDisabled = true;
   std::vector<SceneChangeController::TransitionRule> rules;
   std::vector<int> multipliers;
   engine::Subscriptions subs;

@@ -12,6 +12,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Guid.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Time.h"
 #include "records/CloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
 #include "services/RemoteConfigDataManager.h"
@@ -225,6 +227,95 @@ TEST_F(OfferManagerTest, TheAdSdkStartsWithTheRemoteKeyAndTheFirstTimeIsWrittenO
     engine::Subscription sub = SkipAdsSelection::OnSkipAd.Subscribe([&] { ++completed; });
     ads->ShowRewardedVideo();
     EXPECT_EQ(completed, 1);
+  }
+}
+
+TEST_F(OfferManagerTest, TheContentsSettingsReadCleanlyAndABadEntryGetsItsFallback) {
+  {
+    engine::LogCapture log;
+    const std::vector<OfferControlData> settings = OfferManager::LoadSettings();
+    EXPECT_EQ(settings.size(), 21u);
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "Offers:")) << "the shipped settings are clean";
+    EXPECT_EQ(settings[16].OfferPanel, "RewardedHeroOffer");
+  }
+  const auto gold = [](engine::Json extra) {
+    engine::Json e = {{"OfferPanel", "OfferPanel"}, {"OfferType", "Gold"}, {"MaxViewCount", 3}};
+    if (extra.is_object()) e.update(extra);
+    return e;
+  };
+  struct Case {
+    const char* Name;
+    engine::Json List;
+    size_t Entries;
+    int GoldLimit, GoldSession;
+    const char* Logged;
+  };
+  const Case cases[] = {
+      {"no list: the built-in settings", engine::Json::object(), 21, -1, 999, "no list of entries"},
+      {"an unknown type is left out", engine::Json::array({gold({}), {{"OfferType", "Platinum"}}}), 1, 3, 999,
+       "names no offer type"},
+      {"a second entry of a type: the first kept", engine::Json::array({gold({}), gold({{"MaxViewCount", 7}})}), 1, 3,
+       999, "second settings entry"},
+      {"a view limit below -1 reads -1", engine::Json::array({gold({{"MaxViewCount", -5}})}), 1, -1, 999,
+       "view limit of -5"},
+      {"a negative session allowance reads 999", engine::Json::array({gold({{"SessionVisibleCount", -2}})}), 1, 3, 999,
+       "session allowance of -2"},
+      {"a type without an entry is named", engine::Json::array({gold({{"SessionVisibleCount", 4}})}), 1, 3, 4,
+       "Diamond has no settings entry"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    engine::LogCapture log;
+    const std::vector<OfferControlData> settings = OfferManager::ValidateSettings(c.List);
+    EXPECT_EQ(settings.size(), c.Entries);
+    ASSERT_FALSE(settings.empty());
+    EXPECT_EQ(settings[0].OfferType, OfferType::Gold);
+    EXPECT_EQ(settings[0].MaxViewCount, c.GoldLimit);
+    EXPECT_EQ(settings[0].SessionVisibleCount, c.GoldSession);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.Logged));
+  }
+  // A type without an entry takes the first entry's settings when asked for.
+  Offers->OfferControlTypes = OfferManager::ValidateSettings(engine::Json::array({gold({})}));
+  EXPECT_EQ(Offers->FindOfferIndex(OfferType::Diamond), 0);
+}
+
+TEST_F(OfferManagerTest, ATouchRestartsTheInactivityWaitAndTheIntervalRunsOn) {
+  Remote->GameConfigData.AdMediationAndroidId = "test-key";
+  Remote->AdvertisementTimeData.InterstitialAdInterval = 5;
+  Remote->AdvertisementTimeData.InactivityInterstitialAdInterval = 10;
+  AdManager* ads = AdManager::CreateDefault();
+  CloudSaveController::OnCloudSaveDataLoaded.Raise();
+  engine::Engine::StepFrames(3);
+  ASSERT_TRUE(ads->IsInitialized());
+  const double start = engine::Time::GameTime();
+  auto runTo = [](double t) {
+    while (engine::Time::GameTime() < t) engine::Engine::Step(0.05f);
+  };
+  struct Row {
+    const char* Name;
+    double At;
+    bool Touch;
+    int Elapsed, Ready;
+  };
+  const Row rows[] = {
+      {"both waits running", 4, false, 0, 0},
+      {"a touch before the idle time", 6, true, 0, 1},
+      {"the old idle time passes unnoticed", 12, false, 0, 1},
+      {"idle ten seconds after the touch", 16.5, false, 1, 1},
+      {"a touch long after restarts it again", 20, true, 1, 1},
+      {"the next idle end", 30.5, false, 2, 1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.Name);
+    runTo(start + r.At);
+    if (r.Touch) {
+      engine::Input::PointerDown(0, {10, 10});
+      engine::Engine::Step(0.05f);
+      engine::Input::PointerUp(0, {10, 10});
+    }
+    EXPECT_EQ(ads->InactivityElapsedCount(), r.Elapsed);
+    EXPECT_EQ(ads->InterstitialReadyCount(), r.Ready) << "the interval wait ignores touches";
+    EXPECT_EQ(ads->InterstitialAttempts(), 0) << "nothing is ever shown";
   }
 }
 
