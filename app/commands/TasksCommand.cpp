@@ -108,7 +108,7 @@ void PrintPanel(const MicroTaskController& panel) {
     float price =
         remote && i < remote->GameConfigData.MicroTaskPrices.size() ? remote->GameConfigData.MicroTaskPrices[i] : 0.0f;
     std::printf("  %zu %-17s $ %-6s %s\n", i, kNames[i], WalletNumberText::General(price).c_str(),
-                CardName(view.Cards[i]));
+                CardName(view.Cards[i].State));
   }
   std::printf("Section shown: %s\n", SectionName(view.Shown));
   std::printf("Balance: %s USD\n", WalletNumberText::Fixed(WalletValues::Balance(), 4).c_str());
