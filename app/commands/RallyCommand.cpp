@@ -1,9 +1,8 @@
 // `game rally [--claim]` loads the player as `game records` does and prints the cash-rally cards a
-// player would see: each task in the remote order with its price, claimed or not by the record the
-// service keeps, and the next one to claim. --claim sends the claim of that next task (the service
-// decides it from the matches it saw since the previous claim), reads the record back and prints
-// the status, the dollars and the cards again: a card completes only when the reloaded record
-// holds its id.
+// player would see: the unclaimed tasks in the remote order with their number, price and place, the
+// current one with the service's count since the previous claim, and the exchange's card. --claim sends the claim of
+// that next task (the service decides it from the matches it saw since the previous claim), reads the record back and
+// prints the status, the dollars and the cards again: a card completes only when the reloaded record holds its id.
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -17,7 +16,9 @@
 #include "records/USDCloudSaveController.h"
 #include "services/CloudCodeManager.h"
 #include "services/RemoteConfigDataManager.h"
+#include "wallet/CashRallyManager.h"
 #include "wallet/WalletNumberText.h"
+#include "wallet/WalletStartup.h"
 #include "wallet/WalletValues.h"
 
 namespace {
@@ -56,16 +57,44 @@ const CashRallyTask* NextTask(const CashRallyData& rally, const std::vector<int>
   return nullptr;
 }
 
-void PrintCards(const CashRallyData& rally, const std::vector<int>& claimed) {
-  const CashRallyTask* next = NextTask(rally, claimed);
-  std::printf("Cash rally (%zu tasks):\n", rally.Tasks.size());
+const char* PlaceName(CashRally::CashRallyManager::Place p) {
+  switch (p) {
+    case CashRally::CashRallyManager::Place::Current:
+      return "current";
+    case CashRally::CashRallyManager::Place::Upcoming:
+    case CashRally::CashRallyManager::Place::LastUpcoming:
+      return "upcoming";
+    case CashRally::CashRallyManager::Place::Locked:
+      break;
+  }
+  return "locked";
+}
+
+// The panel's cards as the player sees them, rebuilt from the record and the service's count.
+void PrintCards(const CashRallyData& rally) {
+  CashRally::CashRallyManager* panel = CashRally::CashRallyManager::Instance();
+  if (!panel) panel = CashRally::CashRallyManager::Create(WalletStartup::PopupRoot());
+  bool built = false;
+  auto sub = CashRally::CashRallyManager::OnCashRallyInitialized.Subscribe([&] { built = true; });
+  panel->InitializePanel();
+  GameApp::Pump([&] { return built; });
+  const auto& view = panel->State();
+  std::printf("Cash rally (%zu tasks, %zu to go):\n", rally.Tasks.size(), view.Cards.size());
   if (rally.Tasks.empty()) std::printf("  none in the remote configuration\n");
-  for (const CashRallyTask& t : rally.Tasks) {
-    bool done = std::find(claimed.begin(), claimed.end(), t.TaskID) != claimed.end();
-    std::printf("  #%d %-32s $ %-6s %s\n", t.TaskID, t.Text.c_str(), WalletNumberText::General(t.Price).c_str(),
-                done         ? "completed"
-                : &t == next ? "next"
-                             : "locked");
+  if (!rally.Tasks.empty() && view.Cards.empty()) std::printf("  every task is completed\n");
+  size_t task = 0;
+  for (size_t place = 0; task < view.Cards.size() || (view.CorvaniCard && place == view.CorvaniPlace); ++place) {
+    if (view.CorvaniCard && place == view.CorvaniPlace) {
+      std::printf("  %-2s the exchange's earning tasks (opens the micro tasks)\n", view.CorvaniNumber.c_str());
+      continue;
+    }
+    const auto& c = view.Cards[task++];
+    const CashRallyTask* t = rally.FindTask(c.TaskID);
+    std::printf("  %-2s #%d %-32s $ %-6s %s%s%s\n", c.Number.c_str(), c.TaskID, t ? t->Text.c_str() : "",
+                c.Reward.c_str(), PlaceName(c.At), c.At == CashRally::CashRallyManager::Place::Current ? " " : "",
+                c.At != CashRally::CashRallyManager::Place::Current ? ""
+                : c.ReadyToClaim                                    ? "ready to claim"
+                                                                    : c.ProgressText.c_str());
   }
   std::printf("Balance: %s USD\n", WalletNumberText::Fixed(WalletValues::Balance(), 4).c_str());
 }
@@ -121,7 +150,7 @@ int RunRally(const std::vector<std::string>& args) {
                                                                            : "not completed");
     }
   }
-  PrintCards(rally, Claimed(*hub));
+  PrintCards(rally);
   GameApp::Pump([hub] { return hub->PendingSaveCount() == 0; });
   GameApp::Shutdown();
   return rc;

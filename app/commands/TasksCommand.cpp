@@ -11,7 +11,8 @@
 #include "GameApp.h"
 #include "GameCommand.h"
 #include "platform/cloud/Authentication.h"
-#include "platform/engine/DateTime.h"
+#include "platform/engine/Time.h"
+#include "progression/LuckyWheelController.h"
 #include "records/CloudSaveController.h"
 #include "records/ImpactCloudSaveDataController.h"
 #include "records/USDCloudSaveController.h"
@@ -19,6 +20,7 @@
 #include "services/CloudCodeManager.h"
 #include "services/RemoteConfigDataManager.h"
 #include "wallet/MicroTaskController.h"
+#include "wallet/MicroTaskTimeController.h"
 #include "wallet/WalletNumberText.h"
 #include "wallet/WalletStartup.h"
 #include "wallet/WalletValues.h"
@@ -90,17 +92,11 @@ const char* SectionName(MicroTaskController::Section s) {
 void PrintPanel(const MicroTaskController& panel) {
   const auto& view = panel.State();
   std::printf("Micro tasks: total reward %s\n", view.TotalReward.c_str());
-  CloudSaveController* hub = CloudSaveController::Instance();
-  std::optional<std::string> end;
-  if (hub && hub->WelcomeOfferDataController) end = hub->WelcomeOfferDataController->WelcomeOfferData.Data.EndTime;
-  auto endTime = end && !end->empty() ? engine::DateTime::Parse(*end) : std::nullopt;
-  if (endTime) {
-    double left = (*endTime - engine::DateTime::UtcNow()).TotalSeconds();
-    std::printf("Welcome offer: %s\n",
-                left > 0 ? ("ends in " + std::to_string(static_cast<long long>(left)) + " s").c_str() : "over");
-  } else {
-    std::printf("Welcome offer: not started\n");
-  }
+  MicroTaskTimeController* timer = MicroTaskTimeController::Instance();
+  if (timer && timer->State().TimeShown)
+    std::printf("Welcome offer: ends in %s (%d s)\n", timer->State().Text.c_str(), timer->State().RemainingTime);
+  else
+    std::printf("Welcome offer: %s\n", view.Expired ? "over" : "no time from the service");
   static const char* const kNames[] = {"first match", "Google sign-in", "exchange sign-up", "verified pay ID",
                                        "first trade"};
   RemoteConfigDataManager* remote = RemoteConfigDataManager::Instance();
@@ -108,9 +104,14 @@ void PrintPanel(const MicroTaskController& panel) {
     float price =
         remote && i < remote->GameConfigData.MicroTaskPrices.size() ? remote->GameConfigData.MicroTaskPrices[i] : 0.0f;
     std::printf("  %zu %-17s $ %-6s %s\n", i, kNames[i], WalletNumberText::General(price).c_str(),
-                CardName(view.Cards[i]));
+                CardName(view.Cards[i].State));
   }
   std::printf("Section shown: %s\n", SectionName(view.Shown));
+  static const char* const kSections[] = {"sign-up", "verify", "first trade"};
+  for (size_t i = 0; i < 3; ++i)
+    if (view.Infos[i] != MicroTaskController::InfoState::Collapsed) std::printf("Info expanded: %s\n", kSections[i]);
+  if (LuckyWheelController* wheel = LuckyWheelController::Instance(); wheel && wheel->State().Shown)
+    std::printf("Lucky wheel: open for $ %s\n", wheel->State().ResultAmount.c_str());
   std::printf("Balance: %s USD\n", WalletNumberText::Fixed(WalletValues::Balance(), 4).c_str());
 }
 
@@ -132,6 +133,12 @@ int RunTasks(const std::vector<std::string>& args) {
   MicroTaskController* panel = MicroTaskController::Instance();
   if (!panel) panel = MicroTaskController::Create(WalletStartup::PopupRoot());
   panel->OpenPanel(false);
+  // The countdown asks the service for the time left; the info block expands over half a second.
+  const double until = engine::Time::GameTime() + 1.0;
+  GameApp::Pump([until] {
+    MicroTaskTimeController* t = MicroTaskTimeController::Instance();
+    return engine::Time::GameTime() >= until && (!t || t->State().Running || t->State().RemainingTime != 0);
+  });
   int rc = 0;
   if (!o->Link.empty()) {
     RemoteConfigDataManager* remote = RemoteConfigDataManager::Instance();
@@ -158,7 +165,7 @@ int RunTasks(const std::vector<std::string>& args) {
     }
     auto usd = hub->USDDataController->UpdateData();
     GameApp::Pump([&] { return usd.IsDone(); });
-    panel->InitializeTasks();
+    if (panel->State().PanelShown) panel->InitializeTasks();
   }
   PrintPanel(*panel);
   GameApp::Pump([hub] { return hub->PendingSaveCount() == 0; });

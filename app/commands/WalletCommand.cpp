@@ -1,4 +1,5 @@
-// `game wallet [--exchange URL] [verify PAYID | transfer [--amount USD]]` loads the player as `game records` does and
+// `game wallet [--exchange URL] [--tab verify|transfer] [--offer] [--expand] [verify PAYID | transfer
+// [--amount USD]]` loads the player as `game records` does and
 // prints what the wallet shows: the balance, the verified pay ID, the transfer minimum, the
 // transaction history rows and the ledger rows of the dollar balance (embedded cloud only). `verify`
 // sends the pay ID for verification and prints the status with the text a player would see;
@@ -6,7 +7,9 @@
 // texts), then withdraws the balance (or --amount, to see the server's refusals) and prints the
 // status, the failure text and the balance and rows read back. With --exchange (an exchange-server;
 // its partner key from the setting exchange.partnerKey) the embedded service pays out there, the
-// coin price is read there, and each history row is printed with the exchange's word on it.
+// coin price is read there, and each history row is printed with the exchange's word on it. --tab shows
+// the standalone verify or transfer tab (and sends verify or transfer through its button), --offer runs
+// the exchange offer pop-up's display rule, --expand presses the history's expand button.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -24,15 +27,20 @@
 #include "platform/engine/Numbers.h"
 #include "records/CloudDataConstants.h"
 #include "records/CloudSaveController.h"
+#include "records/PlayerPrefsManager.h"
 #include "records/TransectionHistoryCloudSaveController.h"
 #include "records/USDCloudSaveController.h"
 #include "server/ExchangeClient.h"
 #include "services/CloudCodeManager.h"
 #include "services/PlayerAuthCloudSaveController.h"
 #include "wallet/CloudWalletController.h"
+#include "wallet/CorvaniOfferPanel.h"
 #include "wallet/TransferErrorPanel.h"
 #include "wallet/WalletFlow.h"
 #include "wallet/WalletNumberText.h"
+#include "wallet/WalletPanelRequests.h"
+#include "wallet/WalletStandaloneTabs.h"
+#include "wallet/WalletStartup.h"
 #include "wallet/WalletStatusTexts.h"
 #include "wallet/WalletValues.h"
 
@@ -43,6 +51,9 @@ struct Options {
   std::string PayId;
   std::optional<double> Amount;
   std::string Exchange;
+  std::string Tab;  // "", "verify" or "transfer"
+  bool Offer = false;
+  bool Expand = false;
   BootSpec Boot;
 };
 
@@ -71,9 +82,18 @@ OptionTable Table(Options& o) {
     o.Exchange = v;
     return std::string();
   });
+  t.Text("--tab", "NAME", "show the standalone tab verify or transfer (verify and transfer go through it)",
+         [&o](const std::string& v) {
+           if (v != "verify" && v != "transfer") return "--tab takes verify or transfer, not \"" + v + "\"";
+           o.Tab = v;
+           return std::string();
+         });
+  t.Flag("--offer", "run the exchange offer pop-up's display rule and show what it decides", [&o] { o.Offer = true; });
+  t.Flag("--expand", "press the history's expand button and show the layout it goes to", [&o] { o.Expand = true; });
   t.DataDir(o.Boot.DataDir).Verbose(o.Boot.Verbose);
   t.Unknown([](const std::string& word) {
-    return "unknown argument \"" + word + "\" (verify PAYID, transfer, --amount, --exchange, --data-dir, --verbose)";
+    return "unknown argument \"" + word +
+           "\" (verify PAYID, transfer, --amount, --exchange, --tab, --offer, --expand, --data-dir, --verbose)";
   });
   return t;
 }
@@ -84,6 +104,10 @@ std::optional<Options> Parse(const std::vector<std::string>& argv) {
   if (!Table(o).Parse(args)) return std::nullopt;
   if (o.Amount && o.Action != "transfer") {
     args.Fail("--amount goes with transfer");
+    return std::nullopt;
+  }
+  if (o.Amount && !o.Tab.empty()) {
+    args.Fail("--amount does not go with --tab: the tab sends the whole balance");
     return std::nullopt;
   }
   return o;
@@ -228,6 +252,100 @@ int Transfer(CloudSaveController& hub, CloudWalletController& wallet, const std:
   return 0;
 }
 
+void PrintRows(const std::vector<WalletTransferPanel::Row>& rows) {
+  if (rows.empty()) std::printf("  rows: none\n");
+  for (const auto& r : rows) std::printf("  row: %s  %s  status %d\n", r.Amount.c_str(), r.Date.c_str(), r.Status);
+}
+
+// The standalone tab, shown the way a scene shows it; `action` goes through its button.
+int RunTab(const std::string& tab, const std::string& action, const std::string& payId) {
+  if (!WalletFlow::Instance()) engine::GameObject::Create("WalletFlow")->AddComponent<WalletFlow>();
+  int rc = 0;
+  if (tab == "verify") {
+    auto* alone = WalletPanelIdVerifyTab::Create(WalletStartup::PopupRoot());
+    alone->Initialize();
+    alone->ActivatePanel();
+    if (action == "verify") {
+      std::optional<int> status;
+      int prompts = 0;
+      auto sub = CloudWalletController::OnCorvaniIDVerificationResulted.Subscribe(
+          [&](const CloudWalletController::IDVerificationResponse& r) { status = r.status; });
+      auto prompt = WalletPanelRequests::OnGoogleSignInPromptRequested.Subscribe([&] { ++prompts; });
+      alone->Field()->SetText(payId);
+      alone->VerifyCorvaniIDButtonPressed();
+      GameApp::Pump([&] { return status.has_value() || prompts > 0; }, 10);
+      if (prompts > 0)
+        std::printf("Verify tab: not signed in with Google: the Google sign-in prompt opens\n");
+      else if (status)
+        std::printf("Verify tab: status %d\n", *status);
+      else
+        rc = 1;
+    }
+    const auto& v = alone->State();
+    std::printf("Verify tab: verify button %s; failure text %s\n", v.VerifyEnabled ? "on" : "off",
+                v.FailureShown ? ("\"" + v.FailureText + "\"").c_str() : "hidden");
+    return rc;
+  }
+  auto* alone = WalletPanelTransferTab::Create(WalletStartup::PopupRoot());
+  alone->Initialize();
+  alone->ActivatePanel();
+  // The price, the history and the receiver come in over the next frames.
+  GameApp::Pump(
+      [alone] { return !alone->State().ReceiverId.empty() && WalletFlow::Instance()->PendingPriceQueries() == 0; }, 10);
+  if (action == "transfer") {
+    std::optional<int> status;
+    auto sub = CloudWalletController::OnCorvaniTransferResulted.Subscribe(
+        [&](int s, const std::string&, const std::string&) { status = s; });
+    std::optional<TransferErrorPanel::TransferErrorType> refused;
+    auto no = WalletFlow::OnTransferRefused.Subscribe([&](TransferErrorPanel::TransferErrorType t) { refused = t; });
+    alone->TransferAssets();
+    GameApp::Pump([&] { return refused || (status && !WalletFlow::Instance()->IsTransferPending()); }, 30);
+    if (refused)
+      std::printf("Transfer tab: refused before asking the server (%s)\n",
+                  *refused == TransferErrorPanel::TransferErrorType::TimeNotPassed ? "the account is too young"
+                                                                                   : "below the minimum");
+    else if (status)
+      std::printf("Transfer tab: status %d\n", *status);
+    else
+      rc = 1;
+    // The re-read rows arrive after the result.
+    GameApp::Pump([] { return false; }, 0.3);
+  }
+  const auto& v = alone->State();
+  std::printf(
+      "Transfer tab: %s; minimum %s; receiver %s; transfer button %s%s\n",
+      v.CurrentAmount.empty() ? "no price yet" : (v.CurrentAmount + " for " + v.CurrentWithdraw + " USD").c_str(),
+      v.Minimum.c_str(), v.ReceiverId.c_str(), v.TransferEnabled ? "on" : "off",
+      v.MaintenanceShown ? "; under maintenance (the maintenance panel opens over it)" : "");
+  if (v.FailureShown) std::printf("  failure text: %s\n", v.FailureText.c_str());
+  PrintRows(v.Rows);
+  return rc;
+}
+
+void RunOffer() {
+  CorvaniOfferPanel::InMainMenu = true;
+  auto* offer = CorvaniOfferPanel::Instance() ? CorvaniOfferPanel::Instance()
+                                              : CorvaniOfferPanel::Create(WalletStartup::PopupRoot());
+  offer->CheckDisplay();
+  std::printf("Exchange offer: %s (first display count %d, last display %s, app opens %d)\n",
+              offer->State().Shown ? "shown" : "not shown", PlayerPrefsManager::CorvaniOfferFirstDisplayCompleted(),
+              PlayerPrefsManager::HasKey("LastCorvaniOfferDisplayTime")
+                  ? PlayerPrefsManager::GetStringPlayerData("LastCorvaniOfferDisplayTime").c_str()
+                  : "never",
+              PlayerPrefsManager::PlayerTotalAppOpenCount());
+}
+
+void RunExpand() {
+  auto* panel = WalletTransferPanel::Create(WalletStartup::PopupRoot());
+  const TransectionHistoryData history = WalletValues::History();
+  panel->ShowRows(WalletTransferPanel::RowsOf(history));
+  panel->ExpandTransactions(static_cast<int>(history.Transactions.size()));
+  const auto& v = panel->State();
+  std::printf("History: %s (top %g, history %g, bottom panel %s)\n",
+              v.HistoryExpanded ? "expanded" : "stays collapsed (no rows)", v.TopHeight, v.HistoryHeight,
+              v.BottomPanelShown ? "shown" : "hidden");
+}
+
 int RunWallet(const std::vector<std::string>& args) {
   auto o = Parse(args);
   if (!o) return 2;
@@ -251,10 +369,16 @@ int RunWallet(const std::vector<std::string>& args) {
   GameApp::Pump([hub] { return hub->PendingSaveCount() == 0; });
   int64_t ledgerFrom = o->Action.empty() ? 0 : LastLedgerId();
   int rc = 0;
-  if (o->Action == "verify") rc = Verify(*wallet, o->PayId);
-  if (o->Action == "transfer") rc = Transfer(*hub, *wallet, o->Amount);
+  if (!o->Tab.empty()) {
+    rc = RunTab(o->Tab, o->Action, o->PayId);
+  } else {
+    if (o->Action == "verify") rc = Verify(*wallet, o->PayId);
+    if (o->Action == "transfer") rc = Transfer(*hub, *wallet, o->Amount);
+  }
   if (!Reread(*hub)) std::printf("The records could not be read back in time\n");
   PrintWallet(ExchangeClient::FromSettings());
+  if (o->Expand) RunExpand();
+  if (o->Offer) RunOffer();
   PrintLedger(ledgerFrom);
   GameApp::Pump([hub] { return hub->PendingSaveCount() == 0; });
   GameApp::Shutdown();

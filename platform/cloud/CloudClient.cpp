@@ -18,6 +18,7 @@ CloudClient& CloudClient::Get() {
     engine::Engine::AddResetHook([c] {
       c->Reset();
       c->Installer = nullptr;
+      c->Starter = nullptr;
     });
     return c;
   }();
@@ -82,6 +83,7 @@ bool CloudClient::CreateBackend(std::string& error) {
   if (Installer) Installer(service->Functions());
   Embedded = std::move(service);
   Backend = std::make_unique<LocalBackend>(*Embedded);
+  if (Starter) Starter(*Embedded);
   return true;
 }
 

@@ -28,6 +28,7 @@ class CloudClient {
   std::unique_ptr<LocalCloudService> Embedded;
   std::unique_ptr<ICloudBackend> Backend;
   std::function<void(FunctionRegistry&)> Installer;
+  std::function<void(LocalCloudService&)> Starter;
 
   std::string SessionToken;  // empty when nobody is signed in
   std::string PlayerId;

@@ -44,6 +44,10 @@ void CloudServices::SetFunctionInstaller(std::function<void(FunctionRegistry&)> 
   if (c.Embedded && c.Installer) c.Installer(c.Embedded->Functions());
 }
 
+void CloudServices::SetServiceStarter(std::function<void(LocalCloudService&)> starter) {
+  CloudClient::Get().Starter = std::move(starter);
+}
+
 LocalCloudService* CloudServices::LocalService() { return CloudClient::Get().Embedded.get(); }
 
 void CloudServices::Shutdown() { CloudClient::Get().Reset(); }

@@ -39,6 +39,8 @@ class CloudServices {
   // The game's server-side functions: installed on the embedded service when it is created (and at
   // once when it already runs). cloud-server installs the same ones itself.
   static void SetFunctionInstaller(std::function<void(FunctionRegistry&)> installer);
+  // What the embedded service does once it has opened (cloud-server does the same at its start).
+  static void SetServiceStarter(std::function<void(LocalCloudService&)> starter);
   // The embedded service once initialised without "cloud.url"; null otherwise. Tests inject faults here.
   static LocalCloudService* LocalService();
   // Drops the backend, the embedded service and every session held in memory; the engine's reset

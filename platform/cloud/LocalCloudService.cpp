@@ -17,6 +17,7 @@
 #include "platform/engine/Guid.h"
 #include "platform/engine/PrivateFiles.h"
 #include "platform/http/Sha256.h"
+#include "platform/http/WorkerPool.h"
 
 namespace cloud {
 namespace {
@@ -692,6 +693,25 @@ ServiceResponse LocalCloudService::RunFor(const std::string& playerId, const std
     }
   }
   return r.Finish ? r.Finish() : r;
+}
+
+void LocalCloudService::RunInBackground(std::function<void(LocalCloudService&)> job) {
+  {
+    std::lock_guard lock(_finishMutex);
+    ++_finishing;
+  }
+  http::WorkerPool::Shared().Run([this, job = std::move(job)] {
+    try {
+      job(*this);
+    } catch (const std::exception& e) {
+      engine::Debug::LogError("A background step of the local cloud failed: {0}", e.what());
+    }
+    {
+      std::lock_guard lock(_finishMutex);
+      --_finishing;
+    }
+    _finishDone.notify_all();
+  });
 }
 
 void LocalCloudService::WithDatabase(const std::function<void(CloudDatabase& db)>& read) {

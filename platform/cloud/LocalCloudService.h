@@ -68,6 +68,9 @@ class LocalCloudService {
   ServiceResponse RunFor(const std::string& playerId, const std::string& name, const FunctionHandler& handler);
   // Reads of the service's own tables under its lock (which players a start-up step concerns).
   void WithDatabase(const std::function<void(CloudDatabase& db)>& read);
+  // The service's own work off the caller's thread (a start-up step that calls a partner); the
+  // service is not torn down before it ends.
+  void RunInBackground(std::function<void(LocalCloudService&)> job);
 
   FunctionRegistry& Functions() { return _functions; }
   FaultInjection& Faults() { return _faults; }

@@ -2,6 +2,7 @@
 
 #include "platform/cloud/CloudServices.h"
 #include "platform/cloud/FunctionRegistry.h"
+#include "platform/cloud/LocalCloudService.h"
 #include "server/BankFunctions.h"
 #include "server/ClaimFunctions.h"
 #include "server/CloudSaveFunctions.h"
@@ -38,4 +39,8 @@ void GameServerFunctions::UseWithCloudServices() {
   // In process, a match's length is its game time, which a headless run may scale up.
   ServerFacts::UseEngineGameTime(true);
   cloud::CloudServices::SetFunctionInstaller(Install);
+  // Transfers a stop left without the exchange's answer go again at the service's start.
+  cloud::CloudServices::SetServiceStarter([](cloud::LocalCloudService& service) {
+    service.RunInBackground([](cloud::LocalCloudService& s) { WalletFunctions::ResendPendingTransfers(s); });
+  });
 }

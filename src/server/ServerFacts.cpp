@@ -294,7 +294,11 @@ void ServerFacts::EnsureTables(cloud::FunctionContext& ctx) {
       "  PRIMARY KEY (player_id, task)) WITHOUT ROWID;"
       "CREATE TABLE IF NOT EXISTS rally_claims ("
       "  player_id TEXT NOT NULL, task_id INTEGER NOT NULL, claimed_ms INTEGER NOT NULL,"
-      "  PRIMARY KEY (player_id, task_id)) WITHOUT ROWID;");
+      "  PRIMARY KEY (player_id, task_id)) WITHOUT ROWID;"
+      // Heroes the service's own grants unlocked, each once, and when.
+      "CREATE TABLE IF NOT EXISTS hero_unlocks ("
+      "  player_id TEXT NOT NULL, hero_id INTEGER NOT NULL, unlocked_ms INTEGER NOT NULL,"
+      "  PRIMARY KEY (player_id, hero_id)) WITHOUT ROWID;");
 }
 
 std::optional<ServerFacts::Match> ServerFacts::Find(cloud::FunctionContext& ctx, const std::string& matchId) {
@@ -381,11 +385,24 @@ int ServerFacts::Progress(cloud::FunctionContext& ctx, CashRally::CashRallyTaskM
     case CashRallyTaskTypes::TotalTrophy:
     case CashRallyTaskTypes::MaxTrophy:
       return static_cast<int>(ctx.Balance(ServerRewards::BankBalanceName(static_cast<int>(Enums::RewardType::Trophy))));
-    case CashRallyTaskTypes::UnlockHero:
-      // Hero unlocks are not yet among the service's facts.
-      return 0;
+    case CashRallyTaskTypes::UnlockHero: {
+      EnsureTables(ctx);
+      auto st = ctx.Db().Prepare("SELECT COUNT(*) FROM hero_unlocks WHERE player_id = ?1 AND unlocked_ms > ?2");
+      st.Bind(1, ctx.PlayerId()).Bind(2, sinceMs);
+      return st.Step() ? static_cast<int>(st.Int(0)) : 0;
+    }
   }
   return 0;
+}
+
+void ServerFacts::RecordHeroUnlock(cloud::FunctionContext& ctx, int heroId) {
+  EnsureTables(ctx);
+  ctx.Db()
+      .Prepare("INSERT OR IGNORE INTO hero_unlocks (player_id, hero_id, unlocked_ms) VALUES (?1, ?2, ?3)")
+      .Bind(1, ctx.PlayerId())
+      .Bind(2, static_cast<int64_t>(heroId))
+      .Bind(3, NowMs(ctx))
+      .Run();
 }
 
 bool ServerFacts::MicroTaskDone(cloud::FunctionContext& ctx, int index) {
@@ -476,7 +493,36 @@ std::shared_ptr<const cloud::AfterCommitStep> ServerFacts::ReferralStep(
   return step;
 }
 
+namespace {
+
+// The cash rally's current task as the service counts it: the first unclaimed one in the remote
+// order and its progress since the previous claim (taskId -1 when every task is claimed). It reads
+// and changes nothing.
+FunctionReply CashRallyProgress(cloud::FunctionContext& ctx, const engine::Json&) {
+  ServerFacts::EnsureTables(ctx);
+  const CashRallyData& rally = ServerRemoteConfig::For(ctx.Environment()).CashRally;
+  std::vector<int> claimedIds;
+  {
+    auto st = ctx.Db().Prepare("SELECT task_id FROM rally_claims WHERE player_id = ?1");
+    st.Bind(1, ctx.PlayerId());
+    while (st.Step()) claimedIds.push_back(static_cast<int>(st.Int(0)));
+  }
+  FunctionReply reply = FunctionReply::StatusMessage(200, "Progress");
+  reply.Reply["taskId"] = -1;
+  reply.Reply["progress"] = 0;
+  for (const CashRallyTask& t : rally.Tasks) {
+    if (std::find(claimedIds.begin(), claimedIds.end(), t.TaskID) != claimedIds.end()) continue;
+    reply.Reply["taskId"] = t.TaskID;
+    reply.Reply["progress"] = ServerFacts::Progress(ctx, t.Mode, t.Type, LastRallyClaimMs(ctx));
+    break;
+  }
+  return reply;
+}
+
+}  // namespace
+
 void ServerFacts::Register(cloud::FunctionRegistry& registry) {
+  registry.Register("cashRallyProgress", CashRallyProgress);
   registry.Register("matchStarted", MatchStarted, cloud::FunctionOptions{"matchId", true});
   // The end is keyed apart from the start: the same match id names both.
   registry.Register("matchEnded", MatchEnded, cloud::FunctionOptions{"matchId", true});

@@ -62,10 +62,11 @@ class ServerFacts {
   static int PlayedMatches(cloud::FunctionContext& ctx);
   // A cash-rally task's progress from the service's own facts: counted matches (won ones for Win,
   // from "matchEnded") in the task's mode, or in every mode for All, that ended after `sinceMs` (the
-  // previous claim); trophies from the server's counter. Hero unlocks are not yet seen by the
-  // service and count 0.
+  // previous claim); trophies from the server's counter; heroes its own grants unlocked after then.
   static int Progress(cloud::FunctionContext& ctx, CashRally::CashRallyTaskMode mode, CashRallyTaskTypes type,
                       int64_t sinceMs = 0);
+  // A hero a grant of the service added to the player's heroes: counted once, from now.
+  static void RecordHeroUnlock(cloud::FunctionContext& ctx, int heroId);
   // Micro task i's fact on the service: 0 a counted match it saw end, 1 a linked Google account, 2
   // the exchange's sign-up, 3 a verified pay id, 4 the exchange's first trade.
   static bool MicroTaskDone(cloud::FunctionContext& ctx, int index);

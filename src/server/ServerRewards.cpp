@@ -10,6 +10,7 @@
 #include "records/CloudDataConstants.h"
 #include "records/HeroesProgressData.h"
 #include "records/RecordJson.h"
+#include "server/ServerFacts.h"
 #include "server/ServerRemoteConfig.h"
 
 using GromvarConstants::CloudDataConstants;
@@ -88,7 +89,10 @@ int GrantHeroTokens(cloud::FunctionContext& ctx, int heroId, int tokens) {
       found = true;
       break;
     }
-  if (!found) heroes.CharacterProgressDatas.push_back(HeroProgress{id, 0, tokens});
+  if (!found) {
+    heroes.CharacterProgressDatas.push_back(HeroProgress{id, 0, tokens});
+    ServerFacts::RecordHeroUnlock(ctx, heroId);  // the cash rally counts it
+  }
   ctx.Save(CloudDataConstants::CS_PlayerCharacterData, RecordJson::ToJson(heroes));
   return heroId;
 }

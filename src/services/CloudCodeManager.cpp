@@ -576,6 +576,18 @@ void CloudCodeManager::CashRallyClaimResulted(int status) {
   }
 }
 
+// Wallet: the cash rally's progress as the service counts it.
+engine::Task<std::optional<CloudCodeManager::CashRallyProgressReply>> CloudCodeManager::CloudCodeCashRallyProgress() {
+  auto call = CallFunction("cashRallyProgress", engine::Json::object());
+  CallResult r = co_await call.Guard(this);
+  if (!r.Ok() || !r.Reply.is_object() || !r.Reply.contains("taskId") || !r.Reply["taskId"].is_number_integer() ||
+      !r.Reply.contains("progress") || !r.Reply["progress"].is_number_integer()) {
+    engine::Debug::LogWarning("The cash rally's progress could not be read: {0}", r.Ok() ? "malformed reply" : r.Error);
+    co_return std::nullopt;
+  }
+  co_return CashRallyProgressReply{r.Reply["taskId"].get<int>(), std::max(0, r.Reply["progress"].get<int>())};
+}
+
 // ---- Micro tasks ------------------------------------------------------------------------------
 
 engine::Task<void> CloudCodeManager::CloudCodeClaimMicroTask(std::string taskIndex) {

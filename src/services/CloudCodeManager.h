@@ -242,6 +242,13 @@ class CloudCodeManager : public engine::Component,
   // "claimRallyCashTask"; a time-out or any other failure counts as possibly granted (666).
   engine::Task<void> CloudCodeClaimCashRally(int level, float amount);
   void CashRallyClaimResulted(int status);
+  // Wallet: "cashRallyProgress", the service's count for its current cash-rally task (taskId -1
+  // when every task is claimed); nothing when the call failed or its reply was malformed.
+  struct CashRallyProgressReply {
+    int TaskId = -1;
+    int Progress = 0;
+  };
+  engine::Task<std::optional<CashRallyProgressReply>> CloudCodeCashRallyProgress();
 
   // ---- Rewards: grants the service decides, energy ----
   // "grantReward" {source, key, extra...}: what the service credited (its "rewards"), or nothing

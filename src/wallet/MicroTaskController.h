@@ -3,15 +3,21 @@
 // sign-in, the exchange's sign-up, the verified pay ID, the exchange's first trade), each claimed
 // from the service, which decides it from its own facts. The panel walks the player through the
 // three exchange tasks one after the other. The rules are pure functions over `Facts`; the panel's
-// whole state is one `View`. The wallet's open and close requests (WalletPanelRequests) reach it.
+// whole state is one `View`: the five cards, the three exchange sections with their expandable info
+// blocks, and the buttons of the sign-up, verify and first-trade cards. The wallet's open and close
+// requests (WalletPanelRequests) reach it. A card's actions are the panel's: a view never pays.
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/engine/Button.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/InputField.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/Routine.h"
 #include "platform/engine/Singleton.h"
 #include "platform/engine/Text.h"
 #include "records/WelcomeOfferData.h"
@@ -29,22 +35,59 @@ class MicroTaskController : public engine::Component, public engine::Singleton<M
     bool IsFirstTransferComplete = false;
     bool HasVerifiedId = false;
   };
+  // An exchange section's info block: collapsed at once, expanded over half a second.
+  enum class InfoState { Collapsed, Expanding, Expanded };
+
+  // One task's card (the five groups of objects it toggles, its background, scale and reward).
+  struct CardParts {
+    engine::Ref<engine::GameObject> Root, Header, Info, Claim, Completed, Locked;
+    engine::Ref<engine::Text> Reward;
+    engine::Ref<engine::Button> ClaimButton;
+  };
+  struct CardView {
+    CardState State = CardState::Scene;
+    std::string Reward;  // "$" and the configured price
+    bool Header = true, Info = true, Claim = false, Completed = false, Locked = false;
+    bool CompletedBackground = false;
+    float Scale = 0.9f;
+    bool operator==(const CardView&) const = default;
+  };
   struct Parts {
     engine::Ref<engine::GameObject> Panel;
     engine::Ref<engine::GameObject> Filter;
     engine::Ref<engine::Text> TotalReward;
     engine::Ref<engine::GameObject> Sections[3];  // sign-up, verify, first trade
+    engine::Ref<engine::RectTransform> SectionRects[3];
+    engine::Ref<engine::RectTransform> InfoBlocks[3];
+    CardParts Cards[5];
+    engine::Ref<engine::GameObject> SignupCheck, AlreadyHaveAccount, FirstTradeCheck;
+    engine::Ref<engine::InputField> PayIdField;
+    engine::Ref<engine::GameObject> GetPayIdButton, VerifyIdButton, WrongIdImage;
   };
   struct View {
     bool PanelShown = false;
     bool BlockerShown = false;
     Section Shown = Section::None;
     std::string TotalReward;
-    std::array<CardState, 5> Cards{};
+    std::array<CardView, 5> Cards{};
+    std::array<InfoState, 3> Infos{};
+    // The sign-up card's check button once its link was opened, the already-have-an-account button
+    // before; the first-trade card's check button once its link was opened.
+    bool SignupCheckShown = false, AlreadyHaveAccountShown = true, FirstTradeCheckShown = false;
+    // The verify card: the get-pay-ID button while the field is empty, the verify button otherwise;
+    // the refused-ID background after a refusal.
+    bool GetPayIdShown = true, VerifyIdShown = false, WrongIdShown = false;
     int CurrentProcessingTask = -1;
     bool Expired = false;
     bool operator==(const View&) const = default;
   };
+
+  // The scene's heights of a section and positions of its info block.
+  static constexpr float PanelActiveHeight = 620, PanelInactiveHeight = 250;
+  static constexpr float InfoActiveY = 100, InfoInactiveY = -400;
+  static constexpr float ExpandSeconds = 0.5f;
+  // The wait before the panel moves on from a card that turned completed after its claim.
+  static constexpr float SkipDelaySeconds = 0.2f;
 
   static inline engine::Event<> OnMicroTaskExpired;
 
@@ -60,6 +103,11 @@ class MicroTaskController : public engine::Component, public engine::Singleton<M
   static CardState CardOf(const Facts& f, MicroTaskType type);
   // The exchange section to show; None closes the panel (every exchange task is claimed).
   static Section ChooseSection(const Facts& f);
+  // A card from its state (the first rule that holds); a card no rule decides keeps `previous` at
+  // scale 0.9. An expandable card keeps its header when it turns claimable.
+  static CardView ComposeCard(CardState state, const std::string& reward, bool expandable, const CardView& previous);
+  // "$" and the price as configured ("$2.5"): every card, the first trade's too.
+  static std::string RewardText(const std::vector<float>& prices, MicroTaskType type);
   // The headline: the configured prices' total ("$ 12.5"), as the service pays them.
   static std::string TotalRewardText(const std::vector<float>& prices);
   // An exchange link from remote configuration with the player's sub id: "?sub_id=" when the link
@@ -78,6 +126,24 @@ class MicroTaskController : public engine::Component, public engine::Singleton<M
   void SetRaycastBlockerState(bool state);
   void PanelExpired(bool activeTutorial);
 
+  // The cards' buttons. A claim is not sent without a network route, nor for a task already
+  // claimed; the first-trade claim opens the lucky wheel once the service answered it as paid.
+  void ClaimFirstMatch() { ClaimCard(MicroTaskType::FirstMatch); }
+  void ClaimGoogleTask() { ClaimCard(MicroTaskType::Google); }
+  void ClaimSignUpCorvani() { ClaimCard(MicroTaskType::Signup); }
+  void ClaimIdVerifyTask() { ClaimCard(MicroTaskType::Verify); }
+  void ClaimFirstTrade() { ClaimCard(MicroTaskType::FirstTrade); }
+  void SignUpCorvaniButtonPressed();
+  void CheckSignInStatus();
+  void AlreadyUser();
+  void GoToCorvaniToGetID();
+  void PayIdFieldChanged(const std::string& text);
+  void VerifyCorvaniId();
+  void LeadToFirstTrade();
+  void CheckFirstTradeStatus();
+  // The sign-up link was opened (the wallet's own sign-up button marks it too).
+  void MarkSignUpTried();
+
   const View& State() const { return _view; }
 
  protected:
@@ -88,10 +154,20 @@ class MicroTaskController : public engine::Component, public engine::Singleton<M
 
  private:
   void ShowSection(Section section);
+  void RefreshCards();
+  void ClaimCard(MicroTaskType type);
+  void ClaimAnswered(const std::string& taskIndex, int status);
+  void VerificationAnswered(int status);
+  void SetInfo(int section, bool expanded);
+  void OpenLink(const std::string& base);
+  engine::Routine Expand(int section);
+  engine::Routine MoveOnAfterClaim();
   void Apply(const View& view);
 
   Parts _parts;
   View _view;
   bool _claimOut = false;
+  bool _isSignUpTryBefore = false, _isCheckUrlOpened = false, _isFirstTradeTryBefore = false;
+  std::array<bool, 5> _skipNextTaskOnClaim{};
   engine::Subscriptions _subscriptions;
 };

@@ -41,9 +41,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadOption{"claim_track", {"claim", "season-pass", "1", "--track", "2"}, "--track is 0 (free) or 1 (premium)"},
         BadOption{"rewards_missing_value", {"rewards", "roll", "BigBox", "--count"}, "--count needs a value"},
         BadOption{"wallet_missing_value", {"wallet", "--data-dir"}, "--data-dir needs a value"},
-        BadOption{"wallet_unknown",
-                  {"wallet", "--nope"},
-                  "unknown argument \"--nope\" (verify PAYID, transfer, --amount, --exchange, --data-dir, --verbose)"},
+        BadOption{
+            "wallet_unknown",
+            {"wallet", "--nope"},
+            "unknown argument \"--nope\" (verify PAYID, transfer, --amount, --exchange, --tab, --offer, --expand, "
+            "--data-dir, --verbose)"},
+        BadOption{"wallet_tab", {"wallet", "--tab", "shop"}, "--tab takes verify or transfer, not \"shop\""},
+        BadOption{"wallet_tab_amount",
+                  {"wallet", "--tab", "transfer", "transfer", "--amount", "3"},
+                  "--amount does not go with --tab: the tab sends the whole balance"},
         BadOption{
             "wallet_exchange", {"wallet", "--exchange", "ftp://x"}, "--exchange \"ftp://x\" is not an http(s) address"},
         BadOption{"tasks_claim", {"tasks", "--claim", "5"}, "--claim takes a task from 0 to 4"},

@@ -26,6 +26,7 @@
 #include "wallet/WalletPanelControl.h"
 #include "wallet/WalletPanelGoogleSignInTab.h"
 #include "wallet/WalletPanelRequests.h"
+#include "wallet/WalletStandaloneTabs.h"
 #include "wallet/WalletStartup.h"
 #include "wallet/WalletTransactionTab.h"
 
@@ -368,6 +369,64 @@ TEST_F(WalletPanelTest, TheInfoPanelsOpenByIndexAndCloseTogether) {
   // The missing amount against the transfer minimum of 5.
   EXPECT_EQ(Tab().State().InfoRequired, "4.75 USD");
   EXPECT_EQ(Tab().State().InfoMinimum, "5 USD");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WalletPanelTest, TheStandaloneTransferTabHearsTheResultBesideThePage) {
+  Boot(true);
+  Config().TransferBlockDuration = 0;
+  AdvanceServiceClock(86401);
+  Credit(12.5);
+  CloudWalletController::Instance()->VerifyCorvaniID("123456789");
+  ASSERT_TRUE(PumpUntil([&] { return !Verifications.empty(); }));
+  ASSERT_EQ(Await(Hub().PlayerAuthDataController->UpdateData()), RecordReadOutcome::Fresh);
+  OpenPage();
+  ASSERT_EQ(Tab().State().Panel, Shown::Transfer);
+  auto* alone = WalletPanelTransferTab::Create(WalletStartup::PopupRoot());
+  alone->Initialize();
+  alone->ActivatePanel();
+  EXPECT_EQ(alone->State().Minimum, "5 USDT") << "the transfer minimum, not the display one";
+  ASSERT_TRUE(PumpUntil([&] { return alone->State().TransferEnabled && alone->State().ReceiverId != ""; }));
+  EXPECT_EQ(alone->State().ReceiverId, "ID 123456789");
+  EXPECT_EQ(alone->State().CurrentWithdraw, "12.5000");
+  EXPECT_TRUE(alone->State().Rows.empty());
+
+  alone->TransferAssets();
+  ASSERT_TRUE(PumpUntil([&] { return Transfers.size() == 1 && !Flow().IsTransferPending(); }));
+  ASSERT_EQ(Transfers.back(), 200);
+  ASSERT_TRUE(PumpUntil([&] { return !alone->State().Rows.empty() && !Transfer().State().Rows.empty(); }));
+  EXPECT_EQ(alone->State().Rows, Transfer().State().Rows) << "one result, both tabs";
+  EXPECT_EQ(alone->State().Rows.front().Status, 0);
+  EXPECT_FALSE(alone->State().TransferEnabled) << "the whole balance went";
+  EXPECT_FALSE(alone->State().FailureShown);
+
+  // Under maintenance the tab asks for the maintenance panel over it.
+  Config().Maintenance = true;
+  alone->DeactivatePanel();
+  alone->ActivatePanel();
+  EXPECT_TRUE(alone->State().MaintenanceShown);
+}
+
+TEST_F(WalletPanelTest, TheStandaloneVerifyTabAsksForGoogleFirstAndShowsPlainTexts) {
+  Boot(false);
+  auto* alone = WalletPanelIdVerifyTab::Create(WalletStartup::PopupRoot());
+  alone->Initialize();
+  alone->ActivatePanel();
+  alone->Field()->SetText("123456789");
+  alone->VerifyCorvaniIDButtonPressed();
+  engine::Engine::StepFrames(5);
+  EXPECT_EQ(GooglePrompts, 1) << "the tutorial's Google prompt";
+  EXPECT_TRUE(Verifications.empty()) << "nothing sent before the sign-in";
+
+  const std::pair<int, std::string> texts[] = {{409, "Corvani Id already exists."},
+                                               {422, "Invalid Corvani Id"},
+                                               {502, "Server Error. Try again later."},
+                                               {503, "Server Error. Try again later."},
+                                               {200, ""}};
+  for (const auto& [status, text] : texts) EXPECT_EQ(WalletPanelIdVerifyTab::FailureText(status), text) << status;
 }
 
 }  // namespace

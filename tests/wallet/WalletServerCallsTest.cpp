@@ -16,6 +16,8 @@
 #include "records/PlayerPrefsManager.h"
 #include "records/TransectionHistoryCloudSaveController.h"
 #include "records/USDCloudSaveController.h"
+#include "server/GameServerFunctions.h"
+#include "server/ServerFacts.h"
 #include "services/OrbelFabHashCreator.h"
 #include "services/PlayerAuthCloudSaveController.h"
 #include "wallet/CloudWalletController.h"
@@ -331,6 +333,39 @@ TEST_F(WalletServerCallsTest, ThePayIdPopUpVerifiesATrimmedIdAndClosesOnSuccess)
   panel->GoToCorvaniToGetID();
   ASSERT_EQ(sdk::UrlOpener::Opened().size(), 1u);
   EXPECT_EQ(sdk::UrlOpener::Opened()[0].rfind("https://", 0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WalletServerCallsTest, AHeldTransferGoesAgainAtTheEmbeddedServicesStart) {
+  Boot();
+  Credit(6);
+  ASSERT_EQ(Verify("123456789"), 200);
+  const std::string exchange = engine::Settings::GetString("exchange.url", "");
+  ASSERT_EQ(testsupport::SetExchange(exchange, "next", {{"mode", "malformed"}, {"count", 1}}), 200);
+  ASSERT_EQ(Transfer("123456789", "6.00000000"), 500) << TransferMessage;
+  ASSERT_EQ(StoredHistory().Transactions.size(), 1u);
+  EXPECT_EQ(StoredHistory().Transactions[0].S, 2) << "held";
+  const int bookedBefore = testsupport::BookedCount(testsupport::ExchangeTransfers(exchange));
+
+  // The app's way of starting the embedded service, with the fixture's functions; nobody signs in.
+  cloud::CloudServices::Shutdown();
+  GameServerFunctions::UseWithCloudServices();
+  ServerFacts::UseEngineGameTime(false);
+  cloud::CloudServices::SetFunctionInstaller(InstallAll);
+  ASSERT_TRUE(InitializeServices());
+  EXPECT_TRUE(PumpUntil([&] {
+    return testsupport::BookedCount(testsupport::ExchangeTransfers(exchange)) == bookedBefore + 1;
+  })) << "the held transfer was not sent again at the start";
+
+  ASSERT_TRUE(StartUpToRecordsLoaded());
+  ASSERT_EQ(StoredHistory().Transactions.size(), 1u);
+  EXPECT_EQ(StoredHistory().Transactions[0].S, 0) << "booked";
+  EXPECT_NEAR(StoredDollars(), 0, 1e-9) << "held, then paid out: never refunded";
+  EXPECT_EQ(testsupport::BookedCount(testsupport::ExchangeTransfers(exchange)), bookedBefore + 1) << "once";
+  EXPECT_NEAR(Ledger().value("sum", -1.0), 0, 1e-9);
 }
 
 }  // namespace
