@@ -18,6 +18,7 @@
 #include "frontend/InitializeManager.h"
 #include "frontend/InternetConnectionManager.h"
 #include "frontend/JoinSessionPanel.h"
+#include "frontend/LeaderboardManager.h"
 #include "frontend/MainMenuUIManager.h"
 #include "frontend/Profile.h"
 #include "frontend/Settings.h"
@@ -48,6 +49,7 @@
 #include "records/CloudSaveController.h"
 #include "services/CloudAuthManager.h"
 #include "services/CloudServicesManager.h"
+#include "services/OrbelFabManager.h"
 #include "services/RemoteConfigDataManager.h"
 #include "services/SocketManager.h"
 
@@ -492,6 +494,52 @@ StepResult Settings(AppSession& s) {
   if (panel->GetView().IsOpen) return StepResult::Failed("settings: home did not close the panel in the menu");
   return StepResult::Done();
 }
-StepResult Boards(AppSession&) { return OpenPanel("Leaderboard"); }
+StepResult Boards(AppSession& s) {
+  OrbelFabManager* backend = OrbelFabManager::Instance();
+  if (!backend || !backend->IsInited) return StepResult::Skipped("the backend is not signed in: the boards stay empty");
+  // The panel fetches the all-time and cash boards at sign-in; the first opening shows the all-time one.
+  s.Pump([backend] { return backend->AllTimeResponse && backend->CashResponse; }, s.Options().WaitSeconds);
+  StepResult opened = OpenPanel(LeaderboardManager::UIStateName);
+  if (opened.Outcome != StepResult::Kind::Done) return opened;
+  LeaderboardManager* panel = LeaderboardManager::Instance();
+  if (!panel || !panel->GetView().IsOpen) return StepResult::Failed("the leaderboard panel did not open");
+  const char* const tabNames[] = {"season", "all-time", "cash"};
+  const auto print = [panel](const std::string& what) {
+    const LeaderboardManager::View& v = panel->GetView();
+    std::printf("Leaderboard (%s): %zu rows%s\n", what.c_str(), v.Rows.size(), v.Rows.empty() ? "" : ":");
+    for (const LeaderboardManager::RowView& row : v.Rows)
+      std::printf("  %s. %s %s%s\n", row.Rank.c_str(), row.Name.c_str(), row.Score.c_str(),
+                  row.IsOwner ? " (you)" : "");
+  };
+  const auto settled = [panel] { return panel->GetView().CanPress; };
+  print(tabNames[panel->GetView().ActiveTab]);
+  for (int tab : {LeaderboardManager::CashTab, LeaderboardManager::SeasonTab}) {
+    s.Pump(settled, 2);
+    if (!panel->GetParts().Tabs[static_cast<size_t>(tab)]->Click() || panel->GetView().ActiveTab != tab)
+      return StepResult::Failed(fmt::format("the leaderboard's {} tab did not take the press", tabNames[tab]));
+    print(tabNames[tab]);
+  }
+  // The season tab's side view: the reward bands.
+  s.Pump(settled, 2);
+  panel->GetParts().ChangeButton->Click();
+  std::string bands;
+  for (const LeaderboardManager::BandView& band : panel->GetView().Bands)
+    bands += fmt::format("{}{}: {}", bands.empty() ? "" : ", ", band.Rank, band.Value);
+  std::printf("Leaderboard: seasonal rewards %s\n", bands.empty() ? "none" : bands.c_str());
+  panel->GetParts().BackButton->Click();
+  // The all-time tab's side view: one hero's board.
+  panel->GetParts().Tabs[LeaderboardManager::AllTimeTab]->Click();
+  s.Pump(settled, 2);
+  panel->GetParts().ChangeButton->Click();
+  if (GromButton* hero = panel->HeroButton(0)) {
+    const std::string name = panel->GetView().Heroes.front().Name;
+    hero->Click();
+    if (!s.Pump(settled, s.Options().WaitSeconds)) return StepResult::Stalled("the hero board did not arrive");
+    print("hero " + name);
+  }
+  panel->GetParts().CloseButton->Click();
+  if (panel->GetView().IsOpen) return StepResult::Failed("the leaderboard's close button did not close it");
+  return StepResult::Done();
+}
 
 }  // namespace MenuSteps

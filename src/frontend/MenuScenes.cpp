@@ -11,6 +11,7 @@
 #include "frontend/GromButton.h"
 #include "frontend/HeroPanelController.h"
 #include "frontend/HomePanelController.h"
+#include "frontend/LeaderboardManager.h"
 #include "frontend/MainMenuUIManager.h"
 #include "frontend/Profile.h"
 #include "frontend/Settings.h"
@@ -102,6 +103,27 @@ void BuildSettings(engine::GameObject* top) {
   top->AddComponent<Settings>()->Wire(parts);
 }
 
+void BuildLeaderboard(engine::GameObject* top) {
+  LeaderboardManager::Parts parts;
+  parts.Panel = Child(top, "LeaderboardPanel");
+  const char* views[] = {"SeasonalRewards", "Heroes", "Ranking"};
+  for (size_t k = 0; k < parts.Panels.size(); ++k) parts.Panels[k] = Child(parts.Panel, views[k]);
+  parts.BandContent = Child(parts.Panels[LeaderboardManager::BandsPanel], "Content");
+  parts.HeroContent = Child(parts.Panels[LeaderboardManager::HeroesPanel], "Content");
+  parts.ListContent = Child(parts.Panels[LeaderboardManager::ListPanel], "Content");
+  const char* tabs[] = {"SeasonTab", "AllTimeTab", "CashTab"};
+  for (size_t i = 0; i < parts.Tabs.size(); ++i)
+    parts.Tabs[i] = Button(parts.Panel, tabs[i], Enums::MainMenuSoundTypes::SectionSelect);
+  parts.ChangeButton = Button(parts.Panel, "ChangeButton", Enums::MainMenuSoundTypes::SectionSelect);
+  parts.ChangeButtonText = Label(&parts.ChangeButton->GetGameObject(), "Text");
+  parts.ChangeButtonIcon = Child(&parts.ChangeButton->GetGameObject(), "Icon")->AddComponent<engine::Image>();
+  parts.BackButton = Button(parts.Panel, "BackButton", Enums::MainMenuSoundTypes::CancelButton);
+  parts.CloseButton = Button(parts.Panel, "CloseButton", Enums::MainMenuSoundTypes::CancelButton);
+  parts.SelectedHeroInfo = Child(parts.Panel, "SelectedHero");
+  parts.SelectedHeroIcon = Child(parts.SelectedHeroInfo, "Icon")->AddComponent<engine::Image>();
+  top->AddComponent<LeaderboardManager>()->Wire(parts);
+}
+
 }  // namespace
 
 void MenuScenes::Register() {
@@ -190,6 +212,7 @@ void MenuScenes::BuildMainMenu() {
   BuildProfile(top);
   BuildModeChoice(top, homePage);
   BuildSettings(top);
+  BuildLeaderboard(top);
   menu->Wire(top, bar, heroModel);
   menu->SetPlayButton(playButton);
 }

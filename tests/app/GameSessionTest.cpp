@@ -89,7 +89,8 @@ TEST_F(GameSessionTest, WithoutACommandTheAppRunsTheSessionAndFinishesOnItsOwn) 
   EXPECT_EQ(run.ExitCode, 0) << run.Output;
   ExpectInOrder(run.Output, {"== start-up", "== home", "  Counters: Gold", "== hero", "== events", "== play",
                              "Match: started in Hunt", "Counters read back:", "Stage \"play\": done", "== profile",
-                             "== settings", "== boards"});
+                             "== settings", "== boards", "Leaderboard (all-time):", "Leaderboard (cash):",
+                             "Leaderboard: seasonal rewards 1: ", "Leaderboard (hero ", "Stage \"boards\": done"});
 }
 
 TEST_F(GameSessionTest, ANewPlayerFirstPlaysTheIntroMatchThenTheMenu) {
