@@ -12,6 +12,7 @@
 #include "frontend/BottomBarControl.h"
 #include "frontend/BottomBarTab.h"
 #include "frontend/ChangeMode.h"
+#include "frontend/EventsPanelController.h"
 #include "frontend/ForceUpdateController.h"
 #include "frontend/GromButton.h"
 #include "frontend/HeroPanelController.h"
@@ -392,6 +393,13 @@ StepResult Events(AppSession& s) {
   if (!tab) return StepResult::Failed("no Events tab");
   if (tab->IsUnlocked() && s.PressTab(3)) {
     std::printf("Events page: shown\n");
+    if (EventsPanelController* events = EventsPanelController::Instance()) {
+      std::string cards;
+      for (const EventsButton::View& card : events->GetView().Cards)
+        cards += fmt::format("{}{} {}", cards.empty() ? "" : ", ", card.Header,
+                             card.IsOpen ? "open" : fmt::format("locked ({} trophies)", card.ReqTrophy));
+      std::printf("Event cards: %s\n", cards.empty() ? "none" : cards.c_str());
+    }
     s.PressTab(BottomBarControl::HomeIndex);
   } else {
     std::printf("Events page: the tab is locked until %d trophies\n", tab->UnlockTrophyAmount());

@@ -8,6 +8,7 @@
 #include "frontend/BottomBarTab.h"
 #include "frontend/BuildDisplayer.h"
 #include "frontend/ChangeMode.h"
+#include "frontend/EventsPanelController.h"
 #include "frontend/GromButton.h"
 #include "frontend/HeroPanelController.h"
 #include "frontend/HomePanelController.h"
@@ -173,6 +174,7 @@ void MenuScenes::BuildMainMenu() {
   badge->SetActive(false);
   engine::GameObject* homePage = tabs[BottomBarControl::HomeIndex].Page;
   BuildHeroPage(tabs[1].Page);
+  tabs[3].Page->AddComponent<EventsPanelController>()->Wire({Child(tabs[3].Page, "Cards")});
   bar->Wire(pages, std::move(tabs), badge, badgeCount,
             {engine::Color{0.8f, 0.8f, 0.85f, 1}, engine::Color{1, 0.85f, 0.2f, 1}});
 
