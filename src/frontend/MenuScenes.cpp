@@ -24,6 +24,8 @@
 #include "platform/engine/Text.h"
 #include "platform/engine/Transform.h"
 #include "progression/GameEnergyController.h"
+#include "progression/GromWheelProgress.h"
+#include "progression/PiggyBankManager.h"
 #include "records/PlayerStatsController.h"
 
 namespace {
@@ -192,7 +194,11 @@ void MenuScenes::BuildMainMenu() {
   home.PiggyBadge->SetActive(false);
   home.PiggyFill = Child(homePage, "PiggyFill")->AddComponent<engine::RectTransform>();
   home.PiggyFill->SetSizeDelta({0, 24});
+  home.PiggyButton = Button(homePage, "PiggyBankButton", Enums::MainMenuSoundTypes::SectionSelect);
   homePage->AddComponent<HomePanelController>()->Wire(home);
+  // The Grom wheel's progress beside the play button; the piggy bank's panel over the pages.
+  GromWheelProgress::Create(&homePage->GetTransform());
+  PiggyBankManager::Create(&top->GetTransform());
 
   // The currency counters over the pages.
   engine::GameObject* counters = Child(top, "Counters");

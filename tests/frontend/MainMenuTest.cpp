@@ -10,6 +10,8 @@
 #include "frontend/tutorial/TutorialMenu.h"
 #include "match/MainApp.h"
 #include "progression/GromWheel.h"
+#include "progression/GromWheelProgress.h"
+#include "progression/PiggyBankManager.h"
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
 #include "records/PlayerProgressCloudSaveDataController.h"
@@ -208,6 +210,27 @@ INSTANTIATE_TEST_SUITE_P(
                       PlayCase{Enums::GameMode::Hunt, false, false, GromButton::PlayOutcome::Offline},
                       PlayCase{Enums::GameMode::SurvivorIO, true, false, GromButton::PlayOutcome::Offline}),
     testsupport::RowName());
+
+TEST_F(MainMenuTest, TheHomePagesWheelProgressFollowsTheModeAndItsPiggyButtonOpensTheBank) {
+  SetPlayer(true, 5, 5);
+  ASSERT_TRUE(Ready());
+  GromWheelProgress* progress = GromWheelProgress::Instance();
+  ASSERT_NE(progress, nullptr);
+  App()->SetCurrentGameMode(Enums::GameMode::Hunt);
+  EXPECT_TRUE(progress->State().PremiumShown);
+  App()->SetCurrentGameMode(Enums::GameMode::Coop);
+  EXPECT_FALSE(progress->State().PremiumShown);
+  App()->SetCurrentGameMode(Enums::GameMode::Hunt);
+  EXPECT_TRUE(progress->State().PremiumShown);
+
+  PiggyBankManager* bank = PiggyBankManager::Instance();
+  ASSERT_NE(bank, nullptr);
+  EXPECT_FALSE(bank->State().Shown);
+  engine::Transform* button = Menu()->GetGameObject().GetTransform().Find("Pages/HomePage/PiggyBankButton");
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->GetGameObject().GetComponent<GromButton>()->Click());
+  EXPECT_TRUE(bank->State().Shown);
+}
 
 struct CardCase {
   const char* Name;
