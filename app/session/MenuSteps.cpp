@@ -24,6 +24,9 @@
 #include "frontend/Profile.h"
 #include "frontend/Settings.h"
 #include "frontend/SimulatedLoadingBar.h"
+#include "frontend/TrySceneUIManager.h"
+#include "heroes/Player.h"
+#include "heroes/PlayerXPController.h"
 #include "match/Autopilot.h"
 #include "match/GameManager.h"
 #include "match/MainApp.h"
@@ -382,6 +385,46 @@ StepResult Hero(AppSession& s) {
         },
         5);
   }
+  if (BottomBarControl::Instance()->ActiveIndex() != BottomBarControl::HomeIndex)
+    s.PressTab(BottomBarControl::HomeIndex);
+  return StepResult::Done();
+}
+
+StepResult Try(AppSession& s) {
+  if (!s.Options().Play) return StepResult::Skipped("--no-play");
+  if (!s.PressTab(1)) return StepResult::Stalled("the Hero tab did not take the press");
+  HeroPanelController* panel = HeroPanelController::Instance();
+  if (!panel || !panel->GetParts().Try) return StepResult::Failed("the Hero page has no try button");
+  std::printf("Hero page: try pressed for %s\n", panel->GetView().Name.c_str());
+  panel->GetParts().Try->Click();
+  MainApp* app = MainApp::Instance();
+  const auto hero = [app]() -> Player* { return app ? app->GetPlayer(net::PlayerRef::None()) : nullptr; };
+  s.RunGame([&] { return TrySceneUIManager::Instance() && hero() && hero()->PlayerXPController(); }, 60);
+  TrySceneUIManager* controls = TrySceneUIManager::Instance();
+  if (!controls || !hero())
+    return StepResult::Stalled("the try-out match did not start; now in \"" + AppSession::SceneName() + "\"");
+  const auto print = [&](const char* when) {
+    const TrySceneUIManager::View& v = controls->GetView();
+    std::printf("Try-out (%s): hero level %d, %d level-ups given, level up %s, enemy attacks %s\n", when,
+                hero()->PlayerXPController()->GetPlayerLevel(), v.LevelCount, v.LevelUpShown ? "shown" : "hidden",
+                v.IsEnemyAttackDisabled ? "off" : "on");
+  };
+  print("started");
+  const TrySceneUIManager::Parts& parts = controls->GetParts();
+  for (int i = 0; i <= TrySceneUIManager::MaxLevelUps && parts.LevelUp->GetGameObject().ActiveSelf(); ++i) {
+    parts.LevelUp->Click();
+    s.RunGame([] { return false; }, 0.1);
+  }
+  print("level up pressed until it hid");
+  parts.Reset->Click();
+  s.RunGame([] { return false; }, 0.1);
+  print("reset");
+  parts.EnemyAttack->Click();
+  print("enemy attacks switched");
+  parts.Home->Click();
+  if (!s.Pump(AppSession::MenuSettled, s.Options().WaitSeconds))
+    return StepResult::Stalled("back from the try-out: \"MainMenu\" did not settle; now in \"" +
+                               AppSession::SceneName() + "\"");
   if (BottomBarControl::Instance()->ActiveIndex() != BottomBarControl::HomeIndex)
     s.PressTab(BottomBarControl::HomeIndex);
   return StepResult::Done();

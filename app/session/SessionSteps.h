@@ -19,6 +19,7 @@ void WatchStages(engine::Subscriptions& subs);
 StepResult StartUp(AppSession& s);
 StepResult Home(AppSession& s);
 StepResult Hero(AppSession& s);
+StepResult Try(AppSession& s);
 StepResult Events(AppSession& s);
 StepResult Play(AppSession& s);
 StepResult Profile(AppSession& s);
