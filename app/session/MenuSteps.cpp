@@ -22,6 +22,7 @@
 #include "frontend/LeaderboardManager.h"
 #include "frontend/MainMenuUIManager.h"
 #include "frontend/Profile.h"
+#include "frontend/RateUs.h"
 #include "frontend/Settings.h"
 #include "frontend/SimulatedLoadingBar.h"
 #include "frontend/TrySceneUIManager.h"
@@ -543,6 +544,30 @@ StepResult Settings(AppSession& s) {
   panel->GetParts().Home->Click();
   s.Pump([] { return true; }, 1);
   if (panel->GetView().IsOpen) return StepResult::Failed("settings: home did not close the panel in the menu");
+  return StepResult::Done();
+}
+StepResult Rating(AppSession& s) {
+  // The dialog twice, as a player who first gives three stars and then five.
+  for (int star : {2, 4}) {
+    StepResult opened = OpenPanel(RateUs::UIStateName);
+    if (opened.Outcome != StepResult::Kind::Done) return opened;
+    RateUs* dialog = RateUs::Instance();
+    if (!dialog || !dialog->GetView().IsOpen) return StepResult::Failed("the rating dialog did not open");
+    sdk::UrlOpener::Reset();
+    dialog->GetParts().Stars[static_cast<size_t>(star)]->Click();
+    s.Pump([dialog] { return !dialog->GetView().Animating; }, 2);
+    dialog->GetParts().Rate->Click();
+    const bool asked = RateUs::OpensStorePage(dialog->GetView().ActiveStar);
+    const std::string store = !sdk::UrlOpener::Opened().empty() ? "opened " + sdk::UrlOpener::Opened().back()
+                              : asked ? "the store page asked for, but no address is set (setting app.store_url)"
+                                      : "no store page";
+    std::printf("Rating: %d stars, rate pressed: %s; the dialog %s\n", dialog->GetView().ActiveStar + 1, store.c_str(),
+                dialog->GetView().IsOpen ? "stays open" : "closed");
+    if (dialog->GetView().IsOpen) return StepResult::Failed("rating: the rate button did not close the dialog");
+    s.Pump([] { return false; }, 0.5);
+    if (::Settings* settings = ::Settings::Instance(); settings && settings->GetView().IsOpen) settings->Close(nullptr);
+  }
+  if (MainMenuUIManager* menu = MainMenuUIManager::Instance()) menu->SetUIState(Enums::UIState::Home);
   return StepResult::Done();
 }
 StepResult Boards(AppSession& s) {

@@ -9,7 +9,7 @@ const std::vector<SessionStep>& SessionSteps() {
       {"events", MenuSteps::Events},     // the event cards and the mode choice
       {"play", MenuSteps::Play},         // the play button, the match, its result, home; counters read back
       {"profile", MenuSteps::Profile},   // a rename
-      {"settings", MenuSteps::Settings}, {"boards", MenuSteps::Boards},
+      {"settings", MenuSteps::Settings}, {"rating", MenuSteps::Rating}, {"boards", MenuSteps::Boards},
   };
   return steps;
 }

@@ -24,5 +24,6 @@ StepResult Events(AppSession& s);
 StepResult Play(AppSession& s);
 StepResult Profile(AppSession& s);
 StepResult Settings(AppSession& s);
+StepResult Rating(AppSession& s);
 StepResult Boards(AppSession& s);
 }  // namespace MenuSteps

@@ -15,6 +15,7 @@
 #include "frontend/LeaderboardManager.h"
 #include "frontend/MainMenuUIManager.h"
 #include "frontend/Profile.h"
+#include "frontend/RateUs.h"
 #include "frontend/Settings.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/GameObject.h"
@@ -104,6 +105,19 @@ void BuildSettings(engine::GameObject* top) {
   parts.Support = Button(parts.Panel, "SupportButton", Enums::MainMenuSoundTypes::None);
   parts.Home = Button(parts.Panel, "HomeButton", Enums::MainMenuSoundTypes::CancelButton);
   top->AddComponent<Settings>()->Wire(parts);
+}
+
+void BuildRateUs(engine::GameObject* top) {
+  RateUs::Parts parts;
+  parts.Panel = Child(top, "RateUsPanel");
+  engine::GameObject* frame = Child(parts.Panel, "Frame");
+  parts.Animated = &frame->GetTransform();
+  for (size_t k = 0; k < parts.Stars.size(); ++k) {
+    parts.Stars[k] = Button(frame, "Star/" + std::to_string(k), Enums::MainMenuSoundTypes::SectionSelect);
+    parts.StarImages[k] = Child(&parts.Stars[k]->GetGameObject(), "Lit")->AddComponent<engine::Image>();
+  }
+  parts.Rate = Button(frame, "RateButton", Enums::MainMenuSoundTypes::ClaimReward);
+  top->AddComponent<RateUs>()->Wire(parts);
 }
 
 void BuildLeaderboard(engine::GameObject* top) {
@@ -221,6 +235,7 @@ void MenuScenes::BuildMainMenu() {
   BuildModeChoice(top, homePage);
   BuildSettings(top);
   BuildLeaderboard(top);
+  BuildRateUs(top);
   menu->Wire(top, bar, heroModel);
   menu->SetPlayButton(playButton);
 }
