@@ -12,11 +12,13 @@
 #include "platform/cloud/CloudServices.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Dispatcher.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PrivateFiles.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
+#include "platform/http/WorkerPool.h"
 #include "records/BasicCloudSaveDataController.h"
 #include "records/CloudSaveController.h"
 #include "records/PlayerStatsCloudDataController.h"
@@ -90,17 +92,29 @@ bool Pump(const std::function<bool()>& done, double wallSeconds) {
     }
     return true;
   }
-  // Whole frames of the virtual clock, never more than a few ahead of the wall clock: an answer of the
-  // embedded service (on the virtual clock) comes at the same frame in every run, so a match still
-  // running meanwhile plays the same; waits and retries written in seconds last about those seconds,
-  // and real input and output (worker threads) is waited for at the wall clock's pace.
+  // Whole frames of the virtual clock. While no input or output is out (no worker thread busy, no
+  // answer waiting for the main thread), nothing but the clock can change what happens: frames run
+  // as fast as they are computed, so a wait or a retry written in seconds is seconds of the game's
+  // clock. While I/O is out, the clock keeps within a few frames of the wall time since it went out:
+  // a real server answers at the game time it would on a device, and its time-outs last their
+  // seconds. An answer of the embedded service (on the virtual clock) comes at the same frame in
+  // every run either way.
   constexpr double kLeadSeconds = 0.1;
-  const auto wallStart = Clock::now();
   const double start = engine::Time::UnscaledTime();
+  bool ioOut = false;
+  Clock::time_point ioWallStart;
+  double ioClockStart = 0;
   while (!done()) {
-    const double elapsed = engine::Time::UnscaledTime() - start;
-    if (elapsed >= wallSeconds) return false;
-    if (elapsed > std::chrono::duration<double>(Clock::now() - wallStart).count() + kLeadSeconds) {
+    const double now = engine::Time::UnscaledTime();
+    if (now - start >= wallSeconds) return false;
+    const bool pending = http::WorkerPool::Shared().Busy() > 0 || engine::Dispatcher::Pending() > 0;
+    if (pending && !ioOut) {
+      ioWallStart = Clock::now();
+      ioClockStart = now;
+    }
+    ioOut = pending;
+    if (pending &&
+        now - ioClockStart > std::chrono::duration<double>(Clock::now() - ioWallStart).count() + kLeadSeconds) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
       continue;
     }

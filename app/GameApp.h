@@ -13,7 +13,7 @@
 
 // How frames are stepped while the cloud's worker threads answer.
 enum class PumpPace {
-  Wall,    // each frame covers the wall time since the last one: waits written in seconds last them
+  Wall,    // the game's clock, held to the wall's pace only while I/O is out (real servers' answers)
   Frames,  // fixed frames as fast as the answers come (benchmarks and tests)
 };
 
@@ -50,7 +50,8 @@ namespace GameApp {
 // As far as the spec says; false with the reason otherwise (the cloud is shut down again then).
 bool Boot(const BootSpec& spec, std::string& error);
 // Frames stepped until `done` (cloud calls complete on worker threads), at the boot's pace; false
-// after `wallSeconds`.
+// after `wallSeconds` (of the wall with Frames, of the game's clock with Wall, which keeps the wall's
+// pace only while I/O is out).
 bool Pump(const std::function<bool()>& done, double wallSeconds = 30);
 // The player in the loaded records; with Save, pumped until the records are written.
 void SetUpPlayer(const PlayerSetup& player);

@@ -12,16 +12,22 @@
 #include "frontend/BottomBarControl.h"
 #include "frontend/BottomBarTab.h"
 #include "frontend/ChangeMode.h"
+#include "frontend/EventsPanelController.h"
 #include "frontend/ForceUpdateController.h"
 #include "frontend/GromButton.h"
 #include "frontend/HeroPanelController.h"
 #include "frontend/InitializeManager.h"
 #include "frontend/InternetConnectionManager.h"
 #include "frontend/JoinSessionPanel.h"
+#include "frontend/LeaderboardManager.h"
 #include "frontend/MainMenuUIManager.h"
 #include "frontend/Profile.h"
+#include "frontend/RateUs.h"
 #include "frontend/Settings.h"
 #include "frontend/SimulatedLoadingBar.h"
+#include "frontend/TrySceneUIManager.h"
+#include "heroes/Player.h"
+#include "heroes/PlayerXPController.h"
 #include "match/Autopilot.h"
 #include "match/GameManager.h"
 #include "match/MainApp.h"
@@ -48,6 +54,7 @@
 #include "records/CloudSaveController.h"
 #include "services/CloudAuthManager.h"
 #include "services/CloudServicesManager.h"
+#include "services/OrbelFabManager.h"
 #include "services/RemoteConfigDataManager.h"
 #include "services/SocketManager.h"
 
@@ -384,12 +391,59 @@ StepResult Hero(AppSession& s) {
   return StepResult::Done();
 }
 
+StepResult Try(AppSession& s) {
+  if (!s.Options().Play) return StepResult::Skipped("--no-play");
+  if (!s.PressTab(1)) return StepResult::Stalled("the Hero tab did not take the press");
+  HeroPanelController* panel = HeroPanelController::Instance();
+  if (!panel || !panel->GetParts().Try) return StepResult::Failed("the Hero page has no try button");
+  std::printf("Hero page: try pressed for %s\n", panel->GetView().Name.c_str());
+  panel->GetParts().Try->Click();
+  MainApp* app = MainApp::Instance();
+  const auto hero = [app]() -> Player* { return app ? app->GetPlayer(net::PlayerRef::None()) : nullptr; };
+  s.RunGame([&] { return TrySceneUIManager::Instance() && hero() && hero()->PlayerXPController(); }, 60);
+  TrySceneUIManager* controls = TrySceneUIManager::Instance();
+  if (!controls || !hero())
+    return StepResult::Stalled("the try-out match did not start; now in \"" + AppSession::SceneName() + "\"");
+  const auto print = [&](const char* when) {
+    const TrySceneUIManager::View& v = controls->GetView();
+    std::printf("Try-out (%s): hero level %d, %d level-ups given, level up %s, enemy attacks %s\n", when,
+                hero()->PlayerXPController()->GetPlayerLevel(), v.LevelCount, v.LevelUpShown ? "shown" : "hidden",
+                v.IsEnemyAttackDisabled ? "off" : "on");
+  };
+  print("started");
+  const TrySceneUIManager::Parts& parts = controls->GetParts();
+  for (int i = 0; i <= TrySceneUIManager::MaxLevelUps && parts.LevelUp->GetGameObject().ActiveSelf(); ++i) {
+    parts.LevelUp->Click();
+    s.RunGame([] { return false; }, 0.1);
+  }
+  print("level up pressed until it hid");
+  parts.Reset->Click();
+  s.RunGame([] { return false; }, 0.1);
+  print("reset");
+  parts.EnemyAttack->Click();
+  print("enemy attacks switched");
+  parts.Home->Click();
+  if (!s.Pump(AppSession::MenuSettled, s.Options().WaitSeconds))
+    return StepResult::Stalled("back from the try-out: \"MainMenu\" did not settle; now in \"" +
+                               AppSession::SceneName() + "\"");
+  if (BottomBarControl::Instance()->ActiveIndex() != BottomBarControl::HomeIndex)
+    s.PressTab(BottomBarControl::HomeIndex);
+  return StepResult::Done();
+}
+
 StepResult Events(AppSession& s) {
   BottomBarControl* bar = BottomBarControl::Instance();
   BottomBarTab* tab = bar ? bar->Tab(3) : nullptr;
   if (!tab) return StepResult::Failed("no Events tab");
   if (tab->IsUnlocked() && s.PressTab(3)) {
     std::printf("Events page: shown\n");
+    if (EventsPanelController* events = EventsPanelController::Instance()) {
+      std::string cards;
+      for (const EventsButton::View& card : events->GetView().Cards)
+        cards += fmt::format("{}{} {}", cards.empty() ? "" : ", ", card.Header,
+                             card.IsOpen ? "open" : fmt::format("locked ({} trophies)", card.ReqTrophy));
+      std::printf("Event cards: %s\n", cards.empty() ? "none" : cards.c_str());
+    }
     s.PressTab(BottomBarControl::HomeIndex);
   } else {
     std::printf("Events page: the tab is locked until %d trophies\n", tab->UnlockTrophyAmount());
@@ -492,6 +546,76 @@ StepResult Settings(AppSession& s) {
   if (panel->GetView().IsOpen) return StepResult::Failed("settings: home did not close the panel in the menu");
   return StepResult::Done();
 }
-StepResult Boards(AppSession&) { return OpenPanel("Leaderboard"); }
+StepResult Rating(AppSession& s) {
+  // The dialog twice, as a player who first gives three stars and then five.
+  for (int star : {2, 4}) {
+    StepResult opened = OpenPanel(RateUs::UIStateName);
+    if (opened.Outcome != StepResult::Kind::Done) return opened;
+    RateUs* dialog = RateUs::Instance();
+    if (!dialog || !dialog->GetView().IsOpen) return StepResult::Failed("the rating dialog did not open");
+    sdk::UrlOpener::Reset();
+    dialog->GetParts().Stars[static_cast<size_t>(star)]->Click();
+    s.Pump([dialog] { return !dialog->GetView().Animating; }, 2);
+    dialog->GetParts().Rate->Click();
+    const bool asked = RateUs::OpensStorePage(dialog->GetView().ActiveStar);
+    const std::string store = !sdk::UrlOpener::Opened().empty() ? "opened " + sdk::UrlOpener::Opened().back()
+                              : asked ? "the store page asked for, but no address is set (setting app.store_url)"
+                                      : "no store page";
+    std::printf("Rating: %d stars, rate pressed: %s; the dialog %s\n", dialog->GetView().ActiveStar + 1, store.c_str(),
+                dialog->GetView().IsOpen ? "stays open" : "closed");
+    if (dialog->GetView().IsOpen) return StepResult::Failed("rating: the rate button did not close the dialog");
+    s.Pump([] { return false; }, 0.5);
+    if (::Settings* settings = ::Settings::Instance(); settings && settings->GetView().IsOpen) settings->Close(nullptr);
+  }
+  if (MainMenuUIManager* menu = MainMenuUIManager::Instance()) menu->SetUIState(Enums::UIState::Home);
+  return StepResult::Done();
+}
+StepResult Boards(AppSession& s) {
+  OrbelFabManager* backend = OrbelFabManager::Instance();
+  if (!backend || !backend->IsInited) return StepResult::Skipped("the backend is not signed in: the boards stay empty");
+  // The panel fetches the all-time and cash boards at sign-in; the first opening shows the all-time one.
+  s.Pump([backend] { return backend->AllTimeResponse && backend->CashResponse; }, s.Options().WaitSeconds);
+  StepResult opened = OpenPanel(LeaderboardManager::UIStateName);
+  if (opened.Outcome != StepResult::Kind::Done) return opened;
+  LeaderboardManager* panel = LeaderboardManager::Instance();
+  if (!panel || !panel->GetView().IsOpen) return StepResult::Failed("the leaderboard panel did not open");
+  const char* const tabNames[] = {"season", "all-time", "cash"};
+  const auto print = [panel](const std::string& what) {
+    const LeaderboardManager::View& v = panel->GetView();
+    std::printf("Leaderboard (%s): %zu rows%s\n", what.c_str(), v.Rows.size(), v.Rows.empty() ? "" : ":");
+    for (const LeaderboardManager::RowView& row : v.Rows)
+      std::printf("  %s. %s %s%s\n", row.Rank.c_str(), row.Name.c_str(), row.Score.c_str(),
+                  row.IsOwner ? " (you)" : "");
+  };
+  const auto settled = [panel] { return panel->GetView().CanPress; };
+  print(tabNames[panel->GetView().ActiveTab]);
+  for (int tab : {LeaderboardManager::CashTab, LeaderboardManager::SeasonTab}) {
+    s.Pump(settled, 2);
+    if (!panel->GetParts().Tabs[static_cast<size_t>(tab)]->Click() || panel->GetView().ActiveTab != tab)
+      return StepResult::Failed(fmt::format("the leaderboard's {} tab did not take the press", tabNames[tab]));
+    print(tabNames[tab]);
+  }
+  // The season tab's side view: the reward bands.
+  s.Pump(settled, 2);
+  panel->GetParts().ChangeButton->Click();
+  std::string bands;
+  for (const LeaderboardManager::BandView& band : panel->GetView().Bands)
+    bands += fmt::format("{}{}: {}", bands.empty() ? "" : ", ", band.Rank, band.Value);
+  std::printf("Leaderboard: seasonal rewards %s\n", bands.empty() ? "none" : bands.c_str());
+  panel->GetParts().BackButton->Click();
+  // The all-time tab's side view: one hero's board.
+  panel->GetParts().Tabs[LeaderboardManager::AllTimeTab]->Click();
+  s.Pump(settled, 2);
+  panel->GetParts().ChangeButton->Click();
+  if (GromButton* hero = panel->HeroButton(0)) {
+    const std::string name = panel->GetView().Heroes.front().Name;
+    hero->Click();
+    if (!s.Pump(settled, s.Options().WaitSeconds)) return StepResult::Stalled("the hero board did not arrive");
+    print("hero " + name);
+  }
+  panel->GetParts().CloseButton->Click();
+  if (panel->GetView().IsOpen) return StepResult::Failed("the leaderboard's close button did not close it");
+  return StepResult::Done();
+}
 
 }  // namespace MenuSteps

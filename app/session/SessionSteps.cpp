@@ -4,11 +4,12 @@ const std::vector<SessionStep>& SessionSteps() {
   static const std::vector<SessionStep> steps = {
       {"start-up", MenuSteps::StartUp},  // "Initialize" through the chain (and a new player's intro match)
       {"home", MenuSteps::Home},         // the label, counters, energy, badges and mode
-      {"hero", MenuSteps::Hero},         // the hero page: upgrade when affordable, select, try
+      {"hero", MenuSteps::Hero},         // the hero page: upgrade when affordable, select
+      {"try", MenuSteps::Try},           // the try-out match: level-ups, reset, enemy attacks, home
       {"events", MenuSteps::Events},     // the event cards and the mode choice
       {"play", MenuSteps::Play},         // the play button, the match, its result, home; counters read back
       {"profile", MenuSteps::Profile},   // a rename
-      {"settings", MenuSteps::Settings}, {"boards", MenuSteps::Boards},
+      {"settings", MenuSteps::Settings}, {"rating", MenuSteps::Rating}, {"boards", MenuSteps::Boards},
   };
   return steps;
 }

@@ -19,9 +19,11 @@ void WatchStages(engine::Subscriptions& subs);
 StepResult StartUp(AppSession& s);
 StepResult Home(AppSession& s);
 StepResult Hero(AppSession& s);
+StepResult Try(AppSession& s);
 StepResult Events(AppSession& s);
 StepResult Play(AppSession& s);
 StepResult Profile(AppSession& s);
 StepResult Settings(AppSession& s);
+StepResult Rating(AppSession& s);
 StepResult Boards(AppSession& s);
 }  // namespace MenuSteps

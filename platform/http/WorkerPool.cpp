@@ -35,6 +35,11 @@ size_t WorkerPool::ThreadCount() const {
   return _threads.size();
 }
 
+size_t WorkerPool::Busy() const {
+  std::lock_guard lock(_mutex);
+  return _jobs.size() + _running;
+}
+
 void WorkerPool::Loop() {
   std::unique_lock lock(_mutex);
   for (;;) {
@@ -44,6 +49,7 @@ void WorkerPool::Loop() {
     if (_jobs.empty()) return;  // stopping with nothing left to do
     auto job = std::move(_jobs.front());
     _jobs.pop_front();
+    ++_running;
     lock.unlock();
     try {
       job();
@@ -51,6 +57,7 @@ void WorkerPool::Loop() {
       // Jobs catch their own failures; nothing may escape a worker thread.
     }
     lock.lock();
+    --_running;
   }
 }
 

@@ -23,6 +23,8 @@ class WorkerPool {
 
   void Run(std::function<void()> job);
   size_t ThreadCount() const;
+  // Jobs queued or running: blocking I/O still out.
+  size_t Busy() const;
 
  private:
   void Loop();
@@ -32,6 +34,7 @@ class WorkerPool {
   std::deque<std::function<void()>> _jobs;
   std::vector<std::thread> _threads;
   size_t _idle = 0;
+  size_t _running = 0;
   size_t _maxThreads;
   bool _stopping = false;
 };

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontend/GromButton.h"
+#include "match/MainApp.h"
+#include "progression/GromWheelProgress.h"
+#include "progression/PiggyBankManager.h"
 #include "records/CloudSaveController.h"
 #include "records/PiggyBankCloudDataController.h"
 #include "records/PlayerPrefsManager.h"
@@ -14,9 +18,23 @@ float HomePanelController::BankLimitWidth(float totalSaving, float bankSize, flo
   return std::clamp(share, 0.0f, maxWidth);
 }
 
+void HomePanelController::Wire(const Parts& parts) {
+  _parts = parts;
+  _controls.Clear();
+  if (_parts.PiggyButton) _controls += _parts.PiggyButton->OnClick.Subscribe(this, [this] { DisplayPiggyPanel(); });
+}
+
 void HomePanelController::OnEnable() {
   _subscriptions +=
       PiggyBankCloudDataController::OnPiggyBankDataUpdated.Subscribe(this, [this] { CheckPiggyBankSize(); });
+  // The wheel's progress shows in the hunt only: it follows every change of the match mode.
+  _subscriptions += MainApp::OnCurrentModeChanged.Subscribe(this, [] {
+    if (GromWheelProgress* progress = GromWheelProgress::Instance()) progress->CurrentModeControl();
+  });
+}
+
+void HomePanelController::DisplayPiggyPanel() {
+  if (PiggyBankManager* bank = PiggyBankManager::Instance()) bank->DisplayPanel();
 }
 
 void HomePanelController::OnDisable() { _subscriptions.Clear(); }

@@ -1,10 +1,13 @@
 #pragma once
-// The home page's badges and bar: the piggy bank's fill bar and its full badge, and the match
-// multiplier the wheels set, back to 1 whenever the page starts. Its whole state is one View.
+// The home page's badges and bar: the piggy bank's fill bar and its full badge, its button opening
+// the piggy bank, the Grom wheel's progress following the match mode, and the match multiplier the
+// wheels set, back to 1 whenever the page starts. Its whole state is one View.
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
+
+class GromButton;
 
 class HomePanelController : public engine::Component {
  public:
@@ -17,6 +20,7 @@ class HomePanelController : public engine::Component {
     engine::GameObject* PiggyBadge = nullptr;
     engine::RectTransform* PiggyFill = nullptr;
     float PiggyFillMaxWidth = 200;
+    GromButton* PiggyButton = nullptr;  // opens the piggy bank
   };
 
   // The bar's width for a saving and a bank size: full for a size of 0 or less (never NaN), else the
@@ -24,8 +28,10 @@ class HomePanelController : public engine::Component {
   static float BankLimitWidth(float totalSaving, float bankSize, float maxWidth);
   static bool IsBankFull(float totalSaving, float bankSize) { return bankSize - totalSaving <= 0; }
 
-  void Wire(const Parts& parts) { _parts = parts; }
+  void Wire(const Parts& parts);
   void CheckPiggyBankSize();
+  // The piggy bank's panel, when the bank is on this scene.
+  void DisplayPiggyPanel();
   const View& GetView() const { return _view; }
 
  protected:
@@ -37,4 +43,5 @@ class HomePanelController : public engine::Component {
   Parts _parts;
   View _view;
   engine::Subscriptions _subscriptions;
+  engine::Subscriptions _controls;
 };

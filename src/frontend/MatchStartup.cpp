@@ -4,6 +4,7 @@
 #include "frontend/MenuScenes.h"
 #include "frontend/RandomNameManager.h"
 #include "frontend/SimulatedLoadingBar.h"
+#include "frontend/TrySceneUIManager.h"
 #include "match/HeroMatchServices.h"
 #include "match/MainApp.h"
 #include "match/MatchScenes.h"
@@ -42,6 +43,7 @@ void MatchStartup::CreateLongLivedObjects() {
   EnemyController::AddToMatchScenes();
   MiniBossController::AddToMatchScenes();
   ModeTemplates::AddToMatchScenes();
+  TrySceneUIManager::AddToMatchScenes();
   MenuScenes::Register();
   QuestManager::CreateDefault();
   SoundManager::CreateDefault();

@@ -8,11 +8,14 @@
 #include "frontend/BottomBarTab.h"
 #include "frontend/BuildDisplayer.h"
 #include "frontend/ChangeMode.h"
+#include "frontend/EventsPanelController.h"
 #include "frontend/GromButton.h"
 #include "frontend/HeroPanelController.h"
 #include "frontend/HomePanelController.h"
+#include "frontend/LeaderboardManager.h"
 #include "frontend/MainMenuUIManager.h"
 #include "frontend/Profile.h"
+#include "frontend/RateUs.h"
 #include "frontend/Settings.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/GameObject.h"
@@ -22,6 +25,8 @@
 #include "platform/engine/Text.h"
 #include "platform/engine/Transform.h"
 #include "progression/GameEnergyController.h"
+#include "progression/GromWheelProgress.h"
+#include "progression/PiggyBankManager.h"
 #include "records/PlayerStatsController.h"
 
 namespace {
@@ -102,6 +107,40 @@ void BuildSettings(engine::GameObject* top) {
   top->AddComponent<Settings>()->Wire(parts);
 }
 
+void BuildRateUs(engine::GameObject* top) {
+  RateUs::Parts parts;
+  parts.Panel = Child(top, "RateUsPanel");
+  engine::GameObject* frame = Child(parts.Panel, "Frame");
+  parts.Animated = &frame->GetTransform();
+  for (size_t k = 0; k < parts.Stars.size(); ++k) {
+    parts.Stars[k] = Button(frame, "Star/" + std::to_string(k), Enums::MainMenuSoundTypes::SectionSelect);
+    parts.StarImages[k] = Child(&parts.Stars[k]->GetGameObject(), "Lit")->AddComponent<engine::Image>();
+  }
+  parts.Rate = Button(frame, "RateButton", Enums::MainMenuSoundTypes::ClaimReward);
+  top->AddComponent<RateUs>()->Wire(parts);
+}
+
+void BuildLeaderboard(engine::GameObject* top) {
+  LeaderboardManager::Parts parts;
+  parts.Panel = Child(top, "LeaderboardPanel");
+  const char* views[] = {"SeasonalRewards", "Heroes", "Ranking"};
+  for (size_t k = 0; k < parts.Panels.size(); ++k) parts.Panels[k] = Child(parts.Panel, views[k]);
+  parts.BandContent = Child(parts.Panels[LeaderboardManager::BandsPanel], "Content");
+  parts.HeroContent = Child(parts.Panels[LeaderboardManager::HeroesPanel], "Content");
+  parts.ListContent = Child(parts.Panels[LeaderboardManager::ListPanel], "Content");
+  const char* tabs[] = {"SeasonTab", "AllTimeTab", "CashTab"};
+  for (size_t i = 0; i < parts.Tabs.size(); ++i)
+    parts.Tabs[i] = Button(parts.Panel, tabs[i], Enums::MainMenuSoundTypes::SectionSelect);
+  parts.ChangeButton = Button(parts.Panel, "ChangeButton", Enums::MainMenuSoundTypes::SectionSelect);
+  parts.ChangeButtonText = Label(&parts.ChangeButton->GetGameObject(), "Text");
+  parts.ChangeButtonIcon = Child(&parts.ChangeButton->GetGameObject(), "Icon")->AddComponent<engine::Image>();
+  parts.BackButton = Button(parts.Panel, "BackButton", Enums::MainMenuSoundTypes::CancelButton);
+  parts.CloseButton = Button(parts.Panel, "CloseButton", Enums::MainMenuSoundTypes::CancelButton);
+  parts.SelectedHeroInfo = Child(parts.Panel, "SelectedHero");
+  parts.SelectedHeroIcon = Child(parts.SelectedHeroInfo, "Icon")->AddComponent<engine::Image>();
+  top->AddComponent<LeaderboardManager>()->Wire(parts);
+}
+
 }  // namespace
 
 void MenuScenes::Register() {
@@ -151,6 +190,7 @@ void MenuScenes::BuildMainMenu() {
   badge->SetActive(false);
   engine::GameObject* homePage = tabs[BottomBarControl::HomeIndex].Page;
   BuildHeroPage(tabs[1].Page);
+  tabs[3].Page->AddComponent<EventsPanelController>()->Wire({Child(tabs[3].Page, "Cards")});
   bar->Wire(pages, std::move(tabs), badge, badgeCount,
             {engine::Color{0.8f, 0.8f, 0.85f, 1}, engine::Color{1, 0.85f, 0.2f, 1}});
 
@@ -168,7 +208,11 @@ void MenuScenes::BuildMainMenu() {
   home.PiggyBadge->SetActive(false);
   home.PiggyFill = Child(homePage, "PiggyFill")->AddComponent<engine::RectTransform>();
   home.PiggyFill->SetSizeDelta({0, 24});
+  home.PiggyButton = Button(homePage, "PiggyBankButton", Enums::MainMenuSoundTypes::SectionSelect);
   homePage->AddComponent<HomePanelController>()->Wire(home);
+  // The Grom wheel's progress beside the play button; the piggy bank's panel over the pages.
+  GromWheelProgress::Create(&homePage->GetTransform());
+  PiggyBankManager::Create(&top->GetTransform());
 
   // The currency counters over the pages.
   engine::GameObject* counters = Child(top, "Counters");
@@ -190,6 +234,8 @@ void MenuScenes::BuildMainMenu() {
   BuildProfile(top);
   BuildModeChoice(top, homePage);
   BuildSettings(top);
+  BuildLeaderboard(top);
+  BuildRateUs(top);
   menu->Wire(top, bar, heroModel);
   menu->SetPlayButton(playButton);
 }

@@ -87,9 +87,31 @@ TEST_F(GameSessionTest, WithoutACommandTheAppRunsTheSessionAndFinishesOnItsOwn) 
   ASSERT_TRUE(run.Started);
   EXPECT_FALSE(run.Killed) << run.Output;
   EXPECT_EQ(run.ExitCode, 0) << run.Output;
-  ExpectInOrder(run.Output, {"== start-up", "== home", "  Counters: Gold", "== hero", "== events", "== play",
-                             "Match: started in Hunt", "Counters read back:", "Stage \"play\": done", "== profile",
-                             "== settings", "== boards"});
+  ExpectInOrder(run.Output,
+                {"== start-up",
+                 "== home",
+                 "  Counters: Gold",
+                 "== hero",
+                 "== try",
+                 "Try-out (level up pressed until it hid): hero level 19, 19 level-ups given, level up hidden",
+                 "Try-out (reset): hero level 0",
+                 "Stage \"try\": done",
+                 "== events",
+                 "== play",
+                 "Match: started in Hunt",
+                 "Counters read back:",
+                 "Stage \"play\": done",
+                 "== profile",
+                 "== settings",
+                 "== rating",
+                 "Rating: 3 stars, rate pressed: no store page; the dialog closed",
+                 "Rating: 5 stars, rate pressed: the store page asked for",
+                 "== boards",
+                 "Leaderboard (all-time):",
+                 "Leaderboard (cash):",
+                 "Leaderboard: seasonal rewards 1: ",
+                 "Leaderboard (hero ",
+                 "Stage \"boards\": done"});
 }
 
 TEST_F(GameSessionTest, ANewPlayerFirstPlaysTheIntroMatchThenTheMenu) {

@@ -1,13 +1,20 @@
 // The main menu frame: the bar's start on Home, tab presses and their guard, the UI states and what
-// they do to the frame, the Events tab's unlock, the Shop badge, and the play flow's outcomes.
+// they do to the frame, the Events tab's unlock and its cards, the Shop badge, and the play flow's
+// outcomes.
 #include "../match/MatchFixture.h"
 #include "frontend/BottomBarControl.h"
 #include "frontend/BottomBarTab.h"
+#include "frontend/EventsPanelController.h"
 #include "frontend/GromButton.h"
 #include "frontend/MainMenuUIManager.h"
+#include "frontend/tutorial/TutorialMenu.h"
+#include "match/MainApp.h"
 #include "progression/GromWheel.h"
+#include "progression/GromWheelProgress.h"
+#include "progression/PiggyBankManager.h"
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
+#include "records/PlayerProgressCloudSaveDataController.h"
 
 namespace matchtest {
 namespace {
@@ -203,6 +210,96 @@ INSTANTIATE_TEST_SUITE_P(
                       PlayCase{Enums::GameMode::Hunt, false, false, GromButton::PlayOutcome::Offline},
                       PlayCase{Enums::GameMode::SurvivorIO, true, false, GromButton::PlayOutcome::Offline}),
     testsupport::RowName());
+
+TEST_F(MainMenuTest, TheHomePagesWheelProgressFollowsTheModeAndItsPiggyButtonOpensTheBank) {
+  SetPlayer(true, 5, 5);
+  ASSERT_TRUE(Ready());
+  GromWheelProgress* progress = GromWheelProgress::Instance();
+  ASSERT_NE(progress, nullptr);
+  App()->SetCurrentGameMode(Enums::GameMode::Hunt);
+  EXPECT_TRUE(progress->State().PremiumShown);
+  App()->SetCurrentGameMode(Enums::GameMode::Coop);
+  EXPECT_FALSE(progress->State().PremiumShown);
+  App()->SetCurrentGameMode(Enums::GameMode::Hunt);
+  EXPECT_TRUE(progress->State().PremiumShown);
+
+  PiggyBankManager* bank = PiggyBankManager::Instance();
+  ASSERT_NE(bank, nullptr);
+  EXPECT_FALSE(bank->State().Shown);
+  engine::Transform* button = Menu()->GetGameObject().GetTransform().Find("Pages/HomePage/PiggyBankButton");
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->GetGameObject().GetComponent<GromButton>()->Click());
+  EXPECT_TRUE(bank->State().Shown);
+}
+
+struct CardCase {
+  const char* Name;
+  std::vector<int> ModeIds;
+  int Trophies;
+  std::vector<bool> Open;  // per card
+};
+
+class EventCardsTest : public MainMenuTest, public ::testing::WithParamInterface<CardCase> {};
+
+TEST_P(EventCardsTest, ACardOpensAtItsModesTrophiesWhetherOrNotTheModeIsOffered) {
+  const CardCase& c = GetParam();
+  RemoteGameModeData& modes = RemoteConfigDataManager::Instance()->RemoteGameModeData;
+  for (RemoteGameModeInfo& mode : modes.Modes) {
+    if (mode.GameMode == Enums::GameMode::Coop) mode.MinTrophy = 200;
+    if (mode.GameMode == Enums::GameMode::SurvivorIO) mode.MinTrophy = 100;
+    if (mode.GameMode == Enums::GameMode::Coop) mode.IsActive = true;
+    if (mode.GameMode == Enums::GameMode::SurvivorIO) mode.IsActive = false;
+  }
+  modes.EventsTabModeIds = c.ModeIds;
+  CloudSaveController::Instance()->BankDataController->BankData.Data.PlayerTrophies = c.Trophies;
+  CloudSaveController::OnCloudSaveDataLoaded.Raise();
+  EventsPanelController* events = EventsPanelController::Instance();
+  ASSERT_NE(events, nullptr);
+  ASSERT_EQ(events->GetView().Cards.size(), c.Open.size());
+  for (size_t i = 0; i < c.Open.size(); ++i) {
+    SCOPED_TRACE(i);
+    EventsButton* card = events->Card(static_cast<int>(i));
+    EXPECT_EQ(card->GetView().IsOpen, c.Open[i]);
+    EXPECT_EQ(card->PlayButton()->GetGameObject().ActiveSelf(), c.Open[i]);
+    EXPECT_EQ(card->GetGameObject().GetTransform().Find("ComingSoonBg")->GetGameObject().ActiveSelf(), !c.Open[i]);
+    EXPECT_EQ(card->GetGameObject().GetTransform().Find("LockedInfo")->GetGameObject().ActiveSelf(), !c.Open[i]);
+    EXPECT_EQ(card->GetGameObject().GetName(), "Event/" + std::to_string(i));
+  }
+  EXPECT_EQ(events->GetTutorialButton(Enums::GameMode::BounterHunter) != nullptr,
+            std::count(c.ModeIds.begin(), c.ModeIds.end(), 7) > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EventCardsTest,
+                         ::testing::Values(CardCase{"CoopShort", {2, 5}, 150, {false, true}},
+                                           CardCase{"CoopReached", {2, 5}, 200, {true, true}},
+                                           CardCase{"NotOfferedStillOpens", {5}, 100, {true}},
+                                           // A mode the record does not hold: an empty record, open.
+                                           CardCase{"UnknownMode", {2, 99}, 0, {false, true}},
+                                           CardCase{"None", {}, 500, {}}),
+                         testsupport::RowName());
+
+TEST_F(EventCardsTest, ACardsPlayPlaysItsModeWithoutTheWheelOrChangingTheStoredChoice) {
+  SetPlayer(true, 5, 5);
+  ASSERT_TRUE(Ready());
+  RemoteGameModeData& modes = RemoteConfigDataManager::Instance()->RemoteGameModeData;
+  modes.EventsTabModeIds = {5};
+  for (RemoteGameModeInfo& mode : modes.Modes)
+    if (mode.GameMode == Enums::GameMode::SurvivorIO) mode.MinTrophy = 0;
+  CloudSaveController::OnCloudSaveDataLoaded.Raise();
+  PlayerProgressCloudSaveDataController* progress = CloudSaveController::Instance()->PlayerProgressDataController;
+  const Enums::GameMode stored = progress->GetActiveSelectedMode();
+  PlayerPrefsManager::SetUSDMultiply(1);  // a wheel would be due for a hunt
+  int heard = 0;
+  engine::Subscription s = TutorialPanelEvents::OnPlayEventButtonPressed.Subscribe([&] { ++heard; });
+  EventsButton* card = EventsPanelController::Instance()->Card(0);
+  ASSERT_NE(card, nullptr);
+  ASSERT_TRUE(card->PlayButton()->Click());
+  EXPECT_EQ(heard, 1);
+  EXPECT_EQ(App()->CurrentGameMode(), Enums::GameMode::SurvivorIO);
+  EXPECT_EQ(GromButton::LastPlayOutcome, GromButton::PlayOutcome::Started);
+  EXPECT_FALSE(GromWheel::Instance()->IsPanelActive());
+  EXPECT_EQ(progress->GetActiveSelectedMode(), stored);
+}
 
 }  // namespace
 }  // namespace matchtest

@@ -33,7 +33,8 @@ class PiggyBankPanelTest : public MatchFixture {
     CloudServicesManager::EnvironmentNameSource = [] { return std::string("testing"); };
     WheelFunctions::AllowTestingSeed(true);
     MatchFixture::SetUp();
-    _panel = PiggyBankManager::Create(nullptr);
+    // The main menu's own bank, as a player reaches it; a panel of its own without a menu.
+    _panel = PiggyBankManager::Instance() ? PiggyBankManager::Instance() : PiggyBankManager::Create(nullptr);
   }
   void TearDown() override {
     WheelFunctions::AllowTestingSeed(false);

@@ -10,6 +10,7 @@
 
 #include "ai/enemy/IEnemyMatchRules.h"
 #include "common/Enums.h"
+#include "common/TrySceneSwitch.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Singleton.h"
@@ -76,6 +77,8 @@ class EnemyController : public net::NetworkBehaviour,
   void RPC_CoinSpawned(int amount) override;
   bool IsGamePaused() const override;
   bool IsGameActive() const override;
+  // The try-out controls' switch.
+  bool IsEnemyAttackDisabled() const override { return TrySceneSwitch::IsEnemyAttackDisabled(); }
   int ElapsedTime() const override;
   Player* LocalHero() const override;
   void KingDead() override;
