@@ -14,6 +14,7 @@
 #include "frontend/MainMenuUIManager.h"
 #include "frontend/Profile.h"
 #include "frontend/Settings.h"
+#include "frontend/tutorial/MenuTutorial.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
@@ -192,4 +193,6 @@ void MenuScenes::BuildMainMenu() {
   BuildSettings(top);
   menu->Wire(top, bar, heroModel);
   menu->SetPlayButton(playButton);
+  // The menu tutorial and its onboarding, over the menu just built.
+  MenuTutorial::Attach(*root);
 }
