@@ -476,9 +476,12 @@ StepResult Events(AppSession& s) {
   return StepResult::Done();
 }
 
+StepResult PlayMatch(AppSession& s) { return PlayOnce(s); }
+
 StepResult Play(AppSession& s) {
   if (!s.Options().Play) return StepResult::Skipped("--no-play");
-  for (int i = 0; i < s.Options().Matches; ++i) {
+  // Matches an earlier step played (the new player's tutorial) count.
+  for (int i = s.MatchesPlayed; i < s.Options().Matches; ++i) {
     StepResult r = PlayOnce(s);
     if (r.Outcome != StepResult::Kind::Done) return r;
     const std::string mismatch = s.CompareCounters();

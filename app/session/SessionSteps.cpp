@@ -3,6 +3,7 @@
 const std::vector<SessionStep>& SessionSteps() {
   static const std::vector<SessionStep> steps = {
       {"start-up", MenuSteps::StartUp},  // "Initialize" through the chain (and a new player's intro match)
+      {"tutorial", NewPlayerTutorial},   // a new player's menu tutorial, a match after each visit
       {"home", MenuSteps::Home},         // the label, counters, energy, badges and mode
       {"hero", MenuSteps::Hero},         // the hero page: upgrade when affordable, select
       {"try", MenuSteps::Try},           // the try-out match: level-ups, reset, enemy attacks, home

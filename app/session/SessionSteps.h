@@ -26,4 +26,9 @@ StepResult Profile(AppSession& s);
 StepResult Settings(AppSession& s);
 StepResult Rating(AppSession& s);
 StepResult Boards(AppSession& s);
+// One match from the menu's play button, back home.
+StepResult PlayMatch(AppSession& s);
 }  // namespace MenuSteps
+
+// The menu tutorial's step (TutorialSteps.cpp).
+StepResult NewPlayerTutorial(AppSession& s);

@@ -1,12 +1,17 @@
 #include "app/session/TutorialSteps.h"
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
+#include <sstream>
 #include <thread>
 #include <vector>
 
 #include "app/GameApp.h"
+#include "app/session/AppSession.h"
+#include "app/session/SessionSteps.h"
 #include "common/TutorialEvents.h"
+#include "frontend/ChangeMode.h"
 #include "frontend/GromButton.h"
 #include "frontend/OnboardingController.h"
 #include "frontend/SimulatedLoadingBar.h"
@@ -17,6 +22,7 @@
 #include "platform/cloud/CloudSave.h"
 #include "platform/cloud/CloudServices.h"
 #include "platform/cloud/LocalCloudService.h"
+#include "platform/engine/Button.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FingerGestures.h"
 #include "platform/engine/GameObject.h"
@@ -24,6 +30,8 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
+#include "progression/PiggyBankManager.h"
+#include "progression/PiggyWheel.h"
 #include "progression/RewardManager.h"
 #include "records/BasicCloudSaveDataController.h"
 #include "records/CloudDataConstants.h"
@@ -63,8 +71,8 @@ void RunDue() {
   }
 }
 
-const char* const kTargets[] = {"TrophyRoadClaimButton", "SeasonPassClaimButton", "HeroCard1",          "SurviveCard",
-                                "CoopModeButton",        "CashRallyTask1",        "BestiaryClaimButton"};
+const char* const kTargets[] = {"TrophyRoadClaimButton", "SeasonPassClaimButton", "CashRallyTask1",
+                                "BestiaryClaimButton"};
 
 }  // namespace
 
@@ -72,14 +80,33 @@ std::string StepName(int s) { return engine::EnumToString(static_cast<Enums::Tut
 
 // ---- Stand-in panels -----------------------------------------------------------------------------
 
-ScriptedTutorialMenu::ScriptedTutorialMenu(engine::GameObject& root) : _root(root) {
-  for (const char* name : kTargets)
-    _targets[name] = engine::GameObject::Create(name, &root.GetTransform())->AddComponent<engine::RectTransform>();
+void ScriptedTutorialMenu::FillTargets(TutorialMaskController& m, engine::GameObject& menuRoot) {
+  MenuTutorial::FillTargets(m, menuRoot);
+  engine::GameObject* standIns = engine::GameObject::Create("TutorialStandIns", &menuRoot.GetTransform());
+  auto make = [&](const char* name) {
+    auto* rect = engine::GameObject::Create(name, &standIns->GetTransform())->AddComponent<engine::RectTransform>();
+    _targets[name] = rect;
+    return rect;
+  };
+  for (const char* name : kTargets) make(name);
+  // The menu's targets of the panels it does not hold yet.
+  if (!m.TrophyRoadMask) m.TrophyRoadMask = make("TrophyRoadInfo");
+  if (!m.BeastiaryStateMask) m.BeastiaryStateMask = make("BestiaryButton");
+  if (!m.TrophyStateMask) m.TrophyStateMask = make("TrophyRoadButton");
+  if (!m.SeasonPassStateButtonMask) m.SeasonPassStateButtonMask = make("SeasonPassButton");
 }
 
 engine::RectTransform* ScriptedTutorialMenu::Target(const std::string& name) const {
   auto it = _targets.find(name);
-  return it == _targets.end() ? nullptr : it->second;
+  return it == _targets.end() ? nullptr : it->second.Get();
+}
+
+bool ScriptedTutorialMenu::EventsPanelHasTutorialButton(Enums::GameMode mode) const {
+  RemoteConfigDataManager* remote = RemoteConfigDataManager::Instance();
+  if (!remote) return false;
+  for (int id : remote->GetGameModeData().EventsTabModeIds)
+    if (id == static_cast<int>(mode)) return true;
+  return false;
 }
 
 void ScriptedTutorialMenu::DisplayCashRallyPanel(bool) { _open["cashRally"] = true; }
@@ -96,40 +123,17 @@ void ScriptedTutorialMenu::SeasonPassTutorialStart() {
 void ScriptedTutorialMenu::CloseSeasonPass() {
   if (_open.erase("seasonPass")) E::OnSeasonPassButtonClosed.Raise();
 }
-void ScriptedTutorialMenu::SelectMenu(int selectIndex, bool) {
-  if (selectIndex == 1) {
-    _heroPageReady = false;
-    _heroSelected = false;
-    E::OnBottomHeroButtonPressed.Raise();
-    After(0.5, [this] {
-      _heroPageReady = true;
-      E::OnHeroPanelInitialized.Raise();
-      // The hero page opens on the stored hero: hero 1 stored counts as selected.
-      if (PlayerPrefsManager::SelectedPlayer() == 1 && !_heroSelected) {
-        _heroSelected = true;
-        E::OnRequiredHeroSelected.Raise();
-      }
-    });
-  } else if (selectIndex == 3) {
-    E::OnBottomEventsButtonPressed.Raise();
-  }
-}
-bool ScriptedTutorialMenu::EventsPanelHasTutorialButton(Enums::GameMode mode) const {
-  RemoteConfigDataManager* remote = RemoteConfigDataManager::Instance();
-  if (!remote) return false;
-  for (int id : remote->GetGameModeData().EventsTabModeIds)
-    if (id == static_cast<int>(mode)) return true;
-  return false;
-}
-bool ScriptedTutorialMenu::ChangeModeHasTutorialButton(Enums::GameMode) const { return true; }
 
-bool ScriptedTutorialMenu::Press(const std::string& t) {
+bool ScriptedTutorialMenu::Press(engine::RectTransform& target) {
+  engine::GameObject& object = target.GetGameObject();
   // A press lifts a finger somewhere on the screen first.
   engine::FingerGestures::OnFingerUp().Raise(engine::Touch{});
-  if (t == "PlayButton") {
-    PlayPressed = true;
-    GromButton::OnPlayButtonPressed.Raise(PlayedMode);
-  } else if (t == "BestiaryButton") {
+  if (auto* button = object.GetComponent<engine::Button>()) return button->Click();
+  return PressStandIn(object.GetName());
+}
+
+bool ScriptedTutorialMenu::PressStandIn(const std::string& t) {
+  if (t == "BestiaryButton") {
     _open["bestiary"] = true;
     E::OnBeastiaryPanelOpened.Raise();
   } else if (t == "BestiaryClaimButton") {
@@ -142,22 +146,6 @@ bool ScriptedTutorialMenu::Press(const std::string& t) {
     E::OnClaimRewardPressed.Raise();
     E::OnTrophyRoadRewardClaimed.Raise(0);
     After(0.5, [] { E::OnRewardClaimed.Raise(); });
-  } else if (t == "HeroTab") {
-    SelectMenu(1, true);
-  } else if (t == "HeroCard1") {
-    _heroSelected = true;
-    E::OnRequiredHeroSelected.Raise();
-  } else if (t == "SelectHeroButton") {
-    E::OnRequiredHeroConfirmed.Raise();
-  } else if (t == "UpgradeButton") {
-    if (!_heroPageReady) {
-      // The hero page is not there yet: the press lands on nothing.
-    } else if (!_heroSelected) {
-      _heroSelected = true;
-      E::OnRequiredHeroSelected.Raise();
-    } else {
-      E::OnHeroUpgraded.Raise();
-    }
   } else if (t == "CashRallyTask1") {
     _open.erase("cashRally");
     P::OnCashRallyTaskGo.Raise();
@@ -169,31 +157,11 @@ bool ScriptedTutorialMenu::Press(const std::string& t) {
     E::OnSeasonPassRewardClaimed.Raise(0);
     // The reward panel shows the reward; the player closes it.
     After(0.5, [] { RewardManager::OnCloseRewardPanel.Raise(); });
-  } else if (t == "EventsTab") {
-    SelectMenu(3, true);
   } else if (t == "SurviveCard") {
-    PlayPressed = true;
-    PlayedMode = Enums::GameMode::SurvivorIO;
+    // The event card's play button: its mode's match.
+    if (ChangeMode* choice = ChangeMode::Instance()) choice->SetMode(Enums::GameMode::SurvivorIO);
     P::OnPlayEventButtonPressed.Raise();
-  } else if (t == "ChangeModeButton") {
-    _open["changeMode"] = true;
-    E::OnChangeModeButtonPressed.Raise();
-  } else if (t == "CoopModeButton") {
-    _open.erase("changeMode");
-    PlayedMode = Enums::GameMode::Coop;
-    P::OnGameModeSelected.Raise(Enums::GameMode::Coop);
-    E::GameModButtonPressed.Raise();
-  } else if (t == "PiggyBankButton") {
-    _open["piggy"] = true;
-    P::OnPiggyBankOpened.Raise();
-  } else if (t == "PiggySpinButton") {
-    // The wheel's keyed spend of one spin, then its spin and result.
-    if (CloudCodeManager* code = CloudCodeManager::Instance())
-      (void)code->CloudCodeUpdateBankData(Enums::RewardType::PiggyWheel, -1);
-    P::OnPiggyWheelSpined.Raise();
-    After(1.0, [] { P::OnSpinResulted.Raise(PiggyBankInventoryType::Hammer); });
-  } else if (t == "PiggyOffer") {
-    P::OnPiggyWheelDisplayed.Raise();
+    PlayStarted = true;
   } else if (t == "TrophyRoadInfo") {
     // The pre-info points at the trophy road; the lifted finger was the answer.
   } else {
@@ -202,7 +170,29 @@ bool ScriptedTutorialMenu::Press(const std::string& t) {
   return true;
 }
 
+bool ScriptedTutorialMenu::AnyPanelOpen() const {
+  PiggyWheel* wheel = PiggyWheel::Instance();
+  PiggyBankManager* bank = PiggyBankManager::Instance();
+  ChangeMode* choice = ChangeMode::Instance();
+  return !_open.empty() || (wheel && wheel->State().Shown) || (bank && bank->State().Shown) ||
+         (choice && choice->GetView().IsOpen);
+}
+
 bool ScriptedTutorialMenu::CloseOpenPanel() {
+  // The menu's own panels first, the top one first; a wheel that turns is waited for.
+  if (PiggyWheel* wheel = PiggyWheel::Instance(); wheel && wheel->State().Shown) {
+    if (wheel->State().ClaimShown) return wheel->ClaimButtonPressed(), true;
+    if (wheel->State().CloseShown) return wheel->Close(), true;
+    return false;
+  }
+  if (PiggyBankManager* bank = PiggyBankManager::Instance(); bank && bank->State().Shown) {
+    bank->CloseStore();
+    return true;
+  }
+  if (ChangeMode* choice = ChangeMode::Instance(); choice && choice->GetView().IsOpen) {
+    choice->Close(nullptr);
+    return true;
+  }
   if (_open.empty()) return false;
   const std::string panel = _open.begin()->first;
   _open.erase(_open.begin());
@@ -211,47 +201,38 @@ bool ScriptedTutorialMenu::CloseOpenPanel() {
   if (panel == "bestiary") E::OnBeastiaryPanelClosed.Raise();
   if (panel == "trophyRoad") E::OnTrophyRoadClosed.Raise();
   if (panel == "seasonPass") E::OnSeasonPassButtonClosed.Raise();
-  if (panel == "changeMode") E::GameModButtonPressed.Raise();
-  if (panel == "piggy") P::OnPiggyBankClosed.Raise();
   return true;
 }
 
 // ---- Session -----------------------------------------------------------------------------------
 
-TutorialSession::TutorialSession(std::ostream& out, std::string playerName) : _out(out), _name(std::move(playerName)) {}
+TutorialSession::TutorialSession(std::ostream& out, std::string playerName) : _out(out), _name(std::move(playerName)) {
+  MenuTutorial::MakeMenu = [] { return std::make_unique<ScriptedTutorialMenu>(); };
+}
 
-TutorialSession::~TutorialSession() { LeaveMenu(); }
+TutorialSession::~TutorialSession() {
+  LeaveMenu();
+  MenuTutorial::MakeMenu = nullptr;
+}
 
 void TutorialSession::EnterMenu() {
   Pending().clear();
-  PlayerPrefsManager::SetMainMenuCountOnSession(PlayerPrefsManager::MainMenuCountOnSession() + 1);
-  _root = engine::GameObject::Create("MainMenuTutorial");
-  _menu = std::make_unique<ScriptedTutorialMenu>(*_root);
-  _machine = TutorialStateMachine::Create(_root->GetTransform());
-  _machine->SetMenu(_menu.get());
-  TutorialMaskController& m = *_machine->Masks;
-  auto target = [&](const char* name) {
-    return engine::Ref<engine::RectTransform>(
-        engine::GameObject::Create(name, &_root->GetTransform())->AddComponent<engine::RectTransform>());
-  };
-  m.TrophyRoadMask = target("TrophyRoadInfo");
-  m.FirstGameStateMask = target("PlayButton");
-  m.BeastiaryStateMask = target("BestiaryButton");
-  m.TrophyStateMask = target("TrophyRoadButton");
-  m.PiggyBankStateMask = target("PiggyBankButton");
-  m.SelectHeroBottomBarMask = target("HeroTab");
-  m.SelectEventBottomBarMask = target("EventsTab");
-  m.UpgradeHeroStateMask = target("UpgradeButton");
-  m.SelectHunterButtonMask = target("SelectHeroButton");
-  m.SeasonPassStateButtonMask = target("SeasonPassButton");
-  m.SelectModeMask = target("ChangeModeButton");
-  m.PiggyBankOfferMask = target("PiggyOffer");
-  m.PiggyBankSpinMask = target("PiggySpinButton");
-  auto* onboarding =
-      engine::GameObject::Create("Onboarding", &_root->GetTransform())->AddComponent<OnboardingController>();
-  onboarding->Machine = _machine;
+  _playPressed = false;
+  _machine = TutorialStateMachine::Instance();
+  if (!_machine) {
+    _out << "menu visit: the menu has no tutorial\n";
+    return;
+  }
+  _menu = dynamic_cast<ScriptedTutorialMenu*>(&_machine->Menu());
+  if (!_menu) {
+    // The menu was built before the session began: its tutorial takes the scripted menu now.
+    auto menu = std::make_unique<ScriptedTutorialMenu>();
+    _menu = menu.get();
+    engine::Transform* parent = _machine->GetTransform().GetParent();
+    menu->FillTargets(*_machine->Masks, parent ? parent->GetGameObject() : _machine->GetGameObject());
+    _machine->OwnMenu(std::move(menu));
+  }
   PrintVisitHead();
-  SimulatedLoadingBar::OnLoadingBarCompleted.Raise();
 }
 
 void TutorialSession::PrintVisitHead() {
@@ -281,11 +262,14 @@ int TutorialSession::PiggyLedgerRows() const {
 }
 
 bool TutorialSession::PlayVisit(double maxGameSeconds) {
+  if (!_machine || !_menu) return true;
   const double start = engine::Time::GameTime();
   double lastProgress = start, lastChange = start;
   std::string lastLine;
-  bool named = false, piggySeen = false;
+  bool piggySeen = false;
+  const int progressBefore = TutorialStateMachine::Basic() ? TutorialStateMachine::Basic()->GetTutorialState() : -1;
   const int spinsBefore = PiggySpins(), ledgerBefore = PiggyLedgerRows();
+  const engine::RectTransform* play = _machine->Masks->FirstGameStateMask.Get();
   TutorialMaskController::View pressedAt;
   bool pressed = false;
   while (engine::Time::GameTime() - start < maxGameSeconds) {
@@ -315,23 +299,36 @@ bool TutorialSession::PlayVisit(double maxGameSeconds) {
     }
     if (now - lastChange < 0.3) continue;
     // Act only on what the screen shows.
-    if (_machine->NameEntry->State().Shown && !named) {
-      named = true;
+    if (_machine->NameEntry->State().Shown && !_named) {
+      _named = true;
       _out << "  types the name \"" << _name << "\" and saves\n";
       _machine->NameEntry->Type(_name);
       _machine->NameEntry->PressSave();
       lastProgress = now;
       continue;
     }
+    engine::RectTransform* target = _machine->Masks->HighlightedTarget();
+    if (mask.OverlayShown && target && target == play) {
+      // The match is the session's: it presses play and plays it.
+      _out << "  goes to press " << mask.Target << "\n";
+      _playPressed = true;
+      break;
+    }
     // A highlight pressed before and still shown 2 s later is pressed again, as a player would.
-    if (mask.OverlayShown && (!pressed || !(pressedAt == mask) || now - lastChange > 2.0)) {
+    if (mask.OverlayShown && target && (!pressed || !(pressedAt == mask) || now - lastChange > 2.0)) {
       pressed = true;
       pressedAt = mask;
-      _out << "  presses " << mask.Target << "\n";
-      _menu->Press(mask.Target);
-      lastProgress = now;
+      const std::string name = mask.Target;
+      const bool took = _menu->Press(*target);
+      _out << "  presses " << name << (took ? "" : " (nothing happens)") << "\n";
+      if (took) lastProgress = now;
       lastChange = now;
-      if (_menu->PlayPressed) break;
+      if (_menu->PlayStarted) {
+        // An event card's play: the session plays the match.
+        _menu->PlayStarted = false;
+        _playPressed = true;
+        break;
+      }
       continue;
     }
     if (box.Shown && !mask.OverlayShown) {
@@ -346,7 +343,11 @@ bool TutorialSession::PlayVisit(double maxGameSeconds) {
       lastChange = now;
       continue;
     }
-    const bool idle = !current || current == _machine->NoneState.get() || !current->IsActive();
+    // Nothing left to do here: no step runs, or the running one stored its flag and shows nothing.
+    BasicCloudSaveDataController* basic = TutorialStateMachine::Basic();
+    const bool advanced = basic && basic->GetTutorialState() > progressBefore;
+    const bool idle = !_menu->AnyPanelOpen() && (!current || current == _machine->NoneState.get() ||
+                                                 !current->IsActive() || (advanced && !mask.OverlayShown));
     if (idle && !piggy && !box.Shown && now - lastProgress > 1.0) break;
     if (now - lastProgress > 30.0) {
       StalledStep = StepName(static_cast<int>(shown ? shown->CurrentState : Enums::TutorialStates::None));
@@ -378,15 +379,35 @@ void TutorialSession::PrintFlags() {
        << basic.value("PlayerName", std::string()) << "\n";
 }
 
-bool TutorialSession::PlayPressed() const { return _menu && _menu->PlayPressed; }
-Enums::GameMode TutorialSession::PlayedMode() const { return _menu ? _menu->PlayedMode : Enums::GameMode::Hunt; }
-
 void TutorialSession::LeaveMenu() {
   Pending().clear();
-  if (_root) engine::World::DestroyImmediate(_root);
-  _root = nullptr;
   _machine = nullptr;
-  _menu.reset();
+  _menu = nullptr;
 }
 
 }  // namespace session
+
+StepResult NewPlayerTutorial(AppSession& s) {
+  if (!s.Options().NewPlayer) return StepResult::Skipped("not a new player");
+  if (!s.Options().Play) return StepResult::Skipped("--no-play");
+  std::ostringstream out;
+  auto flush = [&out] {
+    std::fputs(out.str().c_str(), stdout);
+    out.str("");
+  };
+  session::TutorialSession visit(out, "Rookie");
+  for (;;) {
+    if (!AppSession::MenuSettled()) return StepResult::Stalled("the main menu is not up");
+    visit.EnterMenu();
+    const bool ran = visit.PlayVisit();
+    visit.LeaveMenu();
+    flush();
+    if (!ran) return StepResult::Stalled("the menu tutorial's " + visit.StalledStep + " step");
+    if (s.MatchesPlayed >= s.Options().Matches) break;
+    StepResult match = MenuSteps::PlayMatch(s);
+    if (match.Outcome != StepResult::Kind::Done) return match;
+  }
+  BasicCloudSaveDataController* basic = TutorialStateMachine::Basic();
+  std::printf("Menu tutorial: progress %d after %d matches\n", basic ? basic->GetTutorialState() : -1, s.MatchesPlayed);
+  return StepResult::Done();
+}

@@ -1,24 +1,25 @@
 #pragma once
-// The new-player session's menu-tutorial steps. On each menu visit a scripted player follows only
-// the screen: it types a name when the name entry asks, presses what the tutorial highlights, lifts
-// a finger at a box that waits for one and closes a panel that waits with nothing highlighted. The
-// visit prints the progress, the played matches, the trophies, the step and what is dimmed; each
-// change of the highlight or the box with its game time, target, text and avatar animation; the
-// flags read back from the service; and around the piggy step the spin count with its ledger rows.
+// The new-player session's menu tutorial. On each menu visit a scripted player follows only the
+// screen: it types a name when the name entry asks, presses what the tutorial highlights, lifts a
+// finger at a box that waits for one and closes a panel that waits with nothing highlighted; a
+// highlighted play button ends the visit (the session plays the match). The visit prints the
+// progress, the played matches, the trophies, the step and what is dimmed; each change of the
+// highlight or the box with its game time, target, text and avatar animation; the flags read back
+// from the service; and around the piggy step the spin count with its ledger rows.
 //
-// The panels the tutorial talks to are not all built yet: `ScriptedTutorialMenu` stands in for them,
-// each highlighted target a button that raises what its panel would raise. It pays and saves
-// nothing itself: the flags are the steps' own saves, the piggy spin is the service's grant and its
-// spend the wheel's keyed bank change.
+// The menu's own panels answer for themselves (the bottom bar, the hero page, the mode choice, the
+// piggy bank and its wheel). `ScriptedTutorialMenu` stands in only for the panels the menu does not
+// hold yet (bestiary, trophy road, season pass, cash rally, exchange offer, the events page's cards):
+// each of their targets is a button that raises what its panel would raise. It pays and saves
+// nothing itself.
 #include <map>
 #include <memory>
 #include <ostream>
 #include <string>
 
-#include "frontend/tutorial/TutorialMenu.h"
+#include "frontend/tutorial/MenuTutorial.h"
 
 class TutorialStateMachine;
-class OnboardingController;
 namespace engine {
 class GameObject;
 class RectTransform;
@@ -26,9 +27,9 @@ class RectTransform;
 
 namespace session {
 
-class ScriptedTutorialMenu : public TutorialMenu {
+class ScriptedTutorialMenu : public MenuTutorial {
  public:
-  explicit ScriptedTutorialMenu(engine::GameObject& root);
+  void FillTargets(TutorialMaskController& masks, engine::GameObject& menuRoot) override;
 
   void DisplayCashRallyPanel(bool tutorialFirstTask) override;
   void DisplayCorvaniOfferPanel() override;
@@ -36,54 +37,45 @@ class ScriptedTutorialMenu : public TutorialMenu {
   void CloseTrophyRoad() override;
   void SeasonPassTutorialStart() override;
   void CloseSeasonPass() override;
-  void SelectMenu(int selectIndex, bool isBarButton) override;
-  void SetBottomBarActive(bool isActive) override { BarActive = isActive; }
-  void ClosePiggyStore() override { _open.erase("piggy"); }
-  void CompleteSeasonPassQuest() override {}
   int SeasonPassClaimNotifCount() const override { return 1; }
-  bool EventsPanelHasTutorialButton(Enums::GameMode mode) const override;
-  bool ChangeModeHasTutorialButton(Enums::GameMode mode) const override;
   engine::RectTransform* TrophyRoadTutorialReward() const override { return Target("TrophyRoadClaimButton"); }
   engine::RectTransform* SeasonPassTutorialReward() const override { return Target("SeasonPassClaimButton"); }
-  engine::RectTransform* HeroCard(int) const override { return Target("HeroCard1"); }
-  engine::RectTransform* EventsPanelTutorialButton(Enums::GameMode) const override { return Target("SurviveCard"); }
-  engine::RectTransform* ChangeModeTutorialButton(Enums::GameMode) const override { return Target("CoopModeButton"); }
   engine::RectTransform* CashRallyFirstTaskMask() const override { return Target("CashRallyTask1"); }
+  // The events page's mode cards.
+  bool EventsPanelHasTutorialButton(Enums::GameMode mode) const override;
+  engine::RectTransform* EventsPanelTutorialButton(Enums::GameMode) const override { return Target("SurviveCard"); }
 
-  // The button of a target name pressed; false when no such button.
-  bool Press(const std::string& target);
-  // The open stand-in panel the player closes when nothing is highlighted, if any.
+  // The target pressed: the menu's own button, else a stand-in's; false when neither took it.
+  bool Press(engine::RectTransform& target);
+  // Closes one open panel the player would close when nothing is highlighted; false when none.
   bool CloseOpenPanel();
-  bool AnyPanelOpen() const { return !_open.empty(); }
-  engine::RectTransform* Target(const std::string& name) const;
-  // Set when the player pressed a play button: the visit ends and a match follows.
-  bool PlayPressed = false;
-  Enums::GameMode PlayedMode = Enums::GameMode::Hunt;
-  bool BarActive = true;
+  // A panel is open: a stand-in or the menu's own (the mode choice, the piggy bank or its wheel).
+  bool AnyPanelOpen() const;
+  // An event card's play was pressed: the visit ends and its match follows.
+  bool PlayStarted = false;
 
  private:
-  engine::GameObject& _root;
-  std::map<std::string, engine::RectTransform*> _targets;
+  bool PressStandIn(const std::string& target);
+  engine::RectTransform* Target(const std::string& name) const;
+  std::map<std::string, engine::Ref<engine::RectTransform>> _targets;
   std::map<std::string, bool> _open;
-  bool _heroSelected = false;
-  bool _heroPageReady = false;
 };
 
 class TutorialSession {
  public:
+  // From now on each menu scene's tutorial talks to a `ScriptedTutorialMenu`.
   TutorialSession(std::ostream& out, std::string playerName);
   ~TutorialSession();
 
-  // The main menu's tutorial with its targets, the stand-in panels and the onboarding, handed over
-  // as the loading bar ends.
+  // The menu scene's tutorial, its menu made the scripted one if it is not yet.
   void EnterMenu();
   // Plays the visit; false when a step stalled (nothing highlighted or pending for 30 game seconds),
   // naming it in StalledStep.
   bool PlayVisit(double maxGameSeconds = 300);
   void LeaveMenu();
 
-  bool PlayPressed() const;
-  Enums::GameMode PlayedMode() const;
+  // The visit ended at the highlighted play button.
+  bool PlayPressed() const { return _playPressed; }
   std::string StalledStep;
 
  private:
@@ -94,9 +86,10 @@ class TutorialSession {
 
   std::ostream& _out;
   std::string _name;
-  engine::GameObject* _root = nullptr;
   TutorialStateMachine* _machine = nullptr;
-  std::unique_ptr<ScriptedTutorialMenu> _menu;
+  ScriptedTutorialMenu* _menu = nullptr;
+  bool _playPressed = false;
+  bool _named = false;
 };
 
 // The name of a step as the session prints it.

@@ -17,6 +17,7 @@
 #include "frontend/Profile.h"
 #include "frontend/RateUs.h"
 #include "frontend/Settings.h"
+#include "frontend/tutorial/MenuTutorial.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
@@ -238,4 +239,6 @@ void MenuScenes::BuildMainMenu() {
   BuildRateUs(top);
   menu->Wire(top, bar, heroModel);
   menu->SetPlayButton(playButton);
+  // The menu tutorial and its onboarding, over the menu just built.
+  MenuTutorial::Attach(*root);
 }

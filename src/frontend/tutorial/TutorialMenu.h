@@ -7,30 +7,21 @@
 
 #include "common/Enums.h"
 #include "platform/engine/Event.h"
-#include "remote/PiggyBankInventoryType.h"
 
 namespace engine {
 class RectTransform;
 }
 
-// Events of panels that speak to the tutorial (the cash rally, the exchange offer, the piggy bank and
-// its wheel, the event play button and the mode choice). Each panel raises its own.
+// Events of the panels that speak to the tutorial and are not in the menu yet (the cash rally, the
+// exchange offer and the home page's event play button). The piggy bank, its wheel, the mode choice
+// and the Grom wheel raise their own (PiggyBankManager, PiggyWheel, ChangeMode, WheelRequests).
 class TutorialPanelEvents {
  public:
   static inline engine::Event<> OnCashRallyTaskClosed;
   static inline engine::Event<> OnCashRallyTaskGo;
   static inline engine::Event<> OnCorvaniOfferPanelClosed;
-  static inline engine::Event<> OnPiggyBankOpened;
-  static inline engine::Event<> OnPiggyBankClosed;
-  static inline engine::Event<> OnPiggyWheelSpined;
-  static inline engine::Event<PiggyBankInventoryType> OnSpinResulted;
-  static inline engine::Event<> OnPiggyWheelDisplayed;
   // The home page's event play button.
   static inline engine::Event<> OnPlayEventButtonPressed;
-  // A mode chosen in the change-mode panel.
-  static inline engine::Event<Enums::GameMode> OnGameModeSelected;
-  // The Grom wheel opened before the player's first spin ever: lead the tutorial to its wheel step.
-  static inline engine::Event<> OnGromWheelTutorialRequested;
 };
 
 class TutorialMenu {

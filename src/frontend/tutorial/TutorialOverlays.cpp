@@ -56,6 +56,7 @@ void TutorialMaskController::ActivateMask(engine::RectTransform* maskObject, boo
   v.OverlayShown = true;
   v.OverlayAlpha = _parts.FadedBg ? bgFadeamount : v.OverlayAlpha;
   v.Target = maskObject->GetGameObject().GetName();
+  _target = maskObject;
   if (_parts.UnMaskObject) {
     auto* image = maskObject->GetGameObject().GetComponent<engine::Image>();
     _parts.UnMaskObject->FitTo(maskObject->GetTransform(), image ? image->GetSprite() : std::string());

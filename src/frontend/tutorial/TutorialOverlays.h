@@ -50,6 +50,8 @@ class TutorialMaskController : public engine::Component {
   static TutorialMaskController* Create(engine::Transform& parent);
   static Parts BuildParts(engine::GameObject& root);
   const View& State() const { return _view; }
+  // The object the overlay leaves uncovered while it is shown; none once it is gone.
+  engine::RectTransform* HighlightedTarget() const { return _view.OverlayShown ? _target.Get() : nullptr; }
 
   // An empty target changes nothing.
   void ActivateMask(engine::RectTransform* maskObject, bool amimateTutorialHand, bool handRot, float bgFadeamount);
@@ -64,6 +66,7 @@ class TutorialMaskController : public engine::Component {
 
   Parts _parts;
   View _view;
+  engine::Ref<engine::RectTransform> _target;
 };
 
 class TutorialDialogBoxManager : public engine::Component {

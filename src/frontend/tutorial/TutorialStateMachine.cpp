@@ -1,9 +1,11 @@
 #include "frontend/tutorial/TutorialStateMachine.h"
 
+#include "frontend/PlayerNameRule.h"
 #include "frontend/tutorial/TutorialOverlays.h"
 #include "frontend/tutorial/TutorialSteps.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Time.h"
+#include "progression/WheelRequests.h"
 #include "records/BasicCloudSaveDataController.h"
 #include "records/CloudSaveController.h"
 #include "records/PiggyBankCloudDataController.h"
@@ -107,29 +109,6 @@ int TutorialStateMachine::FirstFailingPiggyCondition(const PiggyConditions& c) {
   return 0;
 }
 
-std::string TutorialStateMachine::CleanName(const std::string& name) {
-  std::string out;
-  int kept = 0;
-  for (size_t i = 0; i < name.size() && kept < NameLimit;) {
-    const auto lead = static_cast<unsigned char>(name[i]);
-    size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    bool valid = len > 0 && i + len <= name.size();
-    for (size_t k = 1; valid && k < len; ++k) valid = (static_cast<unsigned char>(name[i + k]) & 0xC0) == 0x80;
-    if (!valid) {
-      ++i;  // a broken byte is dropped, never kept half
-      continue;
-    }
-    const bool control = len == 1 && (lead < 0x20 || lead == 0x7F);
-    const bool markup = len == 1 && (lead == '<' || lead == '>');
-    if (!control && !markup) {
-      out.append(name, i, len);
-      ++kept;
-    }
-    i += len;
-  }
-  return out;
-}
-
 std::string TutorialStateMachine::NameCounter(const std::string& name) {
   int n = 0;
   for (unsigned char c : name)
@@ -173,8 +152,10 @@ void TutorialStateMachine::Awake() {
 }
 
 void TutorialStateMachine::OnEnable() {
-  _subscriptions += TutorialPanelEvents::OnGromWheelTutorialRequested.Subscribe(
-      this, [this] { LeadToState(GromWheelState.get(), 0); });
+  // The wheels ask for their step (the Grom wheel before the player's first spin ever).
+  _subscriptions += WheelRequests::OnTutorialLeadRequested.Subscribe(this, [this](Enums::TutorialStates state, int) {
+    if (TutorialBaseState* step = StepOf(state); step && step != NoneState.get()) LeadToState(step, 0);
+  });
   _subscriptions +=
       TutorialGoogleSignInPanel::OnSignInPanelClosed.Subscribe(this, [this] { BeginCurrentTutorialState(); });
 }
@@ -307,7 +288,7 @@ bool TutorialStateMachine::IsThereAnyActiveTutorial() {
 }
 
 void TutorialStateMachine::UpdateTextMaxLimit() {
-  if (NameEntry) NameEntry->Type(NameEntry->State().Input);
+  if (NameEntry) NameEntry->Type(NameEntry->Typed());
 }
 
 // ---- Name entry --------------------------------------------------------------------------------
@@ -330,7 +311,10 @@ void TutorialNameEntry::Show(bool shown) {
 
 void TutorialNameEntry::Type(const std::string& text) {
   View v = _view;
-  v.Input = TutorialStateMachine::CleanName(text);
+  // The field shows the name as it would be stored; what was typed is kept whole, so a tag or a
+  // space typed on the way to a longer name is not lost before the rest arrives.
+  _typed = text;
+  v.Input = PlayerNameRule::Clean(text, "");
   v.Counter = TutorialStateMachine::NameCounter(v.Input);
   Apply(v);
   OnNameChanged.Raise(v.Input);

@@ -12,6 +12,7 @@
 
 #include "common/Enums.h"
 #include "common/TutorialEvents.h"
+#include "frontend/PlayerNameRule.h"
 #include "frontend/tutorial/TutorialMenu.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/Component.h"
@@ -106,7 +107,7 @@ class TutorialStateMachine : public engine::Component, public engine::Singleton<
   static inline engine::Event<>& OnChangeModeButtonPressed = TutorialEvents::OnChangeModeButtonPressed;
   static inline engine::Event<>& GameModButtonPressed = TutorialEvents::GameModButtonPressed;
 
-  static constexpr int NameLimit = 12;
+  static constexpr int NameLimit = static_cast<int>(PlayerNameRule::MaxCodePoints);
 
   // What chooses a step: the stored progress, the played matches M, the trophies T, and the two
   // remote thresholds.
@@ -129,9 +130,8 @@ class TutorialStateMachine : public engine::Component, public engine::Singleton<
   };
   // 0 when the piggy check passes, else the first failing condition (1 to 4).
   static int FirstFailingPiggyCondition(const PiggyConditions& c);
-  // A name as the name entry keeps it: at most 12 characters (code points), no control characters
-  // and no markup brackets.
-  static std::string CleanName(const std::string& name);
+  // The entry's counter for a kept name ("5/12"): its code points over the limit. Names are kept by
+  // the shared rule, PlayerNameRule::Clean.
   static std::string NameCounter(const std::string& name);
 
   // The main menu's machine, with its overlays under `parent`.
@@ -162,6 +162,11 @@ class TutorialStateMachine : public engine::Component, public engine::Singleton<
   // The menu's panels; never null (the base answers for a menu without them).
   TutorialMenu& Menu() { return _menu ? *_menu : _missingMenu; }
   void SetMenu(TutorialMenu* menu) { _menu = menu; }
+  // The same, kept for the machine's life (the menu scene's own).
+  void OwnMenu(std::unique_ptr<TutorialMenu> menu) {
+    _ownedMenu = std::move(menu);
+    _menu = _ownedMenu.get();
+  }
 
   TutorialStateMachine();
   ~TutorialStateMachine() override;
@@ -199,6 +204,7 @@ class TutorialStateMachine : public engine::Component, public engine::Singleton<
   TutorialBaseState* _current = nullptr;
   TutorialBaseState* _exiting = nullptr;
   TutorialMenu* _menu = nullptr;
+  std::unique_ptr<TutorialMenu> _ownedMenu;
   TutorialMenu _missingMenu;
   engine::Subscriptions _subscriptions;
 };
@@ -219,12 +225,15 @@ class TutorialNameEntry : public engine::Component {
   static TutorialNameEntry* Create(engine::Transform& parent);
   const View& State() const { return _view; }
   void Show(bool shown);
-  // Types into the input: cut to the limit, the counter follows.
+  // Types into the input (the whole text typed so far): the field shows it as the name rule keeps
+  // it, the counter follows.
   void Type(const std::string& text);
+  const std::string& Typed() const { return _typed; }
   void PressSave() { OnSavePressed.Raise(); }
 
  private:
   void Apply(const View& view);
   engine::Ref<engine::GameObject> _panel;
   View _view;
+  std::string _typed;
 };

@@ -1,12 +1,16 @@
 #include "frontend/tutorial/TutorialSteps.h"
 
+#include "frontend/ChangeMode.h"
 #include "frontend/GromButton.h"
+#include "frontend/PlayerNameRule.h"
 #include "frontend/tutorial/TutorialOverlays.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/FingerGestures.h"
 #include "platform/engine/Time.h"
 #include "progression/GromWheel.h"
+#include "progression/PiggyBankManager.h"
+#include "progression/PiggyWheel.h"
 #include "progression/RewardManager.h"
 #include "records/BasicCloudSaveDataController.h"
 #include "records/CloudSaveController.h"
@@ -98,17 +102,15 @@ void TutPlayerNameState::Enter() {
 void TutPlayerNameState::ChangeName(const std::string& name) {
   BasicCloudSaveDataController* basic = TutorialStateMachine::Basic();
   if (!basic || !_isActive) return;
-  const std::string clean = TutorialStateMachine::CleanName(name);
-  basic->SetPlayerBasicData(clean.empty() ? basic->GetPlayerBasicData() : clean);
+  basic->SetPlayerBasicData(PlayerNameRule::Clean(name, basic->GetPlayerBasicData()));
 }
 
 void TutPlayerNameState::DeActiveTutorialCharacterNamePanel() {
   BasicCloudSaveDataController* basic = TutorialStateMachine::Basic();
   if (!basic || !_isActive || _saved) return;
   _saved = true;
-  const std::string typed =
-      TutorialStateMachine::CleanName(PlyStateMachine.NameEntry ? PlyStateMachine.NameEntry->State().Input : "");
-  basic->SetPlayerBasicData(typed.empty() ? basic->GetPlayerBasicData() : typed);
+  const std::string typed = PlyStateMachine.NameEntry ? PlyStateMachine.NameEntry->Typed() : "";
+  basic->SetPlayerBasicData(PlayerNameRule::Clean(typed, basic->GetPlayerBasicData()));
   basic->SetPlayerNameCompleted();
   TutorialStateMachine::SaveBasic();
   if (PlyStateMachine.NameEntry) PlyStateMachine.NameEntry->Show(false);
@@ -278,22 +280,10 @@ void TutTrophyState::Enter() {
     if (_currentStep != 6) return;
     _currentStep = 7;
     A::FeatureStep(3, 9);
-    Menu().SetBottomBarActive(true);
     engine::Debug::Log("Required Hero Confirmed.");
     A::Named("hunterspage_tutorial_select_click");
     StopHand();
-    if (BasicCloudSaveDataController* basic = TutorialStateMachine::Basic()) basic->SetTrophyCompleted();
-    TutorialStateMachine::SaveBasic();
-    _cashRallyGo.Clear();
-    _cashRallyGo += TutorialPanelEvents::OnCashRallyTaskGo.Subscribe(&PlyStateMachine, [this] {
-      _cashRallyGo.Clear();
-      if (TutorialDialogBoxManager* b = Box()) b->HideInfoBox();
-      StopHand();
-    });
-    if (TutorialDialogBoxManager* b = Box()) b->DisplayInfoBox(_earnCashKey, 6, true, true, false, Faces::ChooseOne);
-    Menu().DisplayCashRallyPanel(true);
-    HighlightDelayed(Menu().CashRallyFirstTaskMask(), 0.7f);
-    PlyStateMachine.LeadToState(PlyStateMachine.NoneState.get(), 0.5f);
+    CashRallyPart();
   });
   Menu().SetBottomBarActive(true);
   if (Menu().IsTrophyRoadRewardClaimed(0) || Menu().HasHero(1)) {
@@ -316,7 +306,31 @@ void TutTrophyState::RoadClosed() {
   HeroPart();
 }
 
+void TutTrophyState::CashRallyPart() {
+  Menu().SetBottomBarActive(true);
+  if (BasicCloudSaveDataController* basic = TutorialStateMachine::Basic()) basic->SetTrophyCompleted();
+  TutorialStateMachine::SaveBasic();
+  _cashRallyGo.Clear();
+  _cashRallyGo += TutorialPanelEvents::OnCashRallyTaskGo.Subscribe(&PlyStateMachine, [this] {
+    _cashRallyGo.Clear();
+    if (TutorialDialogBoxManager* b = Box()) b->HideInfoBox();
+    StopHand();
+  });
+  if (TutorialDialogBoxManager* b = Box()) b->DisplayInfoBox(_earnCashKey, 6, true, true, false, Faces::ChooseOne);
+  Menu().DisplayCashRallyPanel(true);
+  HighlightDelayed(Menu().CashRallyFirstTaskMask(), 0.7f);
+  PlyStateMachine.LeadToState(PlyStateMachine.NoneState.get(), 0.5f);
+}
+
 void TutTrophyState::HeroPart() {
+  // The hero part selects and confirms the required hero: a player who does not own it could never
+  // confirm it, and the bar it locks would stay locked.
+  if (!Menu().HasHero(1)) {
+    engine::Debug::Log("The required hero is not owned: the hero part is skipped");
+    _currentStep = 7;
+    CashRallyPart();
+    return;
+  }
   A::FeatureStep(3, 5);
   Menu().SetBottomBarActive(true);
   HighlightDelayed(Masks() ? Masks()->SelectHeroBottomBarMask.Get() : nullptr, 0.1f);
@@ -511,7 +525,7 @@ void TutSurviveState::Enter() {
   } else {
     // The mode sits in the change-mode panel: point at its button, then at the mode's.
     _subs += TutorialEvents::OnChangeModeButtonPressed.Subscribe(&PlyStateMachine, [this] { EventsPressed(); });
-    _subs += TutorialPanelEvents::OnGameModeSelected.Subscribe(&PlyStateMachine, [this](Enums::GameMode) { Played(); });
+    _subs += ChangeMode::OnGameModeSelected.Subscribe(&PlyStateMachine, [this](Enums::GameMode) { Played(); });
     HighlightDelayed(Masks() ? Masks()->SelectModeMask.Get() : nullptr, 0.05f);
   }
 }
@@ -629,14 +643,15 @@ void TutPiggyBankState::Enter() {
     return;
   // The spin comes from the service, once per player; the bank is re-read with its answer.
   PlyStateMachine.StartCoroutine(GrantSpin());
-  _subs += TutorialPanelEvents::OnPiggyBankOpened.Subscribe(&PlyStateMachine, [this] {
+  _subs += PiggyBankManager::OnPiggyBankOpened.Subscribe(&PlyStateMachine, [this] {
     // This run's own course decides, not a record re-read racing its save.
     if (_currentStep != 0) return;
     _currentStep = 1;
     _subs.Clear();
     if (TutorialDialogBoxManager* b = Box()) b->DisplayInfoBox(SpinText, 3, false, false, true, Faces::ChooseOne);
     Highlight(Masks() ? Masks()->PiggyBankSpinMask.Get() : nullptr, true);
-    _subs += TutorialPanelEvents::OnPiggyWheelSpined.Subscribe(&PlyStateMachine, [this] {
+    Menu().StartPiggyWheel();
+    _subs += PiggyWheel::OnPiggyWheelSpined.Subscribe(&PlyStateMachine, [this] {
       if (_currentStep != 1) return;
       _currentStep = 2;
       StopHand();
@@ -644,20 +659,20 @@ void TutPiggyBankState::Enter() {
       _subs.Clear();
       if (BasicCloudSaveDataController* basic = TutorialStateMachine::Basic()) basic->SetPiggyEventCompleted();
       TutorialStateMachine::SaveBasic();
-      _subs += TutorialPanelEvents::OnSpinResulted.Subscribe(&PlyStateMachine, [this](PiggyBankInventoryType) {
+      _subs += PiggyWheel::OnSpinResulted.Subscribe(&PlyStateMachine, [this](PiggyBankInventoryType) {
         if (_currentStep != 2) return;
         _currentStep = 3;
         if (TutorialDialogBoxManager* b = Box()) b->DisplayInfoBox(EndText, 3, false, false, true, Faces::StopMoving);
         HighlightDelayed(Masks() ? Masks()->PiggyBankOfferMask.Get() : nullptr, 0.35f);
         _subs.Clear();
         // The wheel spent the spin through its own keyed bank change: nothing more is taken here.
-        _subs += TutorialPanelEvents::OnPiggyWheelDisplayed.Subscribe(&PlyStateMachine, [this] {
+        _subs += PiggyWheel::OnPiggyWheelDisplayed.Subscribe(&PlyStateMachine, [this] {
           if (_currentStep != 3) return;
           _currentStep = 4;
           StopHand();
           if (TutorialDialogBoxManager* b = Box()) b->HideInfoBox();
           _subs.Clear();
-          _subs += TutorialPanelEvents::OnPiggyBankClosed.Subscribe(&PlyStateMachine, [this] {
+          _subs += PiggyBankManager::OnPiggyBankClosed.Subscribe(&PlyStateMachine, [this] {
             if (_currentStep != 4) return;
             _currentStep = 5;
             _subs.Clear();

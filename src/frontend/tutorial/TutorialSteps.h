@@ -90,6 +90,8 @@ class TutTrophyState : public TutorialStep {
  private:
   void RoadClosed();
   void HeroPart();
+  // The step's end: the bar free, the flag saved, the cash rally's first task shown.
+  void CashRallyPart();
   bool _roadClosedHandled = false;
   engine::Subscriptions _cashRallyGo;
 };

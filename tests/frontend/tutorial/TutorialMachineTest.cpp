@@ -2,6 +2,7 @@
 // piggy step nested in a leaving step's Exit), the piggy check once per app run, the offers' gate,
 // and the menu dimmed for the stored progress.
 #include "TutorialFixture.h"
+#include "progression/PiggyBankManager.h"
 #include "shop/OfferManager.h"
 
 namespace tutorialtest {
@@ -46,7 +47,7 @@ TEST_F(TutorialMachineTest, APiggyChangeNestedInTheLeavingStepsExitRunsBesideThe
   EXPECT_EQ(Machine->Masks->State().Target, MaskName(&TutorialMaskController::PiggyBankStateMask));
   EXPECT_EQ(CountOf(Kind::FeatureEnd, 2), 1);
   // The piggy step goes on beside the idle step.
-  TutorialPanelEvents::OnPiggyBankOpened.Raise();
+  PiggyBankManager::OnPiggyBankOpened.Raise();
   EXPECT_EQ(Machine->DialogBoxController->State().Text, TutPiggyBankState::SpinText);
 }
 

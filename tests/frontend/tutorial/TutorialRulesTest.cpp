@@ -1,5 +1,5 @@
 // The menu tutorial's rules without a scene: which step the stored progress, the played matches and
-// the trophies choose, which step's dimming runs, the piggy check, the name entry's cut, and the
+// the trophies choose, which step's dimming runs, the piggy check, and the
 // speech box's faces and places.
 #include <gtest/gtest.h>
 
@@ -77,34 +77,6 @@ TEST(TutorialPiggyCheck, TheFourConditionsInOrderTheFirstFailingOneEndsIt) {
   for (const PiggyRow& r : rows) {
     SCOPED_TRACE(r.Name);
     EXPECT_EQ(TutorialStateMachine::FirstFailingPiggyCondition(r.C), r.Failing);
-  }
-}
-
-std::string Repeat(const std::string& piece, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += piece;
-  return out;
-}
-
-TEST(TutorialNameEntryRule, NamesAreCutAtTwelveCharactersAndKeptPlainText) {
-  struct Row {
-    const char* Name;
-    std::string In, Out, Counter;
-  };
-  const std::string e = "\xc3\xa9";  // a two-byte letter
-  const Row rows[] = {
-      {"fifteen letters", "ABCDEFGHIJKLMNO", "ABCDEFGHIJKL", "12/12"},
-      {"five letters", "Hello", "Hello", "5/12"},
-      {"thirteen two-byte letters stay whole", Repeat(e, 13), Repeat(e, 12), "12/12"},
-      {"control characters and markup dropped", "Jo\n<b>hn</b>\x7f", "Jobhn/b", "7/12"},
-      {"a broken sequence is dropped", "Ab\xc3", "Ab", "2/12"},
-      {"empty", "", "", "0/12"},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.Name);
-    const std::string cut = TutorialStateMachine::CleanName(r.In);
-    EXPECT_EQ(cut, r.Out);
-    EXPECT_EQ(TutorialStateMachine::NameCounter(cut), r.Counter);
   }
 }
 

@@ -1,11 +1,20 @@
-// A whole new player's menu tutorial: after the intro match, eight menu visits with a match after
-// each, the scripted player following only the screen. The matches here are the service's own
-// counted matches (their trophies) and the records the end of a match writes (the played count, the
-// first-match flag, piggy savings), standing in for the matches the app session plays.
+// A whole new player's menu tutorial in the real main menu: after the intro match, nine menu visits
+// with a match after each, the scripted player following only the screen. The matches here are the
+// service's own counted matches (their trophies) and the records the end of a match writes (the
+// played count, the first-match flag, piggy savings), standing in for the matches the app session
+// plays; a play press is what the tutorial hears of it.
 #include <sstream>
 
 #include "TutorialFixture.h"
 #include "app/session/TutorialSteps.h"
+#include "common/ContentLoader.h"
+#include "common/GameDataManager.h"
+#include "frontend/BottomBarControl.h"
+#include "frontend/ChangeMode.h"
+#include "frontend/GromButton.h"
+#include "frontend/MainMenuUIManager.h"
+#include "frontend/MenuScenes.h"
+#include "frontend/SimulatedLoadingBar.h"
 #include "platform/engine/Guid.h"
 #include "records/CloudDataConstants.h"
 
@@ -16,9 +25,23 @@ class TutorialSessionTest : public TutorialFixture {
  protected:
   void SetUp() override {
     TutorialFixture::SetUp();
-    // The menu session builds its own machine.
+    auto* catalogue = engine::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
+    ASSERT_TRUE(ContentLoader::LoadInto(*catalogue, engine::Application::ContentPath()).empty());
+    // The menu scene builds its own machine.
     engine::World::DestroyImmediate(&Machine->GetGameObject());
     Machine = nullptr;
+  }
+  // The main menu as its scene builds it, its loading screen over.
+  void OpenMenu() {
+    PlayerPrefsManager::SetMainMenuCountOnSession(PlayerPrefsManager::MainMenuCountOnSession() + 1);
+    MenuScenes::BuildMainMenu();
+    RunFor(1.0);
+    ASSERT_TRUE(BottomBarControl::Instance() && BottomBarControl::Instance()->IsReady());
+    SimulatedLoadingBar::OnLoadingBarCompleted.Raise();
+  }
+  void CloseMenu() {
+    if (MainMenuUIManager* menu = MainMenuUIManager::Instance())
+      engine::World::DestroyImmediate(&menu->GetGameObject());
   }
   void MatchEnds() {
     EarnCounters(14, 1);
@@ -44,13 +67,22 @@ TEST_F(TutorialSessionTest, ANewPlayerIsLedFromTheNameToTheCoopModeInEightMatche
   PlayerPrefsManager::SetMainMenuCountOnSession(0);
   std::ostringstream out;
   session::TutorialSession visit(out, "Rookie");
+  int plays = 0;
   for (int match = 0;; ++match) {
+    OpenMenu();
     visit.EnterMenu();
     ASSERT_TRUE(visit.PlayVisit()) << out.str();
+    if (visit.PlayPressed()) {
+      ++plays;
+      GromButton::OnPlayButtonPressed.Raise(ChangeMode::Instance()->GetView().Selected);
+    }
     visit.LeaveMenu();
+    CloseMenu();
     if (match == 8) break;
     MatchEnds();
   }
+  // The first match and the co-op match start at the highlighted play button.
+  EXPECT_EQ(plays, 2);
   SCOPED_TRACE(out.str());
   const PlayerTutorialProgressData& f = Flags();
   EXPECT_EQ(Basic().GetTutorialState(), 8);
@@ -65,8 +97,9 @@ TEST_F(TutorialSessionTest, ANewPlayerIsLedFromTheNameToTheCoopModeInEightMatche
   auto stored = Stored(GromvarConstants::CloudDataConstants::CS_PlayerBasicData);
   ASSERT_TRUE(stored);
   EXPECT_TRUE((*stored)["TutorialProgressData"]["IsCoopEventCompleted"].get<bool>());
-  // The co-op step ended at the co-op play, after its mode button was pressed.
-  EXPECT_NE(out.str().find("presses CoopModeButton"), std::string::npos);
+  // The co-op step pressed the mode choice's button, then the co-op mode's.
+  EXPECT_NE(out.str().find("presses ChangeModeButton"), std::string::npos);
+  EXPECT_NE(out.str().find("presses Mode/"), std::string::npos);
 }
 
 }  // namespace

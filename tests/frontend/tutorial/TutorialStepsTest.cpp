@@ -1,10 +1,14 @@
 // The menu tutorial's steps driven by their panels' events: in order, out of order and repeated, to
 // the sub-step, the stored flags and the analytics step numbers.
 #include "TutorialFixture.h"
+#include "frontend/ChangeMode.h"
 #include "frontend/GromButton.h"
 #include "platform/engine/FingerGestures.h"
 #include "progression/GromWheel.h"
+#include "progression/PiggyBankManager.h"
+#include "progression/PiggyWheel.h"
 #include "progression/RewardManager.h"
+#include "progression/WheelRequests.h"
 
 namespace tutorialtest {
 namespace {
@@ -22,6 +26,7 @@ class TutorialStepsTest : public TutorialFixture {
 
 TEST_F(TutorialStepsTest, TrophyRoadInOrderRunsEverySubStepOnceAndEndsAtTheCashRally) {
   BeginAt(3, 2);
+  Menu.OwnsHero1 = true;  // owned by the time the hero part comes
   ASSERT_EQ(Machine->CurrentState(), Machine->TrophyState.get());
   EXPECT_EQ(Machine->Masks->State().Target, MaskName(&TutorialMaskController::TrophyStateMask));
   // Early and repeated events change nothing.
@@ -74,6 +79,7 @@ TEST_F(TutorialStepsTest, ATrophyRoadClaimedBeforeStartsAtTheHeroPartFromAnalyti
 
 TEST_F(TutorialStepsTest, ATrophyRoadClosedBeforeItsClaimStillLeadsThroughTheHeroPartWithTheBarFree) {
   BeginAt(3, 2);
+  Menu.OwnsHero1 = true;
   E::OnTrophyRoadOpen.Raise();
   E::OnTrophyRoadClosed.Raise();
   EXPECT_EQ(Machine->TrophyState->SubStep(), 3);
@@ -85,6 +91,26 @@ TEST_F(TutorialStepsTest, ATrophyRoadClosedBeforeItsClaimStillLeadsThroughTheHer
   EXPECT_EQ(Machine->TrophyState->SubStep(), 7);
   EXPECT_EQ(CallCount("bar off"), 1);
   EXPECT_EQ(Menu.Calls[Menu.Calls.size() - 2], "bar on");
+}
+
+// Without the required hero there is nothing to select or confirm: the step ends at the road with
+// the bar free, never waiting on a hero page that cannot answer.
+TEST_F(TutorialStepsTest, WithoutTheRequiredHeroTheRoadEndsTheStepAndTheBarStaysFree) {
+  Menu.OwnsHero1 = false;
+  BeginAt(3, 2);
+  E::OnTrophyRoadOpen.Raise();
+  E::OnTrophyRoadClosed.Raise();
+  EXPECT_TRUE(Flags().IsTrophyCompleted);
+  EXPECT_EQ(Machine->TrophyState->SubStep(), 7);
+  EXPECT_EQ(CallCount("cashRally(first task)"), 1);
+  E::OnBottomHeroButtonPressed.Raise();
+  E::OnHeroPanelInitialized.Raise();
+  E::OnRequiredHeroSelected.Raise();
+  E::OnRequiredHeroConfirmed.Raise();
+  EXPECT_EQ(CallCount("bar off"), 0);
+  EXPECT_EQ(StepsOf(3), (std::vector<int>{0, 3}));
+  RunFor(0.6);
+  EXPECT_EQ(Machine->CurrentState(), Machine->NoneState.get());
 }
 
 TEST_F(TutorialStepsTest, AHeroTabPressedBeforeTheHeroPartLeavesTheBarAlone) {
@@ -183,6 +209,40 @@ TEST_F(TutorialStepsTest, TheNameStepEnteredTwiceSavesOnceAndLeadsToTheFirstMatc
   EXPECT_EQ(CountOf(TutorialAnalytics::Kind::FeatureStart, 1), 1);
 }
 
+// The entry shows and stores the name by the shared rule: markup is dropped as whole tags (not as
+// brackets alone) and the ends are trimmed; a name with nothing left keeps the stored one.
+TEST_F(TutorialStepsTest, TheTypedNameIsShownAndStoredByTheSharedNameRule) {
+  struct Row {
+    const char* Name;
+    std::string Typed, Shown, Counter, Stored;
+  };
+  const std::string e = "\xc3\xa9";  // a two-byte letter
+  std::string thirteen;
+  for (int i = 0; i < 13; ++i) thirteen += e;
+  const Row rows[] = {
+      {"fifteen letters", "ABCDEFGHIJKLMNO", "ABCDEFGHIJKL", "12/12", "ABCDEFGHIJKL"},
+      {"thirteen two-byte letters stay whole", thirteen, thirteen.substr(0, 24), "12/12", thirteen.substr(0, 24)},
+      {"control characters and tags dropped whole", "Jo\n<b>hn</b>\x7f", "John", "4/12", "John"},
+      {"a tag does not count against the limit", "<i>ABCDEFGHIJKL</i>", "ABCDEFGHIJKL", "12/12", "ABCDEFGHIJKL"},
+      {"spaces at the ends trimmed", "  Jo Ann  ", "Jo Ann", "6/12", "Jo Ann"},
+      {"a lone bracket dropped alone", "a<b", "ab", "2/12", "ab"},
+      {"a broken sequence is dropped", "Ab\xc3", "Ab", "2/12", "Ab"},
+      {"only markup keeps the stored name", "<<>>", "", "0/12", "Stored"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.Name);
+    Basic().SetPlayerBasicData("Stored");
+    BeginAt(0, 0);
+    ASSERT_EQ(Machine->CurrentState(), Machine->PlayerNameState.get());
+    Machine->NameEntry->Type(r.Typed);
+    EXPECT_EQ(Machine->NameEntry->State().Input, r.Shown);
+    EXPECT_EQ(Machine->NameEntry->State().Counter, r.Counter);
+    Machine->NameEntry->PressSave();
+    EXPECT_EQ(Basic().GetPlayerBasicData(), r.Stored);
+    Machine->ChangeState(Machine->NoneState.get());
+  }
+}
+
 TEST_F(TutorialStepsTest, AnEmptyNameKeepsTheStoredOneAndStillCompletes) {
   const std::string stored = Basic().GetPlayerBasicData();
   BeginAt(0, 0);
@@ -230,7 +290,7 @@ TEST_F(TutorialStepsTest, TheEventStepsChangeModePathHighlightsTheChangeModeButt
   EXPECT_TRUE(Flags().IsSurviveStateCompleted);
   RunFor(0.6);
   EXPECT_EQ(Machine->Masks->State().Target, "PanelTarget");
-  P::OnGameModeSelected.Raise(Enums::GameMode::SurvivorIO);
+  ChangeMode::OnGameModeSelected.Raise(Enums::GameMode::SurvivorIO);
   EXPECT_EQ(Machine->EventsSurviveState->SubStep(), 2);
 }
 
@@ -276,7 +336,7 @@ TEST_F(TutorialStepsTest, CoopIgnoresAHuntPlayAndEndsAtTheCoopPlay) {
 }
 
 TEST_F(TutorialStepsTest, TheGromWheelsRequestLeadsToItsStepAndTheSpinHidesTheBox) {
-  P::OnGromWheelTutorialRequested.Raise();
+  WheelRequests::OnTutorialLeadRequested.Raise(Enums::TutorialStates::GromWheel, 0);
   EXPECT_NE(Machine->CurrentState(), Machine->GromWheelState.get());
   engine::Engine::Step(engine::Time::FrameStep());
   ASSERT_EQ(Machine->CurrentState(), Machine->GromWheelState.get());
@@ -300,16 +360,16 @@ TEST_F(TutorialStepsTest, ThePiggyStepRunsItsSpinPartWhateverTheRecordsReloadAnd
   ASSERT_TRUE(recordstest::PumpUntil([&] { return granted != -2; }));
   EXPECT_EQ(granted, 1);
   EXPECT_EQ(Hub().BankDataController->BankData.Data.PiggyWheel, 1);
-  P::OnPiggyBankOpened.Raise();
+  PiggyBankManager::OnPiggyBankOpened.Raise();
   EXPECT_EQ(Machine->Masks->State().Target, MaskName(&TutorialMaskController::PiggyBankSpinMask));
-  P::OnSpinResulted.Raise(PiggyBankInventoryType::Hammer);  // before the spin: ignored
-  P::OnPiggyWheelSpined.Raise();
-  P::OnSpinResulted.Raise(PiggyBankInventoryType::Beefy);
+  PiggyWheel::OnSpinResulted.Raise(PiggyBankInventoryType::Hammer);  // before the spin: ignored
+  PiggyWheel::OnPiggyWheelSpined.Raise();
+  PiggyWheel::OnSpinResulted.Raise(PiggyBankInventoryType::Beefy);
   EXPECT_EQ(Machine->DialogBoxController->State().Text, TutPiggyBankState::EndText);
   EXPECT_EQ(Machine->DialogBoxController->State().AvatarAnimation, "StopMovingLoop");
-  P::OnPiggyWheelDisplayed.Raise();
+  PiggyWheel::OnPiggyWheelDisplayed.Raise();
   EXPECT_FALSE(Machine->DialogBoxController->State().Shown);
-  P::OnPiggyBankClosed.Raise();
+  PiggyBankManager::OnPiggyBankClosed.Raise();
   EXPECT_EQ(Machine->CurrentState(), Machine->NoneState.get());
 }
 

@@ -1,0 +1,126 @@
+#include "frontend/tutorial/MenuTutorial.h"
+
+#include <functional>
+#include <utility>
+
+#include "common/GameDataManager.h"
+#include "frontend/BottomBarControl.h"
+#include "frontend/ChangeMode.h"
+#include "frontend/GromButton.h"
+#include "frontend/HeroPanelController.h"
+#include "frontend/MainMenuUIManager.h"
+#include "frontend/OnboardingController.h"
+#include "frontend/tutorial/TutorialOverlays.h"
+#include "frontend/tutorial/TutorialStateMachine.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/RectTransform.h"
+#include "progression/PiggyBankManager.h"
+#include "progression/PiggyWheel.h"
+
+namespace {
+
+engine::GameObject* ObjectOf(engine::Component* c) { return c ? &c->GetGameObject() : nullptr; }
+
+engine::GameObject* Found(engine::Transform* parent, const char* path) {
+  engine::Transform* t = parent ? parent->Find(path) : nullptr;
+  return t ? &t->GetGameObject() : nullptr;
+}
+
+// The home page's button of a name; made, with `press`, when the page has none.
+GromButton* HomeButton(engine::GameObject& home, const char* name, engine::Subscriptions& subs,
+                       std::function<void(GromButton*)> press) {
+  if (engine::GameObject* found = Found(&home.GetTransform(), name))
+    if (auto* button = found->GetComponent<GromButton>()) return button;
+  engine::GameObject* object = engine::GameObject::Create(name, &home.GetTransform());
+  object->AddComponent<engine::RectTransform>();
+  auto* button = object->AddComponent<GromButton>();
+  button->ClickSound = Enums::MainMenuSoundTypes::SectionSelect;
+  subs += button->OnClick.Subscribe(button, [button, press = std::move(press)] { press(button); });
+  return button;
+}
+
+}  // namespace
+
+engine::RectTransform* MenuTutorial::RectOf(engine::GameObject* object) {
+  if (!object) return nullptr;
+  if (auto* rect = object->GetComponent<engine::RectTransform>()) return rect;
+  return object->AddComponent<engine::RectTransform>();
+}
+
+TutorialStateMachine* MenuTutorial::Attach(engine::GameObject& menuRoot) {
+  TutorialStateMachine* machine = TutorialStateMachine::Create(menuRoot.GetTransform());
+  std::unique_ptr<MenuTutorial> menu = MakeMenu ? MakeMenu() : nullptr;
+  if (!menu) menu = std::make_unique<MenuTutorial>();
+  menu->FillTargets(*machine->Masks, menuRoot);
+  machine->OwnMenu(std::move(menu));
+  auto* onboarding = engine::GameObject::Create("OnboardingController", &menuRoot.GetTransform())
+                         ->AddComponent<OnboardingController>();
+  onboarding->Machine = machine;
+  return machine;
+}
+
+void MenuTutorial::FillTargets(TutorialMaskController& m, engine::GameObject& menuRoot) {
+  BottomBarControl* bar = BottomBarControl::Instance();
+  MainMenuUIManager* ui = MainMenuUIManager::Instance();
+  HeroPanelController* hero = HeroPanelController::Instance();
+  m.FirstGameStateMask = RectOf(ObjectOf(ui ? ui->PlayButton() : nullptr));
+  if (bar) {
+    m.SelectHeroBottomBarMask = bar->GetButtonTransform(1);
+    m.SelectEventBottomBarMask = bar->GetButtonTransform(3);
+  }
+  if (hero) {
+    m.UpgradeHeroStateMask = RectOf(ObjectOf(hero->GetParts().Upgrade));
+    m.SelectHunterButtonMask = RectOf(ObjectOf(hero->GetParts().Select));
+  }
+  engine::GameObject* home = Found(&menuRoot.GetTransform(), "Pages/HomePage");
+  if (!home) return;
+  // The mode choice opens by its name from the home page's button.
+  GromButton* changeMode = HomeButton(*home, "ChangeModeButton", _presses,
+                                      [](GromButton* button) { button->OpenPanel(ChangeMode::UIStateName); });
+  m.SelectModeMask = RectOf(&changeMode->GetGameObject());
+  // The piggy bank: its home-page button, the panel's wheel button (the offer of another spin) and
+  // the wheel's spin button.
+  PiggyBankManager* piggy =
+      PiggyBankManager::Instance() ? PiggyBankManager::Instance() : PiggyBankManager::Create(&home->GetTransform());
+  GromButton* piggyButton = HomeButton(*home, "PiggyBankButton", _presses, [](GromButton*) {
+    if (PiggyBankManager* bank = PiggyBankManager::Instance()) bank->DisplayPanel();
+  });
+  m.PiggyBankStateMask = RectOf(&piggyButton->GetGameObject());
+  m.PiggyBankOfferMask = RectOf(Found(&piggy->GetTransform(), "Content/PiggyWheelButton"));
+  if (PiggyWheel* wheel = piggy->Wheel()) m.PiggyBankSpinMask = RectOf(Found(&wheel->GetTransform(), "Content/Spin"));
+}
+
+void MenuTutorial::ClosePiggyStore() {
+  if (PiggyBankManager* bank = PiggyBankManager::Instance()) bank->CloseStore();
+}
+
+void MenuTutorial::StartPiggyWheel() {
+  PiggyBankManager* bank = PiggyBankManager::Instance();
+  if (!bank || !bank->Wheel()) return Missing("piggy wheel");
+  bank->Wheel()->StartWheel();
+}
+
+bool MenuTutorial::ChangeModeHasTutorialButton(Enums::GameMode mode) const {
+  return ChangeModeTutorialButton(mode) != nullptr;
+}
+
+engine::RectTransform* MenuTutorial::ChangeModeTutorialButton(Enums::GameMode mode) const {
+  ChangeMode* choice = ChangeMode::Instance();
+  if (!choice) return nullptr;
+  const auto& buttons = choice->GetView().Buttons;
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (buttons[i].Mode == mode) return RectOf(ObjectOf(choice->ModeButton(static_cast<int>(i))));
+  return nullptr;
+}
+
+engine::RectTransform* MenuTutorial::HeroCard(int heroId) const {
+  HeroPanelController* hero = HeroPanelController::Instance();
+  GameDataManager* catalogue = GameDataManager::Instance();
+  if (!hero || !catalogue) return nullptr;
+  const auto& heroes = catalogue->CharacterDatas();
+  for (size_t i = 0; i < heroes.size(); ++i)
+    if (heroes[i].CharacterID == std::to_string(heroId))
+      return RectOf(ObjectOf(hero->EntryButton(static_cast<int>(i))));
+  return nullptr;
+}

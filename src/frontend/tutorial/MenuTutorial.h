@@ -1,0 +1,42 @@
+#pragma once
+// The main menu's side of the menu tutorial: the menu's own panels the steps call (the bottom bar,
+// the hero page, the mode choice, the piggy bank and its wheel) and the menu objects the mask points
+// at. `Attach` builds the machine, its targets and the onboarding with the menu scene. A panel the
+// menu does not hold yet leaves its calls to the base class (logged, the step waits) and its targets
+// empty; `MakeMenu` lets the app's scripted session put its stand-ins there.
+#include <functional>
+#include <memory>
+
+#include "frontend/tutorial/TutorialMenu.h"
+#include "platform/engine/Event.h"
+
+class TutorialMaskController;
+class TutorialStateMachine;
+namespace engine {
+class GameObject;
+}
+
+class MenuTutorial : public TutorialMenu {
+ public:
+  // The menu the next `Attach` hands the machine; a plain MenuTutorial when empty.
+  static inline std::function<std::unique_ptr<MenuTutorial>()> MakeMenu;
+
+  // The menu's tutorial under `menuRoot` (the main menu's root, its panels already built).
+  static TutorialStateMachine* Attach(engine::GameObject& menuRoot);
+
+  // Points the mask's targets at the menu's objects; a subclass fills what the menu lacks.
+  virtual void FillTargets(TutorialMaskController& masks, engine::GameObject& menuRoot);
+
+  void ClosePiggyStore() override;
+  void StartPiggyWheel() override;
+  bool ChangeModeHasTutorialButton(Enums::GameMode mode) const override;
+  engine::RectTransform* ChangeModeTutorialButton(Enums::GameMode mode) const override;
+  // The hero page's entry of the hero.
+  engine::RectTransform* HeroCard(int heroId) const override;
+
+  // The rectangle of a menu object, added when it has none (the mask fits itself to it).
+  static engine::RectTransform* RectOf(engine::GameObject* object);
+
+ private:
+  engine::Subscriptions _presses;  // of the buttons this made
+};
