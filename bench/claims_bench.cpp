@@ -48,6 +48,11 @@ class Bench {
       engine::Settings::Set(std::string("cloud.caps.") + balance + ".perCall", "1000000000");
       engine::Settings::Set(std::string("cloud.caps.") + balance + ".perDay", "1000000000000");
     }
+    // Matches without a daily limit that may end at once (no clock moves here): every credit is a
+    // full one, its fact checks still run.
+    engine::Settings::Set("cloud.match.maxPerDay", "1000000");
+    engine::Settings::Set("cloud.match.Hunt.minSeconds", "0");
+    engine::Settings::Set("cloud.match.Hunt.creditFullSeconds", "1");
     _dir = std::filesystem::temp_directory_path() / ("claims-bench-" + std::to_string(std::random_device{}()));
     engine::Application::SetDataPath(_dir / "client");
     engine::Application::SetContentPath(std::filesystem::path(GAME_SOURCE_DIR) / "content");
@@ -93,7 +98,8 @@ void MatchCredit(benchmark::State& state, bool loopback) {
   std::vector<double> ms;
   for (auto _ : state) {
     std::string match = engine::NewGuid();
-    if (!Succeeded(Wait(cloud::CloudFunctions::Call("matchStarted", {{"matchId", match}, {"mode", 2}})))) {
+    if (!Succeeded(
+            Wait(cloud::CloudFunctions::Call("matchStarted", {{"matchId", match}, {"mode", 0}, {"gameMode", 0}})))) {
       state.SkipWithError("the match did not start");
       break;
     }
@@ -170,7 +176,9 @@ void SeasonPassClaim(benchmark::State& state, bool loopback) {
   benchsupport::Percentiles(state, ms);
 }
 
-// 1,000 keyed credits, one after the other; the iteration's time is the whole run.
+// 1,000 keyed credits, one after the other, each for its own match the service saw start (one
+// match runs at a time, so each start comes just before its credit and is not timed); the
+// iteration's time is the sum of the 1,000 credits.
 void ThousandCredits(benchmark::State& state, bool loopback) {
   Bench bench(loopback);
   if (!bench.Ok) {
@@ -178,14 +186,22 @@ void ThousandCredits(benchmark::State& state, bool loopback) {
     return;
   }
   for (auto _ : state) {
-    auto start = Clock::now();
-    for (int i = 0; i < 1000; ++i)
-      if (!Succeeded(Wait(cloud::CloudFunctions::Call("increaseUSDBalance",
-                                                      {{"amount", 0.01}, {"requestId", engine::NewGuid()}})))) {
+    double credits = 0;
+    for (int i = 0; i < 1000; ++i) {
+      std::string match = engine::NewGuid();
+      if (!Succeeded(
+              Wait(cloud::CloudFunctions::Call("matchStarted", {{"matchId", match}, {"mode", 0}, {"gameMode", 0}})))) {
+        state.SkipWithError("a match did not start");
+        return;
+      }
+      auto start = Clock::now();
+      if (!Succeeded(Wait(cloud::CloudFunctions::Call("increaseUSDBalance", {{"amount", 0.01}, {"matchId", match}})))) {
         state.SkipWithError("a credit failed");
         return;
       }
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+      credits += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    state.SetIterationTime(credits);
   }
 }
 

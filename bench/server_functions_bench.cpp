@@ -83,6 +83,13 @@ class Bench {
     std::filesystem::remove_all(_dir, ec);
   }
   int Port() const { return _cloud ? _cloud->Port() : -1; }
+  // The WAL checkpoints made off the calls' path, and the longest one (what a call waited for
+  // when they ran inside commits).
+  void CountCheckpoints(benchmark::State& state) {
+    if (!_cloud || !_cloud->Service()) return;
+    state.counters["wal_checkpoints"] = static_cast<double>(_cloud->Service()->WalCheckpoints());
+    state.counters["longest_checkpoint_ms"] = _cloud->Service()->LongestWalCheckpoint() * 1000;
+  }
 
   bool Ok = false;
 
@@ -182,6 +189,7 @@ void BM_Service32Clients(benchmark::State& state) {
         return true;
       },
       true);
+  bench.CountCheckpoints(state);
 }
 
 BENCHMARK(BM_KeyedDollarCredit_InProcess)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3000);

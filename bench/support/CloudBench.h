@@ -44,6 +44,7 @@ class LoopbackCloud {
 
   bool Ok() const { return _ok; }
   int Port() const { return _server ? _server->Port() : -1; }
+  cloud::LocalCloudService* Service() { return _service.get(); }
 
  private:
   std::unique_ptr<cloud::LocalCloudService> _service;

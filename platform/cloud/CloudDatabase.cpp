@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "platform/cloud/WalCheckpointer.h"
+
 namespace cloud {
 
 SqlStatement::SqlStatement(CloudDatabase& db, sqlite3_stmt* stmt, bool owned) : _db(db), _stmt(stmt), _owned(owned) {
@@ -61,6 +63,7 @@ CloudDatabase::~CloudDatabase() { Close(); }
 
 void CloudDatabase::Open(const std::filesystem::path& path) {
   Close();
+  _path = path;
   int rc = sqlite3_open_v2(path.string().c_str(), &_db,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
@@ -84,7 +87,8 @@ void CloudDatabase::Open(const std::filesystem::path& path) {
     // Each write lands in the WAL without a sync; a checkpoint syncs both files. At the default of
     // 1,000 pages one came every few dozen keyed calls (each writes its key row, the day's credit,
     // the ledger row and the balance); copying the newest page once per 16,000 keeps those syncs
-    // rare. What is committed is as safe as before: it is in the WAL.
+    // rare. What is committed is as safe as before: it is in the WAL. A service's connection
+    // checkpoints off its commits instead (CheckpointInBackground).
     Exec("PRAGMA wal_autocheckpoint=16000");
     // After a checkpoint the WAL is cut back to this size rather than kept at its largest.
     Exec("PRAGMA journal_size_limit=8388608");
@@ -96,7 +100,28 @@ void CloudDatabase::Open(const std::filesystem::path& path) {
   }
 }
 
+void CloudDatabase::CheckpointInBackground(int pages) {
+  if (!_db) throw SqlError("Database is not open");
+  _checkpointer = std::make_unique<WalCheckpointer>(_path, pages);
+  // The commit only tells the thread how long the WAL is; the hook replaces the automatic
+  // checkpoint, which ran inside the commit.
+  sqlite3_wal_hook(
+      _db,
+      [](void* checkpointer, sqlite3*, const char*, int walPages) {
+        static_cast<WalCheckpointer*>(checkpointer)->Committed(walPages);
+        return SQLITE_OK;
+      },
+      _checkpointer.get());
+}
+
+int64_t CloudDatabase::BackgroundCheckpoints() const { return _checkpointer ? _checkpointer->Done() : 0; }
+double CloudDatabase::LongestBackgroundCheckpoint() const {
+  return _checkpointer ? _checkpointer->LongestSeconds() : 0;
+}
+
 void CloudDatabase::Close() {
+  if (_db && _checkpointer) sqlite3_wal_hook(_db, nullptr, nullptr);
+  _checkpointer.reset();
   for (auto& [sql, stmt] : _cache) sqlite3_finalize(stmt);
   _cache.clear();
   _once.clear();

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/cloud/WalCheckpointer.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -63,6 +65,13 @@ class CloudDatabase {
   void Open(const std::filesystem::path& path);
   void Close();
   bool IsOpen() const { return _db != nullptr; }
+  // From now until Close, the WAL is copied into the database by a thread of its own once it holds
+  // `pages` pages, instead of inside the commit that crossed the mark: a call never waits for a
+  // checkpoint's copying and syncs. For the long-lived connection of a service.
+  void CheckpointInBackground(int pages);
+  // Checkpoints the background thread finished, and the longest one's seconds (0 without one).
+  int64_t BackgroundCheckpoints() const;
+  double LongestBackgroundCheckpoint() const;
 
   void Exec(const std::string& sql);
   // One statement through the statement cache: for the texts every call runs (BEGIN, COMMIT, ...),
@@ -82,12 +91,14 @@ class CloudDatabase {
  private:
   friend class SqlStatement;
   sqlite3* _db = nullptr;
+  std::filesystem::path _path;
   std::unordered_map<std::string, sqlite3_stmt*> _cache;
   // Cached statements being used; a second use of the same text meanwhile gets a fresh one.
   std::unordered_set<sqlite3_stmt*> _inUse;
   // The ExecOnce texts run since the last rollback.
   std::unordered_set<std::string> _once;
   void ForgetOnceIfRollback(const std::string& sql);
+  std::unique_ptr<WalCheckpointer> _checkpointer;
 };
 
 }  // namespace cloud

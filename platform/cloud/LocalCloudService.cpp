@@ -90,6 +90,16 @@ engine::DateTime LocalCloudService::Now() const {
 
 bool LocalCloudService::IsOpen() const { return _db.IsOpen(); }
 
+int64_t LocalCloudService::WalCheckpoints() {
+  std::lock_guard lock(_mutex);
+  return _db.BackgroundCheckpoints();
+}
+
+double LocalCloudService::LongestWalCheckpoint() {
+  std::lock_guard lock(_mutex);
+  return _db.LongestBackgroundCheckpoint();
+}
+
 bool LocalCloudService::Open(std::string* error) {
   std::lock_guard lock(_mutex);
   try {
@@ -99,6 +109,9 @@ bool LocalCloudService::Open(std::string* error) {
     _db.Open(_options.DataDirectory / DatabaseFileName);
     CreateSchema();
     _functions.PrepareConnection(_db);
+    // Every call holds the service's lock through its commit: a checkpoint inside one made every
+    // other call wait for its copying and syncs.
+    _db.CheckpointInBackground(kCheckpointPages);
     return true;
   } catch (const std::exception& e) {
     _db.Close();
@@ -530,15 +543,27 @@ ServiceResponse LocalCloudService::LoadKeys(const Session& s, const engine::Json
   if (!keys->is_array()) return Error(400, "BadRequest", "'keys' must be a list of texts");
   for (auto& k : *keys)
     if (!k.is_string()) return Error(400, "BadRequest", "'keys' must be a list of texts");
+  // A key the caller holds at its stored version is answered by the version alone: versions only
+  // move forward, so the same version is the same text.
+  auto held = body.find("held");
+  engine::Json unchanged = engine::Json::array();
   for (auto& k : *keys) {
     auto key = k.get<std::string>();
-    auto st = _db.Prepare("SELECT value, version FROM cloud_save WHERE player_id = ?1 AND key = ?2");
-    st.Bind(1, s.PlayerId).Bind(2, key);
-    if (st.Step()) {
-      values[key] = st.Text(0);
-      versions[key] = st.Int(1);
-    }
+    int64_t heldVersion = -1;
+    if (held != body.end() && held->is_object())
+      if (auto h = held->find(key); h != held->end() && h->is_number_integer()) heldVersion = h->get<int64_t>();
+    auto st = _db.Prepare(
+        "SELECT version, CASE WHEN version = ?3 THEN NULL ELSE value END FROM cloud_save"
+        " WHERE player_id = ?1 AND key = ?2");
+    st.Bind(1, s.PlayerId).Bind(2, key).Bind(3, heldVersion);
+    if (!st.Step()) continue;
+    versions[key] = st.Int(0);
+    if (st.Int(0) == heldVersion)
+      unchanged.push_back(key);
+    else
+      values[key] = st.Text(1);
   }
+  if (!unchanged.empty()) return Reply({{"values", values}, {"versions", versions}, {"unchanged", unchanged}});
   return Reply({{"values", values}, {"versions", versions}});
 }
 

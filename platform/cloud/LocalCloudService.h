@@ -53,6 +53,9 @@ class LocalCloudService {
   // ever deleted to make it open.
   bool Open(std::string* error = nullptr);
   bool IsOpen() const;
+  // WAL checkpoints finished off the calls' path since Open, and the longest one's seconds.
+  int64_t WalCheckpoints();
+  double LongestWalCheckpoint();
 
   ServiceResponse Handle(const std::string& operation, const std::string& bearerToken, const engine::Json& body);
   // The same, from a caller at `sourceAddress` (cloud-server's peer): new anonymous players are
@@ -86,6 +89,8 @@ class LocalCloudService {
   void ReleaseHeldReplies();
 
   static constexpr const char* DatabaseFileName = "cloud.db";
+  // The WAL's length at which the background checkpoint copies it into the database (8 MB).
+  static constexpr int kCheckpointPages = 2000;
   static constexpr const char* AnalyticsFileName = "analytics.jsonl";
 
  private:

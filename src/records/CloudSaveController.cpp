@@ -303,16 +303,23 @@ engine::Task<void> CloudSaveController::AfterInitialisation() {
 
 engine::Task<CloudLoadResult> CloudSaveController::LoadAllFromService() {
   cloud::CloudSaveResult r = co_await cloud::CloudSave::LoadAll().Guard(this);
-  co_return CloudLoadResult{r.Ok, std::move(r.Data), std::move(r.Versions), r.Error};
+  co_return CloudLoadResult{r.Ok, std::move(r.Data), std::move(r.Versions), r.Error, {}};
 }
 
 engine::Task<CloudLoadResult> CloudSaveController::LoadKeyFromService(std::string key) {
   std::vector<std::string> keys{key};
-  auto loading = cloud::CloudSave::Load(std::move(keys));
+  // The copy the hub holds is named by its version: the service sends the text only when it moved.
+  const ServerCopy held = _serverCopies[key];
+  std::map<std::string, int64_t> heldVersions;
+  if (held.Value && held.Exact) heldVersions[key] = held.Version;
+  auto loading = cloud::CloudSave::Load(std::move(keys), std::move(heldVersions));
   cloud::CloudSaveResult r = co_await loading.Guard(this);
-  if (r.Ok)
-    if (auto it = r.Data.find(key); it != r.Data.end()) KeepServerCopy(key, it->second, r.Versions[key]);
-  co_return CloudLoadResult{r.Ok, std::move(r.Data), std::move(r.Versions), r.Error};
+  CloudLoadResult result{r.Ok, std::move(r.Data), std::move(r.Versions), r.Error, {}};
+  if (r.Ok) {
+    if (auto it = result.Data.find(key); it != result.Data.end()) KeepServerCopy(key, it->second, result.Versions[key]);
+    if (r.Unchanged.count(key) && held.Value && held.Exact) result.Unchanged[key] = held.Value;
+  }
+  co_return result;
 }
 
 void CloudSaveController::KeepServerCopy(const std::string& key, const std::string& text, int64_t version) {
@@ -322,6 +329,7 @@ void CloudSaveController::KeepServerCopy(const std::string& key, const std::stri
   auto parsed = engine::json::Parse(text);
   copy.Value = parsed ? std::make_shared<const engine::Json>(std::move(*parsed)) : nullptr;
   copy.Version = version;
+  copy.Exact = copy.Value != nullptr;
 }
 
 void CloudSaveController::HeldRecordIsServerCopy(const std::string& key) {
@@ -419,14 +427,14 @@ engine::Task<bool> CloudSaveController::SendVersioned(std::string key, std::shar
     SharedJson sent = merged ? std::make_shared<const engine::Json>(std::move(*merged)) : save->Record;
     if (repeat && known.Value && *sent == *known.Value) {
       engine::Debug::Log("{0} was already stored at version {1}", key, known.Version);
-      SavedAt(key, *save, known.Value, known.Version);
+      SavedAt(key, *save, known.Value, known.Version, known.Exact);
       co_return true;
     }
     auto saving = code->CloudCodeCloudSave(key, *sent, known.Version);
     RecordSaveOutcome out = co_await saving.Guard(this);
     bool unanswered = out.Unanswered;
     if (out.Saved) {
-      SavedAt(key, *save, sent, out.Version);
+      SavedAt(key, *save, sent, out.Version, out.AsSent);
       co_return true;
     }
     if (!unanswered && !out.Conflict) {
@@ -443,7 +451,7 @@ engine::Task<bool> CloudSaveController::SendVersioned(std::string key, std::shar
                                 key, known.Version);
       auto reading = LoadKeyFromService(key);
       CloudLoadResult fresh = co_await reading.Guard(this);
-      if (fresh.Ok && !fresh.Data.count(key)) _serverCopies[key] = ServerCopy{};
+      if (fresh.Ok && !fresh.Data.count(key) && !fresh.Unchanged.count(key)) _serverCopies[key] = ServerCopy{};
       unanswered = !fresh.Ok;
       repeat = true;
       if (!unanswered) continue;
@@ -459,13 +467,14 @@ engine::Task<bool> CloudSaveController::SendVersioned(std::string key, std::shar
 }
 
 void CloudSaveController::SavedAt(const std::string& key, const PendingSave& save, const SharedJson& sent,
-                                  int64_t version) {
+                                  int64_t version, bool exact) {
   // The same text keeps the record's own copy, so the next save of it needs no merge.
   const bool asMade = sent == save.Record || *sent == *save.Record;
   ServerCopy& kept = _serverCopies[key];
   if (!kept.Value || version >= kept.Version) {
     kept.Value = asMade ? save.Record : sent;
     kept.Version = version;
+    kept.Exact = exact;
   }
   ForgetPendingOnDisk(key, save);
   if (asMade) return;
@@ -630,6 +639,12 @@ engine::Task<CloudSpecificData> CloudSaveController::RetrieveSpecificData(std::s
   for (int tries = 0; tries < 3; ++tries) {
     auto loading = LoadKeyFromService(key);
     CloudLoadResult reply = co_await loading.Guard(this);
+    if (reply.Ok && reply.Unchanged.count(key)) {
+      // Still the copy the hub held: nothing came to parse.
+      result.Parsed = reply.Unchanged[key];
+      result.Fresh = true;
+      co_return result;
+    }
     if (reply.Ok && reply.Data.count(key)) {
       // The copy the hub keeps is this reply's text, parsed once for both.
       const ServerCopy& kept = _serverCopies[key];
@@ -650,6 +665,7 @@ engine::Task<CloudUSDRead> CloudSaveController::RetrieveUSDData(std::string key)
   for (int tries = 0; tries < 3; ++tries) {
     auto loading = LoadKeyFromService(key);
     CloudLoadResult reply = co_await loading.Guard(this);
+    if (reply.Ok && reply.Unchanged.count(key)) reply.Data[key] = reply.Unchanged[key]->dump();
     if (!reply.Ok) {
       engine::Debug::LogError("USD Data fetch error: {0}", reply.Error);
     } else if (auto it = reply.Data.find(key); it == reply.Data.end()) {

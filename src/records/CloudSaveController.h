@@ -63,6 +63,7 @@ struct PlayerInfo;
 
 // A single-key read: the map the cloud returned, or the local fallback.
 struct CloudSpecificData {
+  // The texts the reply carried (a key the service answered unchanged is in Parsed only).
   std::map<std::string, std::string> Data;
   bool Fresh = false;  // true: the server's reply; false: every try failed
   std::string Error;   // the last failure when not fresh
@@ -85,6 +86,8 @@ struct CloudLoadResult {
   std::map<std::string, std::string> Data;  // key -> stored JSON text; only keys the player has
   std::map<std::string, int64_t> Versions;  // key -> stored version
   std::string Error;
+  // Keys the service answered unchanged since the copy the hub held, with that copy.
+  std::map<std::string, std::shared_ptr<const engine::Json>> Unchanged;
 };
 
 struct CloudUSDRead {
@@ -210,7 +213,7 @@ class CloudSaveController : public engine::Component, public engine::Singleton<C
   // The held record of `key` was replaced by the server copy the hub keeps.
   void HeldRecordIsServerCopy(const std::string& key);
   engine::Task<bool> SendVersioned(std::string key, std::shared_ptr<PendingSave> save);
-  void SavedAt(const std::string& key, const PendingSave& save, const SharedJson& sent, int64_t version);
+  void SavedAt(const std::string& key, const PendingSave& save, const SharedJson& sent, int64_t version, bool exact);
   // Unanswered saves kept on disk, per player and key.
   void KeepPendingOnDisk();
   void ForgetPendingOnDisk(const std::string& key, const PendingSave& answered);
@@ -223,6 +226,9 @@ class CloudSaveController : public engine::Component, public engine::Singleton<C
   struct ServerCopy {
     SharedJson Value;
     int64_t Version = 0;
+    // Value is what the service stores at Version (read from its text, or a save it stored as
+    // sent), so a re-read may name the version instead of fetching the text again.
+    bool Exact = false;
   };
   std::map<std::string, ServerCopy> _serverCopies;
   std::optional<engine::Json> _persisted;
@@ -245,8 +251,10 @@ engine::Task<CloudRecordRead<T>> CloudSaveController::GetCloudData(std::string k
     co_return result;
   }
   result.Fresh = true;
-  if (it != data.Data.end())
-    result.Record = data.Parsed ? RecordJson::FromJson<T>(*data.Parsed, key) : RecordJson::Parse<T>(it->second, key);
+  if (data.Parsed)
+    result.Record = RecordJson::FromJson<T>(*data.Parsed, key);
+  else if (it != data.Data.end())
+    result.Record = RecordJson::Parse<T>(it->second, key);
   if (!result.Record)
     engine::Debug::LogError("Get {0} Error", recordName);
   else

@@ -29,6 +29,7 @@ struct RecordSaveOutcome {
   bool Conflict = false;
   bool Unanswered = false;
   int64_t Version = 0;
+  bool AsSent = false;  // the service stored the record exactly as it was sent
 };
 
 // The server-side functions the records call.

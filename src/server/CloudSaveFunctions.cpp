@@ -127,11 +127,14 @@ cloud::FunctionReply CloudSaveFunctions::SaveObjectData(cloud::FunctionContext& 
     return FunctionReply::StatusMessage(400, merged.Error);
   }
   const std::string text = merged.Value->dump();
+  // Whether the stored record is the one sent: then the client's copy is the stored one, and a
+  // re-read at this version needs no text.
+  const bool asSent = *merged.Value == value;
   if (!madeNew && (serverOwned ? stored && *stored == *merged.Value : storedText && *storedText == text))
-    return FunctionReply::Ok({{"statusNotification", key + " unchanged"}, {"version", version}});
+    return FunctionReply::Ok({{"statusNotification", key + " unchanged"}, {"version", version}, {"asSent", asSent}});
   if (key == CloudDataConstants::CS_PlayerBankData) LedgerBankChanges(ctx, stored, *merged.Value);
   ctx.SaveText(key, text);
-  return FunctionReply::Ok({{"statusNotification", key + " saved"}, {"version", ctx.Version(key)}});
+  return FunctionReply::Ok({{"statusNotification", key + " saved"}, {"version", ctx.Version(key)}, {"asSent", asSent}});
 }
 
 void CloudSaveFunctions::Register(cloud::FunctionRegistry& registry) {

@@ -159,6 +159,9 @@ engine::Task<RecordSaveOutcome> CloudCodeManager::CloudCodeCloudSave(std::string
   engine::Debug::Log("cloudsave set {0}", reply.statusNotification);
   out.Saved = true;
   out.Version = versionOf(r.Reply);
+  if (r.Reply.is_object())
+    if (auto asSent = r.Reply.find("asSent"); asSent != r.Reply.end() && asSent->is_boolean())
+      out.AsSent = asSent->get<bool>();
   co_return out;
 }
 

@@ -86,6 +86,41 @@ TEST_P(CloudSaveTest, KeysAndValuesNeverBecomeSql) {
   EXPECT_EQ(odd.Data["Player_Basic_Data"], hostile.dump());
 }
 
+TEST_P(CloudSaveTest, AKeyHeldAtItsStoredVersionComesBackWithoutItsText) {
+  ASSERT_TRUE(Await(Authentication::SignInAnonymously()).Ok);
+  Save("Player_Quest_Data", {{"QuestsDatas", Json::array({1})}});
+  Save("Player_Quest_Data", {{"QuestsDatas", Json::array({1, 2})}});
+  auto first = Await(CloudSave::Load({"Player_Quest_Data"}));
+  ASSERT_TRUE(first.Ok) << first.Error;
+  const int64_t stored = first.Versions["Player_Quest_Data"];
+  ASSERT_GT(stored, 1);
+  struct Row {
+    const char* What;
+    std::map<std::string, int64_t> Held;
+    bool Text;
+  };
+  const Row rows[] = {
+      {"held at the stored version", {{"Player_Quest_Data", stored}}, false},
+      {"held at an older version", {{"Player_Quest_Data", stored - 1}}, true},
+      {"held at a version ahead of the store", {{"Player_Quest_Data", stored + 1}}, true},
+      {"another key held", {{"Player_Shop_Data", stored}}, true},
+      {"nothing held", {}, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.What);
+    auto r = Await(CloudSave::Load({"Player_Quest_Data", "Player_Shop_Data"}, row.Held));
+    ASSERT_TRUE(r.Ok) << r.Error;
+    EXPECT_TRUE(r.Has("Player_Quest_Data"));
+    EXPECT_FALSE(r.Has("Player_Shop_Data")) << "a key the player lacks stays absent, held or not";
+    EXPECT_EQ(r.Versions["Player_Quest_Data"], stored);
+    EXPECT_EQ(r.Unchanged.count("Player_Quest_Data"), row.Text ? 0u : 1u);
+    if (row.Text)
+      EXPECT_EQ(r.Data["Player_Quest_Data"], R"({"QuestsDatas":[1,2]})");
+    else
+      EXPECT_EQ(r.Data.count("Player_Quest_Data"), 0u);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, CloudSaveTest, ::testing::Values(BackendKind::Local, BackendKind::Http),
                          testsupport::RowName());
 

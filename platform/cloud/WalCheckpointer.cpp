@@ -1,0 +1,83 @@
+#include "platform/cloud/WalCheckpointer.h"
+
+#include <pthread.h>
+#include <signal.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/engine/Debug.h"
+
+namespace cloud {
+
+WalCheckpointer::WalCheckpointer(std::filesystem::path path, int pages)
+    : _path(std::move(path)), _pages(pages < 1 ? 1 : pages) {
+  // The thread takes no signal: a program's stop signals go to the thread that waits for them.
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &before);
+  _thread = std::thread([this] { Run(); });
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+WalCheckpointer::~WalCheckpointer() {
+  {
+    std::lock_guard lock(_mutex);
+    _stop = true;
+  }
+  _wake.notify_all();
+  _thread.join();
+}
+
+void WalCheckpointer::Committed(int walPages) {
+  if (walPages < _pages) return;
+  {
+    std::lock_guard lock(_mutex);
+    if (_due) return;
+    _due = true;
+  }
+  _wake.notify_one();
+}
+
+int64_t WalCheckpointer::Done() const {
+  std::lock_guard lock(_mutex);
+  return _done;
+}
+
+double WalCheckpointer::LongestSeconds() const {
+  std::lock_guard lock(_mutex);
+  return _longest;
+}
+
+void WalCheckpointer::Run() {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(_path.string().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    engine::Debug::LogError("The WAL checkpoints of {0} stay in the commits: {1}", _path.filename().string(),
+                            db ? sqlite3_errmsg(db) : "out of memory");
+    sqlite3_close(db);
+    return;
+  }
+  // Its own connection must not checkpoint on its own commits either (it makes none).
+  sqlite3_wal_autocheckpoint(db, 0);
+  for (;;) {
+    {
+      std::unique_lock lock(_mutex);
+      _wake.wait(lock, [&] { return _due || _stop; });
+      if (_stop) break;
+    }
+    int logged = 0, copied = 0;
+    auto began = std::chrono::steady_clock::now();
+    int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+      engine::Debug::LogWarning("WAL checkpoint of {0} failed: {1}", _path.filename().string(), sqlite3_errmsg(db));
+    std::lock_guard lock(_mutex);
+    _due = false;
+    ++_done;
+    _longest = std::max(_longest, took);
+  }
+  sqlite3_close(db);
+}
+
+}  // namespace cloud
