@@ -205,6 +205,21 @@ int RunPiggyWheel(const Options& o) {
       std::printf("Service's pick: %s (%s)\n", engine::EnumToString(wheel->Reward()).c_str(),
                   wheel->State().Result.c_str());
       wheel->ClaimButtonPressed();
+      // The panel counts the won item's value up from what it showed; each step as it is drawn.
+      std::string steps, last;
+      GameApp::Pump(
+          [panel, &steps, &last] {
+            const PiggyBankManager::View& v = panel->State();
+            const std::string shown = v.Pulsing == PiggyBankManager::Pulse::HammerCount     ? v.HammerCount
+                                      : v.Pulsing == PiggyBankManager::Pulse::Limit         ? v.Limit
+                                      : v.Pulsing == PiggyBankManager::Pulse::Multiplier    ? v.Multiplier
+                                      : v.Pulsing == PiggyBankManager::Pulse::RemainingTime ? "(time left pulses)"
+                                                                                            : std::string();
+            if (!shown.empty() && shown != last) steps += (steps.empty() ? "" : ", ") + (last = shown);
+            return !panel->IsEffectRunning();
+          },
+          60);
+      std::printf("Panel count-up: %s\n", steps.empty() ? "none" : steps.c_str());
     } else {
       std::printf("No spin: %s\n", wheel->State().Warning.c_str());
     }

@@ -12,7 +12,6 @@
 #include "heroes/Player.h"
 #include "heroes/PlayerNetworkObject.h"
 #include "heroes/PlayerStateMachine.h"
-#include "match/CameraController.h"
 #include "match/GameManager.h"
 #include "match/InGamePlayersProgress.h"
 #include "match/MainApp.h"
@@ -32,8 +31,7 @@ void EnemyTestManager::InstallSceneBuilder() {
     engine::GameObject* go = engine::GameObject::Create("EnemyTestManager");
     go->AddComponent<net::NetworkObject>();
     go->AddComponent<EnemyTestManager>();
-    // The scene's own camera: the match's rig stands still and the test camera follows the hero.
-    if (CameraController* rig = CameraController::Instance()) rig->SetEnabled(false);
+    // The scene's own camera follows the hero; it places the main camera after the match's rig.
     if (engine::Camera* main = engine::Camera::Main()) main->GetGameObject().AddComponent<TestSceneCameraController>();
   };
 }

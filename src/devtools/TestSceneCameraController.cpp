@@ -20,7 +20,10 @@ void TestSceneCameraController::Awake() {
   if (engine::Camera* main = engine::Camera::Main()) main->SetOrthographic(true);
 }
 
-void TestSceneCameraController::Start() { FindHero(); }
+void TestSceneCameraController::Start() {
+  _position = GetTransform().GetPosition();
+  FindHero();
+}
 
 void TestSceneCameraController::FindHero() {
   if (PlayerTransform) return;
@@ -33,8 +36,11 @@ void TestSceneCameraController::LateUpdate() {
   if (!PlayerTransform) return;
   const engine::Vector3 hero = PlayerTransform->GetPosition();
   CamPosition = hero + engine::Vector3{CamTransformXDifference, CamTransformYDifference, CamTransformZDifference};
+  // Eased from where this camera put itself: the match's rig moves the main camera in its own late
+  // update, and this one comes after it.
+  _position = Step(_position, CamPosition, engine::Time::DeltaTime(), CamSpeed);
   engine::Transform& self = GetTransform();
-  self.SetPosition(Step(self.GetPosition(), CamPosition, engine::Time::DeltaTime(), CamSpeed));
+  self.SetPosition(_position);
   self.LookAt(hero);
 }
 

@@ -2,7 +2,8 @@
 // The enemy test scene's camera: orthographic, following the first hero of the scene (looked for
 // again while there is none: it spawns after the scene starts and the hero switch replaces it) from a fixed
 // offset, easing toward it by the frame time x CamSpeed (at most the whole way) after each frame's
-// updates, and looking at it. The match's own camera rig stands still in that scene.
+// updates, and looking at it. It eases from where it last put the camera, so the match's camera rig
+// (whose late update comes first) does not move it.
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -34,6 +35,8 @@ class TestSceneCameraController : public engine::Component {
 
  private:
   void FindHero();
+
+  engine::Vector3 _position{};
 
   static inline engine::Ref<TestSceneCameraController> _instance;
 };

@@ -1,6 +1,6 @@
 // The enemy test scene's camera: orthographic from its creation, easing toward the hero's position
 // plus its offset by the frame time x speed (never past it), looking at the hero; in the scene
-// itself it follows the spawned hero while the match's camera rig stands still.
+// itself it follows the spawned hero although the match's camera rig moves the main camera too.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -83,14 +83,14 @@ TEST_F(TestSceneCameraTest, FollowsTheHeroFromItsOffsetAndLooksAtIt) {
 namespace matchtest {
 namespace {
 
-TEST_F(MatchFixture, TheEnemyTestSceneCameraFollowsTheSpawnedHeroAndTheRigStandsStill) {
+TEST_F(MatchFixture, TheEnemyTestSceneCameraFollowsTheSpawnedHeroWhateverTheRigDoes) {
   SetPlayer(true, 5, 5);
   StartMatch(Enums::GameMode::AdvancedTry);
   ASSERT_TRUE(RunUntil([&] { return Heroes().size() == 1; }, 5));
   TestSceneCameraController* follow = TestSceneCameraController::Instance();
   ASSERT_NE(follow, nullptr);
   ASSERT_NE(CameraController::Instance(), nullptr);
-  EXPECT_FALSE(CameraController::Instance()->IsEnabled());
+  EXPECT_EQ(&follow->GetGameObject(), &engine::Camera::Main()->GetGameObject());
   RunFor(5);
   ASSERT_TRUE(follow->PlayerTransform);
   EXPECT_EQ(follow->PlayerTransform.Get(), &Heroes().front()->PlayerTransform());
