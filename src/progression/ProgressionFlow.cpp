@@ -43,12 +43,12 @@ void ProgressionFlow::Awake() {
   _requests += CloudCodeManager::OnTrophyRoadRewardGranted.Subscribe(
       this, [](const std::vector<SingleReward>& credited, int step) {
         SingleRewardContent shown;
-        const SingleRewardContent* step_ =
+        const SingleRewardContent* remoteStep =
             RemoteConfigDataManager::Instance()
                 ? RemoteConfigDataManager::Instance()->GetTrophyPathData().GetPathReward(step)
                 : nullptr;
-        shown.RewardContentType = step_ ? step_->RewardContentType : Enums::RewardContentType::Box;
-        shown.Name = step_ ? step_->Name : std::string();
+        shown.RewardContentType = remoteStep ? remoteStep->RewardContentType : Enums::RewardContentType::Box;
+        shown.Name = remoteStep ? remoteStep->Name : std::string();
         shown.Reward = credited;
         RewardManager::Ensure()->AnimateResponseReward(shown, RewardManager::RewardSource::TROPHYROAD, -1);
       });

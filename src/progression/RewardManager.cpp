@@ -251,10 +251,10 @@ const RewardManager::GrantAnswer* RewardManager::AnswerFor(const std::string& gr
 }
 
 void RewardManager::NoteAnswer(const std::string& grantKey, GrantAnswer answer) {
-  constexpr size_t Kept = 8;
-  std::erase_if(_answers, [&](const auto& kept) { return kept.first == grantKey; });
+  constexpr size_t kept = 8;
+  std::erase_if(_answers, [&](const auto& entry) { return entry.first == grantKey; });
   _answers.emplace_back(grantKey, std::move(answer));
-  if (_answers.size() > Kept) _answers.erase(_answers.begin());
+  if (_answers.size() > kept) _answers.erase(_answers.begin());
   OnGrantAnswered.Raise(grantKey);
 }
 

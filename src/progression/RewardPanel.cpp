@@ -180,8 +180,8 @@ engine::Routine RewardPanel::ChestOpening() {
   view.NextEnabled = false;
   Apply(view);
   // The reveal comes 0.1 s in, while the tiles fly out one every 0.075 s; each lands 0.8 s later.
-  constexpr float RevealAfter = 0.1f;
-  co_await engine::WaitForSeconds(RevealAfter);
+  constexpr float revealAfter = 0.1f;
+  co_await engine::WaitForSeconds(revealAfter);
   view = _view;
   Reveal(view);
   view.Opened = static_cast<int>(view.Tiles.size());
@@ -189,7 +189,7 @@ engine::Routine RewardPanel::ChestOpening() {
   view.SkipEnabled = true;
   Apply(view);
   const float lastLands = TileDelay * static_cast<float>(_view.Tiles.size()) + TileFlight;
-  co_await engine::WaitForSeconds(std::max(0.0f, lastLands - RevealAfter));
+  co_await engine::WaitForSeconds(std::max(0.0f, lastLands - revealAfter));
   view = _view;
   view.NextEnabled = true;
   Apply(view);

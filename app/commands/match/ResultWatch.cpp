@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -21,6 +22,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Json.h"
+#include "progression/ChestRewardUI.h"
 #include "progression/RewardManager.h"
 #include "progression/RewardPanel.h"
 #include "records/CloudSaveController.h"
@@ -129,14 +131,26 @@ class ResultWatch : public MatchWatch {
     const std::string matchId = ResultServer::MatchId();
     if (!_built) ResultPanels::Open(EndTypeOfBanner());
     RewardManager* rewards = RewardManager::Instance();
+    bool rewardPanelSeen = false;
     engine::Engine::RunUntil(
         [&] {
           if (rewards && rewards->IsChestPanelOpen()) {
-            run.Log.Add("autopilot opens the end-of-match chest");
+            run.Log.Add(std::string("chest panel shown (chest picture ") +
+                        (rewards->ChestPanel()->State().ChestPictureShown ? "on" : "off") +
+                        "); autopilot presses its claim");
             rewards->ChestOpen();
           }
           if (rewards && rewards->IsRewardPanelOpen()) {
             RewardPanel* panel = rewards->Panel();
+            if (!std::exchange(rewardPanelSeen, true)) {
+              std::string tiles;
+              for (const RewardPanel::Tile& t : panel->State().Tiles)
+                tiles += (tiles.empty() ? "" : ", ") + (t.Name.empty() ? std::to_string(int(t.Type)) : t.Name) + " " +
+                         t.Value;
+              run.Log.Add(fmt::format("reward panel shown: {} (skin {}), tiles: {}",
+                                      panel->State().ChestShown ? "a chest" : "a card", panel->State().ChestIndex,
+                                      tiles));
+            }
             if (panel->State().ChestOpenShown) {
               run.Log.Add("autopilot opens the chest of the reward panel");
               panel->ChestOpenAnimated();
