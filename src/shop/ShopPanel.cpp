@@ -1,5 +1,7 @@
 #include "shop/ShopPanel.h"
 
+#include <algorithm>
+
 #include "common/Utilities.h"
 #include "services/RemoteConfigDataManager.h"
 #include "shop/OfferManager.h"
@@ -110,9 +112,9 @@ void ShopPanel::Show(const ShopModel& model) {
     // One view per listing of the type among the visible sections.
     const auto listed = std::count(visible.begin(), visible.end(), section.Type);
     for (long i = 0; i < std::max<long>(1, listed); ++i) {
-      ShopContentUI* ui_view = ShopContentUI::Create(_parts.Sections->GetTransform());
-      ui_view->Initialize(section, ui);
-      _sections.push_back(ui_view);
+      ShopContentUI* sectionView = ShopContentUI::Create(_parts.Sections->GetTransform());
+      sectionView->Initialize(section, ui);
+      _sections.push_back(sectionView);
       view.Sections.push_back(section.Type);
     }
   }
