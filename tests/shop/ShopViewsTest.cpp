@@ -280,6 +280,31 @@ TEST_F(ShopViewsTest, ThePageShowsTheVisibleSectionsAndTheDailyCountdownRunsToAR
   EXPECT_EQ(next->State().TimeText, "SHOP_DAILY_TIME 23h 59m");
 }
 
+TEST_F(ShopViewsTest, ThePremiumWheelCardShowsOnceTheFeaturesArePastTheirBlockAndCountsByTheMinute) {
+  Start();
+  RemoteConfigDataManager* remote = RemoteConfigDataManager::Instance();
+  remote->GameConfigData.InitialFeaturesBlockDuration = 0;
+  remote->GameConfigData.GromWheelDisabled = false;
+  engine::DateTime::SetUtcStart(engine::DateTime::FromParts(2027, 2, 10, 12, 0, 30));
+  Await(Flow->Build());
+  ShopContentUI* wheel = SectionView(Section::PremiumWheel);
+  ASSERT_NE(wheel, nullptr);
+  ASSERT_TRUE(wheel->State().Special);
+  EXPECT_FALSE(wheel->State().Special->ButtonActs);
+  // Half a minute past noon: 11 hours 59 minutes of premium play are left until midnight.
+  const double t0 = engine::Time::GameTime();
+  auto texts = [wheel] { return wheel->State().Special->Texts.front(); };
+  EXPECT_EQ(texts(), "11 h 59 m");
+  testsupport::PanelFixture::RunTo(t0 + 59.0);
+  EXPECT_EQ(texts(), "11 h 59 m") << "written once a minute";
+  testsupport::PanelFixture::RunTo(t0 + 61.0);
+  EXPECT_EQ(texts(), "11 h 58 m");
+  // A new account within the block does not see the section.
+  remote->GameConfigData.InitialFeaturesBlockDuration = 1000000000;
+  Await(Flow->Build());
+  EXPECT_EQ(SectionView(Section::PremiumWheel), nullptr);
+}
+
 TEST_F(ShopViewsTest, APricedCardGoesThroughTheConfirmPanelAndShowsTheServicesGrant) {
   Start();
   Fund(Enums::RewardType::Gold, 1000);
