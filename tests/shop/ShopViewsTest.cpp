@@ -504,8 +504,10 @@ TEST_F(ShopViewsTest, TheHeroOfferLendsBeforeAMatchAndSellsAfterOne) {
     EXPECT_TRUE(o.Granted) << o.Message;
   });
   ASSERT_TRUE(offer->GetParts().Buy->Click());
+  const engine::Ref<RewardedHeroOffer> held = offer;
   ASSERT_TRUE(recordstest::PumpUntil([&answers] { return answers > 0; }));
-  EXPECT_FALSE(offer->State().Shown) << "the purchase closes the offer";
+  // The manager removes a closed offer: gone, or at least no longer shown.
+  EXPECT_TRUE(!held || !held->State().Shown) << "the purchase closes the offer";
   EXPECT_EQ(plays, 1) << "the after-match offer starts nothing";
   EXPECT_EQ(Count("offer_claim"), 1);
   for (const auto& line : Lines())
