@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/Utilities.h"
+#include "records/CloudSaveController.h"
 #include "services/RemoteConfigDataManager.h"
 #include "shop/OfferManager.h"
 #include "shop/Requests.h"
@@ -82,7 +83,15 @@ std::optional<float> ShopPanel::ScrollValueOf(const std::vector<Enums::ShopConte
   return std::nullopt;
 }
 
+void ShopPanel::Start() {
+  // The page builds once the player's records are there, and again at every load of them.
+  CloudSaveController* hub = CloudSaveController::Instance();
+  if (hub && hub->IsLoadedData) ShopRequests::OnShopRefreshRequested.Raise();
+}
+
 void ShopPanel::OnEnable() {
+  _subscriptions +=
+      CloudSaveController::OnCloudSaveDataLoaded.Subscribe(this, [] { ShopRequests::OnShopRefreshRequested.Raise(); });
   _subscriptions += ShopFlow::OnShopBuilt.Subscribe(this, [this](const ShopModel& model) { Show(model); });
   _subscriptions += ShopFlow::NotificationControl.Subscribe(this, [this](int badge) {
     View view = _view;

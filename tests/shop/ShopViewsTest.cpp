@@ -184,7 +184,11 @@ class ShopViewsTest : public recordstest::AnalyticsFixture {
     OfferManager::CreateDefault();
     Flow = ShopFlow::CreateDefault();
     Canvas = engine::GameObject::Create("Canvas");
+    int builds = 0;
+    auto built = ShopFlow::OnShopBuilt.Subscribe([&builds](const ShopModel&) { ++builds; });
     Page = ShopPanel::Create(Canvas->GetTransform());
+    // The page asks for its own build when it starts with the records loaded.
+    ASSERT_TRUE(recordstest::PumpUntil([&builds] { return builds > 0; }));
     SinkStart = cloud::AnalyticsSink::SizeOf(SinkPath());
   }
   void TearDown() override {
