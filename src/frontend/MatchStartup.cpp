@@ -24,6 +24,7 @@
 #include "progression/RewardManager.h"
 #include "shop/AdManager.h"
 #include "shop/OfferManager.h"
+#include "shop/ShopFlow.h"
 #include "sound/SoundManager.h"
 #include "wallet/USDResetInfoPanel.h"
 #include "wallet/WalletStartup.h"
@@ -59,6 +60,8 @@ void MatchStartup::CreateLongLivedObjects() {
   });
   OfferManager::CreateDefault();
   AdManager::CreateDefault();
+  // The shop's calls: card presses, the ladder, the hero offer's lending, the piggy wheel's cards.
+  ShopFlow::CreateDefault();
   GromWheel::CreateDefault();
   SceneChangeController::CreateDefault();
   SceneChangeController::WaitPanelDisable = [] {

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "common/Utilities.h"
+#include "platform/engine/DateTime.h"
+#include "progression/GromWheel.h"
 #include "services/TextLocalizationManager.h"
 #include "shop/Requests.h"
 #include "shop/SingleShopItem.h"
@@ -68,6 +70,7 @@ void ShopContentUI::Initialize(const ShopSectionModel& section, const ShopConten
   Apply(view);
   // Without a time from the service (its read failed) the section shows no countdown.
   if (_remaining > 0 && view.Shown) StartCoroutine(Countdown());
+  if (view.Shown && view.Special && view.Special->Kind == "PremiumWheelPurchase") StartCoroutine(PremiumTime());
 }
 
 engine::Routine ShopContentUI::Countdown() {
@@ -84,6 +87,17 @@ engine::Routine ShopContentUI::Countdown() {
   Apply(view);
   // The period ended while the shop is open: the flow builds it again and a new countdown starts.
   ShopRequests::OnShopRefreshRequested.Raise();
+}
+
+engine::Routine ShopContentUI::PremiumTime() {
+  while (true) {
+    View view = _view;
+    if (view.Special && !view.Special->Texts.empty())
+      view.Special->Texts.front() =
+          GromWheel::SpinTimeText(GromWheel::RemainingPremiumTime(engine::DateTime::UtcNow()));
+    Apply(view);
+    co_await engine::WaitForSeconds{60.0f};
+  }
 }
 
 void ShopContentUI::Apply(const View& view) {

@@ -2,7 +2,8 @@
 // One section of the Shop page: its title, its rows of cards (LineCreateCount a row), or the special
 // card of NoAds, SeasonPass and PremiumWheel, and for the Daily section the countdown to its next
 // refresh, once a second. When the countdown runs out the section asks for the shop to be built
-// again (ShopRequests::OnShopRefreshRequested); the flow's build brings the cards back.
+// again (ShopRequests::OnShopRefreshRequested); the flow's build brings the cards back. The
+// premium-wheel card rewrites its time left once a minute.
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +53,8 @@ class ShopContentUI : public engine::Component {
 
  private:
   engine::Routine Countdown();
+  // The premium-wheel card's time left, once a minute while the view is active.
+  engine::Routine PremiumTime();
   void Apply(const View& view);
 
   Parts _parts;

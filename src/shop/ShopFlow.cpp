@@ -163,7 +163,7 @@ void ShopFlow::OnEnable() {
   _subscriptions += ShopRequests::OnLadderClaimRequested.Subscribe(this, [this](int) { ClaimLadderStep(); });
   _subscriptions += ShopRequests::OnConfirmRequested.Subscribe(
       this, [](Section section, const std::string& key, int index) { ConfirmOpened(section, key, index); });
-  _subscriptions += ShopRequests::OnShopRefreshRequested.Subscribe(this, [this] { Build(); });
+  _subscriptions += ShopRequests::OnShopRefreshRequested.Subscribe(this, [this] { RequestBuild(); });
   _subscriptions += ShopRequests::OnShopOpened.Subscribe(this, [](bool claimable) {
     // The deal list is not reported yet: a fixed text stands in for it.
     if (GromvarAnalyticsController* product = CloudAnalyticsController::Product())
@@ -180,6 +180,25 @@ void ShopFlow::OnEnable() {
   _subscriptions += ShopRequests::OnLadderOpened.Subscribe(this, [](bool claimable) {
     if (GromvarAnalyticsController* product = CloudAnalyticsController::Product()) product->FreeRewardsOpen(claimable);
   });
+}
+
+void ShopFlow::RequestBuild() {
+  // One build at a time: a request while one runs builds once more after it.
+  if (_building) {
+    _buildAgain = true;
+    return;
+  }
+  RunRequestedBuilds();
+}
+
+engine::Task<void> ShopFlow::RunRequestedBuilds() {
+  _building = true;
+  do {
+    _buildAgain = false;
+    auto build = Build();
+    co_await build.Guard(this);
+  } while (_buildAgain);
+  _building = false;
 }
 
 void ShopFlow::LendHero(int heroId, bool rewarded) {

@@ -140,6 +140,9 @@ class ShopFlow : public engine::Component, public engine::Singleton<ShopFlow> {
 
  private:
   // The confirm panel opened for a card: "shop_deal_claim" with the card's item.
+  // A build asked for by a view (the page's start, a records load, a countdown's end).
+  void RequestBuild();
+  engine::Task<void> RunRequestedBuilds();
   // Lends a hero for the next match: the player's own one kept in "RewardedHeroLast".
   static void LendHero(int heroId, bool rewarded);
   static void ConfirmOpened(Enums::ShopContentType section, const std::string& key, int index);
@@ -148,5 +151,7 @@ class ShopFlow : public engine::Component, public engine::Singleton<ShopFlow> {
 
   ShopModel _model;
   LadderModel _ladder;
+  bool _building = false;
+  bool _buildAgain = false;
   engine::Subscriptions _subscriptions;
 };

@@ -1,6 +1,9 @@
 #include "shop/ShopPanel.h"
 
+#include <algorithm>
+
 #include "common/Utilities.h"
+#include "records/CloudSaveController.h"
 #include "services/RemoteConfigDataManager.h"
 #include "shop/OfferManager.h"
 #include "shop/Requests.h"
@@ -80,7 +83,15 @@ std::optional<float> ShopPanel::ScrollValueOf(const std::vector<Enums::ShopConte
   return std::nullopt;
 }
 
+void ShopPanel::Start() {
+  // The page builds once the player's records are there, and again at every load of them.
+  CloudSaveController* hub = CloudSaveController::Instance();
+  if (hub && hub->IsLoadedData) ShopRequests::OnShopRefreshRequested.Raise();
+}
+
 void ShopPanel::OnEnable() {
+  _subscriptions +=
+      CloudSaveController::OnCloudSaveDataLoaded.Subscribe(this, [] { ShopRequests::OnShopRefreshRequested.Raise(); });
   _subscriptions += ShopFlow::OnShopBuilt.Subscribe(this, [this](const ShopModel& model) { Show(model); });
   _subscriptions += ShopFlow::NotificationControl.Subscribe(this, [this](int badge) {
     View view = _view;
@@ -110,9 +121,9 @@ void ShopPanel::Show(const ShopModel& model) {
     // One view per listing of the type among the visible sections.
     const auto listed = std::count(visible.begin(), visible.end(), section.Type);
     for (long i = 0; i < std::max<long>(1, listed); ++i) {
-      ShopContentUI* ui_view = ShopContentUI::Create(_parts.Sections->GetTransform());
-      ui_view->Initialize(section, ui);
-      _sections.push_back(ui_view);
+      ShopContentUI* sectionView = ShopContentUI::Create(_parts.Sections->GetTransform());
+      sectionView->Initialize(section, ui);
+      _sections.push_back(sectionView);
       view.Sections.push_back(section.Type);
     }
   }

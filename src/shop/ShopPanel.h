@@ -2,7 +2,8 @@
 // The Shop page: one section view per visible section of the flow's last build, in screen order
 // (a type listed twice gets two views), the badge of free cards still to be claimed, and the
 // confirm panel. It listens to the flow (ShopFlow::OnShopBuilt, NotificationControl) and never
-// builds, pays or saves itself. Opening the Shop tab asks for "shop_open".
+// pays or saves itself: it asks for a build when it starts with the records loaded and at every
+// records load. Opening the Shop tab asks for "shop_open".
 #include <string>
 #include <vector>
 
@@ -82,6 +83,7 @@ class ShopPanel : public engine::Component, public engine::Singleton<ShopPanel> 
 
  protected:
   void Awake() override { ClaimInstance(this); }
+  void Start() override;
   void OnEnable() override;
   void OnDisable() override { _subscriptions.Clear(); }
   void OnDestroy() override { ReleaseInstance(this); }

@@ -184,7 +184,11 @@ class ShopViewsTest : public recordstest::AnalyticsFixture {
     OfferManager::CreateDefault();
     Flow = ShopFlow::CreateDefault();
     Canvas = engine::GameObject::Create("Canvas");
+    int builds = 0;
+    auto built = ShopFlow::OnShopBuilt.Subscribe([&builds](const ShopModel&) { ++builds; });
     Page = ShopPanel::Create(Canvas->GetTransform());
+    // The page asks for its own build when it starts with the records loaded.
+    ASSERT_TRUE(recordstest::PumpUntil([&builds] { return builds > 0; }));
     SinkStart = cloud::AnalyticsSink::SizeOf(SinkPath());
   }
   void TearDown() override {
@@ -278,6 +282,31 @@ TEST_F(ShopViewsTest, ThePageShowsTheVisibleSectionsAndTheDailyCountdownRunsToAR
   EXPECT_EQ(next->State().TimeText, "SHOP_DAILY_TIME ");
   testsupport::PanelFixture::RunTo(engine::Time::GameTime() + 1.0);
   EXPECT_EQ(next->State().TimeText, "SHOP_DAILY_TIME 23h 59m");
+}
+
+TEST_F(ShopViewsTest, ThePremiumWheelCardShowsOnceTheFeaturesArePastTheirBlockAndCountsByTheMinute) {
+  Start();
+  RemoteConfigDataManager* remote = RemoteConfigDataManager::Instance();
+  remote->GameConfigData.InitialFeaturesBlockDuration = 0;
+  remote->GameConfigData.GromWheelDisabled = false;
+  engine::DateTime::SetUtcStart(engine::DateTime::FromParts(2027, 2, 10, 12, 0, 30));
+  Await(Flow->Build());
+  ShopContentUI* wheel = SectionView(Section::PremiumWheel);
+  ASSERT_NE(wheel, nullptr);
+  ASSERT_TRUE(wheel->State().Special);
+  EXPECT_FALSE(wheel->State().Special->ButtonActs);
+  // Half a minute past noon: 11 hours 59 minutes of premium play are left until midnight.
+  const double t0 = engine::Time::GameTime();
+  auto texts = [wheel] { return wheel->State().Special->Texts.front(); };
+  EXPECT_EQ(texts(), "11 h 59 m");
+  testsupport::PanelFixture::RunTo(t0 + 59.0);
+  EXPECT_EQ(texts(), "11 h 59 m") << "written once a minute";
+  testsupport::PanelFixture::RunTo(t0 + 61.0);
+  EXPECT_EQ(texts(), "11 h 58 m");
+  // A new account within the block does not see the section.
+  remote->GameConfigData.InitialFeaturesBlockDuration = 1000000000;
+  Await(Flow->Build());
+  EXPECT_EQ(SectionView(Section::PremiumWheel), nullptr);
 }
 
 TEST_F(ShopViewsTest, APricedCardGoesThroughTheConfirmPanelAndShowsTheServicesGrant) {
@@ -479,8 +508,10 @@ TEST_F(ShopViewsTest, TheHeroOfferLendsBeforeAMatchAndSellsAfterOne) {
     EXPECT_TRUE(o.Granted) << o.Message;
   });
   ASSERT_TRUE(offer->GetParts().Buy->Click());
+  const engine::Ref<RewardedHeroOffer> held = offer;
   ASSERT_TRUE(recordstest::PumpUntil([&answers] { return answers > 0; }));
-  EXPECT_FALSE(offer->State().Shown) << "the purchase closes the offer";
+  // The manager removes a closed offer: gone, or at least no longer shown.
+  EXPECT_TRUE(!held || !held->State().Shown) << "the purchase closes the offer";
   EXPECT_EQ(plays, 1) << "the after-match offer starts nothing";
   EXPECT_EQ(Count("offer_claim"), 1);
   for (const auto& line : Lines())
