@@ -1,8 +1,12 @@
 #pragma once
-// A UI image: a sprite by content id, a fill amount in [0, 1] and a colour.
+// A UI image: a sprite by content id, a fill amount in [0, 1], a colour, its own copy of a material
+// with the offset each of its textures is drawn at (never wrapped: the texture repeats; a scrolling
+// texture moves it), and whether its sprite is drawn as the sprite's own mesh.
+#include <map>
 #include <string>
 
 #include "platform/engine/Graphic.h"
+#include "platform/engine/Material.h"
 
 namespace engine {
 
@@ -12,10 +16,23 @@ class Image : public Graphic {
   void SetSprite(std::string spriteId) { _sprite = std::move(spriteId); }
   float GetFillAmount() const { return _fillAmount; }
   void SetFillAmount(float f);
+  Material& GetMaterial() { return _material; }
+  const Material& GetMaterial() const { return _material; }
+  void SetTextureOffset(const std::string& property, const Vector2& offset) { _textureOffsets[property] = offset; }
+  // The offset of a texture property, (0, 0) when none was set.
+  Vector2 GetTextureOffset(const std::string& property) const {
+    auto it = _textureOffsets.find(property);
+    return it == _textureOffsets.end() ? Vector2{} : it->second;
+  }
+  bool UseSpriteMesh() const { return _useSpriteMesh; }
+  void SetUseSpriteMesh(bool v) { _useSpriteMesh = v; }
 
  private:
   std::string _sprite;
   float _fillAmount = 1;
+  Material _material;
+  std::map<std::string, Vector2> _textureOffsets;
+  bool _useSpriteMesh = false;
 };
 
 }  // namespace engine
