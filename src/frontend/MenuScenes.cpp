@@ -13,6 +13,7 @@
 #include "frontend/HeroPanelController.h"
 #include "frontend/HomePanelController.h"
 #include "frontend/LeaderboardManager.h"
+#include "frontend/MainMenuCharacterRotator.h"
 #include "frontend/MainMenuUIManager.h"
 #include "frontend/Profile.h"
 #include "frontend/RateUs.h"
@@ -159,6 +160,8 @@ void MenuScenes::BuildMainMenu() {
   engine::GameObject* top = Child(root, "TopPanels");
   engine::GameObject* pages = Child(root, "Pages");
   engine::GameObject* heroModel = Child(root, "HomeHeroModel");
+  heroModel->GetTransform().SetLocalEulerAngles({0, MainMenuCharacterRotator::StartYaw, 0});
+  root->AddComponent<MainMenuCharacterRotator>()->Wire(heroModel);
 
   engine::GameObject* barObject = Child(root, "BottomBar");
   barObject->AddComponent<engine::CanvasGroup>();
