@@ -1,7 +1,8 @@
 // The app's start: the first scene "Initialize" through the start-up chain to a settled "MainMenu"
 // for a returning player (the records stored by an earlier run), on the embedded service and over
 // loopback HTTP; and a new player's start up to the intro match's hand-over. Frames are stepped as
-// fast as the answers come. Reported per run: wall milliseconds (median, p99) and the peak RSS.
+// fast as the answers come, or at the app's own pace (the game's clock, held to the wall only while
+// I/O is out). Reported per run: wall milliseconds (median, p99) and the peak RSS.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -38,12 +39,12 @@ bool InIntroHandOver() {
 }
 
 // One launch on `dataDir`: the wall milliseconds from the first scene to `reached`, or -1.
-double Launch(const fs::path& dataDir, const std::function<bool()>& reached) {
+double Launch(const fs::path& dataDir, const std::function<bool()>& reached, PumpPace pace = PumpPace::Frames) {
   engine::Engine::Reset();
   BootSpec spec;
   spec.DataDir = dataDir.string();
   spec.Silent = true;
-  spec.Pace = PumpPace::Frames;
+  spec.Pace = pace;
   spec.Until = BootSpec::Stage::Content;
   std::string error;
   if (!GameApp::Boot(spec, error)) return -1;
@@ -95,6 +96,23 @@ void BM_ReturningPlayerToMainMenu(benchmark::State& state) {
   fs::remove_all(dir, ec);
 }
 BENCHMARK(BM_ReturningPlayerToMainMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same launch at the pace the `game` program steps at.
+void BM_ReturningPlayerToMainMenuAtAppPace(benchmark::State& state) {
+  const fs::path dir = ReturningPlayer("startup-bench-app");
+  if (dir.empty()) return state.SkipWithError("the returning player could not be made");
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const double t = Launch(dir, MenuSettled, PumpPace::Wall);
+    if (t < 0) return state.SkipWithError("the main menu did not settle");
+    ms.push_back(t);
+    state.SetIterationTime(t / 1000);
+  }
+  Report(state, ms);
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_ReturningPlayerToMainMenuAtAppPace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_ReturningPlayerToMainMenuOverLoopback(benchmark::State& state) {
   const fs::path dir = ReturningPlayer("startup-bench-loopback");

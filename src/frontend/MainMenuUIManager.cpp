@@ -3,6 +3,7 @@
 #include "common/Utilities.h"
 #include "frontend/BottomBarControl.h"
 #include "frontend/GromButton.h"
+#include "frontend/MainMenuCharacterRotator.h"
 #include "frontend/SimulatedLoadingBar.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Transform.h"
@@ -66,12 +67,20 @@ void MainMenuUIManager::ScaleFrame(float scale) {
   if (_bottomBarControl) _bottomBarControl->GetTransform().SetLocalScale(s);
 }
 
+void MainMenuUIManager::ShowHeroModel(bool shown) {
+  // Through the turntable when there is one, so its own view stays true.
+  if (MainMenuCharacterRotator* rotator = MainMenuCharacterRotator::Instance())
+    rotator->PlayerSetActive(shown);
+  else if (_homeHeroModel)
+    _homeHeroModel->SetActive(shown);
+}
+
 void MainMenuUIManager::LeaveState(Enums::UIState state) {
   switch (state) {
     case Enums::UIState::SeasonPass:
     case Enums::UIState::TrophyPass:
       if (_bottomBarControl) _bottomBarControl->Open();
-      if (_homeHeroModel) _homeHeroModel->SetActive(true);
+      ShowHeroModel(true);
       break;
     case Enums::UIState::WelcomeOffer:
       if (_bottomBarControl) _bottomBarControl->Open();
@@ -90,7 +99,7 @@ void MainMenuUIManager::EnterState(Enums::UIState state) {
     case Enums::UIState::TrophyPass:
       ScaleFrame(0);
       if (_bottomBarControl) _bottomBarControl->Close();
-      if (_homeHeroModel) _homeHeroModel->SetActive(false);
+      ShowHeroModel(false);
       break;
     case Enums::UIState::WelcomeOffer:
       if (_bottomBarControl) _bottomBarControl->Close();

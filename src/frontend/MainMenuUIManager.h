@@ -53,6 +53,7 @@ class MainMenuUIManager : public engine::Component {
   void OnStateChanged(Enums::UIState oldState, Enums::UIState newState);
   void LeaveState(Enums::UIState state);
   void EnterState(Enums::UIState state);
+  void ShowHeroModel(bool shown);
   void ScaleFrame(float scale);
 
   static inline engine::Ref<MainMenuUIManager> _instance;

@@ -13,11 +13,13 @@
 #include "frontend/HeroPanelController.h"
 #include "frontend/HomePanelController.h"
 #include "frontend/LeaderboardManager.h"
+#include "frontend/MainMenuCharacterRotator.h"
 #include "frontend/MainMenuUIManager.h"
 #include "frontend/Profile.h"
 #include "frontend/RateUs.h"
 #include "frontend/Settings.h"
 #include "frontend/tutorial/MenuTutorial.h"
+#include "frontend/TextureMove.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
@@ -153,9 +155,15 @@ void MenuScenes::Register() {
 void MenuScenes::BuildMainMenu() {
   engine::GameObject* root = engine::GameObject::Create("MainMenuUIManager");
   auto* menu = root->AddComponent<MainMenuUIManager>();
+  // The moving stripes behind the pages.
+  engine::GameObject* background = Child(root, "Background");
+  background->AddComponent<engine::Image>()->GetMaterial().SetTexture(TextureMove::TextureProperty, "menu_stripes");
+  background->AddComponent<TextureMove>()->Direction = {0.05f, 0};
   engine::GameObject* top = Child(root, "TopPanels");
   engine::GameObject* pages = Child(root, "Pages");
   engine::GameObject* heroModel = Child(root, "HomeHeroModel");
+  heroModel->GetTransform().SetLocalEulerAngles({0, MainMenuCharacterRotator::StartYaw, 0});
+  root->AddComponent<MainMenuCharacterRotator>()->Wire(heroModel);
 
   engine::GameObject* barObject = Child(root, "BottomBar");
   barObject->AddComponent<engine::CanvasGroup>();

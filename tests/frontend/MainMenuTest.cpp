@@ -6,9 +6,11 @@
 #include "frontend/BottomBarTab.h"
 #include "frontend/EventsPanelController.h"
 #include "frontend/GromButton.h"
+#include "frontend/MainMenuCharacterRotator.h"
 #include "frontend/MainMenuUIManager.h"
 #include "frontend/tutorial/TutorialMenu.h"
 #include "match/MainApp.h"
+#include "platform/engine/Input.h"
 #include "progression/GromWheel.h"
 #include "progression/GromWheelProgress.h"
 #include "progression/PiggyBankManager.h"
@@ -230,6 +232,72 @@ TEST_F(MainMenuTest, TheHomePagesWheelProgressFollowsTheModeAndItsPiggyButtonOpe
   ASSERT_NE(button, nullptr);
   ASSERT_TRUE(button->GetGameObject().GetComponent<GromButton>()->Click());
   EXPECT_TRUE(bank->State().Shown);
+}
+
+struct DragCase {
+  const char* Name;
+  float StepPixels;  // sideways, each frame of the drag
+  int Frames;
+  bool OverInterface;
+  float Turned;  // degrees about y, negative for a drag to the right
+};
+
+class TurntableTest : public MainMenuTest, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(TurntableTest, ADragOnHomeTurnsTheHeroTheOtherWayADegreeAPixel) {
+  const DragCase& c = GetParam();
+  ASSERT_TRUE(Ready());
+  MainMenuCharacterRotator* rotator = MainMenuCharacterRotator::Instance();
+  ASSERT_NE(rotator, nullptr);
+  rotator->IsOverInterface = [&c](const engine::Vector2&) { return c.OverInterface; };
+  engine::Vector2 at{500, 900};
+  engine::Input::PointerDown(0, at);
+  engine::Engine::StepFrames(1);
+  for (int i = 0; i < c.Frames; ++i) {
+    at.x += c.StepPixels;
+    engine::Input::PointerMove(0, at);
+    engine::Engine::StepFrames(1);
+  }
+  engine::Input::PointerUp(0, at);
+  engine::Engine::StepFrames(1);
+  EXPECT_FALSE(rotator->GetView().TouchStarted);
+  EXPECT_NEAR(rotator->GetView().Yaw, MainMenuCharacterRotator::StartYaw + c.Turned, 1e-3);
+  EXPECT_NEAR(Menu()->HomeHeroModel()->GetTransform().GetLocalEulerAngles().y,
+              MainMenuCharacterRotator::StartYaw + c.Turned, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TurntableTest,
+                         ::testing::Values(DragCase{"ThreePixelsRight", 3, 1, false, -3},
+                                           DragCase{"LeftInSteps", -2, 5, false, 10},
+                                           DragCase{"BelowTheThreshold", 0.005f, 10, false, 0},
+                                           DragCase{"StartedOverTheInterface", 3, 4, true, 0}),
+                         testsupport::RowName());
+
+TEST_F(MainMenuTest, TheHeroShowsTurnedBackOnHomeAndHidesOnOtherPages) {
+  ASSERT_TRUE(Ready());
+  MainMenuCharacterRotator* rotator = MainMenuCharacterRotator::Instance();
+  engine::Input::PointerDown(0, {500, 900});
+  engine::Engine::StepFrames(1);
+  engine::Input::PointerMove(0, {530, 900});
+  engine::Engine::StepFrames(1);
+  engine::Input::PointerUp(0, {530, 900});
+  engine::Engine::StepFrames(1);
+  ASSERT_NEAR(rotator->GetView().Yaw, MainMenuCharacterRotator::StartYaw - 30, 1e-3);
+  Bar()->SelectMenuButton(0);
+  RunFor(0.5);
+  EXPECT_FALSE(Menu()->HomeHeroModel()->ActiveSelf());
+  // A drag on another page turns nothing.
+  engine::Input::PointerDown(0, {500, 900});
+  engine::Engine::StepFrames(1);
+  engine::Input::PointerMove(0, {560, 900});
+  engine::Engine::StepFrames(1);
+  engine::Input::PointerUp(0, {560, 900});
+  engine::Engine::StepFrames(1);
+  Bar()->SelectMenuButton(BottomBarControl::HomeIndex);
+  RunFor(0.5);
+  EXPECT_TRUE(Menu()->HomeHeroModel()->ActiveSelf());
+  EXPECT_NEAR(Menu()->HomeHeroModel()->GetTransform().GetLocalEulerAngles().y, MainMenuCharacterRotator::StartYaw,
+              0.01);
 }
 
 struct CardCase {
