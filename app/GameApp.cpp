@@ -95,6 +95,9 @@ bool Pump(const std::function<bool()>& done, double wallSeconds) {
   // running meanwhile plays the same; waits and retries written in seconds last about those seconds,
   // and real input and output (worker threads) is waited for at the wall clock's pace.
   constexpr double kLeadSeconds = 0.1;
+  // Inside a frame (a handler of a loaded record) no frame can be stepped: what is waited for comes
+  // with the frames that follow.
+  if (engine::Engine::IsStepping()) return done();
   const auto wallStart = Clock::now();
   const double start = engine::Time::UnscaledTime();
   while (!done()) {
