@@ -95,7 +95,10 @@ void TutPlayerNameState::Enter() {
     _nameEntry +=
         TutorialNameEntry::OnSavePressed.Subscribe(&PlyStateMachine, [this] { DeActiveTutorialCharacterNamePanel(); });
   }
-  if (PlyStateMachine.NameEntry) PlyStateMachine.NameEntry->Show(true);
+  if (PlyStateMachine.NameEntry) {
+    PlyStateMachine.NameEntry->Show(true);
+    PlyStateMachine.NameEntry->ScaleIn(0.15f);
+  }
   ChangeRelatedUISState(false);
 }
 

@@ -263,6 +263,20 @@ TEST_F(TutorialStepsTest, TheTypedNameIsShownAndStoredByTheSharedNameRule) {
   }
 }
 
+TEST_F(TutorialStepsTest, TheNamePanelGrowsToFullSizeOverPoint15Seconds) {
+  TutorialNameEntry& entry = *Machine->NameEntry;
+  EXPECT_FLOAT_EQ(entry.PanelScale(), 0);
+  BeginAt(0, 0);
+  ASSERT_TRUE(entry.State().Shown);
+  EXPECT_FLOAT_EQ(entry.PanelScale(), 0);
+  RunFor(0.075);
+  // Part way: growing, not yet full.
+  EXPECT_GT(entry.PanelScale(), 0.2f);
+  EXPECT_LT(entry.PanelScale(), 0.95f);
+  RunFor(0.1);
+  EXPECT_FLOAT_EQ(entry.PanelScale(), 1);
+}
+
 TEST_F(TutorialStepsTest, AnEmptyNameKeepsTheStoredOneAndStillCompletes) {
   const std::string stored = Basic().GetPlayerBasicData();
   BeginAt(0, 0);
