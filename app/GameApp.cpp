@@ -100,6 +100,9 @@ bool Pump(const std::function<bool()>& done, double wallSeconds) {
   // seconds. An answer of the embedded service (on the virtual clock) comes at the same frame in
   // every run either way.
   constexpr double kLeadSeconds = 0.1;
+  // Inside a frame (a handler of a loaded record) no frame can be stepped: what is waited for comes
+  // with the frames that follow.
+  if (engine::Engine::IsStepping()) return done();
   const double start = engine::Time::UnscaledTime();
   bool ioOut = false;
   Clock::time_point ioWallStart;

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <sstream>
+#include <iostream>
 #include <thread>
 #include <vector>
 
@@ -390,18 +390,13 @@ void TutorialSession::LeaveMenu() {
 StepResult NewPlayerTutorial(AppSession& s) {
   if (!s.Options().NewPlayer) return StepResult::Skipped("not a new player");
   if (!s.Options().Play) return StepResult::Skipped("--no-play");
-  std::ostringstream out;
-  auto flush = [&out] {
-    std::fputs(out.str().c_str(), stdout);
-    out.str("");
-  };
-  session::TutorialSession visit(out, "Rookie");
+  // Printed as it happens, in order with the menu's own lines.
+  session::TutorialSession visit(std::cout, "Rookie");
   for (;;) {
     if (!AppSession::MenuSettled()) return StepResult::Stalled("the main menu is not up");
     visit.EnterMenu();
     const bool ran = visit.PlayVisit();
     visit.LeaveMenu();
-    flush();
     if (!ran) return StepResult::Stalled("the menu tutorial's " + visit.StalledStep + " step");
     if (s.MatchesPlayed >= s.Options().Matches) break;
     StepResult match = MenuSteps::PlayMatch(s);

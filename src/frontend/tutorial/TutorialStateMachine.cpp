@@ -5,6 +5,7 @@
 #include "frontend/tutorial/TutorialSteps.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/Tweening.h"
 #include "progression/WheelRequests.h"
 #include "records/BasicCloudSaveDataController.h"
 #include "records/CloudSaveController.h"
@@ -298,6 +299,8 @@ TutorialNameEntry* TutorialNameEntry::Create(engine::Transform& parent) {
   auto* entry = root->AddComponent<TutorialNameEntry>();
   engine::GameObject* panel = engine::GameObject::Create("PlayerNamePanelChild", &root->GetTransform());
   panel->SetActive(false);
+  // The inner panel grows in when the step shows it.
+  panel->GetTransform().SetLocalScale({0, 0, 0});
   entry->_panel = panel;
   entry->_view.Counter = TutorialStateMachine::NameCounter("");
   return entry;
@@ -308,6 +311,15 @@ void TutorialNameEntry::Show(bool shown) {
   v.Shown = shown;
   Apply(v);
 }
+
+void TutorialNameEntry::ScaleIn(float seconds) {
+  if (!_panel) return;
+  engine::Transform& inner = _panel->GetTransform();
+  engine::tween::Kill(&inner);
+  engine::tween::Scale(inner, 1.0f, seconds);
+}
+
+float TutorialNameEntry::PanelScale() const { return _panel ? _panel->GetTransform().GetLocalScale().x : 0; }
 
 void TutorialNameEntry::Type(const std::string& text) {
   View v = _view;

@@ -225,6 +225,9 @@ class TutorialNameEntry : public engine::Component {
   static TutorialNameEntry* Create(engine::Transform& parent);
   const View& State() const { return _view; }
   void Show(bool shown);
+  // Grows the inner panel to its full size over `seconds`.
+  void ScaleIn(float seconds);
+  float PanelScale() const;
   // Types into the input (the whole text typed so far): the field shows it as the name rule keeps
   // it, the counter follows.
   void Type(const std::string& text);

@@ -95,7 +95,10 @@ void TutPlayerNameState::Enter() {
     _nameEntry +=
         TutorialNameEntry::OnSavePressed.Subscribe(&PlyStateMachine, [this] { DeActiveTutorialCharacterNamePanel(); });
   }
-  if (PlyStateMachine.NameEntry) PlyStateMachine.NameEntry->Show(true);
+  if (PlyStateMachine.NameEntry) {
+    PlyStateMachine.NameEntry->Show(true);
+    PlyStateMachine.NameEntry->ScaleIn(0.15f);
+  }
   ChangeRelatedUISState(false);
 }
 
@@ -400,9 +403,15 @@ void TutSeasonPassState::Enter() {
   _subs += RewardManager::OnCloseRewardPanel.Subscribe(&PlyStateMachine, [this] {
     if (_currentStep != 4) return;
     _currentStep = 5;
-    PlayerPrefsManager::SetSelectedPlayer(1);
     engine::Debug::Log("Season pass reward claimed");
     Menu().CloseSeasonPass();
+    // The upgrade is of hero 1: a player without it would have an unowned hero selected and an
+    // upgrade button that never answers.
+    if (!Menu().HasHero(1)) {
+      Complete("The hero to upgrade is not owned. Skipping state");
+      return;
+    }
+    PlayerPrefsManager::SetSelectedPlayer(1);
     const int cost = Menu().FirstHeroUpgradeGold();
     PlayerBankCloudSaveController* bank = Bank();
     const float gold = bank ? bank->GetBankData(Enums::RewardType::Gold) : 0;

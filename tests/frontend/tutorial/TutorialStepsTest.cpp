@@ -122,6 +122,7 @@ TEST_F(TutorialStepsTest, AHeroTabPressedBeforeTheHeroPartLeavesTheBarAlone) {
 }
 
 TEST_F(TutorialStepsTest, SeasonPassSelectingTheHeroTabInsideTheHandlerSendsStep6) {
+  Menu.OwnsHero1 = true;
   BeginAt(4, 3);
   ASSERT_EQ(Machine->CurrentState(), Machine->SeasonPassState.get());
   Hub().BankDataController->BankData.Data.PlayerGold = 500;
@@ -175,17 +176,36 @@ TEST_F(TutorialStepsTest, SeasonPassEntryOutcomes) {
   }
 }
 
-TEST_F(TutorialStepsTest, SeasonPassWithTooLittleGoldCompletesWithoutTheHeroPanel) {
-  BeginAt(4, 3);
-  Hub().BankDataController->BankData.Data.PlayerGold = 99;
-  E::OnSeasonPassButtonPressed.Raise();
-  E::OnSeasonPassRewardsDisplayed.Raise();
-  E::OnSeasonPassRewardClaimed.Raise(0);
-  RewardManager::OnCloseRewardPanel.Raise();
-  EXPECT_EQ(CallCount("selectMenu 1"), 0);
-  RunFor(0.6);
-  EXPECT_EQ(Machine->CurrentState(), Machine->NoneState.get());
-  EXPECT_TRUE(Flags().IsSeasonPassCompleted);
+// Without the gold for the first level-up, or without the hero to upgrade, the step completes at the
+// reward panel's close: no hero page, and the selected hero is left as it was.
+TEST_F(TutorialStepsTest, SeasonPassWithoutGoldOrHeroCompletesWithoutTheHeroPanel) {
+  struct Row {
+    const char* Name;
+    int Gold;
+    bool OwnsHero1;
+    int Selected;  // the selected hero after the close
+  };
+  const Row rows[] = {
+      {"too little gold", 99, true, 1},
+      {"the hero not owned", 500, false, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.Name);
+    PlayerPrefsManager::SetSelectedPlayer(0);
+    Menu.Calls.clear();
+    Menu.OwnsHero1 = r.OwnsHero1;
+    BeginAt(4, 3);
+    Hub().BankDataController->BankData.Data.PlayerGold = r.Gold;
+    E::OnSeasonPassButtonPressed.Raise();
+    E::OnSeasonPassRewardsDisplayed.Raise();
+    E::OnSeasonPassRewardClaimed.Raise(0);
+    RewardManager::OnCloseRewardPanel.Raise();
+    EXPECT_EQ(CallCount("selectMenu 1"), 0);
+    EXPECT_EQ(PlayerPrefsManager::SelectedPlayer(), r.Selected);
+    RunFor(0.6);
+    EXPECT_EQ(Machine->CurrentState(), Machine->NoneState.get());
+    EXPECT_TRUE(Flags().IsSeasonPassCompleted);
+  }
 }
 
 TEST_F(TutorialStepsTest, TheNameStepEnteredTwiceSavesOnceAndLeadsToTheFirstMatchOnce) {
@@ -241,6 +261,20 @@ TEST_F(TutorialStepsTest, TheTypedNameIsShownAndStoredByTheSharedNameRule) {
     EXPECT_EQ(Basic().GetPlayerBasicData(), r.Stored);
     Machine->ChangeState(Machine->NoneState.get());
   }
+}
+
+TEST_F(TutorialStepsTest, TheNamePanelGrowsToFullSizeOverPoint15Seconds) {
+  TutorialNameEntry& entry = *Machine->NameEntry;
+  EXPECT_FLOAT_EQ(entry.PanelScale(), 0);
+  BeginAt(0, 0);
+  ASSERT_TRUE(entry.State().Shown);
+  EXPECT_FLOAT_EQ(entry.PanelScale(), 0);
+  RunFor(0.075);
+  // Part way: growing, not yet full.
+  EXPECT_GT(entry.PanelScale(), 0.2f);
+  EXPECT_LT(entry.PanelScale(), 0.95f);
+  RunFor(0.1);
+  EXPECT_FLOAT_EQ(entry.PanelScale(), 1);
 }
 
 TEST_F(TutorialStepsTest, AnEmptyNameKeepsTheStoredOneAndStillCompletes) {
