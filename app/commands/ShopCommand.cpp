@@ -240,10 +240,13 @@ int RunShop(const std::vector<std::string>& argv) {
   }
   if (!Start(o, "shop")) return 1;
   ShopFlow* flow = ShopFlow::Instance();
-  ShopPanel* page = ShopPanel::Create(engine::GameObject::Create("ShopPage")->GetTransform());
   auto resumed = Await(flow->ResumeUnfinishedPurchases());
   if (resumed && *resumed > 0) std::printf("Store: %d unfinished purchase(s) sent to the service again\n", *resumed);
-  auto model = Await(flow->Build());
+  // The page asks for its build when it starts, as on the Shop tab.
+  std::optional<ShopModel> model;
+  auto built = ShopFlow::OnShopBuilt.Subscribe([&model](const ShopModel& m) { model = m; });
+  ShopPanel* page = ShopPanel::Create(engine::GameObject::Create("ShopPage")->GetTransform());
+  GameApp::Pump([&model] { return model.has_value(); });
   if (!model) {
     std::printf("The shop was not built in time\n");
     GameApp::Shutdown();

@@ -31,7 +31,6 @@
 #include "progression/GromWheelProgress.h"
 #include "progression/PiggyBankManager.h"
 #include "records/PlayerStatsController.h"
-#include "shop/ShopPanel.h"
 
 namespace {
 
@@ -201,10 +200,6 @@ void MenuScenes::BuildMainMenu() {
   engine::GameObject* homePage = tabs[BottomBarControl::HomeIndex].Page;
   BuildHeroPage(tabs[1].Page);
   tabs[3].Page->AddComponent<EventsPanelController>()->Wire({Child(tabs[3].Page, "Cards")});
-  // The Shop page: its sections, cards and confirm panel; opening its tab reports "shop_open".
-  ShopPanel* shop = ShopPanel::Create(tabs[0].Page->GetTransform());
-  static engine::Subscription shopTab;
-  shopTab = BottomBarControl::OnPanelChanged.Subscribe(shop, [shop](Enums::MenuState s) { shop->OnMenuTabChanged(s); });
   bar->Wire(pages, std::move(tabs), badge, badgeCount,
             {engine::Color{0.8f, 0.8f, 0.85f, 1}, engine::Color{1, 0.85f, 0.2f, 1}});
 
