@@ -55,6 +55,22 @@ class LiveList {
         if (!f(*item)) break;
     if (--_passes == 0) Settle();
   }
+  // As ForEachWhile; after its visit, an item still filed for which `drop` holds leaves the list
+  // (one that was unfiled during its visit, perhaps freed, is never looked at again).
+  template <class F, class Drop>
+  void ForEachWhile(F&& f, Drop&& drop) {
+    ++_passes;
+    for (size_t i = 0; i < _items.size(); ++i)
+      if (T* item = _items[i].Item) {
+        const bool more = f(*item);
+        if (_items[i].Item == item && drop(*item)) {
+          _items[i].Item = nullptr;
+          _holes = true;
+        }
+        if (!more) break;
+      }
+    if (--_passes == 0) Settle();
+  }
   size_t Count() const { return _items.size() + _added.size(); }
   bool Contains(const T* item, uint64_t key) const {
     auto has = [&](const std::vector<Entry>& v) {

@@ -28,6 +28,7 @@ struct PassList {
 };
 PassList g_waiting, g_updating, g_lateUpdating;
 uint64_t g_nextOrder = 1;
+uint64_t g_componentsVersion = 1;
 struct PendingDestroy {
   uint32_t Index, Generation;
   Object* Ptr;
@@ -139,6 +140,7 @@ void World::AttachComponent(GameObject* go, std::unique_ptr<Component> comp) {
   go->_components.push_back(std::move(comp));
   c->_behaviourIndex = Behaviours().size();
   Behaviours().push_back(c);
+  ++g_componentsVersion;
   Refresh(c);
   if (go->ActiveInHierarchy() && !go->IsDestroyRequested()) {
     c->_awoken = true;
@@ -241,6 +243,8 @@ void World::Destroy(Object* obj, float delay) {
 }
 
 void World::Unlist(Component* c) {
+  // Before any early return: a type's cached list must never keep a component that is freed next.
+  ++g_componentsVersion;
   auto& b = Behaviours();
   if (!c->_order || c->_behaviourIndex >= b.size() || b[c->_behaviourIndex] != c) return;
   b[c->_behaviourIndex] = nullptr;
@@ -378,6 +382,8 @@ std::vector<Component*> World::AllComponents() {
   return out;
 }
 
+uint64_t World::ComponentsVersion() { return g_componentsVersion; }
+
 std::vector<GameObject*> World::AllObjects() {
   std::vector<GameObject*> out;
   for (auto& o : Objects())
@@ -406,6 +412,7 @@ void World::Clear() {
   }
   Objects().clear();
   Behaviours().clear();
+  ++g_componentsVersion;
   for (PassList* list : {&g_waiting, &g_updating, &g_lateUpdating}) {
     list->Items.clear();
     ++list->Version;

@@ -1,6 +1,7 @@
 #pragma once
 // The registry of live objects and the lifecycle dispatcher. Game code uses the free functions below
 // and the GameObject / Component API; the main loop calls the phase functions.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,11 @@ class World {
 
   // Every live, not destroyed component in creation order (a copy).
   static std::vector<Component*> AllComponents();
+  // Changes whenever a component joins or leaves the registry (not when one is enabled, activated
+  // or asked to be destroyed).
+  static uint64_t ComponentsVersion();
+  // Neither destroyed nor waiting to be.
+  static bool IsListedAndLive(const Component* c) { return !c->_destroyed && !c->_destroyRequested; }
   static std::vector<GameObject*> AllObjects();
   static std::vector<GameObject*> RootObjectsOfScene(int sceneHandle);
   static size_t ObjectCount();
@@ -60,21 +66,49 @@ void Destroy(const Ref<T>& r, float delay = 0) {
 }
 inline void DontDestroyOnLoad(GameObject* go) { World::DontDestroyOnLoad(go); }
 
+namespace detail {
+// The listed components of type T in creation order, worked out again only after a component
+// joined or left the registry: a lookup then tests the few of its type, not every component of the
+// scene (a match holds thousands, most of them pooled).
+template <class T>
+struct Listed {
+  Component* AsComponent;
+  T* Item;
+};
+template <class T>
+const std::vector<Listed<T>>& ListedOfType() {
+  static std::vector<Listed<T>> items;
+  static uint64_t version = 0;
+  static bool built = false;
+  const uint64_t now = World::ComponentsVersion();
+  if (!built || version != now) {
+    items.clear();
+    for (Component* c : World::AllComponents())
+      if (auto* t = dynamic_cast<T*>(c)) items.push_back({c, t});
+    version = now;
+    built = true;
+  }
+  return items;
+}
+}  // namespace detail
+
 // The first active component of type T, in creation order.
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
-  for (Component* c : World::AllComponents()) {
-    if (!includeInactive && !c->GetGameObject().ActiveInHierarchy()) continue;
-    if (auto* t = dynamic_cast<T*>(c)) return t;
+  for (const detail::Listed<T>& l : detail::ListedOfType<T>()) {
+    if (!World::IsListedAndLive(l.AsComponent)) continue;
+    if (!includeInactive && !l.AsComponent->GetGameObject().ActiveInHierarchy()) continue;
+    return l.Item;
   }
   return nullptr;
 }
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   std::vector<T*> out;
-  for (Component* c : World::AllComponents()) {
-    if (!includeInactive && !c->GetGameObject().ActiveInHierarchy()) continue;
-    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  for (const detail::Listed<T>& l : detail::ListedOfType<T>()) {
+    if (!World::IsListedAndLive(l.AsComponent)) continue;
+    if (!includeInactive && !l.AsComponent->GetGameObject().ActiveInHierarchy()) continue;
+    out.push_back(l.Item);
   }
   return out;
 }

@@ -38,8 +38,13 @@ class NetworkBehaviour : public engine::Component {
 
   virtual void Spawned() {}
   virtual void Despawned(NetworkRunner* /*runner*/, bool /*hasState*/) {}
-  virtual void FixedUpdateNetwork() {}
-  virtual void Render() {}
+  // The defaults mark the behaviour as one that does nothing in that pass, and the runner stops
+  // calling it there: an override must not call them.
+  virtual void FixedUpdateNetwork() { _ticksNothing = true; }
+  virtual void Render() { _rendersNothing = true; }
+  // The default step ran: this behaviour does nothing in that pass.
+  bool TicksNothing() const { return _ticksNothing; }
+  bool RendersNothing() const { return _rendersNothing; }
   virtual void ResetState() {}
   // Adds this behaviour's networked state to the match digest: by default every networked property,
   // in declaration order. A behaviour with state kept outside its properties adds that too.
@@ -50,6 +55,8 @@ class NetworkBehaviour : public engine::Component {
   friend class NetworkedBase;
   std::vector<NetworkedBase*> _networked;
   bool _stateReady = false;
+  bool _ticksNothing = false;
+  bool _rendersNothing = false;
   mutable engine::Ref<NetworkObject> _object;
   engine::Ref<NetworkRunner> _runner;
 };

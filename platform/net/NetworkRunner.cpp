@@ -30,21 +30,34 @@ const bool g_resetHook = [] {
 }();
 
 // Each runner's spawned, active and enabled behaviours, in spawn order, then object order: the tick
-// and render passes visit only these, never pooled, inactive or disabled ones.
+// and render passes visit only these, never pooled, inactive or disabled ones, and each pass only
+// those that do something in it (most behaviours of an enemy have no Render, some no tick).
 using BehaviourList = engine::detail::LiveList<NetworkBehaviour>;
-std::unordered_map<const NetworkRunner*, BehaviourList>& LiveBehaviours() {
-  static auto* lists = new std::unordered_map<const NetworkRunner*, BehaviourList>();
+struct PassLists {
+  BehaviourList Ticking;
+  BehaviourList Rendering;
+};
+std::unordered_map<const NetworkRunner*, PassLists>& LiveBehaviours() {
+  static auto* lists = new std::unordered_map<const NetworkRunner*, PassLists>();
   return *lists;
 }
 // Pass keys: the spawn's id (ids grow in spawn order), then the behaviour's index in its object.
 constexpr uint64_t kBehavioursPerObject = 1 << 12;
 
-void File(const NetworkRunner* runner, NetworkBehaviour* b, bool live) {
+bool KeyOf(NetworkBehaviour* b, uint64_t& key) {
   NetworkObject* obj = b->Object();
   const int index = obj ? obj->BehaviourIndex(b) : -1;
-  if (index < 0) return;
-  const uint64_t key = static_cast<uint64_t>(obj->Id().Raw) * kBehavioursPerObject + static_cast<uint64_t>(index);
-  LiveBehaviours()[runner].Set(b, key, live);
+  if (index < 0) return false;
+  key = static_cast<uint64_t>(obj->Id().Raw) * kBehavioursPerObject + static_cast<uint64_t>(index);
+  return true;
+}
+
+void File(const NetworkRunner* runner, NetworkBehaviour* b, bool live) {
+  uint64_t key = 0;
+  if (!KeyOf(b, key)) return;
+  PassLists& lists = LiveBehaviours()[runner];
+  lists.Ticking.Set(b, key, live && !b->TicksNothing());
+  lists.Rendering.Set(b, key, live && !b->RendersNothing());
 }
 
 // A spawned behaviour enabled, disabled, activated, deactivated or destroyed.
@@ -263,10 +276,16 @@ void NetworkRunner::RenderPass() { ForEachSpawnedBehaviour(&NetworkBehaviour::Re
 
 void NetworkRunner::ForEachSpawnedBehaviour(void (NetworkBehaviour::*step)()) {
   // Despawned, disabled or destroyed during the pass: not visited; spawned or enabled: from the next.
-  LiveBehaviours()[this].ForEachWhile([&](NetworkBehaviour& nb) {
-    (nb.*step)();
-    return IsRunning();
-  });
+  const bool tick = step == &NetworkBehaviour::FixedUpdateNetwork;
+  PassLists& lists = LiveBehaviours()[this];
+  BehaviourList& list = tick ? lists.Ticking : lists.Rendering;
+  list.ForEachWhile(
+      [&](NetworkBehaviour& nb) {
+        (nb.*step)();
+        return IsRunning();
+      },
+      // The base's empty step ran: the behaviour does nothing in this pass and leaves its list.
+      [&](const NetworkBehaviour& nb) { return tick ? nb.TicksNothing() : nb.RendersNothing(); });
   Compact();
 }
 

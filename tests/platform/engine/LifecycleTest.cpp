@@ -1,8 +1,13 @@
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "EngineTest.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/World.h"
+#include "tests/support/TestNames.h"
 
 using namespace engine;
 
@@ -148,5 +153,62 @@ TEST_F(LifecycleTestF, DestroyingOneComponentKeepsTheObject) {
   EXPECT_TRUE(capture.Contains(LogLevel::Warning, "transform cannot be destroyed"));
   EXPECT_EQ(World::ObjectCount(), 1u);
 }
+
+// Lookups by type see every change made since the last lookup, in the same frame: an addition, a
+// destroy request (gone at once), an immediate destroy, a deactivation, another component of the
+// same object; the order stays the creation order.
+class Other : public Component {};
+
+struct LookupCase {
+  std::string Name;
+  std::function<void(std::vector<GameObject*>&)> Change;  // objects a, b, c hold a Recorder each
+  std::vector<std::string> Active;                        // FindObjectsOfType<Recorder>() by tag
+  std::vector<std::string> All;                           // the same with the inactive ones
+};
+
+const std::vector<LookupCase> kLookupCases = {
+    {"Unchanged", [](std::vector<GameObject*>&) {}, {"a", "b", "c"}, {"a", "b", "c"}},
+    {"Added",
+     [](std::vector<GameObject*>&) { GameObject::Create("d")->AddComponent<Recorder>("d"); },
+     {"a", "b", "c", "d"},
+     {"a", "b", "c", "d"}},
+    {"DestroyRequested", [](std::vector<GameObject*>& o) { Destroy(o[1]); }, {"a", "c"}, {"a", "c"}},
+    {"DestroyedAtOnce", [](std::vector<GameObject*>& o) { World::DestroyImmediate(o[0]); }, {"b", "c"}, {"b", "c"}},
+    {"Deactivated", [](std::vector<GameObject*>& o) { o[2]->SetActive(false); }, {"a", "b"}, {"a", "b", "c"}},
+    {"ComponentDestroyed",
+     [](std::vector<GameObject*>& o) { Destroy(o[1]->GetComponent<Recorder>()); },
+     {"a", "c"},
+     {"a", "c"}},
+    {"OtherKindAdded",
+     [](std::vector<GameObject*>& o) { o[0]->AddComponent<Other>(); },
+     {"a", "b", "c"},
+     {"a", "b", "c"}},
+};
+
+class TypeLookupTest : public LifecycleTestF, public ::testing::WithParamInterface<LookupCase> {};
+
+TEST_P(TypeLookupTest, ALookupSeesTheChangeAtOnce) {
+  std::vector<GameObject*> objects;
+  for (const char* tag : {"a", "b", "c"}) {
+    objects.push_back(GameObject::Create(tag));
+    objects.back()->AddComponent<Recorder>(tag);
+  }
+  auto tags = [](const std::vector<Recorder*>& found) {
+    std::vector<std::string> out;
+    for (Recorder* r : found) out.push_back(r->Tag);
+    return out;
+  };
+  ASSERT_EQ(tags(FindObjectsOfType<Recorder>()).size(), 3u);  // the lookup before the change
+  GetParam().Change(objects);
+  EXPECT_EQ(tags(FindObjectsOfType<Recorder>()), GetParam().Active);
+  EXPECT_EQ(tags(FindObjectsOfType<Recorder>(true)), GetParam().All);
+  Recorder* first = FindObjectOfType<Recorder>();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Tag, GetParam().Active.front());
+  engine::Engine::Step();  // and after the frame's destroys
+  EXPECT_EQ(tags(FindObjectsOfType<Recorder>()), GetParam().Active);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, TypeLookupTest, ::testing::ValuesIn(kLookupCases), testsupport::RowName());
 
 }  // namespace

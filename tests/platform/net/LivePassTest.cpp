@@ -97,5 +97,86 @@ TEST_P(LivePassTest, AChangeDuringAPassShowsFromTheNextPass) {
 
 INSTANTIATE_TEST_SUITE_P(Changes, LivePassTest, ::testing::ValuesIn(kCases), testsupport::RowName());
 
+// A behaviour with a step of only one pass leaves the other pass's list after its first visit; it
+// must keep its own step through a disable, a deactivation and a reuse from the pool.
+class TickOnly : public net::NetworkBehaviour {
+ public:
+  void FixedUpdateNetwork() override { ++Ticks; }
+  int Ticks = 0;
+};
+class RenderOnly : public net::NetworkBehaviour {
+ public:
+  void Render() override { ++Renders; }
+  int Renders = 0;
+};
+
+const net::NetworkPrefabRef& HalfTemplate() {
+  static const net::NetworkPrefabRef ref = [] {
+    engine::Templates::Register("NetHalf", [](engine::Transform* parent) {
+      auto* go = engine::GameObject::Create("NetHalf", parent);
+      go->AddComponent<net::NetworkObject>();
+      go->AddComponent<TickOnly>();
+      go->AddComponent<RenderOnly>();
+      return go;
+    });
+    return net::NetworkPrefabTable::Register("NetHalf");
+  }();
+  return ref;
+}
+
+struct OnePassCase {
+  std::string Name;
+  // Given the spawned object, returns the object whose steps are counted afterwards.
+  std::function<net::NetworkObject*(net::NetworkRunner*, net::NetworkObject*)> Change;
+};
+
+const std::vector<OnePassCase> kOnePassCases = {
+    {"Steady", [](net::NetworkRunner*, net::NetworkObject* o) { return o; }},
+    {"DisabledAndEnabledAgain",
+     [](net::NetworkRunner*, net::NetworkObject* o) {
+       o->GetGameObject().GetComponent<TickOnly>()->SetEnabled(false);
+       o->GetGameObject().GetComponent<RenderOnly>()->SetEnabled(false);
+       engine::Engine::Step();
+       o->GetGameObject().GetComponent<TickOnly>()->SetEnabled(true);
+       o->GetGameObject().GetComponent<RenderOnly>()->SetEnabled(true);
+       return o;
+     }},
+    {"DeactivatedAndActivatedAgain",
+     [](net::NetworkRunner*, net::NetworkObject* o) {
+       o->GetGameObject().SetActive(false);
+       engine::Engine::Step();
+       o->GetGameObject().SetActive(true);
+       return o;
+     }},
+    {"DespawnedAndReusedFromThePool",
+     [](net::NetworkRunner* r, net::NetworkObject* o) {
+       r->Despawn(o);
+       engine::Engine::Step();
+       return r->Spawn(HalfTemplate());
+     }},
+};
+
+class OnePassTest : public NetFixture, public ::testing::WithParamInterface<OnePassCase> {};
+
+TEST_P(OnePassTest, ABehaviourKeepsTheStepItHas) {
+  net::NetworkRunner* runner = StartRunner(&pool);
+  net::NetworkObject* obj = runner->Spawn(HalfTemplate());
+  ASSERT_NE(obj, nullptr);
+  // Two frames: each behaviour has met the pass it does nothing in.
+  engine::Engine::Step();
+  engine::Engine::Step();
+  obj = GetParam().Change(runner, obj);
+  ASSERT_NE(obj, nullptr);
+  auto* ticks = obj->GetGameObject().GetComponent<TickOnly>();
+  auto* renders = obj->GetGameObject().GetComponent<RenderOnly>();
+  const int ticksBefore = ticks->Ticks, rendersBefore = renders->Renders;
+  for (int i = 0; i < 3; ++i) engine::Engine::Step();
+  EXPECT_EQ(ticks->Ticks - ticksBefore, 3);
+  EXPECT_EQ(renders->Renders - rendersBefore, 3);
+  EXPECT_EQ(pool.Created, 1) << "the reuse came from the pool";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, OnePassTest, ::testing::ValuesIn(kOnePassCases), testsupport::RowName());
+
 }  // namespace
 }  // namespace nettest
