@@ -34,7 +34,8 @@ void WalCheckpointer::Committed(int walPages) {
   if (walPages < _pages) return;
   {
     std::lock_guard lock(_mutex);
-    if (_due) return;
+    // Again only once an eighth of the mark was written since the last one (or the WAL restarted).
+    if (_due || (walPages >= _lastLogged && walPages - _lastLogged < _pages / 8)) return;
     _due = true;
   }
   _wake.notify_one();
@@ -58,8 +59,10 @@ void WalCheckpointer::Run() {
     sqlite3_close(db);
     return;
   }
-  // Its own connection must not checkpoint on its own commits either (it makes none).
+  // Its own connection must not checkpoint on its own commits either (it makes none); a restart
+  // waits for the writer's commit in hand.
   sqlite3_wal_autocheckpoint(db, 0);
+  sqlite3_busy_timeout(db, 5000);
   for (;;) {
     {
       std::unique_lock lock(_mutex);
@@ -69,11 +72,17 @@ void WalCheckpointer::Run() {
     int logged = 0, copied = 0;
     auto began = std::chrono::steady_clock::now();
     int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+    // Under steady writes the passive copy never finds the WAL whole, so it would never start
+    // over: past eight marks the rest (a few frames by then) is copied with writers held back,
+    // and the WAL starts over.
+    if (rc == SQLITE_OK && logged >= 8 * _pages)
+      rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, &logged, &copied);
     double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     if (rc != SQLITE_OK && rc != SQLITE_BUSY)
       engine::Debug::LogWarning("WAL checkpoint of {0} failed: {1}", _path.filename().string(), sqlite3_errmsg(db));
     std::lock_guard lock(_mutex);
     _due = false;
+    if (logged >= 0) _lastLogged = logged;  // -1 when it could not start
     ++_done;
     _longest = std::max(_longest, took);
   }

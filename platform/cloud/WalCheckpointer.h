@@ -32,6 +32,7 @@ class WalCheckpointer {
   mutable std::mutex _mutex;
   std::condition_variable _wake;
   bool _due = false;
+  int _lastLogged = 0;  // the WAL's length at the last checkpoint
   bool _stop = false;
   int64_t _done = 0;
   double _longest = 0;
