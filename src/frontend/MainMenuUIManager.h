@@ -32,6 +32,8 @@ class MainMenuUIManager : public engine::Component {
   bool HasPanel(const std::string& uiState) const { return _panels.count(uiState) > 0; }
   // "Home" and names of no registered panel open nothing.
   void OpenPanelByName(const std::string& uiState, GromButton* button);
+  // A press of `button` opens the panel of `uiState`, for as long as the menu lives.
+  void BindOpener(GromButton* button, const std::string& uiState);
 
   // The home page's play button: a press runs the play flow.
   void SetPlayButton(GromButton* button);
@@ -65,5 +67,6 @@ class MainMenuUIManager : public engine::Component {
   engine::Subscription _heroOfferPlay;
   Enums::UIState _activeUIState = Enums::UIState::Home;
   std::map<std::string, std::function<void(GromButton*)>> _panels;
+  engine::Subscriptions _openers;
   engine::Subscriptions _subscriptions;
 };

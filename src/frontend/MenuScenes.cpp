@@ -1,6 +1,7 @@
 #include "frontend/MenuScenes.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/BankDataText.h"
@@ -18,8 +19,8 @@
 #include "frontend/Profile.h"
 #include "frontend/RateUs.h"
 #include "frontend/Settings.h"
-#include "frontend/tutorial/MenuTutorial.h"
 #include "frontend/TextureMove.h"
+#include "frontend/tutorial/MenuTutorial.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
@@ -27,9 +28,16 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Transform.h"
+#include "progression/BestiaryUIControl.h"
 #include "progression/GameEnergyController.h"
 #include "progression/GromWheelProgress.h"
 #include "progression/PiggyBankManager.h"
+#include "progression/ProgressionFlow.h"
+#include "progression/RewardManager.h"
+#include "progression/SPQuestControl.h"
+#include "progression/SeasonPassControl.h"
+#include "progression/SeasonPassOffers.h"
+#include "progression/TrophyPassControl.h"
 #include "records/PlayerStatsController.h"
 
 namespace {
@@ -144,6 +152,36 @@ void BuildLeaderboard(engine::GameObject* top) {
   top->AddComponent<LeaderboardManager>()->Wire(parts);
 }
 
+// The rewards panels over the pages, hidden until the home page's entries open them; the season-end
+// pop-up waits there for the season change that offers it.
+void BuildRewardPanels(MainMenuUIManager* menu, engine::GameObject* top, engine::GameObject* homePage) {
+  ProgressionFlow::Ensure();
+  RewardManager::Ensure();
+  SeasonPassControl::Create(top->GetTransform());
+  SPQuestControl::Create(top->GetTransform());
+  TrophyPassControl::Create(top->GetTransform());
+  BestiaryUIControl::Create(top->GetTransform());
+  SeasonPassOffers::Create(top->GetTransform());
+  menu->RegisterPanel(engine::EnumToString(Enums::UIState::SeasonPass), [](GromButton*) {
+    if (SeasonPassControl* panel = SeasonPassControl::Instance()) panel->Open();
+  });
+  menu->RegisterPanel(engine::EnumToString(Enums::UIState::SPQuest), [](GromButton*) {
+    if (SPQuestControl* panel = SPQuestControl::Instance()) panel->Open();
+  });
+  menu->RegisterPanel(engine::EnumToString(Enums::UIState::TrophyPass), [](GromButton*) {
+    if (TrophyPassControl* panel = TrophyPassControl::Instance()) panel->Open();
+  });
+  menu->RegisterPanel(engine::EnumToString(Enums::UIState::Bestiary), [](GromButton*) {
+    if (BestiaryUIControl* panel = BestiaryUIControl::Instance()) panel->Open();
+  });
+  const std::pair<const char*, Enums::UIState> entries[] = {{"TrophyRoadButton", Enums::UIState::TrophyPass},
+                                                            {"SeasonPassButton", Enums::UIState::SeasonPass},
+                                                            {"QuestsButton", Enums::UIState::SPQuest},
+                                                            {"BestiaryButton", Enums::UIState::Bestiary}};
+  for (const auto& [name, state] : entries)
+    menu->BindOpener(Button(homePage, name, Enums::MainMenuSoundTypes::SectionSelect), engine::EnumToString(state));
+}
+
 }  // namespace
 
 void MenuScenes::Register() {
@@ -245,6 +283,7 @@ void MenuScenes::BuildMainMenu() {
   BuildSettings(top);
   BuildLeaderboard(top);
   BuildRateUs(top);
+  BuildRewardPanels(menu, top, homePage);
   menu->Wire(top, bar, heroModel);
   menu->SetPlayButton(playButton);
   // The menu tutorial and its onboarding, over the menu just built.
