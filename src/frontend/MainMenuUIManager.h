@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "common/Enums.h"
 #include "platform/engine/Component.h"
@@ -34,6 +35,8 @@ class MainMenuUIManager : public engine::Component {
   void OpenPanelByName(const std::string& uiState, GromButton* button);
   // A press of `button` opens the panel of `uiState`, for as long as the menu lives.
   void BindOpener(GromButton* button, const std::string& uiState);
+  // Holds a subscription of the menu's pages for as long as the menu lives.
+  void Keep(engine::Subscription subscription) { _kept += std::move(subscription); }
 
   // The home page's play button: a press runs the play flow.
   void SetPlayButton(GromButton* button);
@@ -68,5 +71,6 @@ class MainMenuUIManager : public engine::Component {
   Enums::UIState _activeUIState = Enums::UIState::Home;
   std::map<std::string, std::function<void(GromButton*)>> _panels;
   engine::Subscriptions _openers;
+  engine::Subscriptions _kept;
   engine::Subscriptions _subscriptions;
 };

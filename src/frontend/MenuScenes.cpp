@@ -39,6 +39,7 @@
 #include "progression/SeasonPassOffers.h"
 #include "progression/TrophyPassControl.h"
 #include "records/PlayerStatsController.h"
+#include "shop/ShopPanel.h"
 
 namespace {
 
@@ -237,6 +238,10 @@ void MenuScenes::BuildMainMenu() {
   badge->SetActive(false);
   engine::GameObject* homePage = tabs[BottomBarControl::HomeIndex].Page;
   BuildHeroPage(tabs[1].Page);
+  // The Shop page: its sections, cards and confirm panel; opening its tab reports "shop_open".
+  ShopPanel* shop = ShopPanel::Create(tabs[0].Page->GetTransform());
+  menu->Keep(
+      BottomBarControl::OnPanelChanged.Subscribe(shop, [shop](Enums::MenuState s) { shop->OnMenuTabChanged(s); }));
   tabs[3].Page->AddComponent<EventsPanelController>()->Wire({Child(tabs[3].Page, "Cards")});
   bar->Wire(pages, std::move(tabs), badge, badgeCount,
             {engine::Color{0.8f, 0.8f, 0.85f, 1}, engine::Color{1, 0.85f, 0.2f, 1}});

@@ -26,6 +26,8 @@
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
 #include "records/PlayerProgressCloudSaveDataController.h"
+#include "shop/Requests.h"
+#include "shop/ShopPanel.h"
 
 namespace matchtest {
 namespace {
@@ -172,6 +174,23 @@ TEST_F(MainMenuTest, TheShopBadgeShowsAPositiveCountOnly) {
   Bar()->ShopNotificationControl(3);
   EXPECT_TRUE(Bar()->IsShopBadgeShown());
   EXPECT_EQ(Bar()->ShopBadgeCount()->GetText(), "3");
+}
+
+// The Shop page sits on the Shop tab and reports its opening once per arrival on the tab.
+TEST_F(MainMenuTest, TheShopTabHoldsTheShopPageAndItsArrivalReportsTheOpening) {
+  SetPlayer(true, 5, 5);
+  ASSERT_TRUE(Ready());
+  engine::Transform* page = Menu()->GetGameObject().GetTransform().Find("Pages/ShopPage");
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(engine::FindObjectOfType<ShopPanel>(), nullptr);
+  int opened = 0;
+  auto watch = ShopRequests::OnShopOpened.Subscribe([&opened](bool) { ++opened; });
+  ASSERT_TRUE(Bar()->Tab(0)->TabButton()->Click());
+  RunFor(0.5);
+  EXPECT_EQ(opened, 1);
+  ASSERT_TRUE(Bar()->Tab(1)->TabButton()->Click());
+  RunFor(0.5);
+  EXPECT_EQ(opened, 1) << "leaving the Shop tab reports nothing";
 }
 
 struct PlayCase {
