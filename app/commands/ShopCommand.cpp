@@ -23,11 +23,13 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Numbers.h"
+#include "platform/engine/World.h"
 #include "platform/sdk/TestStore.h"
 #include "records/CloudSaveController.h"
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/USDCloudSaveController.h"
 #include "shop/AdManager.h"
+#include "shop/Requests.h"
 #include "shop/RewardLadderPanel.h"
 #include "shop/ShopContentUI.h"
 #include "shop/ShopFlow.h"
@@ -245,7 +247,12 @@ int RunShop(const std::vector<std::string>& argv) {
   // The page asks for its build when it starts, as on the Shop tab.
   std::optional<ShopModel> model;
   auto built = ShopFlow::OnShopBuilt.Subscribe([&model](const ShopModel& m) { model = m; });
-  ShopPanel* page = ShopPanel::Create(engine::GameObject::Create("ShopPage")->GetTransform());
+  // The menu's Shop page when the menu is up (a second page would race it for the builds).
+  ShopPanel* page = engine::FindObjectOfType<ShopPanel>();
+  if (page)
+    ShopRequests::OnShopRefreshRequested.Raise();
+  else
+    page = ShopPanel::Create(engine::GameObject::Create("ShopPage")->GetTransform());
   GameApp::Pump([&model] { return model.has_value(); });
   if (!model) {
     std::printf("The shop was not built in time\n");

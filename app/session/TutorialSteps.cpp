@@ -30,9 +30,12 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
+#include "progression/BestiaryUIControl.h"
 #include "progression/PiggyBankManager.h"
 #include "progression/PiggyWheel.h"
 #include "progression/RewardManager.h"
+#include "progression/SeasonPassControl.h"
+#include "progression/TrophyPassControl.h"
 #include "records/BasicCloudSaveDataController.h"
 #include "records/CloudDataConstants.h"
 #include "records/CloudSaveController.h"
@@ -89,11 +92,8 @@ void ScriptedTutorialMenu::FillTargets(TutorialMaskController& m, engine::GameOb
     return rect;
   };
   for (const char* name : kTargets) make(name);
-  // The menu's targets of the panels it does not hold yet.
-  if (!m.TrophyRoadMask) m.TrophyRoadMask = make("TrophyRoadInfo");
-  if (!m.BeastiaryStateMask) m.BeastiaryStateMask = make("BestiaryButton");
-  if (!m.TrophyStateMask) m.TrophyStateMask = make("TrophyRoadButton");
-  if (!m.SeasonPassStateButtonMask) m.SeasonPassStateButtonMask = make("SeasonPassButton");
+  // The trophy road shows its rows a second after it opens.
+  _hooks += E::OnTrophyRoadOpen.Subscribe([] { After(1.0, [] { E::OnTrophyRoadDisplayed.Raise(); }); });
 }
 
 engine::RectTransform* ScriptedTutorialMenu::Target(const std::string& name) const {
@@ -114,14 +114,8 @@ void ScriptedTutorialMenu::DisplayCorvaniOfferPanel() { _open["corvani"] = true;
 void ScriptedTutorialMenu::ScrollBestiaryToClaimable() {
   After(1.0, [this] { E::OnBeastiaryPanelScrolledToClaimable.Raise(Target("BestiaryClaimButton")); });
 }
-void ScriptedTutorialMenu::CloseTrophyRoad() {
-  if (_open.erase("trophyRoad")) E::OnTrophyRoadClosed.Raise();
-}
 void ScriptedTutorialMenu::SeasonPassTutorialStart() {
   After(0.05, [] { E::OnSeasonPassRewardsDisplayed.Raise(); });
-}
-void ScriptedTutorialMenu::CloseSeasonPass() {
-  if (_open.erase("seasonPass")) E::OnSeasonPassButtonClosed.Raise();
 }
 
 bool ScriptedTutorialMenu::Press(engine::RectTransform& target) {
@@ -133,15 +127,8 @@ bool ScriptedTutorialMenu::Press(engine::RectTransform& target) {
 }
 
 bool ScriptedTutorialMenu::PressStandIn(const std::string& t) {
-  if (t == "BestiaryButton") {
-    _open["bestiary"] = true;
-    E::OnBeastiaryPanelOpened.Raise();
-  } else if (t == "BestiaryClaimButton") {
+  if (t == "BestiaryClaimButton") {
     E::OnBeastiaryRewardClaimed.Raise(0, 0);
-  } else if (t == "TrophyRoadButton") {
-    _open["trophyRoad"] = true;
-    E::OnTrophyRoadOpen.Raise();
-    After(1.0, [] { E::OnTrophyRoadDisplayed.Raise(); });
   } else if (t == "TrophyRoadClaimButton") {
     E::OnClaimRewardPressed.Raise();
     E::OnTrophyRoadRewardClaimed.Raise(0);
@@ -150,9 +137,6 @@ bool ScriptedTutorialMenu::PressStandIn(const std::string& t) {
     _open.erase("cashRally");
     P::OnCashRallyTaskGo.Raise();
     P::OnCashRallyTaskClosed.Raise();
-  } else if (t == "SeasonPassButton") {
-    _open["seasonPass"] = true;
-    E::OnSeasonPassButtonPressed.Raise();
   } else if (t == "SeasonPassClaimButton") {
     E::OnSeasonPassRewardClaimed.Raise(0);
     // The reward panel shows the reward; the player closes it.
@@ -162,8 +146,6 @@ bool ScriptedTutorialMenu::PressStandIn(const std::string& t) {
     if (ChangeMode* choice = ChangeMode::Instance()) choice->SetMode(Enums::GameMode::SurvivorIO);
     P::OnPlayEventButtonPressed.Raise();
     PlayStarted = true;
-  } else if (t == "TrophyRoadInfo") {
-    // The pre-info points at the trophy road; the lifted finger was the answer.
   } else {
     return false;
   }
@@ -174,8 +156,12 @@ bool ScriptedTutorialMenu::AnyPanelOpen() const {
   PiggyWheel* wheel = PiggyWheel::Instance();
   PiggyBankManager* bank = PiggyBankManager::Instance();
   ChangeMode* choice = ChangeMode::Instance();
+  TrophyPassControl* road = TrophyPassControl::Instance();
+  SeasonPassControl* pass = SeasonPassControl::Instance();
+  BestiaryUIControl* bestiary = BestiaryUIControl::Instance();
   return !_open.empty() || (wheel && wheel->State().Shown) || (bank && bank->State().Shown) ||
-         (choice && choice->GetView().IsOpen);
+         (choice && choice->GetView().IsOpen) || (road && road->State().Shown) || (pass && pass->State().Shown) ||
+         (bestiary && bestiary->State().Shown);
 }
 
 bool ScriptedTutorialMenu::CloseOpenPanel() {
@@ -193,14 +179,15 @@ bool ScriptedTutorialMenu::CloseOpenPanel() {
     choice->Close(nullptr);
     return true;
   }
+  if (TrophyPassControl* road = TrophyPassControl::Instance(); road && road->State().Shown) return road->Close(), true;
+  if (SeasonPassControl* pass = SeasonPassControl::Instance(); pass && pass->State().Shown) return pass->Close(), true;
+  if (BestiaryUIControl* bestiary = BestiaryUIControl::Instance(); bestiary && bestiary->State().Shown)
+    return bestiary->Close(), true;
   if (_open.empty()) return false;
   const std::string panel = _open.begin()->first;
   _open.erase(_open.begin());
   if (panel == "cashRally") P::OnCashRallyTaskClosed.Raise();
   if (panel == "corvani") P::OnCorvaniOfferPanelClosed.Raise();
-  if (panel == "bestiary") E::OnBeastiaryPanelClosed.Raise();
-  if (panel == "trophyRoad") E::OnTrophyRoadClosed.Raise();
-  if (panel == "seasonPass") E::OnSeasonPassButtonClosed.Raise();
   return true;
 }
 

@@ -123,6 +123,11 @@ void MainMenuUIManager::OpenPanelByName(const std::string& uiState, GromButton* 
   it->second(button);
 }
 
+void MainMenuUIManager::BindOpener(GromButton* button, const std::string& uiState) {
+  if (!button) return;
+  _openers += button->OnClick.Subscribe(button, [this, button, uiState] { OpenPanelByName(uiState, button); });
+}
+
 void MainMenuUIManager::SetPlayButton(GromButton* button) {
   _playButton = button;
   _playPressed.Reset();

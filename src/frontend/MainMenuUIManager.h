@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "common/Enums.h"
 #include "platform/engine/Component.h"
@@ -32,6 +33,10 @@ class MainMenuUIManager : public engine::Component {
   bool HasPanel(const std::string& uiState) const { return _panels.count(uiState) > 0; }
   // "Home" and names of no registered panel open nothing.
   void OpenPanelByName(const std::string& uiState, GromButton* button);
+  // A press of `button` opens the panel of `uiState`, for as long as the menu lives.
+  void BindOpener(GromButton* button, const std::string& uiState);
+  // Holds a subscription of the menu's pages for as long as the menu lives.
+  void Keep(engine::Subscription subscription) { _kept += std::move(subscription); }
 
   // The home page's play button: a press runs the play flow.
   void SetPlayButton(GromButton* button);
@@ -65,5 +70,7 @@ class MainMenuUIManager : public engine::Component {
   engine::Subscription _heroOfferPlay;
   Enums::UIState _activeUIState = Enums::UIState::Home;
   std::map<std::string, std::function<void(GromButton*)>> _panels;
+  engine::Subscriptions _openers;
+  engine::Subscriptions _kept;
   engine::Subscriptions _subscriptions;
 };

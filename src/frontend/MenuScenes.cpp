@@ -1,6 +1,7 @@
 #include "frontend/MenuScenes.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/BankDataText.h"
@@ -27,10 +28,18 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Transform.h"
+#include "progression/BestiaryUIControl.h"
 #include "progression/GameEnergyController.h"
 #include "progression/GromWheelProgress.h"
 #include "progression/PiggyBankManager.h"
+#include "progression/ProgressionFlow.h"
+#include "progression/RewardManager.h"
+#include "progression/SPQuestControl.h"
+#include "progression/SeasonPassControl.h"
+#include "progression/SeasonPassOffers.h"
+#include "progression/TrophyPassControl.h"
 #include "records/PlayerStatsController.h"
+#include "shop/ShopPanel.h"
 
 namespace {
 
@@ -144,6 +153,36 @@ void BuildLeaderboard(engine::GameObject* top) {
   top->AddComponent<LeaderboardManager>()->Wire(parts);
 }
 
+// The rewards panels over the pages, hidden until the home page's entries open them; the season-end
+// pop-up waits there for the season change that offers it.
+void BuildRewardPanels(MainMenuUIManager* menu, engine::GameObject* top, engine::GameObject* homePage) {
+  ProgressionFlow::Ensure();
+  RewardManager::Ensure();
+  SeasonPassControl::Create(top->GetTransform());
+  SPQuestControl::Create(top->GetTransform());
+  TrophyPassControl::Create(top->GetTransform());
+  BestiaryUIControl::Create(top->GetTransform());
+  SeasonPassOffers::Create(top->GetTransform());
+  menu->RegisterPanel(engine::EnumToString(Enums::UIState::SeasonPass), [](GromButton*) {
+    if (SeasonPassControl* panel = SeasonPassControl::Instance()) panel->Open();
+  });
+  menu->RegisterPanel(engine::EnumToString(Enums::UIState::SPQuest), [](GromButton*) {
+    if (SPQuestControl* panel = SPQuestControl::Instance()) panel->Open();
+  });
+  menu->RegisterPanel(engine::EnumToString(Enums::UIState::TrophyPass), [](GromButton*) {
+    if (TrophyPassControl* panel = TrophyPassControl::Instance()) panel->Open();
+  });
+  menu->RegisterPanel(engine::EnumToString(Enums::UIState::Bestiary), [](GromButton*) {
+    if (BestiaryUIControl* panel = BestiaryUIControl::Instance()) panel->Open();
+  });
+  const std::pair<const char*, Enums::UIState> entries[] = {{"TrophyRoadButton", Enums::UIState::TrophyPass},
+                                                            {"SeasonPassButton", Enums::UIState::SeasonPass},
+                                                            {"QuestsButton", Enums::UIState::SPQuest},
+                                                            {"BestiaryButton", Enums::UIState::Bestiary}};
+  for (const auto& [name, state] : entries)
+    menu->BindOpener(Button(homePage, name, Enums::MainMenuSoundTypes::SectionSelect), engine::EnumToString(state));
+}
+
 }  // namespace
 
 void MenuScenes::Register() {
@@ -199,6 +238,10 @@ void MenuScenes::BuildMainMenu() {
   badge->SetActive(false);
   engine::GameObject* homePage = tabs[BottomBarControl::HomeIndex].Page;
   BuildHeroPage(tabs[1].Page);
+  // The Shop page: its sections, cards and confirm panel; opening its tab reports "shop_open".
+  ShopPanel* shop = ShopPanel::Create(tabs[0].Page->GetTransform());
+  menu->Keep(
+      BottomBarControl::OnPanelChanged.Subscribe(shop, [shop](Enums::MenuState s) { shop->OnMenuTabChanged(s); }));
   tabs[3].Page->AddComponent<EventsPanelController>()->Wire({Child(tabs[3].Page, "Cards")});
   bar->Wire(pages, std::move(tabs), badge, badgeCount,
             {engine::Color{0.8f, 0.8f, 0.85f, 1}, engine::Color{1, 0.85f, 0.2f, 1}});
@@ -245,6 +288,7 @@ void MenuScenes::BuildMainMenu() {
   BuildSettings(top);
   BuildLeaderboard(top);
   BuildRateUs(top);
+  BuildRewardPanels(menu, top, homePage);
   menu->Wire(top, bar, heroModel);
   menu->SetPlayButton(playButton);
   // The menu tutorial and its onboarding, over the menu just built.

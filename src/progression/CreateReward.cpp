@@ -25,14 +25,24 @@ bool GrantableRange(double min, double max) {
   return std::isfinite(min) && std::isfinite(max) && min >= 0 && min <= max;
 }
 
-std::vector<int> HeroesWhere(bool owned) {
+std::vector<int> HeroesInOrder(bool owned) {
   std::vector<int> ids;
   for (int id = 0; id < CharacterCount; ++id)
     if (Owned(id) == owned) ids.push_back(id);
+  return ids;
+}
+
+std::vector<int> HeroesWhere(bool owned) {
+  std::vector<int> ids = HeroesInOrder(owned);
   CreateReward::Shuffle(ids);
   return ids;
 }
 }  // namespace
+
+engine::RandomSource& CreateReward::ShopDraws() {
+  static engine::RandomSource source;
+  return source;
+}
 
 bool CreateReward::IsKnownRewardType(Enums::RewardType type) {
   const int v = static_cast<int>(type);
@@ -102,7 +112,9 @@ ShopContent CreateReward::RandomShopRewards(ShopContent shopContent) {
     shopContent.PurchasedItems = std::move(items);
     return shopContent;
   }
-  const std::vector<int> unlocked = GetUnlockedHeroes();
+  // The shop's own stream, so a stocked shop leaves the shared one (and a seeded match) as it was.
+  engine::RandomSource& draws = ShopDraws();
+  const std::vector<int> unlocked = HeroesInOrder(true);
   for (size_t card = 0; card < section->RandomlyRewardShopDataLists.size(); ++card) {
     // Only candidates a card can hand out take part in the draw.
     std::vector<const RandomlyRewardShopData*> candidates;
@@ -128,7 +140,7 @@ ShopContent CreateReward::RandomShopRewards(ShopContent shopContent) {
       continue;
     }
     const RandomlyRewardShopData& pick =
-        *candidates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
+        *candidates[static_cast<size_t>(draws.Range(0, static_cast<int>(candidates.size())))];
     PurchaseItem item;
     item.Reward.RewardContentType = pick.RewardContentType;
     item.WatchCount = pick.WatchCount;
@@ -137,16 +149,15 @@ ShopContent CreateReward::RandomShopRewards(ShopContent shopContent) {
     item.CostValue = static_cast<float>(pick.CostValue);
     item.Key = pick.ShopKey;
     if (pick.RewardContentType > Enums::RewardContentType::Box) item.Reward.Name = pick.RewardName;
-    const int64_t amount =
-        static_cast<int64_t>(engine::Random::Range(pick.MinAmount, pick.MaxAmount + 1)) * pick.AmountMultiply;
+    const int64_t amount = static_cast<int64_t>(draws.Range(pick.MinAmount, pick.MaxAmount + 1)) * pick.AmountMultiply;
     int heroId = 0;
     if (pick.RewardType == Enums::RewardType::CharacterToken) {
       heroId = pick.RewardID;
       if (heroId == -1) {
         if (pick.CostValue != 0) {
-          heroId = engine::Random::Range(0, CharacterCount);
+          heroId = draws.Range(0, CharacterCount);
         } else if (!unlocked.empty()) {
-          heroId = unlocked[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(unlocked.size())))];
+          heroId = unlocked[static_cast<size_t>(draws.Range(0, static_cast<int>(unlocked.size())))];
         } else {
           // A free card never unlocks a hero; without an owned hero it has none to name.
           engine::Debug::LogWarning("Shop section {0}: a free hero-token card and no owned hero; no card",

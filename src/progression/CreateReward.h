@@ -18,8 +18,10 @@
 class CreateReward {
  public:
   static SingleRewardContent RandomBox(Enums::RewardContentType contentType);
-  // The same section with a new list of cards drawn from its candidates.
+  // The same section with a new list of cards drawn from its candidates, on `ShopDraws`.
   static ShopContent RandomShopRewards(ShopContent shopContent);
+  // The stream of the shop's draws: never the shared one, which seeded matches play on.
+  static engine::RandomSource& ShopDraws();
   // The first entry of every Single tier gets a fresh range by its type.
   static RewardPath RandomRewardLadder(RewardPath rewardPath);
   // A new list of 3 or 4 quests from `randomQuestData` (the design pool, shuffled in place).

@@ -1,6 +1,10 @@
 // The main menu frame: the bar's start on Home, tab presses and their guard, the UI states and what
 // they do to the frame, the Events tab's unlock and its cards, the Shop badge, and the play flow's
 // outcomes.
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "../match/MatchFixture.h"
 #include "frontend/BottomBarControl.h"
 #include "frontend/BottomBarTab.h"
@@ -11,12 +15,19 @@
 #include "frontend/tutorial/TutorialMenu.h"
 #include "match/MainApp.h"
 #include "platform/engine/Input.h"
+#include "progression/BestiaryUIControl.h"
 #include "progression/GromWheel.h"
 #include "progression/GromWheelProgress.h"
 #include "progression/PiggyBankManager.h"
+#include "progression/SPQuestControl.h"
+#include "progression/SeasonPassControl.h"
+#include "progression/SeasonPassOffers.h"
+#include "progression/TrophyPassControl.h"
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
 #include "records/PlayerProgressCloudSaveDataController.h"
+#include "shop/Requests.h"
+#include "shop/ShopPanel.h"
 
 namespace matchtest {
 namespace {
@@ -165,6 +176,23 @@ TEST_F(MainMenuTest, TheShopBadgeShowsAPositiveCountOnly) {
   EXPECT_EQ(Bar()->ShopBadgeCount()->GetText(), "3");
 }
 
+// The Shop page sits on the Shop tab and reports its opening once per arrival on the tab.
+TEST_F(MainMenuTest, TheShopTabHoldsTheShopPageAndItsArrivalReportsTheOpening) {
+  SetPlayer(true, 5, 5);
+  ASSERT_TRUE(Ready());
+  engine::Transform* page = Menu()->GetGameObject().GetTransform().Find("Pages/ShopPage");
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(engine::FindObjectOfType<ShopPanel>(), nullptr);
+  int opened = 0;
+  auto watch = ShopRequests::OnShopOpened.Subscribe([&opened](bool) { ++opened; });
+  ASSERT_TRUE(Bar()->Tab(0)->TabButton()->Click());
+  RunFor(0.5);
+  EXPECT_EQ(opened, 1);
+  ASSERT_TRUE(Bar()->Tab(1)->TabButton()->Click());
+  RunFor(0.5);
+  EXPECT_EQ(opened, 1) << "leaving the Shop tab reports nothing";
+}
+
 struct PlayCase {
   Enums::GameMode Mode;
   bool WheelDue;
@@ -232,6 +260,45 @@ TEST_F(MainMenuTest, TheHomePagesWheelProgressFollowsTheModeAndItsPiggyButtonOpe
   ASSERT_NE(button, nullptr);
   ASSERT_TRUE(button->GetGameObject().GetComponent<GromButton>()->Click());
   EXPECT_TRUE(bank->State().Shown);
+}
+
+// Each rewards entry of the home page opens its own panel over the pages and no other.
+TEST_F(MainMenuTest, TheHomePagesRewardsEntriesOpenTheirPanelsOverThePages) {
+  SetPlayer(true, 5, 5);
+  ASSERT_TRUE(Ready());
+  struct Entry {
+    const char* Button;
+    const char* Panel;  // under the top panels
+    std::function<bool()> Shown;
+  };
+  const std::vector<Entry> entries = {
+      {"TrophyRoadButton", "TrophyPassControl", [] { return TrophyPassControl::Instance()->State().Shown; }},
+      {"SeasonPassButton", "SeasonPassControl", [] { return SeasonPassControl::Instance()->State().Shown; }},
+      {"QuestsButton", "SPQuestControl", [] { return SPQuestControl::Instance()->State().Shown; }},
+      {"BestiaryButton", "BestiaryUIControl", [] { return BestiaryUIControl::Instance()->State().Shown; }},
+  };
+  ASSERT_NE(TrophyPassControl::Instance(), nullptr);
+  ASSERT_NE(SeasonPassControl::Instance(), nullptr);
+  ASSERT_NE(SPQuestControl::Instance(), nullptr);
+  ASSERT_NE(BestiaryUIControl::Instance(), nullptr);
+  engine::Transform& root = Menu()->GetGameObject().GetTransform();
+  engine::Transform* offer = root.Find("TopPanels/SeasonPassOffers");
+  ASSERT_NE(offer, nullptr);
+  EXPECT_FALSE(offer->GetGameObject().GetComponent<SeasonPassOffers>()->State().Shown)
+      << "the season-end pop-up waits for its offer";
+  for (size_t i = 0; i < entries.size(); ++i) {
+    SCOPED_TRACE(entries[i].Button);
+    EXPECT_NE(root.Find(std::string("TopPanels/") + entries[i].Panel), nullptr);
+    for (const Entry& e : entries) EXPECT_FALSE(e.Shown()) << e.Panel << " open before its press";
+    engine::Transform* button = root.Find(std::string("Pages/HomePage/") + entries[i].Button);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->GetGameObject().GetComponent<GromButton>()->Click());
+    for (size_t k = 0; k < entries.size(); ++k) EXPECT_EQ(entries[k].Shown(), k == i) << entries[k].Panel;
+    TrophyPassControl::Instance()->Close();
+    SeasonPassControl::Instance()->Close();
+    SPQuestControl::Instance()->Close();
+    BestiaryUIControl::Instance()->Close();
+  }
 }
 
 struct DragCase {

@@ -205,6 +205,29 @@ TEST_F(CreateRewardTest, ARandomHeroCardNamesAnOwnedHeroWhenFreeAndAnyHeroWhenPa
   EXPECT_TRUE(log.Contains("free hero-token card and no owned hero"));
 }
 
+// Stocking the shop draws on its own stream: the shared one, which a seeded match plays on, deals
+// the same numbers afterwards as it would have without the shop.
+TEST_F(CreateRewardTest, StockingTheShopLeavesTheSharedStreamAsItWas) {
+  Own({2, 4});
+  SetShop({{Candidate(RT::Gold, 10, 1, 9), Candidate(RT::Diamond, 1, 1, 5)},
+           {Candidate(RT::CharacterToken, 1, 5, 6, -1, 0)},
+           {Candidate(RT::CharacterToken, 1, 5, 6, -1, 100)}});
+  engine::Random::InitState(1234);
+  std::vector<int> untouched;
+  for (int i = 0; i < 8; ++i) untouched.push_back(engine::Random::Range(0, 1 << 30));
+  engine::Random::InitState(1234);
+  std::set<float> amounts;
+  for (int i = 0; i < 20; ++i) {
+    ShopContent shop = CreateReward::RandomShopRewards(ShopContent{});
+    ASSERT_EQ(shop.PurchasedItems.size(), 3u);
+    amounts.insert(shop.PurchasedItems[0].Reward.Reward[0].MaxAmount);
+  }
+  EXPECT_GT(amounts.size(), 1u) << "the shop's own stream still deals different cards";
+  std::vector<int> after;
+  for (int i = 0; i < 8; ++i) after.push_back(engine::Random::Range(0, 1 << 30));
+  EXPECT_EQ(after, untouched);
+}
+
 TEST_F(CreateRewardTest, BadShopCandidatesAreLoggedAndACardWithoutCandidatesIsLeftOut) {
   SetShop({{Candidate(static_cast<RT>(50), 1, 1, 2), Candidate(RT::Gold, -3, 1, 2), Candidate(RT::Diamond, 2, 4, 4)},
            {},

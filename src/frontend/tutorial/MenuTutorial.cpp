@@ -15,8 +15,11 @@
 #include "platform/engine/Button.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
+#include "progression/BestiaryUIControl.h"
 #include "progression/PiggyBankManager.h"
 #include "progression/PiggyWheel.h"
+#include "progression/SeasonPassControl.h"
+#include "progression/TrophyPassControl.h"
 
 namespace {
 
@@ -89,6 +92,25 @@ void MenuTutorial::FillTargets(TutorialMaskController& m, engine::GameObject& me
   m.PiggyBankStateMask = RectOf(&piggyButton->GetGameObject());
   m.PiggyBankOfferMask = RectOf(Found(&piggy->GetTransform(), "Content/PiggyWheelButton"));
   if (PiggyWheel* wheel = piggy->Wheel()) m.PiggyBankSpinMask = RectOf(Found(&wheel->GetTransform(), "Content/Spin"));
+  // The rewards entries the menu builds with their panels; the co-op pre-info points at the road too.
+  if (engine::GameObject* road = Found(&home->GetTransform(), "TrophyRoadButton")) {
+    m.TrophyStateMask = RectOf(road);
+    m.TrophyRoadMask = RectOf(road);
+  }
+  if (engine::GameObject* bestiary = Found(&home->GetTransform(), "BestiaryButton"))
+    m.BeastiaryStateMask = RectOf(bestiary);
+  if (engine::GameObject* pass = Found(&home->GetTransform(), "SeasonPassButton"))
+    m.SeasonPassStateButtonMask = RectOf(pass);
+}
+
+void MenuTutorial::CloseTrophyRoad() {
+  if (TrophyPassControl* road = TrophyPassControl::Instance()) return road->Close();
+  Missing("trophy road");
+}
+
+void MenuTutorial::CloseSeasonPass() {
+  if (SeasonPassControl* pass = SeasonPassControl::Instance()) return pass->Close();
+  Missing("season pass");
 }
 
 void MenuTutorial::ClosePiggyStore() {

@@ -28,6 +28,8 @@ class MenuTutorial : public TutorialMenu {
   virtual void FillTargets(TutorialMaskController& masks, engine::GameObject& menuRoot);
 
   void ClosePiggyStore() override;
+  void CloseTrophyRoad() override;
+  void CloseSeasonPass() override;
   void StartPiggyWheel() override;
   bool ChangeModeHasTutorialButton(Enums::GameMode mode) const override;
   engine::RectTransform* ChangeModeTutorialButton(Enums::GameMode mode) const override;
