@@ -57,6 +57,7 @@
 #include "services/OrbelFabManager.h"
 #include "services/RemoteConfigDataManager.h"
 #include "services/SocketManager.h"
+#include "shop/RewardedHeroOffer.h"
 
 namespace {}  // namespace
 
@@ -238,9 +239,26 @@ StepResult PlayOnce(AppSession& s) {
     case GromButton::PlayOutcome::Offline:
       std::printf("Play: the device has no network; the button shakes and the menu stays\n");
       return StepResult::Stalled("play: the device has no network");
-    case GromButton::PlayOutcome::HeroOffer:
-      std::printf("Play: the hero offer takes the turn; nothing else starts the match\n");
-      return StepResult::Done();
+    case GromButton::PlayOutcome::HeroOffer: {
+      // The offer takes the press; the scripted player declines it, which starts the match.
+      std::printf("Play: the hero offer opens first\n");
+      s.Pump([] { return RewardedHeroOffer::Current() && RewardedHeroOffer::Current()->State().Shown; },
+             s.Options().WaitSeconds);
+      RewardedHeroOffer* offer = RewardedHeroOffer::Current();
+      if (!offer || !offer->State().Shown)
+        return StepResult::Stalled("play: the hero offer took the press but never showed");
+      const RewardedHeroOffer::View& v = offer->State();
+      std::string choices = v.LendShown ? "lend" : "";
+      if (v.BuyShown) choices += (choices.empty() ? "buy " : ", buy ") + v.BuyLabel;
+      std::printf("Hero offer: \"%s\" (%s); %s\n", v.HeroName.c_str(), choices.c_str(),
+                  v.LaterShown ? "later pressed" : "closed");
+      if (v.LaterShown && offer->GetParts().Later)
+        offer->GetParts().Later->Click();
+      else
+        offer->Close();
+      PlayTheWheel(s);
+      break;
+    }
     case GromButton::PlayOutcome::GromWheel:
       std::printf("Play: the Grom wheel opens first\n");
       PlayTheWheel(s);

@@ -182,8 +182,7 @@ void GromButton::OpenPanel(const std::string& uiState) {
 void GromButton::PlayButtonPressed() {
   MainApp* app = MainApp::Instance();
   OnPlayButtonPressed.Raise(app ? app->CurrentGameMode() : Enums::GameMode::None);
-  if (OfferManager* offers = OfferManager::Instance();
-      offers && offers->IsVisibleOffer(OfferType::HeroRewardedSelect)) {
+  if (OfferManager* offers = OfferManager::Instance(); offers && offers->CanOpenOffer(OfferType::HeroRewardedSelect)) {
     LastPlayOutcome = PlayOutcome::HeroOffer;
     OfferManager::OnOfferPanelView.Raise(OfferType::HeroRewardedSelect);
     return;

@@ -215,6 +215,12 @@ bool OfferManager::IsVisibleOffer(OfferType type) {
   return false;
 }
 
+bool OfferManager::CanOpenOffer(OfferType type) {
+  if (!IsVisibleOffer(type) || !ParentTransform()) return false;
+  const OfferControlData& entry = OfferControlTypes[FindOfferIndex(type)];
+  return entry.ActivateBuyClick || !IsThereAnyActiveTutorialReader || !IsThereAnyActiveTutorialReader();
+}
+
 namespace {
 void SendOfferOpen(OfferType type) {
   if (GromvarAnalyticsController* product = CloudAnalyticsController::Product())

@@ -51,6 +51,9 @@ class OfferManager : public engine::Component, public engine::Singleton<OfferMan
   int LastShownOfferIndex = 0;
 
   bool IsVisibleOffer(OfferType type);
+  // Visible, and nothing holds it back now (an active tutorial, no place to open it): what a play
+  // press may yield to, so the press is never swallowed by an offer that then does not open.
+  bool CanOpenOffer(OfferType type);
   void OnPanelOpen(OfferType type);
   void OnPanelClose(OfferType type);
   int FindOfferIndex(OfferType type) const;

@@ -464,6 +464,14 @@ TEST_F(ShopViewsTest, TheHeroOfferLendsBeforeAMatchAndSellsAfterOne) {
   OfferManager* offers = OfferManager::Instance();
 
   ASSERT_TRUE(offers->IsVisibleOffer(OfferType::HeroRewardedSelect)) << "the offer carries its hero's item key";
+  {
+    // While a tutorial runs the offer stays closed, so the play press must not yield to it.
+    const auto reader = OfferManager::IsThereAnyActiveTutorialReader;
+    OfferManager::IsThereAnyActiveTutorialReader = [] { return true; };
+    EXPECT_FALSE(offers->CanOpenOffer(OfferType::HeroRewardedSelect));
+    OfferManager::IsThereAnyActiveTutorialReader = reader;
+    EXPECT_TRUE(offers->CanOpenOffer(OfferType::HeroRewardedSelect));
+  }
   OfferManager::OnOfferPanelView.Raise(OfferType::HeroRewardedSelect);
   RewardedHeroOffer* offer = RewardedHeroOffer::Current();
   ASSERT_NE(offer, nullptr);
