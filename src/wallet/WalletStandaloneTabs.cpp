@@ -52,20 +52,6 @@ WalletPanelIdVerifyTab::Parts WalletPanelIdVerifyTab::BuildParts(engine::GameObj
   return parts;
 }
 
-std::string WalletPanelIdVerifyTab::FailureText(int status) {
-  switch (status) {
-    case 409:
-      return "Corvani Id already exists.";
-    case 422:
-      return "Invalid Corvani Id";
-    case 502:
-    case 503:
-      return "Server Error. Try again later.";
-    default:
-      return "";
-  }
-}
-
 void WalletPanelIdVerifyTab::OnEnable() {
   if (_parts.VerifyButton)
     _subscriptions += _parts.VerifyButton->OnClick.Subscribe(this, [this] { VerifyCorvaniIDButtonPressed(); });
@@ -75,7 +61,7 @@ void WalletPanelIdVerifyTab::OnEnable() {
         WalletPanelRequests::HideProcessing();
         View view = _view;
         view.VerifyEnabled = true;
-        const std::string text = FailureText(r.status);
+        const std::string text = WalletStatusTexts::VerificationFailureText(r.status);
         const std::string key =
             text.empty() && r.status != 200 ? WalletStatusTexts::VerificationMessageKey(r.status) : std::string();
         view.FailureShown = r.status != 200 && (!text.empty() || !key.empty());

@@ -32,9 +32,6 @@ class WalletPanelIdVerifyTab : public engine::Component {
   };
   static WalletPanelIdVerifyTab* Create(engine::Transform& parent);
   static Parts BuildParts(engine::GameObject& root);
-  // The tab's own words for a refused verification (plain texts, not localisation keys); empty for
-  // a status that shows none.
-  static std::string FailureText(int status);
 
   void Initialize();
   void ActivatePanel();

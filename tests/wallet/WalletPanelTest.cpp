@@ -28,6 +28,7 @@
 #include "wallet/WalletPanelRequests.h"
 #include "wallet/WalletStandaloneTabs.h"
 #include "wallet/WalletStartup.h"
+#include "wallet/WalletStatusTexts.h"
 #include "wallet/WalletTransactionTab.h"
 
 using namespace recordstest;
@@ -426,7 +427,8 @@ TEST_F(WalletPanelTest, TheStandaloneVerifyTabAsksForGoogleFirstAndShowsPlainTex
                                                {502, "Server Error. Try again later."},
                                                {503, "Server Error. Try again later."},
                                                {200, ""}};
-  for (const auto& [status, text] : texts) EXPECT_EQ(WalletPanelIdVerifyTab::FailureText(status), text) << status;
+  for (const auto& [status, text] : texts)
+    EXPECT_EQ(WalletStatusTexts::VerificationFailureText(status), text) << status;
 }
 
 }  // namespace
