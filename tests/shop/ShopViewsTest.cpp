@@ -352,6 +352,32 @@ TEST_F(ShopViewsTest, APricedCardGoesThroughTheConfirmPanelAndShowsTheServicesGr
   EXPECT_FALSE(confirm->State().Shown);
 }
 
+TEST_F(ShopViewsTest, ASecondPageShowsEveryBuildAndOpensOnlyItsOwnConfirmPanel) {
+  Start();
+  Fund(Enums::RewardType::Gold, 1000);
+  engine::GameObject* otherCanvas = engine::GameObject::Create("OtherCanvas");
+  ShopPanel* second = ShopPanel::Create(otherCanvas->GetTransform());
+  engine::Ref<ShopPanel> kept = second;
+  ShopModel model = Await(Flow->Build());
+  testsupport::PanelFixture::RunTo(engine::Time::GameTime() + 1.0);
+  // Both pages live on and show the last build, each with views of its own.
+  ASSERT_TRUE(kept) << "the second page is still there after its first frames";
+  ASSERT_FALSE(second->SectionViews().empty());
+  EXPECT_EQ(second->State(), Page->State());
+  for (ShopPanel* page : {Page, second})
+    for (ShopContentUI* view : page->SectionViews())
+      EXPECT_EQ(view->GetComponentInParent<ShopPanel>(), page) << "a page's views are its own";
+  // A priced card of the second page opens that page's confirm panel, not the first page's.
+  SingleShopItem* card = nullptr;
+  for (ShopContentUI* view : second->SectionViews())
+    for (SingleShopItem* c : view->Cards())
+      if (c->Card().Item.Key == "daily_tokens_gold") card = c;
+  ASSERT_NE(card, nullptr);
+  ASSERT_TRUE(card->GetParts().Buy->Click());
+  EXPECT_TRUE(second->Confirm()->State().Shown);
+  EXPECT_FALSE(Page->Confirm()->State().Shown);
+}
+
 TEST_F(ShopViewsTest, ARefusedPurchasePlaysTheFailEffectAndChangesNothing) {
   Start();
   Await(Flow->Build());
