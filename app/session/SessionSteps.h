@@ -32,3 +32,11 @@ StepResult PlayMatch(AppSession& s);
 
 // The menu tutorial's step (TutorialSteps.cpp).
 StepResult NewPlayerTutorial(AppSession& s);
+
+// The shop's steps (ShopSteps.cpp).
+namespace ShopSteps {
+// The Shop tab: its sections and cards, then a free or affordable card bought as a player buys it.
+StepResult Shop(AppSession& s);
+// The free-rewards ladder's panel: its rows, then the ready step claimed.
+StepResult Ladder(AppSession& s);
+}  // namespace ShopSteps

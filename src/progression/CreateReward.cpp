@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/AppConstants.h"
+#include "common/HeroCatalogue.h"
 #include "platform/engine/Debug.h"
 #include "records/CloudSaveController.h"
 #include "records/HeroesProgressCloudSaveDataController.h"
@@ -29,6 +30,14 @@ std::vector<int> HeroesInOrder(bool owned) {
   std::vector<int> ids;
   for (int id = 0; id < CharacterCount; ++id)
     if (Owned(id) == owned) ids.push_back(id);
+  return ids;
+}
+
+// The shop names every hero of the catalogue (21), not only the first CharacterCount.
+std::vector<int> CatalogueHeroesOwned() {
+  std::vector<int> ids;
+  for (int id : HeroCatalogue::Ids())
+    if (Owned(id)) ids.push_back(id);
   return ids;
 }
 
@@ -142,7 +151,7 @@ ShopContent CreateReward::RandomShopRewards(ShopContent shopContent) {
   }
   // The shop's own stream, so a stocked shop leaves the shared one (and a seeded match) as it was.
   engine::RandomSource& draws = ShopDraws();
-  const std::vector<int> unlocked = HeroesInOrder(true);
+  const std::vector<int> unlocked = CatalogueHeroesOwned();
   for (size_t card = 0; card < section->RandomlyRewardShopDataLists.size(); ++card) {
     // Only candidates a card can hand out take part in the draw.
     std::vector<const RandomlyRewardShopData*> candidates;
@@ -183,7 +192,8 @@ ShopContent CreateReward::RandomShopRewards(ShopContent shopContent) {
       heroId = pick.RewardID;
       if (heroId == -1) {
         if (pick.CostValue != 0) {
-          heroId = draws.Range(0, CharacterCount);
+          const std::vector<int>& heroes = HeroCatalogue::Ids();
+          heroId = heroes[static_cast<size_t>(draws.Range(0, static_cast<int>(heroes.size())))];
         } else if (!unlocked.empty()) {
           heroId = unlocked[static_cast<size_t>(draws.Range(0, static_cast<int>(unlocked.size())))];
         } else {
