@@ -20,11 +20,13 @@
 #include "frontend/InternetConnectionManager.h"
 #include "frontend/JoinSessionPanel.h"
 #include "frontend/LeaderboardManager.h"
+#include "frontend/LeaderboardScoreFlow.h"
 #include "frontend/MainMenuUIManager.h"
 #include "frontend/Profile.h"
 #include "frontend/RateUs.h"
 #include "frontend/Settings.h"
 #include "frontend/SimulatedLoadingBar.h"
+#include "frontend/TrophyLeaderboardPanelController.h"
 #include "frontend/TrySceneUIManager.h"
 #include "heroes/Player.h"
 #include "heroes/PlayerXPController.h"
@@ -594,8 +596,16 @@ StepResult Rating(AppSession& s) {
 StepResult Boards(AppSession& s) {
   OrbelFabManager* backend = OrbelFabManager::Instance();
   if (!backend || !backend->IsInited) return StepResult::Skipped("the backend is not signed in: the boards stay empty");
-  // The panel fetches the all-time and cash boards at sign-in; the first opening shows the all-time one.
+  // The visit's scores go first (the service signs them); then the panel fetches the all-time and cash
+  // boards again, and the first opening shows the all-time one.
+  const auto posted = [backend] {
+    const LeaderboardScoreFlow* flow = LeaderboardScoreFlow::Instance();
+    const TrophyLeaderboardPanelController* trophies = TrophyLeaderboardPanelController::Instance();
+    return (!flow || !flow->Posting()) && (!trophies || !trophies->GetView().Posting) && backend->PostsOut == 0;
+  };
+  if (!s.Pump(posted, s.Options().WaitSeconds)) return StepResult::Stalled("the leaderboard scores were not answered");
   s.Pump([backend] { return backend->AllTimeResponse && backend->CashResponse; }, s.Options().WaitSeconds);
+  s.Pump([] { return false; }, 0.5);
   StepResult opened = OpenPanel(LeaderboardManager::UIStateName);
   if (opened.Outcome != StepResult::Kind::Done) return opened;
   LeaderboardManager* panel = LeaderboardManager::Instance();
@@ -636,6 +646,13 @@ StepResult Boards(AppSession& s) {
   }
   panel->GetParts().CloseButton->Click();
   if (panel->GetView().IsOpen) return StepResult::Failed("the leaderboard's close button did not close it");
+  if (const TrophyLeaderboardPanelController* trophies = TrophyLeaderboardPanelController::Instance()) {
+    const auto& rows = trophies->GetView().Rows;
+    std::printf("Trophy board: %zu rows%s\n", rows.size(), rows.empty() ? "" : ":");
+    for (const TrophyLeaderboardPanelController::RowView& row : rows)
+      std::printf("  %s. %s %s%s\n", row.Rank.c_str(), row.Name.c_str(), row.Score.c_str(),
+                  row.IsOwner ? " (you)" : "");
+  }
   return StepResult::Done();
 }
 

@@ -14,12 +14,14 @@
 #include "frontend/HeroPanelController.h"
 #include "frontend/HomePanelController.h"
 #include "frontend/LeaderboardManager.h"
+#include "frontend/LeaderboardScoreFlow.h"
 #include "frontend/MainMenuCharacterRotator.h"
 #include "frontend/MainMenuUIManager.h"
 #include "frontend/Profile.h"
 #include "frontend/RateUs.h"
 #include "frontend/Settings.h"
 #include "frontend/TextureMove.h"
+#include "frontend/TrophyLeaderboardPanelController.h"
 #include "frontend/tutorial/MenuTutorial.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/GameObject.h"
@@ -151,6 +153,9 @@ void BuildLeaderboard(engine::GameObject* top) {
   parts.SelectedHeroInfo = Child(parts.Panel, "SelectedHero");
   parts.SelectedHeroIcon = Child(parts.SelectedHeroInfo, "Icon")->AddComponent<engine::Image>();
   top->AddComponent<LeaderboardManager>()->Wire(parts);
+  engine::GameObject* trophies = Child(top, "TrophyLeaderboardPanel");
+  trophies->AddComponent<TrophyLeaderboardPanelController>()->Wire(Child(trophies, "Content"));
+  top->AddComponent<LeaderboardScoreFlow>();
 }
 
 // The rewards panels over the pages, hidden until the home page's entries open them; the season-end
