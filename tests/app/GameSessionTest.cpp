@@ -106,7 +106,7 @@ TEST_F(GameSessionTest, WithoutACommandTheAppRunsTheSessionAndFinishesOnItsOwn) 
                  "== settings",
                  "== rating",
                  "Rating: 3 stars, rate pressed: no store page; the dialog closed",
-                 "Rating: 5 stars, rate pressed: the store page asked for",
+                 "Rating: 5 stars, rate pressed: opened https://",
                  "== boards",
                  "Leaderboard (all-time):",
                  "Leaderboard (cash):",
