@@ -2,6 +2,7 @@
 // the home page, the hero, events and mode pages, play from the menu through the match and its
 // result back home with the counters read back from the service, and the profile, settings and
 // leaderboard panels. Each acts through the UI model only and prints what the screens show.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "frontend/ForceUpdateController.h"
 #include "frontend/GromButton.h"
 #include "frontend/HeroPanelController.h"
+#include "frontend/HomePanelController.h"
 #include "frontend/InitializeManager.h"
 #include "frontend/InternetConnectionManager.h"
 #include "frontend/JoinSessionPanel.h"
@@ -202,12 +204,14 @@ void PlayTheWheel(AppSession& s) {
   }
 }
 
-StepResult PlayOnce(AppSession& s) {
+// One match from a press of `button` (the play button when none), through its result back home.
+// The play button's flow may open an offer or a wheel first; the bounty-hunt button goes straight.
+StepResult PlayOnce(AppSession& s, GromButton* shortcut = nullptr) {
   MainMenuUIManager* menu = MainMenuUIManager::Instance();
-  GromButton* play = menu ? menu->PlayButton() : nullptr;
+  GromButton* play = shortcut ? shortcut : menu ? menu->PlayButton() : nullptr;
   MainApp* app = MainApp::Instance();
   if (!play || !app) return StepResult::Failed("the main menu has no play button");
-  if (s.Options().Mode) app->SetCurrentGameMode(*s.Options().Mode);
+  if (s.Options().Mode && !shortcut) app->SetCurrentGameMode(*s.Options().Mode);
   bool started = false, ended = false, leftMenu = false;
   engine::Subscriptions subs;
   subs += engine::SceneManager::ActiveSceneChanged.Subscribe([&](engine::Scene, engine::Scene next) {
@@ -235,9 +239,15 @@ StepResult PlayOnce(AppSession& s) {
     std::printf("Match: ended\n");
   });
 
-  std::printf("Play: pressed in %s\n", engine::EnumToString(app->CurrentGameMode()).c_str());
-  play->Click();
-  switch (GromButton::LastPlayOutcome) {
+  if (shortcut) {
+    std::printf("Play: the home page's %s pressed\n", shortcut->GetGameObject().GetName().c_str());
+    if (!play->Click()) return StepResult::Failed(shortcut->GetGameObject().GetName() + " did not take the press");
+    std::printf("Play: into the hand-over scene in %s\n", engine::EnumToString(app->CurrentGameMode()).c_str());
+  } else {
+    std::printf("Play: pressed in %s\n", engine::EnumToString(app->CurrentGameMode()).c_str());
+    play->Click();
+  }
+  switch (shortcut ? GromButton::PlayOutcome::None : GromButton::LastPlayOutcome) {
     case GromButton::PlayOutcome::Offline:
       std::printf("Play: the device has no network; the button shakes and the menu stays\n");
       return StepResult::Stalled("play: the device has no network");
@@ -305,7 +315,8 @@ StepResult PlayOnce(AppSession& s) {
         followTutorial();
         return ended;
       },
-      s.Options().MaxSeconds);
+      // A bounty hunt runs 210 s on its own clock, past the default limit.
+      shortcut ? std::max(s.Options().MaxSeconds, 240.0) : s.Options().MaxSeconds);
   if (TimeManager* clock = TimeManager::Instance(); clock && clock->IsSpawned())
     std::printf("Match: %s, %d s left on the clock\n", ended ? "over" : "stopped (no end in time)",
                 clock->RemainingGameTime());
@@ -497,6 +508,19 @@ StepResult Events(AppSession& s) {
 }
 
 StepResult PlayMatch(AppSession& s) { return PlayOnce(s); }
+
+StepResult Bounty(AppSession& s) {
+  if (!s.Options().Play) return StepResult::Skipped("--no-play");
+  if (!AppSession::MenuSettled()) return StepResult::Stalled("the main menu is not up");
+  auto* home = engine::FindObjectOfType<HomePanelController>();
+  GromButton* button = home ? home->GetParts().BountyButton : nullptr;
+  if (!button) return StepResult::Failed("the home page has no bounty-hunt button");
+  StepResult r = PlayOnce(s, button);
+  if (r.Outcome != StepResult::Kind::Done) return r;
+  const std::string mismatch = s.CompareCounters();
+  if (!mismatch.empty()) return StepResult::Failed("counter: " + mismatch);
+  return StepResult::Done();
+}
 
 StepResult Play(AppSession& s) {
   if (!s.Options().Play) return StepResult::Skipped("--no-play");

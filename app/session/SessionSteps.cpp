@@ -9,6 +9,7 @@ const std::vector<SessionStep>& SessionSteps() {
       {"try", MenuSteps::Try},           // the try-out match: level-ups, reset, enemy attacks, home
       {"events", MenuSteps::Events},     // the event cards and the mode choice
       {"play", MenuSteps::Play},         // the play button, the match, its result, home; counters read back
+      {"bounty", MenuSteps::Bounty},     // the home page's bounty-hunt button: a bounty-hunt match, home
       {"profile", MenuSteps::Profile},   // a rename
       {"settings", MenuSteps::Settings}, {"rating", MenuSteps::Rating}, {"boards", MenuSteps::Boards},
   };

@@ -284,6 +284,14 @@ void MenuScenes::BuildMainMenu() {
   home.PiggyFill = Child(homePage, "PiggyFill")->AddComponent<engine::RectTransform>();
   home.PiggyFill->SetSizeDelta({0, 24});
   home.PiggyButton = Button(homePage, "PiggyBankButton", Enums::MainMenuSoundTypes::SectionSelect);
+  home.CashRallyButton = Button(homePage, "CashRallyButton", Enums::MainMenuSoundTypes::SectionSelect);
+  home.CashRallyBadge = Child(&home.CashRallyButton->GetGameObject(), "CashRallyBadge");
+  home.CashRallyAnim = home.CashRallyBadge->AddComponent<engine::Animator>();
+  home.BountyButton = Button(homePage, "BountyHunterButton", Enums::MainMenuSoundTypes::SectionSelect);
+  home.WelcomeOfferButton = Button(homePage, "WelcomeOfferButton", Enums::MainMenuSoundTypes::SectionSelect);
+  menu->BindOpener(home.WelcomeOfferButton, engine::EnumToString(Enums::UIState::WelcomeOffer));
+  home.NoAdsButton = Button(homePage, "NoAdsButton", Enums::MainMenuSoundTypes::SectionSelect);
+  home.MegaWheelButton = Button(homePage, "MegaWheelButton", Enums::MainMenuSoundTypes::SectionSelect);
   homePage->AddComponent<HomePanelController>()->Wire(home);
   // The Grom wheel's progress beside the play button; the piggy bank's panel over the pages.
   GromWheelProgress::Create(&homePage->GetTransform());
