@@ -22,6 +22,7 @@ StepResult Hero(AppSession& s);
 StepResult Try(AppSession& s);
 StepResult Events(AppSession& s);
 StepResult Play(AppSession& s);
+StepResult Bounty(AppSession& s);
 StepResult Profile(AppSession& s);
 StepResult Settings(AppSession& s);
 StepResult Rating(AppSession& s);

@@ -14,12 +14,14 @@
 #include "frontend/HeroPanelController.h"
 #include "frontend/HomePanelController.h"
 #include "frontend/LeaderboardManager.h"
+#include "frontend/LeaderboardScoreFlow.h"
 #include "frontend/MainMenuCharacterRotator.h"
 #include "frontend/MainMenuUIManager.h"
 #include "frontend/Profile.h"
 #include "frontend/RateUs.h"
 #include "frontend/Settings.h"
 #include "frontend/TextureMove.h"
+#include "frontend/TrophyLeaderboardPanelController.h"
 #include "frontend/tutorial/MenuTutorial.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/GameObject.h"
@@ -155,6 +157,9 @@ void BuildLeaderboard(engine::GameObject* top) {
   parts.SelectedHeroInfo = Child(parts.Panel, "SelectedHero");
   parts.SelectedHeroIcon = Child(parts.SelectedHeroInfo, "Icon")->AddComponent<engine::Image>();
   top->AddComponent<LeaderboardManager>()->Wire(parts);
+  engine::GameObject* trophies = Child(top, "TrophyLeaderboardPanel");
+  trophies->AddComponent<TrophyLeaderboardPanelController>()->Wire(Child(trophies, "Content"));
+  top->AddComponent<LeaderboardScoreFlow>();
 }
 
 // The rewards panels over the pages, hidden until the home page's entries open them; the season-end
@@ -279,6 +284,14 @@ void MenuScenes::BuildMainMenu() {
   home.PiggyFill = Child(homePage, "PiggyFill")->AddComponent<engine::RectTransform>();
   home.PiggyFill->SetSizeDelta({0, 24});
   home.PiggyButton = Button(homePage, "PiggyBankButton", Enums::MainMenuSoundTypes::SectionSelect);
+  home.CashRallyButton = Button(homePage, "CashRallyButton", Enums::MainMenuSoundTypes::SectionSelect);
+  home.CashRallyBadge = Child(&home.CashRallyButton->GetGameObject(), "CashRallyBadge");
+  home.CashRallyAnim = home.CashRallyBadge->AddComponent<engine::Animator>();
+  home.BountyButton = Button(homePage, "BountyHunterButton", Enums::MainMenuSoundTypes::SectionSelect);
+  home.WelcomeOfferButton = Button(homePage, "WelcomeOfferButton", Enums::MainMenuSoundTypes::SectionSelect);
+  menu->BindOpener(home.WelcomeOfferButton, engine::EnumToString(Enums::UIState::WelcomeOffer));
+  home.NoAdsButton = Button(homePage, "NoAdsButton", Enums::MainMenuSoundTypes::SectionSelect);
+  home.MegaWheelButton = Button(homePage, "MegaWheelButton", Enums::MainMenuSoundTypes::SectionSelect);
   homePage->AddComponent<HomePanelController>()->Wire(home);
   // The Grom wheel's progress beside the play button; the piggy bank's panel over the pages.
   GromWheelProgress::Create(&homePage->GetTransform());

@@ -109,8 +109,7 @@ engine::Routine RateUs::StarsShown(int starIndex) {
 }
 
 void RateUs::RateButton() {
-  if (OpensStorePage(_view.ActiveStar))
-    if (ForceUpdateController* store = ForceUpdateController::Instance()) store->OpenAppPage();
+  if (OpensStorePage(_view.ActiveStar)) ForceUpdateController::OpenStorePage();
   Close(nullptr);
 }
 
