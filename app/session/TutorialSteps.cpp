@@ -34,6 +34,7 @@
 #include "progression/PiggyBankManager.h"
 #include "progression/PiggyWheel.h"
 #include "progression/RewardManager.h"
+#include "progression/RewardPanel.h"
 #include "progression/SeasonPassControl.h"
 #include "progression/TrophyPassControl.h"
 #include "records/BasicCloudSaveDataController.h"
@@ -74,8 +75,7 @@ void RunDue() {
   }
 }
 
-const char* const kTargets[] = {"TrophyRoadClaimButton", "SeasonPassClaimButton", "CashRallyTask1",
-                                "BestiaryClaimButton"};
+const char* const kTargets[] = {"CashRallyTask1", "BestiaryClaimButton"};
 
 }  // namespace
 
@@ -92,8 +92,6 @@ void ScriptedTutorialMenu::FillTargets(TutorialMaskController& m, engine::GameOb
     return rect;
   };
   for (const char* name : kTargets) make(name);
-  // The trophy road shows its rows a second after it opens.
-  _hooks += E::OnTrophyRoadOpen.Subscribe([] { After(1.0, [] { E::OnTrophyRoadDisplayed.Raise(); }); });
 }
 
 engine::RectTransform* ScriptedTutorialMenu::Target(const std::string& name) const {
@@ -114,9 +112,6 @@ void ScriptedTutorialMenu::DisplayCorvaniOfferPanel() { _open["corvani"] = true;
 void ScriptedTutorialMenu::ScrollBestiaryToClaimable() {
   After(1.0, [this] { E::OnBeastiaryPanelScrolledToClaimable.Raise(Target("BestiaryClaimButton")); });
 }
-void ScriptedTutorialMenu::SeasonPassTutorialStart() {
-  After(0.05, [] { E::OnSeasonPassRewardsDisplayed.Raise(); });
-}
 
 bool ScriptedTutorialMenu::Press(engine::RectTransform& target) {
   engine::GameObject& object = target.GetGameObject();
@@ -129,18 +124,10 @@ bool ScriptedTutorialMenu::Press(engine::RectTransform& target) {
 bool ScriptedTutorialMenu::PressStandIn(const std::string& t) {
   if (t == "BestiaryClaimButton") {
     E::OnBeastiaryRewardClaimed.Raise(0, 0);
-  } else if (t == "TrophyRoadClaimButton") {
-    E::OnClaimRewardPressed.Raise();
-    E::OnTrophyRoadRewardClaimed.Raise(0);
-    After(0.5, [] { E::OnRewardClaimed.Raise(); });
   } else if (t == "CashRallyTask1") {
     _open.erase("cashRally");
     P::OnCashRallyTaskGo.Raise();
     P::OnCashRallyTaskClosed.Raise();
-  } else if (t == "SeasonPassClaimButton") {
-    E::OnSeasonPassRewardClaimed.Raise(0);
-    // The reward panel shows the reward; the player closes it.
-    After(0.5, [] { RewardManager::OnCloseRewardPanel.Raise(); });
   } else if (t == "SurviveCard") {
     // The event card's play button: its mode's match.
     if (ChangeMode* choice = ChangeMode::Instance()) choice->SetMode(Enums::GameMode::SurvivorIO);
@@ -159,13 +146,22 @@ bool ScriptedTutorialMenu::AnyPanelOpen() const {
   TrophyPassControl* road = TrophyPassControl::Instance();
   SeasonPassControl* pass = SeasonPassControl::Instance();
   BestiaryUIControl* bestiary = BestiaryUIControl::Instance();
-  return !_open.empty() || (wheel && wheel->State().Shown) || (bank && bank->State().Shown) ||
-         (choice && choice->GetView().IsOpen) || (road && road->State().Shown) || (pass && pass->State().Shown) ||
-         (bestiary && bestiary->State().Shown);
+  RewardManager* rewards = RewardManager::Instance();
+  return !_open.empty() || (rewards && rewards->IsRewardPanelOpen()) || (wheel && wheel->State().Shown) ||
+         (bank && bank->State().Shown) || (choice && choice->GetView().IsOpen) || (road && road->State().Shown) ||
+         (pass && pass->State().Shown) || (bestiary && bestiary->State().Shown);
 }
 
 bool ScriptedTutorialMenu::CloseOpenPanel() {
-  // The menu's own panels first, the top one first; a wheel that turns is waited for.
+  // The menu's own panels first, the top one first; a wheel that turns is waited for, and so is a
+  // reward on its way.
+  if (RewardManager* rewards = RewardManager::Instance(); rewards && rewards->IsRewardPanelOpen()) {
+    RewardPanel* panel = rewards->Panel();
+    if (!panel) return false;
+    if (panel->State().ChestOpenShown) return panel->ChestOpenAnimated(), true;
+    if (panel->State().NextEnabled) return rewards->ClaimReward(), true;
+    return false;
+  }
   if (PiggyWheel* wheel = PiggyWheel::Instance(); wheel && wheel->State().Shown) {
     if (wheel->State().ClaimShown) return wheel->ClaimButtonPressed(), true;
     if (wheel->State().CloseShown) return wheel->Close(), true;

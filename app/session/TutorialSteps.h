@@ -8,10 +8,11 @@
 // from the service; and around the piggy step the spin count with its ledger rows.
 //
 // The menu's own panels answer for themselves (the bottom bar, the hero page, the mode choice, the
-// piggy bank and its wheel, and the entries that open the bestiary, the trophy road and the season
-// pass). `ScriptedTutorialMenu` stands in only for what the menu does not hold yet (those panels'
-// claims, scrolls and display hooks, cash rally, exchange offer, the events page's cards): each of
-// their targets is a button that raises what its panel would raise. It pays and saves nothing itself.
+// piggy bank and its wheel, the bestiary, the trophy road and the season pass with their claim
+// buttons, the reward panel). `ScriptedTutorialMenu` stands in only for what the menu does not hold
+// yet (the bestiary's scroll to a claimable row, the cash rally, the exchange offer, the events
+// page's cards): each of their targets is a button that raises what its panel would raise. It pays
+// and saves nothing itself.
 #include <map>
 #include <memory>
 #include <ostream>
@@ -34,10 +35,6 @@ class ScriptedTutorialMenu : public MenuTutorial {
   void DisplayCashRallyPanel(bool tutorialFirstTask) override;
   void DisplayCorvaniOfferPanel() override;
   void ScrollBestiaryToClaimable() override;
-  void SeasonPassTutorialStart() override;
-  int SeasonPassClaimNotifCount() const override { return 1; }
-  engine::RectTransform* TrophyRoadTutorialReward() const override { return Target("TrophyRoadClaimButton"); }
-  engine::RectTransform* SeasonPassTutorialReward() const override { return Target("SeasonPassClaimButton"); }
   engine::RectTransform* CashRallyFirstTaskMask() const override { return Target("CashRallyTask1"); }
   // The events page's mode cards.
   bool EventsPanelHasTutorialButton(Enums::GameMode mode) const override;
@@ -57,7 +54,6 @@ class ScriptedTutorialMenu : public MenuTutorial {
   engine::RectTransform* Target(const std::string& name) const;
   std::map<std::string, engine::Ref<engine::RectTransform>> _targets;
   std::map<std::string, bool> _open;
-  engine::Subscriptions _hooks;
 };
 
 class TutorialSession {

@@ -113,6 +113,26 @@ void MenuTutorial::CloseSeasonPass() {
   Missing("season pass");
 }
 
+void MenuTutorial::SeasonPassTutorialStart() {
+  if (SeasonPassControl* pass = SeasonPassControl::Instance()) return pass->TutorialStart();
+  Missing("season pass");
+}
+
+int MenuTutorial::SeasonPassClaimNotifCount() const {
+  // Counted from the records as they are now, whether the panel has been drawn or not.
+  return SeasonPassControl::Compose(SeasonPassControl::Read(), {}, {}).ClaimNotifCount;
+}
+
+engine::RectTransform* MenuTutorial::TrophyRoadTutorialReward() const {
+  TrophyPassControl* road = TrophyPassControl::Instance();
+  return road ? road->GetTutorialRewardTransform() : nullptr;
+}
+
+engine::RectTransform* MenuTutorial::SeasonPassTutorialReward() const {
+  SeasonPassControl* pass = SeasonPassControl::Instance();
+  return pass ? pass->GetTutorialRewardTransform() : nullptr;
+}
+
 void MenuTutorial::ClosePiggyStore() {
   if (PiggyBankManager* bank = PiggyBankManager::Instance()) bank->CloseStore();
 }

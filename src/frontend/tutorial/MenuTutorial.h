@@ -30,6 +30,10 @@ class MenuTutorial : public TutorialMenu {
   void ClosePiggyStore() override;
   void CloseTrophyRoad() override;
   void CloseSeasonPass() override;
+  void SeasonPassTutorialStart() override;
+  int SeasonPassClaimNotifCount() const override;
+  engine::RectTransform* TrophyRoadTutorialReward() const override;
+  engine::RectTransform* SeasonPassTutorialReward() const override;
   void StartPiggyWheel() override;
   bool ChangeModeHasTutorialButton(Enums::GameMode mode) const override;
   engine::RectTransform* ChangeModeTutorialButton(Enums::GameMode mode) const override;
