@@ -141,6 +141,28 @@ void SeasonPassControl::UpdatePanel() {
   View v = Compose(Read(), _pendingFree, _pendingPremium);
   v.Shown = _view.Shown;
   v.ClaimingShown = _view.ClaimingShown;
+  v.Scrolling = _view.Scrolling;
+  v.ScrollValue = _view.ScrollValue;
+  v.QuestsTabEnabled = _view.QuestsTabEnabled;
+  Apply(v);
+}
+
+void SeasonPassControl::TutorialStart() {
+  if (_view.Scrolling) return;
+  _tutorial = TutorialScroll();
+}
+
+engine::Task<void> SeasonPassControl::TutorialScroll() {
+  View v = _view;
+  v.Scrolling = true;
+  v.QuestsTabEnabled = false;
+  Apply(v);
+  co_await engine::Delay(0.05f).Guard(this);
+  TutorialEvents::OnSeasonPassRewardsDisplayed.Raise();
+  v = _view;
+  v.Scrolling = false;
+  v.ScrollValue = 0;
+  v.QuestsTabEnabled = true;
   Apply(v);
 }
 
@@ -154,7 +176,7 @@ void SeasonPassControl::Open() {
 }
 
 void SeasonPassControl::Close() {
-  if (!_view.Shown) return;
+  if (!_view.Shown || _view.Scrolling) return;
   View v = _view;
   v.Shown = false;
   Apply(v);

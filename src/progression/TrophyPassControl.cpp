@@ -84,6 +84,8 @@ void TrophyPassControl::UpdatePanel() {
   if (hub && hub->BankDataController) trophies = hub->BankDataController->BankData.Data.PlayerTrophies;
   View v = Compose(remote ? remote->GetTrophyPathData() : RewardPath{}, claimed, trophies, _pending);
   v.Shown = _view.Shown;
+  v.Scrolling = _view.Scrolling;
+  v.ScrollValue = _view.ScrollValue;
   Apply(v);
 }
 
@@ -97,7 +99,7 @@ void TrophyPassControl::Open() {
 }
 
 void TrophyPassControl::Close() {
-  if (!_view.Shown) return;
+  if (!_view.Shown || _view.Scrolling) return;
   View v = _view;
   v.Shown = false;
   Apply(v);
@@ -115,6 +117,24 @@ void TrophyPassControl::ClaimReward(int index) {
   _pending.insert(index);
   UpdatePanel();
   ProgressionRequests::OnTrophyRoadClaimRequested.Raise(index);
+}
+
+void TrophyPassControl::TutorialStart() {
+  if (_view.Scrolling) return;
+  _tutorial = TutorialScroll();
+}
+
+engine::Task<void> TrophyPassControl::TutorialScroll() {
+  View v = _view;
+  v.Scrolling = true;
+  Apply(v);
+  // The rows are laid out by the end of the frame.
+  co_await engine::Delay(0).Guard(this);
+  v = _view;
+  v.Scrolling = false;
+  v.ScrollValue = 0;
+  Apply(v);
+  TutorialEvents::OnTrophyRoadDisplayed.Raise();
 }
 
 void TrophyPassControl::ClaimRewardMenu() {

@@ -13,6 +13,7 @@
 #include "common/GameContext.h"
 #include "common/TutorialEvents.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
 #include "progression/PassRewardUIObject.h"
 #include "progression/ProgressionFlow.h"
 #include "progression/ProgressionRequests.h"
@@ -159,6 +160,47 @@ TEST_F(PassRowButtonTest, OnlyAClaimableRowOfTheThreeTrackKindsAsks) {
   EXPECT_FALSE(row->GetParts().Claim->Click()) << "a locked row's button is off";
   EXPECT_EQ(asked, (std::vector<std::pair<T, int>>{
                        {T::TrophyReceived, 1}, {T::SeasonFreeReceived, 1}, {T::SeasonPremiumReceived, 1}}));
+}
+
+class PassTutorialScrollTest : public testsupport::PanelTest {};
+
+// The tutorial's start scrolls to the first row and only then says the rows are displayed; the panel
+// cannot close while it scrolls.
+TEST_F(PassTutorialScrollTest, ThePanelsSayTheirRowsAreDisplayedOnceAfterTheScrollAndHoldTheirCloseUntilThen) {
+  auto* menu = engine::GameObject::Create("Menu");
+  SeasonPassControl* pass = SeasonPassControl::Create(menu->GetTransform());
+  TrophyPassControl* road = TrophyPassControl::Create(menu->GetTransform());
+  int passShown = 0, roadShown = 0;
+  auto a = TutorialEvents::OnSeasonPassRewardsDisplayed.Subscribe([&] { ++passShown; });
+  auto b = TutorialEvents::OnTrophyRoadDisplayed.Subscribe([&] { ++roadShown; });
+  pass->Open();
+  road->Open();
+  pass->TutorialStart();
+  road->TutorialStart();
+  pass->TutorialStart();  // a second start while one runs changes nothing
+  EXPECT_TRUE(pass->State().Scrolling);
+  EXPECT_FALSE(pass->State().QuestsTabEnabled);
+  EXPECT_TRUE(road->State().Scrolling);
+  pass->Close();
+  road->Close();
+  EXPECT_TRUE(pass->State().Shown) << "the season pass holds its close while the tutorial scrolls";
+  EXPECT_TRUE(road->State().Shown) << "the road holds its close while the tutorial scrolls";
+  EXPECT_EQ(passShown + roadShown, 0) << "nothing is displayed before the scroll";
+  RunTo(engine::Time::GameTime() + 2 * engine::Time::FrameStep());
+  EXPECT_EQ(roadShown, 1) << "the road is laid out by the end of the frame";
+  EXPECT_FALSE(road->State().Scrolling);
+  EXPECT_EQ(road->State().ScrollValue, 0);
+  EXPECT_EQ(passShown, 0) << "the season pass waits 0.05 s";
+  RunTo(engine::Time::GameTime() + 0.1);
+  EXPECT_EQ(passShown, 1);
+  EXPECT_EQ(roadShown, 1);
+  EXPECT_FALSE(pass->State().Scrolling);
+  EXPECT_TRUE(pass->State().QuestsTabEnabled);
+  EXPECT_EQ(pass->State().ScrollValue, 0);
+  pass->Close();
+  road->Close();
+  EXPECT_FALSE(pass->State().Shown);
+  EXPECT_FALSE(road->State().Shown);
 }
 
 struct OfferCase {
