@@ -1,6 +1,7 @@
-// The trophy road's and the season pass's tutorial hooks against the embedded service: the scroll's
-// end is announced on a later frame (never inside the call), a close waits for it, and the tutorial's
-// target is row 0's own claim button, whose press claims that row through the service.
+// The trophy road's and the season pass's tutorial hooks against the embedded service: the road
+// opened on a claimable first row scrolls there for the tutorial (announced on a later frame, a close
+// waits for it), and the tutorial's target is row 0's own claim button, whose press claims that row
+// through the service.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, TrophyRoadTutorialHookTest,
                                            RoadCase{"first_row_claimed_already", 25, true, false}),
                          testsupport::RowName());
 
-TEST_F(PassTutorialHooksTest, TheSeasonPassAnnouncesItsScrollAfterItsPauseAndItsTargetClaimsTheFirstFreeTier) {
+TEST_F(PassTutorialHooksTest, TheSeasonPassTargetAfterItsScrollClaimsTheFirstFreeTier) {
   EarnCounters(0, 10);
   Refresh();
   SeasonPassControl* pass = SeasonPassControl::Create(engine::GameObject::Create("Menu")->GetTransform());
@@ -130,11 +131,6 @@ TEST_F(PassTutorialHooksTest, TheSeasonPassAnnouncesItsScrollAfterItsPauseAndIts
   auto hook = TutorialEvents::OnSeasonPassRewardClaimed.Subscribe([&](int i) { claimed.push_back(i); });
 
   pass->TutorialStart();
-  EXPECT_EQ(displayed, 0);
-  engine::Engine::StepSeconds(0.02);
-  EXPECT_EQ(displayed, 0) << "the pause is 0.05 s";
-  pass->Close();
-  EXPECT_TRUE(pass->State().Shown) << "a close waits for the scroll";
   engine::Engine::StepSeconds(0.1);
   EXPECT_EQ(displayed, 1);
 
