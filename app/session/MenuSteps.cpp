@@ -200,9 +200,9 @@ void PlayTheWheel(AppSession& s) {
   }
 }
 
-StepResult PlayOnce(AppSession& s) {
+StepResult PlayOnce(AppSession& s, GromButton* card = nullptr) {
   MainMenuUIManager* menu = MainMenuUIManager::Instance();
-  GromButton* play = menu ? menu->PlayButton() : nullptr;
+  GromButton* play = card ? card : menu ? menu->PlayButton() : nullptr;
   MainApp* app = MainApp::Instance();
   if (!play || !app) return StepResult::Failed("the main menu has no play button");
   if (s.Options().Mode) app->SetCurrentGameMode(*s.Options().Mode);
@@ -233,7 +233,10 @@ StepResult PlayOnce(AppSession& s) {
     std::printf("Match: ended\n");
   });
 
-  std::printf("Play: pressed in %s\n", engine::EnumToString(app->CurrentGameMode()).c_str());
+  if (card)
+    std::printf("Play: an event card's play pressed\n");
+  else
+    std::printf("Play: pressed in %s\n", engine::EnumToString(app->CurrentGameMode()).c_str());
   play->Click();
   switch (GromButton::LastPlayOutcome) {
     case GromButton::PlayOutcome::Offline:
@@ -494,7 +497,7 @@ StepResult Events(AppSession& s) {
   return StepResult::Done();
 }
 
-StepResult PlayMatch(AppSession& s) { return PlayOnce(s); }
+StepResult PlayMatch(AppSession& s, GromButton* play) { return PlayOnce(s, play); }
 
 StepResult Play(AppSession& s) {
   if (!s.Options().Play) return StepResult::Skipped("--no-play");

@@ -12,7 +12,9 @@
 #include "app/session/SessionSteps.h"
 #include "common/TutorialEvents.h"
 #include "frontend/ChangeMode.h"
+#include "frontend/EventsPanelController.h"
 #include "frontend/GromButton.h"
+#include "frontend/MainMenuUIManager.h"
 #include "frontend/OnboardingController.h"
 #include "frontend/SimulatedLoadingBar.h"
 #include "frontend/tutorial/TutorialOverlays.h"
@@ -79,6 +81,17 @@ const char* const kTargets[] = {"CashRallyTask1", "BestiaryClaimButton"};
 
 }  // namespace
 
+namespace {
+// The play button of one of the events page's cards.
+bool IsEventCardPlay(const engine::RectTransform& target) {
+  EventsPanelController* events = EventsPanelController::Instance();
+  if (!events) return false;
+  for (int i = 0; EventsButton* card = events->Card(i); ++i)
+    if (card->PlayButton() && &card->PlayButton()->GetGameObject() == &target.GetGameObject()) return true;
+  return false;
+}
+}  // namespace
+
 std::string StepName(int s) { return engine::EnumToString(static_cast<Enums::TutorialStates>(s)); }
 
 // ---- Stand-in panels -----------------------------------------------------------------------------
@@ -97,14 +110,6 @@ void ScriptedTutorialMenu::FillTargets(TutorialMaskController& m, engine::GameOb
 engine::RectTransform* ScriptedTutorialMenu::Target(const std::string& name) const {
   auto it = _targets.find(name);
   return it == _targets.end() ? nullptr : it->second.Get();
-}
-
-bool ScriptedTutorialMenu::EventsPanelHasTutorialButton(Enums::GameMode mode) const {
-  RemoteConfigDataManager* remote = RemoteConfigDataManager::Instance();
-  if (!remote) return false;
-  for (int id : remote->GetGameModeData().EventsTabModeIds)
-    if (id == static_cast<int>(mode)) return true;
-  return false;
 }
 
 void ScriptedTutorialMenu::DisplayCashRallyPanel(bool) { _open["cashRally"] = true; }
@@ -128,11 +133,6 @@ bool ScriptedTutorialMenu::PressStandIn(const std::string& t) {
     _open.erase("cashRally");
     P::OnCashRallyTaskGo.Raise();
     P::OnCashRallyTaskClosed.Raise();
-  } else if (t == "SurviveCard") {
-    // The event card's play button: its mode's match.
-    if (ChangeMode* choice = ChangeMode::Instance()) choice->SetMode(Enums::GameMode::SurvivorIO);
-    P::OnPlayEventButtonPressed.Raise();
-    PlayStarted = true;
   } else {
     return false;
   }
@@ -200,7 +200,7 @@ TutorialSession::~TutorialSession() {
 
 void TutorialSession::EnterMenu() {
   Pending().clear();
-  _playPressed = false;
+  _playButton = nullptr;
   _machine = TutorialStateMachine::Instance();
   if (!_machine) {
     _out << "menu visit: the menu has no tutorial\n";
@@ -291,10 +291,10 @@ bool TutorialSession::PlayVisit(double maxGameSeconds) {
       continue;
     }
     engine::RectTransform* target = _machine->Masks->HighlightedTarget();
-    if (mask.OverlayShown && target && target == play) {
+    if (mask.OverlayShown && target && (target == play || IsEventCardPlay(*target))) {
       // The match is the session's: it presses play and plays it.
       _out << "  goes to press " << mask.Target << "\n";
-      _playPressed = true;
+      _playButton = target->GetGameObject().GetComponent<GromButton>();
       break;
     }
     // A highlight pressed before and still shown 2 s later is pressed again, as a player would.
@@ -306,12 +306,6 @@ bool TutorialSession::PlayVisit(double maxGameSeconds) {
       _out << "  presses " << name << (took ? "" : " (nothing happens)") << "\n";
       if (took) lastProgress = now;
       lastChange = now;
-      if (_menu->PlayStarted) {
-        // An event card's play: the session plays the match.
-        _menu->PlayStarted = false;
-        _playPressed = true;
-        break;
-      }
       continue;
     }
     if (box.Shown && !mask.OverlayShown) {
@@ -382,7 +376,10 @@ StepResult NewPlayerTutorial(AppSession& s) {
     visit.LeaveMenu();
     if (!ran) return StepResult::Stalled("the menu tutorial's " + visit.StalledStep + " step");
     if (s.MatchesPlayed >= s.Options().Matches) break;
-    StepResult match = MenuSteps::PlayMatch(s);
+    // The home page's play button is the session's own; an event card's is pressed instead of it.
+    MainMenuUIManager* menu = MainMenuUIManager::Instance();
+    GromButton* card = menu && visit.PlayButton() != menu->PlayButton() ? visit.PlayButton() : nullptr;
+    StepResult match = MenuSteps::PlayMatch(s, card);
     if (match.Outcome != StepResult::Kind::Done) return match;
   }
   BasicCloudSaveDataController* basic = TutorialStateMachine::Basic();

@@ -20,6 +20,7 @@
 
 #include "frontend/tutorial/MenuTutorial.h"
 
+class GromButton;
 class TutorialStateMachine;
 namespace engine {
 class GameObject;
@@ -36,9 +37,6 @@ class ScriptedTutorialMenu : public MenuTutorial {
   void DisplayCorvaniOfferPanel() override;
   void ScrollBestiaryToClaimable() override;
   engine::RectTransform* CashRallyFirstTaskMask() const override { return Target("CashRallyTask1"); }
-  // The events page's mode cards.
-  bool EventsPanelHasTutorialButton(Enums::GameMode mode) const override;
-  engine::RectTransform* EventsPanelTutorialButton(Enums::GameMode) const override { return Target("SurviveCard"); }
 
   // The target pressed: the menu's own button, else a stand-in's; false when neither took it.
   bool Press(engine::RectTransform& target);
@@ -46,8 +44,6 @@ class ScriptedTutorialMenu : public MenuTutorial {
   bool CloseOpenPanel();
   // A panel is open: a stand-in or the menu's own (the mode choice, the piggy bank or its wheel).
   bool AnyPanelOpen() const;
-  // An event card's play was pressed: the visit ends and its match follows.
-  bool PlayStarted = false;
 
  private:
   bool PressStandIn(const std::string& target);
@@ -69,8 +65,10 @@ class TutorialSession {
   bool PlayVisit(double maxGameSeconds = 300);
   void LeaveMenu();
 
-  // The visit ended at the highlighted play button.
-  bool PlayPressed() const { return _playPressed; }
+  // The visit ended at a highlighted play button: the home page's or an event card's.
+  bool PlayPressed() const { return _playButton != nullptr; }
+  // That button, for the session to press (none when the visit did not end at one).
+  GromButton* PlayButton() const { return _playButton; }
   std::string StalledStep;
 
  private:
@@ -83,7 +81,7 @@ class TutorialSession {
   std::string _name;
   TutorialStateMachine* _machine = nullptr;
   ScriptedTutorialMenu* _menu = nullptr;
-  bool _playPressed = false;
+  GromButton* _playButton = nullptr;
   bool _named = false;
 };
 

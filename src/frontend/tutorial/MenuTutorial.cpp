@@ -6,6 +6,7 @@
 #include "common/GameDataManager.h"
 #include "frontend/BottomBarControl.h"
 #include "frontend/ChangeMode.h"
+#include "frontend/EventsPanelController.h"
 #include "frontend/GromButton.h"
 #include "frontend/HeroPanelController.h"
 #include "frontend/MainMenuUIManager.h"
@@ -141,6 +142,19 @@ void MenuTutorial::StartPiggyWheel() {
   PiggyBankManager* bank = PiggyBankManager::Instance();
   if (!bank || !bank->Wheel()) return Missing("piggy wheel");
   bank->Wheel()->StartWheel();
+}
+
+bool MenuTutorial::EventsPanelHasTutorialButton(Enums::GameMode mode) const {
+  EventsPanelController* events = EventsPanelController::Instance();
+  if (!events) return false;
+  for (const EventsButton::View& card : events->GetView().Cards)
+    if (card.Mode == mode) return true;
+  return false;
+}
+
+engine::RectTransform* MenuTutorial::EventsPanelTutorialButton(Enums::GameMode mode) const {
+  EventsPanelController* events = EventsPanelController::Instance();
+  return events ? events->GetTutorialButton(mode) : nullptr;
 }
 
 bool MenuTutorial::ChangeModeHasTutorialButton(Enums::GameMode mode) const {

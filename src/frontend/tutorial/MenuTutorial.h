@@ -35,6 +35,9 @@ class MenuTutorial : public TutorialMenu {
   engine::RectTransform* TrophyRoadTutorialReward() const override;
   engine::RectTransform* SeasonPassTutorialReward() const override;
   void StartPiggyWheel() override;
+  // The events page's card of the mode: its play button.
+  bool EventsPanelHasTutorialButton(Enums::GameMode mode) const override;
+  engine::RectTransform* EventsPanelTutorialButton(Enums::GameMode mode) const override;
   bool ChangeModeHasTutorialButton(Enums::GameMode mode) const override;
   engine::RectTransform* ChangeModeTutorialButton(Enums::GameMode mode) const override;
   // The hero page's entry of the hero.

@@ -67,22 +67,30 @@ TEST_F(TutorialSessionTest, ANewPlayerIsLedFromTheNameToTheCoopModeInEightMatche
   PlayerPrefsManager::SetMainMenuCountOnSession(0);
   std::ostringstream out;
   session::TutorialSession visit(out, "Rookie");
-  int plays = 0;
+  int plays = 0, cardPlays = 0;
   for (int match = 0;; ++match) {
     OpenMenu();
     visit.EnterMenu();
     ASSERT_TRUE(visit.PlayVisit()) << out.str();
     if (visit.PlayPressed()) {
       ++plays;
-      GromButton::OnPlayButtonPressed.Raise(ChangeMode::Instance()->GetView().Selected);
+      // What the pressed button tells the tutorial: the home page's play, or an event card's.
+      if (visit.PlayButton() == MainMenuUIManager::Instance()->PlayButton()) {
+        GromButton::OnPlayButtonPressed.Raise(ChangeMode::Instance()->GetView().Selected);
+      } else {
+        ++cardPlays;
+        TutorialPanelEvents::OnPlayEventButtonPressed.Raise();
+      }
     }
     visit.LeaveMenu();
     CloseMenu();
     if (match == 8) break;
     MatchEnds();
   }
-  // The first match and the co-op match start at the highlighted play button.
-  EXPECT_EQ(plays, 2);
+  // The first match and the co-op match start at the highlighted play button, the event mode's at
+  // its card's.
+  EXPECT_EQ(plays, 3);
+  EXPECT_EQ(cardPlays, 1);
   SCOPED_TRACE(out.str());
   const PlayerTutorialProgressData& f = Flags();
   EXPECT_EQ(Basic().GetTutorialState(), 8);
@@ -97,6 +105,10 @@ TEST_F(TutorialSessionTest, ANewPlayerIsLedFromTheNameToTheCoopModeInEightMatche
   auto stored = Stored(GromvarConstants::CloudDataConstants::CS_PlayerBasicData);
   ASSERT_TRUE(stored);
   EXPECT_TRUE((*stored)["TutorialProgressData"]["IsCoopEventCompleted"].get<bool>());
+  // The event step pressed the events tab and went to its card's play.
+  EXPECT_NE(out.str().find("presses EventsTab"), std::string::npos);
+  EXPECT_NE(out.str().find("goes to press PlayButton"), std::string::npos);
+  EXPECT_TRUE((*stored)["TutorialProgressData"]["IsSurviveStateCompleted"].get<bool>());
   // The co-op step pressed the mode choice's button, then the co-op mode's.
   EXPECT_NE(out.str().find("presses ChangeModeButton"), std::string::npos);
   EXPECT_NE(out.str().find("presses Mode/"), std::string::npos);
