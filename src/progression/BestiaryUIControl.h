@@ -1,8 +1,11 @@
 #pragma once
 // The bestiary panel: the general list's species under their zone headers (forest, desert, cave,
 // cemetery, special), each with its next milestone, the kills still missing and its reward, a claim
-// once the kills reach it. The daily and weekly tabs unlock by trophies. A claim asks the flow
-// (ProgressionRequests::OnBestiaryClaimRequested); the service pays within the kills it saw.
+// once the kills reach it. The daily and weekly tabs unlock by trophies; an open tab shows its
+// period's list as the service stores it (asked of the flow when the tab first opens and again when
+// its countdown, on game time, ends), its rows under the same rules over the player's daily or
+// weekly kills. A claim asks the flow (ProgressionRequests::OnBestiaryClaimRequested) with its list
+// and period; the service pays within the kills it saw.
 #include <string>
 #include <vector>
 
@@ -35,6 +38,16 @@ class BestiaryUIControl : public engine::Component, public engine::Singleton<Bes
     std::string Reward;      // "+" and the reward's amount
     bool operator==(const Row&) const = default;
   };
+  // A daily or weekly tab's list.
+  struct TimedTab {
+    bool Loaded = false;  // the period's list arrived
+    std::string Period;
+    int SecondsLeft = 0;
+    std::vector<Enums::EnemyZone> Headers;
+    std::vector<Row> Rows;
+    int Claimable = 0;
+    bool operator==(const TimedTab&) const = default;
+  };
   struct View {
     bool Shown = false;
     Enums::Recurrence Tab = Enums::Recurrence::General;
@@ -45,6 +58,7 @@ class BestiaryUIControl : public engine::Component, public engine::Singleton<Bes
     int ClaimNotifCount = 0;
     int EntranceCount = 0;  // children the entrance moves: min(8, children)
     bool ClaimRunning = false;
+    TimedTab Daily, Weekly;
     bool operator==(const View&) const = default;
   };
 
@@ -52,11 +66,15 @@ class BestiaryUIControl : public engine::Component, public engine::Singleton<Bes
   // The rules. `zoneOf` gives a species' zone.
   static Row RowFor(const BestiaryData& task, int index, const CS_BestiaryData& held, Enums::EnemyZone zone);
   static View Compose(const BestiaryRewardData& remote, const std::vector<CS_BestiaryData>& held, int trophies);
+  // A list's rows over the player's entries of that list, ordered by zone, with their headers.
+  static void ComposeList(const std::vector<BestiaryData>& tasks, const std::vector<CS_BestiaryData>& held,
+                          std::vector<Enums::EnemyZone>& headers, std::vector<Row>& rows);
 
   void Open();
   void Close();
   void ChangePanel(Enums::Recurrence tab);
-  void ClaimReward(int objectIndex);
+  void ClaimReward(int objectIndex) { ClaimReward(Enums::Recurrence::General, objectIndex); }
+  void ClaimReward(Enums::Recurrence tab, int objectIndex);
   void UpdatePanel();
   int GetClaimNotifCount() const { return _view.ClaimNotifCount; }
 
@@ -66,10 +84,20 @@ class BestiaryUIControl : public engine::Component, public engine::Singleton<Bes
   void Awake() override { ClaimInstance(this); }
   void OnEnable() override;
   void OnDisable() override;
+  void Update() override;
   void OnDestroy() override { ReleaseInstance(this); }
 
  private:
   void Apply(const View& view);
+  // The timed tab's slot (0 daily, 1 weekly); -1 for the general list.
+  static int Slot(Enums::Recurrence tab);
+  static TimedTab& TabOf(View& v, int slot) { return slot == 0 ? v.Daily : v.Weekly; }
+  const std::vector<BestiaryData>* TasksOf(Enums::Recurrence tab) const;
+
+  // Per timed tab: its period's tasks, the game time its period ends, whether its list was asked for.
+  std::vector<BestiaryData> _tasks[2];
+  double _ends[2] = {0, 0};
+  bool _asked[2] = {false, false};
 
   engine::Ref<engine::GameObject> _panel;
   engine::Ref<engine::Text> _badge;

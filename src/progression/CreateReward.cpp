@@ -44,6 +44,34 @@ engine::RandomSource& CreateReward::ShopDraws() {
   return source;
 }
 
+engine::RandomSource& CreateReward::ListDraws() {
+  static engine::RandomSource source;
+  return source;
+}
+
+std::vector<BestiaryData> CreateReward::RandomBestiaryTasks(const BestiaryRandomData& rules) {
+  std::vector<BestiaryData> tasks;
+  if (rules.maxQuestCount <= rules.minQuestCount || rules.minQuestCount < 0 || rules.questStarCount <= 0) {
+    engine::Debug::LogWarning("Bestiary rules draw no task ({0} to {1} tasks of {2} milestones)", rules.minQuestCount,
+                              rules.maxQuestCount, rules.questStarCount);
+    return tasks;
+  }
+  engine::RandomSource& draws = ListDraws();
+  const int count = draws.Range(rules.minQuestCount, rules.maxQuestCount);
+  constexpr int kSpecies = static_cast<int>(Enums::EnemyName::Kangoo) + 1;
+  for (int t = 0; t < count; ++t) {
+    BestiaryData task;
+    task.EnemyType = static_cast<Enums::EnemyName>(draws.Range(0, kSpecies));
+    for (int k = 1; k <= rules.questStarCount; ++k) {
+      task.HuntCount.push_back(rules.huntCount * k);
+      const auto gift = static_cast<float>(rules.giftValue * k);
+      task.Rewards.push_back({Enums::RewardType::Diamond, gift, gift, 0});
+    }
+    tasks.push_back(std::move(task));
+  }
+  return tasks;
+}
+
 bool CreateReward::IsKnownRewardType(Enums::RewardType type) {
   const int v = static_cast<int>(type);
   return v >= static_cast<int>(Enums::RewardType::None) && v <= static_cast<int>(Enums::RewardType::PiggyWheel);
