@@ -53,31 +53,7 @@ namespace {
 using E = TutorialEvents;
 using P = TutorialPanelEvents;
 
-struct Delayed {
-  double At;
-  std::function<void()> Fn;
-};
-std::vector<Delayed>& Pending() {
-  static std::vector<Delayed> pending;
-  return pending;
-}
-void After(double seconds, std::function<void()> fn) {
-  Pending().push_back({engine::Time::GameTime() + seconds, std::move(fn)});
-}
-void RunDue() {
-  auto& pending = Pending();
-  for (size_t i = 0; i < pending.size();) {
-    if (pending[i].At <= engine::Time::GameTime() + 1e-6) {
-      auto fn = std::move(pending[i].Fn);
-      pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
-      fn();
-    } else {
-      ++i;
-    }
-  }
-}
-
-const char* const kTargets[] = {"CashRallyTask1", "BestiaryClaimButton"};
+const char* const kTargets[] = {"CashRallyTask1"};
 
 }  // namespace
 
@@ -114,10 +90,6 @@ engine::RectTransform* ScriptedTutorialMenu::Target(const std::string& name) con
 
 void ScriptedTutorialMenu::DisplayCashRallyPanel(bool) { _open["cashRally"] = true; }
 void ScriptedTutorialMenu::DisplayCorvaniOfferPanel() { _open["corvani"] = true; }
-void ScriptedTutorialMenu::ScrollBestiaryToClaimable() {
-  After(1.0, [this] { E::OnBeastiaryPanelScrolledToClaimable.Raise(Target("BestiaryClaimButton")); });
-}
-
 bool ScriptedTutorialMenu::Press(engine::RectTransform& target) {
   engine::GameObject& object = target.GetGameObject();
   // A press lifts a finger somewhere on the screen first.
@@ -127,9 +99,7 @@ bool ScriptedTutorialMenu::Press(engine::RectTransform& target) {
 }
 
 bool ScriptedTutorialMenu::PressStandIn(const std::string& t) {
-  if (t == "BestiaryClaimButton") {
-    E::OnBeastiaryRewardClaimed.Raise(0, 0);
-  } else if (t == "CashRallyTask1") {
+  if (t == "CashRallyTask1") {
     _open.erase("cashRally");
     P::OnCashRallyTaskGo.Raise();
     P::OnCashRallyTaskClosed.Raise();
@@ -199,7 +169,6 @@ TutorialSession::~TutorialSession() {
 }
 
 void TutorialSession::EnterMenu() {
-  Pending().clear();
   _playButton = nullptr;
   _machine = TutorialStateMachine::Instance();
   if (!_machine) {
@@ -259,7 +228,6 @@ bool TutorialSession::PlayVisit(double maxGameSeconds) {
     engine::Engine::Step(engine::Time::FrameStep());
     // Cloud answers come from worker threads: let them land between frames.
     std::this_thread::sleep_for(std::chrono::microseconds(50));
-    RunDue();
     const double now = engine::Time::GameTime();
     const auto& mask = _machine->Masks->State();
     const auto& box = _machine->DialogBoxController->State();
@@ -312,7 +280,6 @@ bool TutorialSession::PlayVisit(double maxGameSeconds) {
       engine::FingerGestures::OnFingerUp().Raise(engine::Touch{});
       lastChange = now;
     }
-    if (!mask.OverlayShown && !Pending().empty()) continue;
     // A panel left open with nothing to press is closed after a moment's look.
     if (!mask.OverlayShown && now - lastChange > 2.0 && _menu->CloseOpenPanel()) {
       _out << "  closes the open panel\n";
@@ -357,7 +324,6 @@ void TutorialSession::PrintFlags() {
 }
 
 void TutorialSession::LeaveMenu() {
-  Pending().clear();
   _machine = nullptr;
   _menu = nullptr;
 }

@@ -9,10 +9,9 @@
 //
 // The menu's own panels answer for themselves (the bottom bar, the hero page, the mode choice, the
 // piggy bank and its wheel, the bestiary, the trophy road and the season pass with their claim
-// buttons, the reward panel). `ScriptedTutorialMenu` stands in only for what the menu does not hold
-// yet (the bestiary's scroll to a claimable row, the cash rally, the exchange offer, the events
-// page's cards): each of their targets is a button that raises what its panel would raise. It pays
-// and saves nothing itself.
+// buttons and scrolls, the reward panel, the events page's cards). `ScriptedTutorialMenu` stands in
+// only for what the menu does not hold yet (the cash rally and the exchange offer): each of their
+// targets is a button that raises what its panel would raise. It pays and saves nothing itself.
 #include <map>
 #include <memory>
 #include <ostream>
@@ -35,7 +34,6 @@ class ScriptedTutorialMenu : public MenuTutorial {
 
   void DisplayCashRallyPanel(bool tutorialFirstTask) override;
   void DisplayCorvaniOfferPanel() override;
-  void ScrollBestiaryToClaimable() override;
   engine::RectTransform* CashRallyFirstTaskMask() const override { return Target("CashRallyTask1"); }
 
   // The target pressed: the menu's own button, else a stand-in's; false when neither took it.

@@ -104,6 +104,11 @@ void MenuTutorial::FillTargets(TutorialMaskController& m, engine::GameObject& me
     m.SeasonPassStateButtonMask = RectOf(pass);
 }
 
+void MenuTutorial::ScrollBestiaryToClaimable() {
+  if (BestiaryUIControl* bestiary = BestiaryUIControl::Instance()) return bestiary->ScrollToReadyToClaimReward();
+  Missing("bestiary panel");
+}
+
 void MenuTutorial::CloseTrophyRoad() {
   if (TrophyPassControl* road = TrophyPassControl::Instance()) return road->Close();
   Missing("trophy road");

@@ -28,6 +28,7 @@ class MenuTutorial : public TutorialMenu {
   virtual void FillTargets(TutorialMaskController& masks, engine::GameObject& menuRoot);
 
   void ClosePiggyStore() override;
+  void ScrollBestiaryToClaimable() override;
   void CloseTrophyRoad() override;
   void CloseSeasonPass() override;
   void SeasonPassTutorialStart() override;

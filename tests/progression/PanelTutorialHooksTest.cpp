@@ -1,7 +1,7 @@
-// The trophy road's and the season pass's tutorial hooks against the embedded service: the road
-// opened on a claimable first row scrolls there for the tutorial (announced on a later frame, a close
-// waits for it), and the tutorial's target is row 0's own claim button, whose press claims that row
-// through the service.
+// The bestiary's, the trophy road's and the season pass's tutorial hooks against the embedded
+// service: a scroll to the row the tutorial points at is announced later, never inside the call, and a
+// close waits for it; the tutorial's target is the row's own claim button, whose press claims that
+// row through the panel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,15 +11,18 @@
 #include "common/TutorialEvents.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/GameObject.h"
+#include "progression/BestiaryUIControl.h"
 #include "progression/PassRewardUIObject.h"
 #include "progression/ProgressionFlow.h"
 #include "progression/RewardManager.h"
 #include "progression/SeasonPassControl.h"
 #include "progression/TrophyPassControl.h"
+#include "records/BestiaryCloudSaveDataController.h"
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/SeasonPassProgressDataController.h"
 #include "records/TrophyRoadProgressDataController.h"
 #include "services/CloudCodeManager.h"
+#include "services/RemoteConfigDataManager.h"
 #include "tests/records/RecordsTestFixture.h"
 #include "tests/support/TestNames.h"
 
@@ -27,7 +30,7 @@ namespace {
 
 using Look = PassRewardUIObject::Look;
 
-class PassTutorialHooksTest : public recordstest::RecordsFixture {
+class PanelTutorialHooksTest : public recordstest::RecordsFixture {
  protected:
   void SetUp() override {
     RecordsFixture::SetUp();
@@ -59,6 +62,11 @@ class PassTutorialHooksTest : public recordstest::RecordsFixture {
     return button && button->Click();
   }
 
+  static engine::RectTransform* ClaimRect(BestiaryUIControl* panel, int index) {
+    engine::Button* button = panel->ClaimButton(index);
+    return button ? button->GetGameObject().GetComponent<engine::RectTransform>() : nullptr;
+  }
+
   RewardManager* Rewards = nullptr;
   std::vector<std::string> Answered;
 
@@ -73,7 +81,7 @@ struct RoadCase {
   bool Displayed;
 };
 
-class TrophyRoadTutorialHookTest : public PassTutorialHooksTest, public ::testing::WithParamInterface<RoadCase> {};
+class TrophyRoadTutorialHookTest : public PanelTutorialHooksTest, public ::testing::WithParamInterface<RoadCase> {};
 
 TEST_P(TrophyRoadTutorialHookTest, OpeningOnAClaimableFirstRowAnnouncesTheScrollOnALaterFrame) {
   const RoadCase& c = GetParam();
@@ -118,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, TrophyRoadTutorialHookTest,
                                            RoadCase{"first_row_claimed_already", 25, true, false}),
                          testsupport::RowName());
 
-TEST_F(PassTutorialHooksTest, TheSeasonPassTargetAfterItsScrollClaimsTheFirstFreeTier) {
+TEST_F(PanelTutorialHooksTest, TheSeasonPassTargetAfterItsScrollClaimsTheFirstFreeTier) {
   EarnCounters(0, 10);
   Refresh();
   SeasonPassControl* pass = SeasonPassControl::Create(engine::GameObject::Create("Menu")->GetTransform());
@@ -142,5 +150,59 @@ TEST_F(PassTutorialHooksTest, TheSeasonPassTargetAfterItsScrollClaimsTheFirstFre
   pass->Close();
   EXPECT_FALSE(pass->State().Shown);
 }
+
+struct BestiaryCase {
+  const char* Name;
+  bool Ready;  // the first task's kills reach its first milestone
+};
+
+class BestiaryTutorialHookTest : public PanelTutorialHooksTest, public ::testing::WithParamInterface<BestiaryCase> {};
+
+TEST_P(BestiaryTutorialHookTest, TheScrollNamesTheFirstClaimableRowsButtonOrNoneAndItsPressClaimsThatRow) {
+  const BestiaryCase& c = GetParam();
+  const auto& list = RemoteConfigDataManager::Instance()->BestiaryRewardData.BestiaryGeneralData;
+  ASSERT_FALSE(list.empty());
+  const BestiaryData& task = list.front();
+  if (c.Ready) Hub().BestiaryDataController->SetPlayerBestiaryHuntValue(task.HuntCount[0], task.EnemyType);
+  BestiaryUIControl* panel = BestiaryUIControl::Create(engine::GameObject::Create("Menu")->GetTransform());
+  panel->Open();
+  ASSERT_EQ(panel->State().ClaimNotifCount > 0, c.Ready);
+  std::vector<engine::RectTransform*> reached;
+  auto scrolled = TutorialEvents::OnBeastiaryPanelScrolledToClaimable.Subscribe(
+      [&](engine::RectTransform* r) { reached.push_back(r); });
+  panel->ScrollToReadyToClaimReward();
+  panel->ScrollToReadyToClaimReward();  // a second start while one runs changes nothing
+  EXPECT_TRUE(panel->IsScrolling());
+  panel->Close();
+  EXPECT_TRUE(panel->State().Shown) << "a close waits for the scroll";
+  engine::Engine::StepSeconds(0.9);
+  EXPECT_TRUE(reached.empty()) << "the list is looked at after a second";
+  engine::Engine::StepSeconds(1.2);
+  ASSERT_EQ(reached.size(), 1u);
+  EXPECT_FALSE(panel->IsScrolling());
+  if (!c.Ready) {
+    EXPECT_EQ(reached[0], nullptr) << "no claimable row: none";
+    EXPECT_FALSE(Press(ClaimRect(panel, 0))) << "a row not ready has no claim to press";
+    return;
+  }
+  ASSERT_NE(reached[0], nullptr);
+  EXPECT_TRUE(reached[0]->GetGameObject().ActiveSelf()) << "the ready row's button is shown";
+  std::vector<std::pair<int, int>> claims;
+  auto claimed = TutorialEvents::OnBeastiaryRewardClaimed.Subscribe(
+      [&](int species, int index) { claims.emplace_back(species, index); });
+  ASSERT_TRUE(Press(reached[0]));
+  const auto ready = std::find_if(panel->State().Rows.begin(), panel->State().Rows.end(),
+                                  [](const BestiaryUIControl::Row& r) { return r.Ready; });
+  ASSERT_NE(ready, panel->State().Rows.end());
+  ASSERT_EQ(claims.size(), 1u);
+  EXPECT_EQ(claims[0], std::make_pair(static_cast<int>(ready->Species), ready->Index)) << "that row's claim";
+  EXPECT_TRUE(panel->State().ClaimRunning);
+  EXPECT_FALSE(Press(reached[0])) << "a second press while the claim runs does nothing";
+  EXPECT_EQ(claims.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BestiaryTutorialHookTest,
+                         ::testing::Values(BestiaryCase{"a_row_ready", true}, BestiaryCase{"no_row_ready", false}),
+                         testsupport::RowName());
 
 }  // namespace
