@@ -16,7 +16,9 @@
 #include "frontend/MenuScenes.h"
 #include "frontend/SimulatedLoadingBar.h"
 #include "platform/engine/Guid.h"
+#include "records/BestiaryCloudSaveDataController.h"
 #include "records/CloudDataConstants.h"
+#include "services/RemoteConfigDataManager.h"
 
 namespace tutorialtest {
 namespace {
@@ -45,6 +47,11 @@ class TutorialSessionTest : public TutorialFixture {
   }
   void MatchEnds() {
     EarnCounters(14, 1);
+    // The first match's kills reach the bestiary's first milestone of its first species.
+    const auto& bestiary = RemoteConfigDataManager::Instance()->BestiaryRewardData.BestiaryGeneralData;
+    if (!bestiary.empty() && Basic().BasicData.Data.TotalPlayedMatch == 0)
+      Hub().BestiaryDataController->SetPlayerBestiaryHuntValue(bestiary.front().HuntCount[0],
+                                                                bestiary.front().EnemyType);
     BasicCloudSaveDataController& basic = Basic();
     basic.BasicData.Data.TotalPlayedMatch += 1;
     basic.SetFirstMatchCompleted();
@@ -105,6 +112,8 @@ TEST_F(TutorialSessionTest, ANewPlayerIsLedFromTheNameToTheCoopModeInEightMatche
   auto stored = Stored(GromvarConstants::CloudDataConstants::CS_PlayerBasicData);
   ASSERT_TRUE(stored);
   EXPECT_TRUE((*stored)["TutorialProgressData"]["IsCoopEventCompleted"].get<bool>());
+  // The bestiary step scrolled to the claimable row and pressed its claim button.
+  EXPECT_NE(out.str().find("Beastiary sub-step 2, highlight ClaimButton"), std::string::npos);
   // The event step pressed the events tab and went to its card's play.
   EXPECT_NE(out.str().find("presses EventsTab"), std::string::npos);
   EXPECT_NE(out.str().find("goes to press PlayButton"), std::string::npos);
