@@ -193,9 +193,20 @@ void TutorialSession::PrintVisitHead() {
        << StepName(static_cast<int>(TutorialStateMachine::ChooseStep(g))) << ", dimmed ";
   const Enums::TutorialStates dimmed = TutorialStateMachine::DimmingStep(g);
   if (dimmed == Enums::TutorialStates::None)
-    _out << "nothing\n";
+    _out << "nothing";
   else
-    _out << "by the " << StepName(static_cast<int>(dimmed)) << " step\n";
+    _out << "by the " << StepName(static_cast<int>(dimmed)) << " step";
+  // What the screen shows of it.
+  std::string parts;
+  for (const TutorialStateMachine::DimmedPart& p : _machine->DimmedParts()) {
+    parts += (parts.empty() ? "" : ", ") + p.Name;
+    if (!p.Shown)
+      parts += " hidden";
+    else
+      parts +=
+          " at " + std::to_string(static_cast<int>(p.Alpha * 100 + 0.5f)) + "%" + (p.Interactable ? "" : " locked");
+  }
+  _out << " (" << (parts.empty() ? "nothing dimmed on screen" : parts) << ")\n";
 }
 
 int TutorialSession::PiggySpins() const {

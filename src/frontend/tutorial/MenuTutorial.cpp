@@ -1,7 +1,9 @@
 #include "frontend/tutorial/MenuTutorial.h"
 
 #include <functional>
+#include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "common/GameDataManager.h"
 #include "frontend/BottomBarControl.h"
@@ -14,6 +16,7 @@
 #include "frontend/tutorial/TutorialOverlays.h"
 #include "frontend/tutorial/TutorialStateMachine.h"
 #include "platform/engine/Button.h"
+#include "platform/engine/CanvasGroup.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "progression/BestiaryUIControl.h"
@@ -57,6 +60,7 @@ TutorialStateMachine* MenuTutorial::Attach(engine::GameObject& menuRoot) {
   std::unique_ptr<MenuTutorial> menu = MakeMenu ? MakeMenu() : nullptr;
   if (!menu) menu = std::make_unique<MenuTutorial>();
   menu->FillTargets(*machine->Masks, menuRoot);
+  FillDimmingLists(*machine, menuRoot);
   machine->OwnMenu(std::move(menu));
   auto* onboarding = engine::GameObject::Create("OnboardingController", &menuRoot.GetTransform())
                          ->AddComponent<OnboardingController>();
@@ -107,6 +111,28 @@ void MenuTutorial::FillTargets(TutorialMaskController& m, engine::GameObject& me
 void MenuTutorial::ScrollBestiaryToClaimable() {
   if (BestiaryUIControl* bestiary = BestiaryUIControl::Instance()) return bestiary->ScrollToReadyToClaimReward();
   Missing("bestiary panel");
+}
+
+void MenuTutorial::FillDimmingLists(TutorialStateMachine& machine, engine::GameObject& menuRoot) {
+  engine::GameObject* home = Found(&menuRoot.GetTransform(), "Pages/HomePage");
+  if (!home) return;
+  const auto list = [home](std::initializer_list<const char*> names) {
+    std::vector<engine::Ref<engine::GameObject>> out;
+    for (const char* name : names)
+      if (engine::GameObject* entry = Found(&home->GetTransform(), name)) {
+        if (!entry->GetComponent<engine::CanvasGroup>()) entry->AddComponent<engine::CanvasGroup>();
+        out.emplace_back(entry);
+      }
+    return out;
+  };
+  // The first match asks for the play button alone; the bestiary and the trophy road leave their
+  // own entry bright.
+  machine.FirstGameStateDisableUIs =
+      list({"TrophyRoadButton", "SeasonPassButton", "QuestsButton", "BestiaryButton", "ChangeModeButton"});
+  machine.FeastiaryStateDisableUIs = list({"TrophyRoadButton", "SeasonPassButton", "QuestsButton", "ChangeModeButton"});
+  machine.TrophyStateDisableUIs = list({"SeasonPassButton", "QuestsButton", "BestiaryButton", "ChangeModeButton"});
+  if (engine::GameObject* pass = Found(&home->GetTransform(), "SeasonPassButton"))
+    machine.SeasonPassButton = pass->GetComponent<engine::CanvasGroup>();
 }
 
 void MenuTutorial::CloseTrophyRoad() {

@@ -26,6 +26,10 @@ class MenuTutorial : public TutorialMenu {
 
   // Points the mask's targets at the menu's objects; a subclass fills what the menu lacks.
   virtual void FillTargets(TutorialMaskController& masks, engine::GameObject& menuRoot);
+  // The home page's entries each step dims (each given a fader) and the season-pass button's fader.
+  // The play button and the piggy bank's entry are never dimmed: a step or the piggy step may point
+  // at them on any visit.
+  static void FillDimmingLists(TutorialStateMachine& machine, engine::GameObject& menuRoot);
 
   void ClosePiggyStore() override;
   void ScrollBestiaryToClaimable() override;
