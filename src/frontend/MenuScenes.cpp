@@ -40,6 +40,10 @@
 #include "progression/TrophyPassControl.h"
 #include "records/PlayerStatsController.h"
 #include "shop/ShopPanel.h"
+#include "wallet/CashRallyManager.h"
+#include "wallet/CorvaniOfferPanel.h"
+#include "wallet/MicroTaskController.h"
+#include "wallet/MicroTaskTimeController.h"
 
 namespace {
 
@@ -183,6 +187,20 @@ void BuildRewardPanels(MainMenuUIManager* menu, engine::GameObject* top, engine:
     menu->BindOpener(Button(homePage, name, Enums::MainMenuSoundTypes::SectionSelect), engine::EnumToString(state));
 }
 
+// The wallet's panels over the pages: the micro-task panel with its welcome-offer countdown (the
+// "WelcomeOffer" routing opens it as sudden), the cash rally the home page opens, and the exchange
+// offer pop-up, whose display rule runs once the records load with the menu up.
+void BuildWalletPanels(MainMenuUIManager* menu, engine::GameObject* top) {
+  MicroTaskController* tasks = MicroTaskController::Create(top->GetTransform());
+  MicroTaskTimeController::Create(tasks->GetTransform());
+  CashRally::CashRallyManager::Create(top->GetTransform());
+  CorvaniOfferPanel::InMainMenu = true;
+  CorvaniOfferPanel::Create(top->GetTransform());
+  menu->RegisterPanel(engine::EnumToString(Enums::UIState::WelcomeOffer), [](GromButton*) {
+    if (MicroTaskController* panel = MicroTaskController::Instance()) panel->OpenPanel(true);
+  });
+}
+
 }  // namespace
 
 void MenuScenes::Register() {
@@ -289,6 +307,7 @@ void MenuScenes::BuildMainMenu() {
   BuildLeaderboard(top);
   BuildRateUs(top);
   BuildRewardPanels(menu, top, homePage);
+  BuildWalletPanels(menu, top);
   menu->Wire(top, bar, heroModel);
   menu->SetPlayButton(playButton);
   // The menu tutorial and its onboarding, over the menu just built.

@@ -281,7 +281,8 @@ MicroTaskController::Facts MicroTaskController::CurrentFacts() {
 
 void MicroTaskController::Awake() {
   if (Instance() && Instance() != this) engine::Debug::LogError("Multiple MicroTask controllers.");
-  ClaimInstance(this, true);
+  // The menu's: it leaves with the menu (kept across loads, it would keep the whole menu up).
+  ClaimInstance(this);
 }
 
 void MicroTaskController::OnDestroy() { ReleaseInstance(this); }

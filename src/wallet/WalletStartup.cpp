@@ -2,7 +2,6 @@
 
 #include "platform/engine/GameObject.h"
 #include "wallet/CloudWalletController.h"
-#include "wallet/MicroTaskController.h"
 #include "wallet/TransferErrorPanel.h"
 #include "wallet/USDResetInfoPanel.h"
 
@@ -23,6 +22,4 @@ void WalletStartup::CreateAppObjects() {
   }
   if (!USDResetInfoPanel::Instance()) USDResetInfoPanel::Create(PopupRoot());
   if (!TransferErrorPanel::Instance()) TransferErrorPanel::Create(PopupRoot());
-  // The wallet's, the exchange offer's and the onboarding's micro-task requests reach it.
-  if (!MicroTaskController::Instance()) MicroTaskController::Create(PopupRoot());
 }

@@ -84,7 +84,8 @@ class MicroTaskPanelTest : public RecordsFixture {
     _objects->AddComponent<CloudWalletController>();
     ASSERT_TRUE(StartUpToRecordsLoaded());
     WalletStartup::CreateAppObjects();
-    _panel = MicroTaskController::Instance();
+    // The main menu holds the panel; these tests run it without the menu.
+    _panel = MicroTaskController::Create(WalletStartup::PopupRoot());
     ASSERT_NE(_panel, nullptr);
     _subs += WalletPanelRequests::OnProcessingPanelRequested.Subscribe(
         [this](bool show, bool, const std::string&) { Overlay = show; });
