@@ -507,7 +507,7 @@ StepResult Events(AppSession& s) {
   return StepResult::Done();
 }
 
-StepResult PlayMatch(AppSession& s) { return PlayOnce(s); }
+StepResult PlayMatch(AppSession& s, GromButton* play) { return PlayOnce(s, play); }
 
 StepResult Bounty(AppSession& s) {
   if (!s.Options().Play) return StepResult::Skipped("--no-play");

@@ -13,6 +13,8 @@ namespace engine {
 class Subscriptions;
 }
 
+class GromButton;
+
 namespace MenuSteps {
 // The start-up chain's stage lines; subscribed before the first scene is created.
 void WatchStages(engine::Subscriptions& subs);
@@ -27,8 +29,8 @@ StepResult Profile(AppSession& s);
 StepResult Settings(AppSession& s);
 StepResult Rating(AppSession& s);
 StepResult Boards(AppSession& s);
-// One match from the menu's play button, back home.
-StepResult PlayMatch(AppSession& s);
+// One match from the menu's play button (or `play`, an event card's), back home.
+StepResult PlayMatch(AppSession& s, GromButton* play = nullptr);
 }  // namespace MenuSteps
 
 // The menu tutorial's step (TutorialSteps.cpp).

@@ -6,6 +6,7 @@
 #include "common/GameDataManager.h"
 #include "common/TutorialEvents.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/Time.h"
 #include "progression/ProgressionFlow.h"
 #include "progression/ProgressionRequests.h"
@@ -204,7 +205,7 @@ void BestiaryUIControl::Open() {
 }
 
 void BestiaryUIControl::Close() {
-  if (!_view.Shown || _view.ClaimRunning) return;
+  if (!_view.Shown || _view.ClaimRunning || _isScrolling) return;
   TutorialEvents::OnBeastiaryPanelClosed.Raise();
   View v = _view;
   v.Shown = false;
@@ -253,5 +254,58 @@ void BestiaryUIControl::Apply(const View& view) {
     _badge->GetGameObject().SetActive(view.ClaimNotifCount > 0);
   }
   if (_panel) _panel->SetActive(view.Shown);
+  ApplyClaimButtons(view);
   _view = view;
+}
+
+void BestiaryUIControl::ApplyClaimButtons(const View& view) {
+  if (!_panel) return;
+  for (const Row& row : view.Rows) {
+    if (row.Index < 0) continue;
+    const auto at = static_cast<size_t>(row.Index);
+    if (_claimButtons.size() <= at) _claimButtons.resize(at + 1);
+    if (!_claimButtons[at]) {
+      engine::GameObject* object =
+          engine::GameObject::Create("Row/" + std::to_string(row.Index), &_panel->GetTransform());
+      engine::GameObject* claim = engine::GameObject::Create("ClaimButton", &object->GetTransform());
+      claim->AddComponent<engine::RectTransform>();
+      auto* button = claim->AddComponent<engine::Button>();
+      const int index = row.Index;
+      _claimPresses += button->OnClick.Subscribe(this, [this, index] {
+        if (!_isScrolling) ClaimReward(Enums::Recurrence::General, index);
+      });
+      _claimButtons[at] = button;
+    }
+    if (engine::Button* button = _claimButtons[at].Get()) {
+      button->GetGameObject().SetActive(row.Ready);
+      button->SetInteractable(row.Ready && !view.ClaimRunning);
+    }
+  }
+}
+
+engine::Button* BestiaryUIControl::ClaimButton(int objectIndex) const {
+  if (objectIndex < 0 || static_cast<size_t>(objectIndex) >= _claimButtons.size()) return nullptr;
+  return _claimButtons[static_cast<size_t>(objectIndex)].Get();
+}
+
+void BestiaryUIControl::ScrollToReadyToClaimReward() {
+  if (_isScrolling) return;
+  _isScrolling = true;
+  StartCoroutine(ScrollToClaimable());
+}
+
+engine::Routine BestiaryUIControl::ScrollToClaimable() {
+  co_await engine::WaitForSeconds(1.0f);
+  const auto ready = std::find_if(_view.Rows.begin(), _view.Rows.end(), [](const Row& r) { return r.Ready; });
+  engine::Button* button = ready == _view.Rows.end() ? nullptr : ClaimButton(ready->Index);
+  if (!button) {
+    _isScrolling = false;
+    TutorialEvents::OnBeastiaryPanelScrolledToClaimable.Raise(nullptr);
+    co_return;
+  }
+  // The list moves the row into view.
+  co_await engine::WaitForSeconds(1.0f);
+  TutorialEvents::OnBeastiaryPanelScrolledToClaimable.Raise(
+      button->GetGameObject().GetComponent<engine::RectTransform>());
+  _isScrolling = false;
 }

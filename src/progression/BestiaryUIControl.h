@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "common/Enums.h"
+#include "platform/engine/Button.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
 #include "platform/engine/Singleton.h"
 #include "platform/engine/Text.h"
 #include "records/PlayerBestiaryData.h"
@@ -77,6 +79,13 @@ class BestiaryUIControl : public engine::Component, public engine::Singleton<Bes
   void ClaimReward(Enums::Recurrence tab, int objectIndex);
   void UpdatePanel();
   int GetClaimNotifCount() const { return _view.ClaimNotifCount; }
+  // The tutorial's scroll: after a second, to the first claimable general row; then
+  // OnBeastiaryPanelScrolledToClaimable with that row's claim button, or none. A close waits for it.
+  void ScrollToReadyToClaimReward();
+  bool IsScrolling() const { return _isScrolling; }
+  // The claim button of the general list's task, shown while its milestone is ready; its press
+  // claims it. None for a task the list does not hold.
+  engine::Button* ClaimButton(int objectIndex) const;
 
   const View& State() const { return _view; }
 
@@ -99,8 +108,14 @@ class BestiaryUIControl : public engine::Component, public engine::Singleton<Bes
   double _ends[2] = {0, 0};
   bool _asked[2] = {false, false};
 
+  engine::Routine ScrollToClaimable();
+  void ApplyClaimButtons(const View& view);
+
   engine::Ref<engine::GameObject> _panel;
   engine::Ref<engine::Text> _badge;
+  bool _isScrolling = false;
+  std::vector<engine::Ref<engine::Button>> _claimButtons;  // by task index
+  engine::Subscriptions _claimPresses;
   View _view;
   engine::Subscriptions _subscriptions;
 };

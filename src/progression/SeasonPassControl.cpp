@@ -226,3 +226,12 @@ void SeasonPassControl::Apply(const View& view) {
   if (_parts.Panel) _parts.Panel->SetActive(view.Shown);
   _view = view;
 }
+
+engine::RectTransform* SeasonPassControl::GetTutorialRewardTransform() const {
+  PassRewardUIObject* row = _freeRows.empty() ? nullptr : _freeRows.front().Get();
+  engine::Button* claim = row ? row->GetParts().Claim.Get() : nullptr;
+  if (!claim) return nullptr;
+  engine::GameObject& object = claim->GetGameObject();
+  if (auto* rect = object.GetComponent<engine::RectTransform>()) return rect;
+  return object.AddComponent<engine::RectTransform>();
+}

@@ -11,6 +11,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/Singleton.h"
 #include "platform/engine/Task.h"
 #include "platform/engine/Text.h"
@@ -75,6 +76,8 @@ class SeasonPassControl : public engine::Component, public engine::Singleton<Sea
   void UpdatePanel();
   // The tutorial's start: the rows scroll to the first tier, then OnSeasonPassRewardsDisplayed.
   void TutorialStart();
+  // Free row 0's claim button, the tutorial's target; none before the rows are built.
+  engine::RectTransform* GetTutorialRewardTransform() const;
 
   const View& State() const { return _view; }
 

@@ -96,6 +96,8 @@ void TrophyPassControl::Open() {
   v.Shown = true;
   Apply(v);
   UpdatePanel();
+  // Opened on its first row, claimable: the tutorial's scroll there.
+  if (_view.ClaimableIndex == 0) TutorialStart();
 }
 
 void TrophyPassControl::Close() {
@@ -165,4 +167,13 @@ void TrophyPassControl::Apply(const View& view) {
   }
   if (_parts.Panel) _parts.Panel->SetActive(view.Shown);
   _view = view;
+}
+
+engine::RectTransform* TrophyPassControl::GetTutorialRewardTransform() const {
+  PassRewardUIObject* row = _rows.empty() ? nullptr : _rows.front().Get();
+  engine::Button* claim = row ? row->GetParts().Claim.Get() : nullptr;
+  if (!claim) return nullptr;
+  engine::GameObject& object = claim->GetGameObject();
+  if (auto* rect = object.GetComponent<engine::RectTransform>()) return rect;
+  return object.AddComponent<engine::RectTransform>();
 }

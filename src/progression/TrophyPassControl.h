@@ -9,6 +9,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/Singleton.h"
 #include "platform/engine/Task.h"
 #include "platform/engine/Text.h"
@@ -49,6 +50,8 @@ class TrophyPassControl : public engine::Component, public engine::Singleton<Tro
   void UpdatePanel();
   // The tutorial's start: the rows scroll to the first step, then OnTrophyRoadDisplayed.
   void TutorialStart();
+  // Row 0's claim button, the tutorial's target; none before the rows are built.
+  engine::RectTransform* GetTutorialRewardTransform() const;
 
   const View& State() const { return _view; }
 
