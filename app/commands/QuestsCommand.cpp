@@ -112,7 +112,9 @@ int RunQuests(const std::vector<std::string>& args) {
   }
   ProgressionFlow* flow = ProgressionFlow::Ensure();
   RewardManager* rewards = RewardManager::Ensure();
-  SPQuestControl* panel = SPQuestControl::Create(engine::GameObject::Create("Menu")->GetTransform());
+  // The menu's own panel (a second one would give way to it and be destroyed).
+  SPQuestControl* panel = SPQuestControl::Instance();
+  if (!panel) panel = SPQuestControl::Create(engine::GameObject::Create("Menu")->GetTransform());
   panel->Open();
   auto print = [panel] {
     const SPQuestControl::View& v = panel->State();
@@ -155,7 +157,9 @@ int RunQuests(const std::vector<std::string>& args) {
       }
       GameApp::Pump([flow] { return flow->PendingClaim().IsDone(); });
       GameApp::Pump([] { return false; }, 0.5);
-      if (rewards->LastGrantPaid())
+      if (rewards->LastGrantReplayed())
+        std::printf("Replayed: paid before; the reward panel shows nothing new\n");
+      else if (rewards->LastGrantPaid())
         std::printf("Reward panel: %s\n", RewardsText(rewards->ShownReward().Reward).c_str());
       else
         std::printf("Refused (status %d): nothing was paid\n", rewards->LastGrantStatus());

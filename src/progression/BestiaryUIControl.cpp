@@ -123,6 +123,14 @@ void BestiaryUIControl::OnEnable() {
         Apply(v);
         UpdatePanel();
       });
+  _subscriptions +=
+      RewardManager::OnRewardReplayed.Subscribe(this, [this](RewardManager::RewardSource source, const std::string&) {
+        if (source != RewardManager::RewardSource::BESTIARY) return;
+        View v = _view;
+        v.ClaimRunning = false;
+        Apply(v);
+        UpdatePanel();
+      });
   _subscriptions += RewardManager::OnRewardRefused.Subscribe(
       this, [this](RewardManager::RewardSource source, const std::string&, int) {
         if (source != RewardManager::RewardSource::BESTIARY) return;

@@ -5,6 +5,7 @@
 // its maximum, a box when the service answered), and a refusal pays and shows nothing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -316,7 +317,66 @@ TEST_F(PassPanelsServiceTest, ASeasonPassClaimMarksItsRowShowsWhatTheServiceCred
   engine::Engine::StepFrames(30);
   EXPECT_EQ(Hub().BankDataController->BankData.Data.PlayerGold, goldAfter);
   EXPECT_EQ(Shown(RT::Gold), firstGold) << "the first answer again";
+  EXPECT_FALSE(Rewards->IsRewardPanelOpen()) << "a replay shows nothing new";
   EXPECT_FALSE(pass->State().ClaimingShown);
+}
+
+// A step paid once and asked for again, by the grant's key or the claim's: the service answers as it
+// first did, nothing moves, and the client tells the replay apart: no reward panel, no grant
+// reported, the replay said.
+TEST_F(PassPanelsServiceTest, AReplayedTrophyGrantOrClaimShowsNothingNewAndMovesNothing) {
+  EarnCounters(25, 0);
+  Refresh();
+  ProgressionFlow* flow = ProgressionFlow::Instance();
+  int granted = 0, replayed = 0, shown = 0, claimReplayed = 0;
+  engine::Subscriptions subs;
+  subs += RewardManager::OnRewardGranted.Subscribe(
+      [&](const SingleRewardContent&, RewardManager::RewardSource, const std::string&) { ++granted; });
+  subs +=
+      RewardManager::OnRewardReplayed.Subscribe([&](RewardManager::RewardSource, const std::string&) { ++replayed; });
+  subs +=
+      CloudCodeManager::OnTrophyRoadRewardGranted.Subscribe([&](const std::vector<SingleReward>&, int) { ++shown; });
+  subs += CloudCodeManager::OnClaimReplayed.Subscribe([&](const std::string&) { ++claimReplayed; });
+  struct Case {
+    std::string Name;
+    std::function<void()> Send;
+    std::function<bool()> Done;
+    std::function<int()> Reported;  // grants reported as new so far
+    std::function<int()> Replays;
+  };
+  const std::vector<Case> cases = {
+      {"GrantOfStep0", [&] { Rewards->GainReward({}, true, RewardManager::RewardSource::TROPHYROAD, "0"); },
+       [&] { return Rewards->PendingGrant().IsDone(); }, [&] { return granted; }, [&] { return replayed; }},
+      {"ClaimOfStep1", [&] { flow->ClaimTrophyRoad(1); },
+       [&] {
+         return std::count(Answered.begin(), Answered.end(), "claimTrophyRoad") > 0 && flow->PendingClaim().IsDone();
+       },
+       [&] { return shown; }, [&] { return claimReplayed; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Answered.clear();
+    c.Send();
+    ASSERT_TRUE(recordstest::PumpUntil(c.Done));
+    engine::Engine::StepFrames(30);
+    ASSERT_EQ(c.Reported(), 1) << "the first answer is new";
+    EXPECT_TRUE(Rewards->IsRewardPanelOpen());
+    EXPECT_EQ(c.Replays(), 0);
+    Rewards->ClosePanel();
+    Refresh();
+    const auto bank = Hub().BankDataController->BankData.Data;
+    Answered.clear();
+    c.Send();
+    ASSERT_TRUE(recordstest::PumpUntil(c.Done));
+    engine::Engine::StepFrames(30);
+    Refresh();
+    EXPECT_EQ(c.Replays(), 1) << "the second is the first answer again";
+    EXPECT_EQ(c.Reported(), 1) << "and not reported as a new grant";
+    EXPECT_FALSE(Rewards->IsRewardPanelOpen()) << "nor shown";
+    EXPECT_EQ(Hub().BankDataController->BankData.Data.PlayerGold, bank.PlayerGold);
+    EXPECT_EQ(Hub().BankDataController->BankData.Data.PlayerDiamond, bank.PlayerDiamond);
+  }
+  EXPECT_TRUE(Rewards->LastGrantPaid()) << "a replayed grant was paid, once";
 }
 
 TEST_F(PassPanelsServiceTest, ALockedTierIsNotSentAndARefusedClaimMakesItsRowClaimableAgain) {
