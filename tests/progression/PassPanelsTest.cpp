@@ -29,6 +29,7 @@
 #include "records/TrophyRoadProgressDataController.h"
 #include "services/CloudCodeManager.h"
 #include "services/RemoteConfigDataManager.h"
+#include "shop/OfferManager.h"
 #include "tests/records/RecordsTestFixture.h"
 #include "tests/support/PanelFixture.h"
 #include "tests/support/TestNames.h"
@@ -236,6 +237,50 @@ INSTANTIATE_TEST_SUITE_P(Types, SeasonEndOfferCloseTest,
                          ::testing::Values(OfferCase{"NonPremium", 7, 8}, OfferCase{"NonPremiumClose", 8, -1},
                                            OfferCase{"PremiumClaim", 9, 10}, OfferCase{"PremiumClaimClose", 10, -1}),
                          testsupport::RowName());
+
+class SeasonEndOfferChainTest : public testsupport::PanelTest {};
+
+// The offer manager hears the season-end pop-up: closing offer 9 (or 7) shows its follow-up 10 (or
+// 8) under the manager; closing the follow-up ends the chain and shows nothing; accepting shows no
+// follow-up.
+TEST_F(SeasonEndOfferChainTest, TheOfferManagerShowsTheFollowUpOfAClosedPopUpAndNothingAfterIt) {
+  OfferManager* offers = OfferManager::CreateDefault();
+  ASSERT_NE(offers->ParentTransform(), nullptr);
+  std::vector<OfferType> viewed, closed;
+  engine::Subscriptions subs;
+  subs += OfferManager::OnOfferPanelView.Subscribe([&](OfferType t) { viewed.push_back(t); });
+  subs += OfferManager::OnOfferPanelClosed.Subscribe([&](OfferType t) { closed.push_back(t); });
+  auto shown = [&]() -> SeasonPassOffers* {
+    engine::Engine::StepFrames(1);  // what was closed is gone
+    return offers->ParentTransform()->GetGameObject().GetComponentInChildren<SeasonPassOffers>();
+  };
+  struct Chain {
+    int First, FollowUp;
+  };
+  for (const Chain& c : {Chain{9, 10}, Chain{7, 8}}) {
+    SCOPED_TRACE(c.First);
+    viewed.clear();
+    closed.clear();
+    SeasonPassOffers* first = SeasonPassOffers::Create(engine::GameObject::Create("Popups")->GetTransform());
+    first->Initialize(c.First, "Season 3");
+    ASSERT_TRUE(first->GetParts().Close->Click());
+    EXPECT_EQ(viewed, std::vector<OfferType>{static_cast<OfferType>(c.FollowUp)});
+    SeasonPassOffers* next = shown();
+    ASSERT_NE(next, nullptr) << "the follow-up pop-up shows";
+    EXPECT_TRUE(next->State().Shown);
+    EXPECT_EQ(next->State().OfferType, c.FollowUp);
+    ASSERT_TRUE(next->GetParts().Close->Click());
+    EXPECT_EQ(closed, std::vector<OfferType>{static_cast<OfferType>(c.FollowUp)});
+    EXPECT_EQ(viewed.size(), 1u) << "the chain ends at the follow-up";
+    EXPECT_EQ(shown(), nullptr);
+  }
+  viewed.clear();
+  SeasonPassOffers* accepted = SeasonPassOffers::Create(engine::GameObject::Create("Popups")->GetTransform());
+  accepted->Initialize(9, "Season 3");
+  accepted->AcceptPressed();
+  EXPECT_TRUE(viewed.empty()) << "an accepted offer asks for no follow-up";
+  EXPECT_EQ(shown(), nullptr);
+}
 
 class PassPanelsServiceTest : public recordstest::RecordsFixture {
  protected:
