@@ -204,6 +204,7 @@ void BestiaryUIControl::UpdatePanel() {
 
 void BestiaryUIControl::Open() {
   if (_view.Shown) return;
+  ProgressionRequests::OnMenuStateRequested.Raise(Enums::UIState::Bestiary);
   View v = _view;
   v.Shown = true;
   Apply(v);
@@ -214,6 +215,7 @@ void BestiaryUIControl::Open() {
 void BestiaryUIControl::Close() {
   if (!_view.Shown || _view.ClaimRunning) return;
   TutorialEvents::OnBeastiaryPanelClosed.Raise();
+  ProgressionRequests::OnMenuStateRequested.Raise(Enums::UIState::Home);
   View v = _view;
   v.Shown = false;
   Apply(v);
