@@ -238,6 +238,30 @@ INSTANTIATE_TEST_SUITE_P(Types, SeasonEndOfferCloseTest,
                                            OfferCase{"PremiumClaim", 9, 10}, OfferCase{"PremiumClaimClose", 10, -1}),
                          testsupport::RowName());
 
+class SeasonEndOfferPulseTest : public testsupport::PanelTest {};
+
+// The pop-up's entrance on game time: still for 0.1 s, up to 1.05 by 0.3 s, back to 1 by 0.375 s.
+TEST_F(SeasonEndOfferPulseTest, ThePopUpPulsesOnGameTimeAfterItOpens) {
+  SeasonPassOffers* offer = SeasonPassOffers::Create(engine::GameObject::Create("Popups")->GetTransform());
+  RunTo(1);
+  offer->Initialize(9, "label");
+  const double start = engine::Time::GameTime();
+  struct Step {
+    double At;
+    float Scale, Within;  // the frame step's overshoot moves the value a little
+  };
+  for (const Step& s : std::vector<Step>{{0.05, 1, 1e-6f},
+                                         {0.2, 1.025f, 0.005f},
+                                         {0.29, 1.0475f, 0.005f},
+                                         {0.3375, 1.025f, 0.012f},
+                                         {0.5, 1, 1e-6f}}) {
+    RunTo(start + s.At);
+    SCOPED_TRACE(s.At);
+    EXPECT_NEAR(offer->State().Scale, s.Scale, s.Within);
+    EXPECT_EQ(offer->GetParts().Panel->GetTransform().GetLocalScale().x, offer->State().Scale);
+  }
+}
+
 class SeasonEndOfferChainTest : public testsupport::PanelTest {};
 
 // The offer manager hears the season-end pop-up: closing offer 9 (or 7) shows its follow-up 10 (or
