@@ -17,7 +17,6 @@
 #include "records/WelcomeOfferCloudSaveDataController.h"
 #include "services/CloudAnalyticsController.h"
 #include "services/CloudAuthManager.h"
-#include "services/CloudCodeManager.h"
 #include "services/GromvarAnalyticsController.h"
 #include "services/PlayerAuthCloudSaveController.h"
 #include "services/PlayerSessionAnalyticsData.h"
@@ -26,6 +25,7 @@
 #include "wallet/CloudWalletController.h"
 #include "wallet/CorvaniIDVerificationPanel.h"
 #include "wallet/MicroTaskTimeController.h"
+#include "wallet/WalletFlow.h"
 #include "wallet/WalletNumberText.h"
 #include "wallet/WalletPanelControl.h"
 #include "wallet/WalletPanelRequests.h"
@@ -73,6 +73,7 @@ constexpr int kSectionTask[3] = {2, 3, 4};
 }  // namespace
 
 MicroTaskController* MicroTaskController::Create(engine::Transform& parent) {
+  WalletFlow::Ensure();
   engine::GameObject* root = engine::GameObject::Create("MicroTaskPanel", &parent);
   root->SetActive(false);
   auto* panel = root->AddComponent<MicroTaskController>();
@@ -291,7 +292,7 @@ void MicroTaskController::OnEnable() {
   _subscriptions += WalletPanelRequests::OnMicroTaskPanelOpenRequested.Subscribe(this, [this] { OpenPanel(false); });
   _subscriptions +=
       WalletPanelRequests::OnMicroTaskPanelCloseRequested.Subscribe(this, [this] { CloseButtonPressed(false); });
-  _subscriptions += CloudCodeManager::OnClaimMicroTaskCompleted.Subscribe(
+  _subscriptions += WalletFlow::OnMicroTaskClaimAnswered.Subscribe(
       this, [this](const std::string& index, int status) { ClaimAnswered(index, status); });
   _subscriptions += CloudSaveController::OnWelcomeOfferDataUpdated.Subscribe(this, [this] { RefreshCards(); });
   _subscriptions += CloudSaveController::OnImpactDataUpdated.Subscribe(this, [this] { RefreshCards(); });
@@ -343,8 +344,7 @@ void MicroTaskController::ActivatePanel(int panelIndex) {
 void MicroTaskController::ShowSection(Section section) {
   CloudSaveController* hub = CloudSaveController::Instance();
   // The sign-up and first-trade sections read the welcome-offer record again (not waited for).
-  if (section != Section::Verify && hub && hub->WelcomeOfferDataController)
-    hub->WelcomeOfferDataController->UpdateData();
+  if (section != Section::Verify) WalletPanelRequests::OnWelcomeOfferReadRequested.Raise();
   View view = _view;
   view.Shown = section;
   view.SignupCheckShown = _isSignUpTryBefore;
@@ -423,14 +423,12 @@ engine::Routine MicroTaskController::Expand(int section) {
 
 void MicroTaskController::ClaimTask(int claimIndex, bool displayProcessingPanel) {
   if (claimIndex < 0 || claimIndex > 4 || _claimOut) return;
-  CloudCodeManager* code = CloudCodeManager::Instance();
-  if (!code) return;
   if (displayProcessingPanel) WalletPanelRequests::ShowProcessing(false, "Claiming Task.");
   _claimOut = true;
   View view = _view;
   view.CurrentProcessingTask = claimIndex;
   Apply(view);
-  code->CloudCodeClaimMicroTask(std::to_string(claimIndex));
+  WalletPanelRequests::OnMicroTaskClaimRequested.Raise(claimIndex);
 }
 
 void MicroTaskController::ClaimCard(MicroTaskType type) {
@@ -451,9 +449,7 @@ void MicroTaskController::ClaimAnswered(const std::string& taskIndex, int status
   WalletPanelRequests::HideProcessing();
   const bool paid = status == 200 || status == 422;
   // The exchange's facts behind tasks 2 and 4 are the service's: its impact record says them now.
-  CloudSaveController* hub = CloudSaveController::Instance();
-  if (paid && (taskIndex == "2" || taskIndex == "4") && hub && hub->ImpactDataController)
-    hub->ImpactDataController->UpdateData();
+  if (paid && (taskIndex == "2" || taskIndex == "4")) WalletPanelRequests::OnImpactReadRequested.Raise();
   if (taskIndex == "4" && paid) {
     // The celebration shows the dollars the service credited for the trade; the wheel grants nothing.
     LuckyWheelController* wheel = LuckyWheelController::Instance();
@@ -483,10 +479,9 @@ void MicroTaskController::MarkSignUpTried() {
 }
 
 void MicroTaskController::CheckSignInStatus() {
-  CloudSaveController* hub = CloudSaveController::Instance();
   if (_isCheckUrlOpened) {
     WalletPanelRequests::ShowProcessing(true, "PRC1");
-    if (hub && hub->ImpactDataController) hub->ImpactDataController->UpdateData();
+    WalletPanelRequests::OnImpactReadRequested.Raise();
   }
   _isCheckUrlOpened = true;
   sdk::UrlOpener::OpenUrl(GameConfig().CorvaniCheckVerification);
@@ -524,7 +519,7 @@ void MicroTaskController::VerifyCorvaniId() {
   TaskEvent(2, Price(3));
   SessionEvent("microtask_verifyid_go");
   WalletPanelRequests::ShowProcessing(false, "PRC3");
-  if (CloudWalletController* wallet = CloudWalletController::Instance()) wallet->VerifyCorvaniID(id);
+  WalletPanelRequests::OnPayIdCheckRequested.Raise(id);
 }
 
 void MicroTaskController::VerificationAnswered(int status) {
@@ -546,11 +541,8 @@ void MicroTaskController::LeadToFirstTrade() {
   OpenLink(GameConfig().CorvaniFirstTrade);
 }
 
-void MicroTaskController::CheckFirstTradeStatus() {
-  CloudSaveController* hub = CloudSaveController::Instance();
-  if (hub && hub->ImpactDataController) hub->ImpactDataController->UpdateData();
-  WalletPanelRequests::ShowProcessing(true, "PRC1");
-}
+// The impact record read again behind the overlay with its close button.
+void MicroTaskController::CheckFirstTradeStatus() { WalletPanelRequests::OnFirstTradeCheckRequested.Raise(); }
 
 void MicroTaskController::OpenLink(const std::string& base) {
   if (auto link = ExchangeLink(base, cloud::Authentication::PlayerId())) sdk::UrlOpener::OpenUrl(*link);
