@@ -13,6 +13,7 @@
 #include "frontend/GromButton.h"
 #include "frontend/HeroPanelController.h"
 #include "frontend/HomePanelController.h"
+#include "frontend/InternetConnectionManager.h"
 #include "frontend/LeaderboardManager.h"
 #include "frontend/MainMenuCharacterRotator.h"
 #include "frontend/MainMenuUIManager.h"
@@ -189,10 +190,14 @@ void BuildRewardPanels(MainMenuUIManager* menu, engine::GameObject* top, engine:
 
 // The wallet's panels over the pages: the micro-task panel with its welcome-offer countdown (the
 // "WelcomeOffer" routing opens it as sudden), the cash rally the home page opens, and the exchange
-// offer pop-up, whose display rule runs once the records load with the menu up.
+// offer pop-up, whose display rule runs once the records load with the menu up. A lost connection
+// closes the micro-task panel.
 void BuildWalletPanels(MainMenuUIManager* menu, engine::GameObject* top) {
   MicroTaskController* tasks = MicroTaskController::Create(top->GetTransform());
   MicroTaskTimeController::Create(tasks->GetTransform());
+  menu->Keep(InternetConnectionManager::OnInternetConnectionStateChanged.Subscribe(tasks, [tasks](bool connected) {
+    if (!connected) tasks->CloseButtonPressed(false);
+  }));
   CashRally::CashRallyManager::Create(top->GetTransform());
   CorvaniOfferPanel::InMainMenu = true;
   CorvaniOfferPanel::Create(top->GetTransform());
