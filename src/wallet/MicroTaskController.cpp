@@ -17,6 +17,7 @@
 #include "records/WelcomeOfferCloudSaveDataController.h"
 #include "services/CloudAnalyticsController.h"
 #include "services/CloudAuthManager.h"
+#include "services/GoogleSignInManager.h"
 #include "services/GromvarAnalyticsController.h"
 #include "services/PlayerAuthCloudSaveController.h"
 #include "services/PlayerSessionAnalyticsData.h"
@@ -107,6 +108,9 @@ MicroTaskController::Parts MicroTaskController::BuildParts(engine::GameObject& r
   };
   parts.Cards[0] = card(*panel, "MicroTaskFirstMatch");
   parts.Cards[1] = card(*panel, "MicroTaskGoogle");
+  for (int i : {0, 1})
+    parts.Cards[i].GoButton =
+        engine::GameObject::Create("GoButton", &parts.Cards[i].Header->GetTransform())->AddComponent<engine::Button>();
   for (int i = 0; i < 3; ++i) {
     engine::GameObject* section = engine::GameObject::Create(names[i], &panel->GetTransform());
     parts.Sections[i] = section;
@@ -302,6 +306,13 @@ void MicroTaskController::OnEnable() {
     if (_parts.Cards[i].ClaimButton)
       _subscriptions +=
           _parts.Cards[i].ClaimButton->OnClick.Subscribe(this, [this, i] { ClaimCard(static_cast<MicroTaskType>(i)); });
+  if (_parts.Cards[0].GoButton)
+    _subscriptions += _parts.Cards[0].GoButton->OnClick.Subscribe(this, [this] { PlayFirstMatch(); });
+  if (_parts.Cards[1].GoButton)
+    _subscriptions += _parts.Cards[1].GoButton->OnClick.Subscribe(this, [this] { SignUpGoogle(); });
+  _subscriptions += GoogleSignInManager::OnGoogleSignInResulted.Subscribe(
+      this, [this](const sdk::GoogleUser* user) { GoogleSignInResulted(user != nullptr); });
+  _subscriptions += CloudSaveController::OnCloudSaveDataLoaded.Subscribe(this, [this] { RecordsLoaded(); });
   if (_parts.PayIdField)
     _subscriptions +=
         _parts.PayIdField->OnValueChanged.Subscribe(this, [this](const std::string& text) { PayIdFieldChanged(text); });
@@ -461,6 +472,43 @@ void MicroTaskController::ClaimAnswered(const std::string& taskIndex, int status
   }
   // The records were read back: the cards and the section follow them.
   if (_view.PanelShown) RefreshCards();
+}
+
+void MicroTaskController::PlayFirstMatch() {
+  TaskEvent(5, Price(4));
+  SessionEvent("microtask_firstmatch_go");
+  WalletPanelRequests::OnFirstMatchPlayRequested.Raise();
+}
+
+void MicroTaskController::SignUpGoogle() {
+  WalletPanelRequests::ShowProcessing(false, "PRC5");
+  SessionEvent("microtask_google_go");
+  _googleSignInOut = true;
+  WalletPanelRequests::OnGoogleSignInRequested.Raise();
+}
+
+void MicroTaskController::GoogleSignInResulted(bool withUser) {
+  if (!_googleSignInOut) return;
+  if (withUser) {
+    // Signed in with Google: the cloud sign-in and the records' load follow.
+    WalletPanelRequests::ShowProcessing(false, "PRC4");
+    return;
+  }
+  _googleSignInOut = false;
+  WalletPanelRequests::HideProcessing();
+}
+
+void MicroTaskController::RecordsLoaded() {
+  // Only the load that follows a sign-in from the Google card.
+  if (!std::exchange(_googleSignInOut, false)) return;
+  const bool done = CurrentFacts().Offer.IsGoogleSignedIn;
+  // Signed in with Google in this run: a link to the current player leaves the cloud player's
+  // Google id unread until the next sign-in, so the sign-in's own mark counts too.
+  GoogleSignInManager* google = GoogleSignInManager::Instance();
+  const bool withGoogle = GoogleSignedIn() || (google && google->IsPlayerAuthnticated);
+  if (withGoogle && cloud::Authentication::IsSignedIn() && !done) WalletPanelRequests::OnGoogleTaskDone.Raise();
+  WalletPanelRequests::HideProcessing();
+  if (_view.PanelShown) InitializeTasks();
 }
 
 void MicroTaskController::SignUpCorvaniButtonPressed() {

@@ -12,6 +12,7 @@
 #include "platform/engine/Numbers.h"
 #include "platform/http/HttpClient.h"
 #include "platform/sdk/UrlOpener.h"
+#include "records/BasicCloudSaveDataController.h"
 #include "records/CloudSaveController.h"
 #include "records/ImpactCloudSaveDataController.h"
 #include "records/PlayerBankCloudSaveController.h"
@@ -24,6 +25,7 @@
 #include "services/CloudAnalyticsController.h"
 #include "services/CloudAuthManager.h"
 #include "services/CloudCodeManager.h"
+#include "services/GoogleSignInManager.h"
 #include "services/GromvarAnalyticsController.h"
 #include "services/PlayerAuthCloudSaveController.h"
 #include "services/PlayerSessionAnalyticsData.h"
@@ -103,6 +105,11 @@ void WalletFlow::OnEnable() {
       WalletPanelRequests::OnCashRallyProgressRequested.Subscribe(this, [this] { ReadCashRallyProgress(); });
   _subscriptions += WalletPanelRequests::OnCashRallyClaimRequested.Subscribe(
       this, [this](int taskId, float price) { ClaimCashRally(taskId, price); });
+  _subscriptions += WalletPanelRequests::OnFirstMatchPlayRequested.Subscribe(this, [this] { MarkFirstMatchPlayed(); });
+  _subscriptions += WalletPanelRequests::OnGoogleSignInRequested.Subscribe(this, [] {
+    if (GoogleSignInManager* google = GoogleSignInManager::Instance()) google->SignInGoogle();
+  });
+  _subscriptions += WalletPanelRequests::OnGoogleTaskDone.Subscribe(this, [this] { MarkGoogleTaskDone(); });
   _subscriptions += CloudCodeManager::OnFunctionAnswered.Subscribe(
       this, [this](const std::string& function, const CloudCodeManager::CallResult& r) {
         if (function != "claimRallyCashTask" || _rallyClaimsOut == 0) return;
@@ -307,6 +314,20 @@ void WalletFlow::ClaimMicroTask(int index) {
     return;
   }
   code->CloudCodeClaimMicroTask(std::to_string(index));
+}
+
+void WalletFlow::MarkFirstMatchPlayed() {
+  CloudSaveController* hub = Hub();
+  if (!hub || !hub->PlayerBasicDataController) return;
+  hub->PlayerBasicDataController->SetFirstMatchCompleted();
+  hub->PlayerBasicDataController->SavePlayerBasicData();
+}
+
+void WalletFlow::MarkGoogleTaskDone() {
+  CloudSaveController* hub = Hub();
+  if (!hub || !hub->WelcomeOfferDataController) return;
+  hub->WelcomeOfferDataController->SetQuestCompleteData(1);
+  hub->WelcomeOfferDataController->SavePlayerWelcomeOfferData();
 }
 
 void WalletFlow::CheckPayId(const std::string& id) {

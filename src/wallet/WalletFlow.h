@@ -99,6 +99,8 @@ class WalletFlow : public engine::Component, public engine::Singleton<WalletFlow
   engine::Task<void> ReadWelcomeOfferTime();
   engine::Task<void> ReadCashRallyProgress();
   void ClaimCashRally(int taskId, float price);
+  void MarkFirstMatchPlayed();
+  void MarkGoogleTaskDone();
   engine::Task<void> RefreshBalanceAfterTransfer();
   engine::Task<void> RereadAfterTransfer();
   engine::Task<void> RereadAuthAndActivate();

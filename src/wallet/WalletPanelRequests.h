@@ -44,6 +44,14 @@ struct WalletPanelRequests {
   static inline engine::Event<> OnCashRallyProgressRequested;
   // A cash-rally claim: the task and its price as configured (the service prices it itself).
   static inline engine::Event<int, float> OnCashRallyClaimRequested;
+  // The first-match card's play: the flow marks the first-match tutorial step, the menu starts the
+  // selected mode as its play button does.
+  static inline engine::Event<> OnFirstMatchPlayRequested;
+  // The Google card's sign-in: the interactive Google sign-in.
+  static inline engine::Event<> OnGoogleSignInRequested;
+  // The Google task is done on this device (signed in with Google and to the cloud): its done flag,
+  // saved with the welcome-offer record. The service pays only from the identity it linked.
+  static inline engine::Event<> OnGoogleTaskDone;
 
   static void ShowProcessing(bool withCloseButton, const std::string& textKey) {
     OnProcessingPanelRequested.Raise(true, withCloseButton, textKey);

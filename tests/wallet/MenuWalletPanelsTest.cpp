@@ -11,6 +11,7 @@
 #include "frontend/InternetConnectionManager.h"
 #include "frontend/MainMenuUIManager.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Button.h"
 #include "platform/engine/DateTime.h"
 #include "records/BasicCloudSaveDataController.h"
 #include "records/CloudSaveController.h"
@@ -138,6 +139,24 @@ TEST_F(MenuWalletPanelsTest, ALostConnectionClosesTheMicroTaskPanelAndOneRegaine
   engine::Application::SetInternetReachability(online);
   ASSERT_TRUE(RunUntil([&] { return reports.back(); }, InternetConnectionManager::PassSeconds * 4));
   EXPECT_TRUE(tasks->State().PanelShown);
+}
+
+TEST_F(MenuWalletPanelsTest, TheFirstMatchCardMarksTheFirstMatchStepAndPlaysTheSelectedMode) {
+  SetPlayer(true, 5, 5);  // the tutorial's flags cleared
+  ASSERT_TRUE(Ready());
+  CloudSaveController* hub = CloudSaveController::Instance();
+  auto& flags = hub->PlayerBasicDataController->BasicData.Data.TutorialProgressData;
+  ASSERT_FALSE(flags && flags->IsFirstMatchCompleted);
+  MicroTaskController::Instance()->OpenPanel(false);
+  engine::Transform* go = Under("MicroTaskPanel/Panel/MicroTaskFirstMatch/Header/GoButton");
+  ASSERT_NE(go, nullptr);
+  HoldBackSpawnAreas();
+  ASSERT_TRUE(go->GetGameObject().GetComponent<engine::Button>()->Click());
+  ASSERT_TRUE(RunUntil([&] { return Started(); }, 10)) << "the selected mode is played";
+  EXPECT_EQ(MainMenuUIManager::Instance(), nullptr);
+  ASSERT_TRUE(flags.has_value());
+  EXPECT_TRUE(flags->IsFirstMatchCompleted);
+  EXPECT_TRUE(Pump([hub] { return hub->PendingSaveCount() == 0; })) << "and saved";
 }
 
 TEST_F(MenuWalletPanelsTest, ThePanelsLeaveWithTheMenuWhenAMatchStarts) {
