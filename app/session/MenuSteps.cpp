@@ -56,6 +56,7 @@
 #include "progression/GromWheel.h"
 #include "records/CloudDataConstants.h"
 #include "records/CloudSaveController.h"
+#include "records/PlayerPrefsManager.h"
 #include "services/CloudAuthManager.h"
 #include "services/CloudServicesManager.h"
 #include "services/OrbelFabManager.h"
@@ -204,6 +205,25 @@ void PlayTheWheel(AppSession& s) {
   }
 }
 
+// The rating dialog may ask by itself on the visit after a match: the scripted player rates three
+// stars (no store page) and goes back Home.
+void AnswerRatingPrompt(AppSession& s) {
+  RateUs* dialog = RateUs::Instance();
+  if (!dialog) return;
+  s.Pump([dialog] { return dialog->GetView().IsOpen; }, 1.5);
+  if (!dialog->GetView().IsOpen) return;
+  std::printf("Rating: the dialog asks by itself after %d played matches\n",
+              PlayerPrefsManager::TotalPlayedMatchCount());
+  dialog->GetParts().Stars[2]->Click();
+  s.Pump([dialog] { return !dialog->GetView().Animating; }, 2);
+  dialog->GetParts().Rate->Click();
+  std::printf("Rating: 3 stars, rate pressed; the dialog %s\n", dialog->GetView().IsOpen ? "stays open" : "closed");
+  s.Pump([] { return false; }, 0.5);
+  if (::Settings* settings = ::Settings::Instance(); settings && settings->GetView().IsOpen) settings->Close(nullptr);
+  if (MainMenuUIManager* menu = MainMenuUIManager::Instance()) menu->SetUIState(Enums::UIState::Home);
+  s.Pump([] { return false; }, 0.5);
+}
+
 // One match from a press of `button` (the play button when none), through its result back home.
 // The play button's flow may open an offer or a wheel first; the bounty-hunt button goes straight.
 StepResult PlayOnce(AppSession& s, GromButton* shortcut = nullptr) {
@@ -325,6 +345,7 @@ StepResult PlayOnce(AppSession& s, GromButton* shortcut = nullptr) {
     return StepResult::Stalled("back from the match: \"MainMenu\" did not settle; now in \"" + AppSession::SceneName() +
                                "\"");
   ++s.MatchesPlayed;
+  AnswerRatingPrompt(s);
   s.PrintMenu("after the match");
   return StepResult::Done();
 }

@@ -15,6 +15,7 @@
 #include "frontend/HomePanelController.h"
 #include "frontend/InternetConnectionManager.h"
 #include "frontend/LeaderboardManager.h"
+#include "frontend/LeaderboardNotif.h"
 #include "frontend/LeaderboardScoreFlow.h"
 #include "frontend/MainMenuCharacterRotator.h"
 #include "frontend/MainMenuUIManager.h"
@@ -159,6 +160,12 @@ void BuildLeaderboard(engine::GameObject* top) {
   parts.CloseButton = Button(parts.Panel, "CloseButton", Enums::MainMenuSoundTypes::CancelButton);
   parts.SelectedHeroInfo = Child(parts.Panel, "SelectedHero");
   parts.SelectedHeroIcon = Child(parts.SelectedHeroInfo, "Icon")->AddComponent<engine::Image>();
+  engine::GameObject* ranking = parts.Panels[LeaderboardManager::ListPanel];
+  LeaderboardNotif::Parts notices;
+  notices.Upper = Button(ranking, "UpperOwnRowNotice", Enums::MainMenuSoundTypes::SectionSelect);
+  notices.Lower = Button(ranking, "LowerOwnRowNotice", Enums::MainMenuSoundTypes::SectionSelect);
+  parts.Notices = ranking->AddComponent<LeaderboardNotif>();
+  parts.Notices->Wire(notices);
   top->AddComponent<LeaderboardManager>()->Wire(parts);
   engine::GameObject* trophies = Child(top, "TrophyLeaderboardPanel");
   trophies->AddComponent<TrophyLeaderboardPanelController>()->Wire(Child(trophies, "Content"));

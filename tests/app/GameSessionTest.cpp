@@ -100,6 +100,8 @@ TEST_F(GameSessionTest, WithoutACommandTheAppRunsTheSessionAndFinishesOnItsOwn) 
                  "== events",
                  "== play",
                  "Match: started in Hunt",
+                 "Rating: the dialog asks by itself after 6 played matches",
+                 "Main menu (after the match): UI state Home",
                  "Counters read back:",
                  "Stage \"play\": done",
                  "== bounty",
