@@ -234,7 +234,9 @@ StepResult PlayOnce(AppSession& s, GromButton* card = nullptr) {
   });
 
   if (card)
-    std::printf("Play: an event card's play pressed\n");
+    std::printf("Play: the highlighted %s of %s pressed\n", card->GetGameObject().GetName().c_str(),
+                card->GetTransform().GetParent() ? card->GetTransform().GetParent()->GetGameObject().GetName().c_str()
+                                                 : "the menu");
   else
     std::printf("Play: pressed in %s\n", engine::EnumToString(app->CurrentGameMode()).c_str());
   play->Click();
