@@ -226,7 +226,7 @@ void AnswerRatingPrompt(AppSession& s) {
 
 // One match from a press of `button` (the play button when none), through its result back home.
 // The play button's flow may open an offer or a wheel first; the bounty-hunt button goes straight.
-StepResult PlayOnce(AppSession& s, GromButton* shortcut = nullptr) {
+StepResult PlayOnce(AppSession& s, GromButton* shortcut = nullptr, bool highlighted = false) {
   MainMenuUIManager* menu = MainMenuUIManager::Instance();
   GromButton* play = shortcut ? shortcut : menu ? menu->PlayButton() : nullptr;
   MainApp* app = MainApp::Instance();
@@ -259,15 +259,26 @@ StepResult PlayOnce(AppSession& s, GromButton* shortcut = nullptr) {
     std::printf("Match: ended\n");
   });
 
-  if (shortcut) {
-    std::printf("Play: the home page's %s pressed\n", shortcut->GetGameObject().GetName().c_str());
+  if (shortcut && highlighted) {
+    std::printf(
+        "Play: the highlighted %s of %s pressed
+        ", shortcut->GetGameObject().GetName().c_str(),
+            shortcut->GetTransform()
+                .GetParent()
+            ? shortcut->GetTransform().GetParent()->GetGameObject().GetName().c_str()
+            : "the menu");
+    play->Click();
+  } else if (shortcut) {
+    std::printf("Play: the home page's %s pressed
+", shortcut->GetGameObject().GetName().c_str());
     if (!play->Click()) return StepResult::Failed(shortcut->GetGameObject().GetName() + " did not take the press");
-    std::printf("Play: into the hand-over scene in %s\n", engine::EnumToString(app->CurrentGameMode()).c_str());
+    std::printf("Play: into the hand-over scene in %s
+", engine::EnumToString(app->CurrentGameMode()).c_str());
   } else {
     std::printf("Play: pressed in %s\n", engine::EnumToString(app->CurrentGameMode()).c_str());
     play->Click();
   }
-  switch (shortcut ? GromButton::PlayOutcome::None : GromButton::LastPlayOutcome) {
+  switch (shortcut && !highlighted ? GromButton::PlayOutcome::None : GromButton::LastPlayOutcome) {
     case GromButton::PlayOutcome::Offline:
       std::printf("Play: the device has no network; the button shakes and the menu stays\n");
       return StepResult::Stalled("play: the device has no network");
@@ -528,7 +539,7 @@ StepResult Events(AppSession& s) {
   return StepResult::Done();
 }
 
-StepResult PlayMatch(AppSession& s, GromButton* play) { return PlayOnce(s, play); }
+StepResult PlayMatch(AppSession& s, GromButton* play) { return PlayOnce(s, play, play != nullptr); }
 
 StepResult Bounty(AppSession& s) {
   if (!s.Options().Play) return StepResult::Skipped("--no-play");

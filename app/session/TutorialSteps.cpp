@@ -46,14 +46,13 @@
 #include "records/PlayerPrefsManager.h"
 #include "services/CloudCodeManager.h"
 #include "services/RemoteConfigDataManager.h"
+#include "wallet/CashRallyManager.h"
+#include "wallet/CorvaniOfferPanel.h"
 
 namespace session {
 namespace {
 
 using E = TutorialEvents;
-using P = TutorialPanelEvents;
-
-const char* const kTargets[] = {"CashRallyTask1"};
 
 }  // namespace
 
@@ -72,41 +71,11 @@ std::string StepName(int s) { return engine::EnumToString(static_cast<Enums::Tut
 
 // ---- Stand-in panels -----------------------------------------------------------------------------
 
-void ScriptedTutorialMenu::FillTargets(TutorialMaskController& m, engine::GameObject& menuRoot) {
-  MenuTutorial::FillTargets(m, menuRoot);
-  engine::GameObject* standIns = engine::GameObject::Create("TutorialStandIns", &menuRoot.GetTransform());
-  auto make = [&](const char* name) {
-    auto* rect = engine::GameObject::Create(name, &standIns->GetTransform())->AddComponent<engine::RectTransform>();
-    _targets[name] = rect;
-    return rect;
-  };
-  for (const char* name : kTargets) make(name);
-}
-
-engine::RectTransform* ScriptedTutorialMenu::Target(const std::string& name) const {
-  auto it = _targets.find(name);
-  return it == _targets.end() ? nullptr : it->second.Get();
-}
-
-void ScriptedTutorialMenu::DisplayCashRallyPanel(bool) { _open["cashRally"] = true; }
-void ScriptedTutorialMenu::DisplayCorvaniOfferPanel() { _open["corvani"] = true; }
 bool ScriptedTutorialMenu::Press(engine::RectTransform& target) {
-  engine::GameObject& object = target.GetGameObject();
   // A press lifts a finger somewhere on the screen first.
   engine::FingerGestures::OnFingerUp().Raise(engine::Touch{});
-  if (auto* button = object.GetComponent<engine::Button>()) return button->Click();
-  return PressStandIn(object.GetName());
-}
-
-bool ScriptedTutorialMenu::PressStandIn(const std::string& t) {
-  if (t == "CashRallyTask1") {
-    _open.erase("cashRally");
-    P::OnCashRallyTaskGo.Raise();
-    P::OnCashRallyTaskClosed.Raise();
-  } else {
-    return false;
-  }
-  return true;
+  auto* button = target.GetGameObject().GetComponent<engine::Button>();
+  return button && button->Click();
 }
 
 bool ScriptedTutorialMenu::AnyPanelOpen() const {
@@ -117,7 +86,10 @@ bool ScriptedTutorialMenu::AnyPanelOpen() const {
   SeasonPassControl* pass = SeasonPassControl::Instance();
   BestiaryUIControl* bestiary = BestiaryUIControl::Instance();
   RewardManager* rewards = RewardManager::Instance();
-  return !_open.empty() || (rewards && rewards->IsRewardPanelOpen()) || (wheel && wheel->State().Shown) ||
+  CashRally::CashRallyManager* rally = CashRally::CashRallyManager::Instance();
+  CorvaniOfferPanel* offer = CorvaniOfferPanel::Instance();
+  return (rally && rally->State().Shown) || (offer && offer->State().Shown) ||
+         (rewards && rewards->IsRewardPanelOpen()) || (wheel && wheel->State().Shown) ||
          (bank && bank->State().Shown) || (choice && choice->GetView().IsOpen) || (road && road->State().Shown) ||
          (pass && pass->State().Shown) || (bestiary && bestiary->State().Shown);
 }
@@ -149,12 +121,15 @@ bool ScriptedTutorialMenu::CloseOpenPanel() {
   if (SeasonPassControl* pass = SeasonPassControl::Instance(); pass && pass->State().Shown) return pass->Close(), true;
   if (BestiaryUIControl* bestiary = BestiaryUIControl::Instance(); bestiary && bestiary->State().Shown)
     return bestiary->Close(), true;
-  if (_open.empty()) return false;
-  const std::string panel = _open.begin()->first;
-  _open.erase(_open.begin());
-  if (panel == "cashRally") P::OnCashRallyTaskClosed.Raise();
-  if (panel == "corvani") P::OnCorvaniOfferPanelClosed.Raise();
-  return true;
+  if (CorvaniOfferPanel* offer = CorvaniOfferPanel::Instance(); offer && offer->State().Shown) {
+    offer->HidePanel();
+    return true;
+  }
+  if (CashRally::CashRallyManager* rally = CashRally::CashRallyManager::Instance(); rally && rally->State().Shown) {
+    rally->ClosePanel();
+    return true;
+  }
+  return false;
 }
 
 // ---- Session -----------------------------------------------------------------------------------
@@ -270,7 +245,8 @@ bool TutorialSession::PlayVisit(double maxGameSeconds) {
       continue;
     }
     engine::RectTransform* target = _machine->Masks->HighlightedTarget();
-    if (mask.OverlayShown && target && (target == play || IsEventCardPlay(*target))) {
+    if (mask.OverlayShown && target &&
+        (target == play || IsEventCardPlay(*target) || target == _menu->CashRallyFirstTaskMask())) {
       // The match is the session's: it presses play and plays it.
       _out << "  goes to press " << mask.Target << "\n";
       _playButton = target->GetGameObject().GetComponent<GromButton>();

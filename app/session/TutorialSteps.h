@@ -7,12 +7,10 @@
 // highlight or the box with its game time, target, text and avatar animation; the flags read back
 // from the service; and around the piggy step the spin count with its ledger rows.
 //
-// The menu's own panels answer for themselves (the bottom bar, the hero page, the mode choice, the
-// piggy bank and its wheel, the bestiary, the trophy road and the season pass with their claim
-// buttons and scrolls, the reward panel, the events page's cards). `ScriptedTutorialMenu` stands in
-// only for what the menu does not hold yet (the cash rally and the exchange offer): each of their
-// targets is a button that raises what its panel would raise. It pays and saves nothing itself.
-#include <map>
+// Every target is the menu's own: the bottom bar, the hero page, the mode choice, the piggy bank and
+// its wheel, the bestiary, the trophy road and the season pass with their claim buttons and scrolls,
+// the reward panel, the events page's cards, the cash rally and the exchange offer.
+// `ScriptedTutorialMenu` is the player's hand on them; it pays and saves nothing itself.
 #include <memory>
 #include <ostream>
 #include <string>
@@ -30,24 +28,13 @@ namespace session {
 
 class ScriptedTutorialMenu : public MenuTutorial {
  public:
-  void FillTargets(TutorialMaskController& masks, engine::GameObject& menuRoot) override;
-
-  void DisplayCashRallyPanel(bool tutorialFirstTask) override;
-  void DisplayCorvaniOfferPanel() override;
-  engine::RectTransform* CashRallyFirstTaskMask() const override { return Target("CashRallyTask1"); }
-
-  // The target pressed: the menu's own button, else a stand-in's; false when neither took it.
+  // The target's button pressed; false when it has none or the press was not taken.
   bool Press(engine::RectTransform& target);
   // Closes one open panel the player would close when nothing is highlighted; false when none.
   bool CloseOpenPanel();
-  // A panel is open: a stand-in or the menu's own (the mode choice, the piggy bank or its wheel).
+  // One of the menu's panels is open (a wheel, the bank, the mode choice, a rewards panel, the
+  // reward panel, the cash rally, the exchange offer).
   bool AnyPanelOpen() const;
-
- private:
-  bool PressStandIn(const std::string& target);
-  engine::RectTransform* Target(const std::string& name) const;
-  std::map<std::string, engine::Ref<engine::RectTransform>> _targets;
-  std::map<std::string, bool> _open;
 };
 
 class TutorialSession {

@@ -141,7 +141,11 @@ void BestiaryUIControl::OnEnable() {
       });
 }
 
-void BestiaryUIControl::OnDisable() { _subscriptions.Clear(); }
+void BestiaryUIControl::OnDisable() {
+  _subscriptions.Clear();
+  // A scroll stops with the panel: it must not hold the close.
+  _isScrolling = false;
+}
 
 int BestiaryUIControl::Slot(Enums::Recurrence tab) {
   return tab == Enums::Recurrence::Daily ? 0 : tab == Enums::Recurrence::Weekly ? 1 : -1;
@@ -311,7 +315,7 @@ engine::Button* BestiaryUIControl::ClaimButton(int objectIndex) const {
 }
 
 void BestiaryUIControl::ScrollToReadyToClaimReward() {
-  if (_isScrolling) return;
+  if (_isScrolling || !IsActiveAndEnabled()) return;
   _isScrolling = true;
   StartCoroutine(ScrollToClaimable());
 }

@@ -243,6 +243,12 @@ void CashRallyManager::RecordReadBack() {
   InitializePanel();
 }
 
+engine::GameObject* CashRallyManager::FirstTask() const {
+  if (_view.Cards.empty()) return nullptr;
+  const size_t at = _view.CorvaniCard && _view.CorvaniPlace == 0 ? 1 : 0;
+  return at < _cardObjects.size() ? _cardObjects[at].Get() : nullptr;
+}
+
 void CashRallyManager::GoButtonPressed() {
   engine::Debug::Log("Task Claim Go Pressed");
   OnCashRallyTaskGo.Raise();

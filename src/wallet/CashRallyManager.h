@@ -86,6 +86,8 @@ class CashRallyManager : public engine::Component, public engine::Singleton<Cash
   void ClosePanel();
   bool IsThereAnyClaimable() const;
   int TotalTaskCount() const { return static_cast<int>(_view.Cards.size()); }
+  // The first task's card object (the menu tutorial points at it); none without cards.
+  engine::GameObject* FirstTask() const;
   // The current card's claim button (any other card has none).
   void ClaimButtonPressed();
   void GoButtonPressed();

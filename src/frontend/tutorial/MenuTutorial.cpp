@@ -24,6 +24,8 @@
 #include "progression/PiggyWheel.h"
 #include "progression/SeasonPassControl.h"
 #include "progression/TrophyPassControl.h"
+#include "wallet/CashRallyManager.h"
+#include "wallet/CorvaniOfferPanel.h"
 
 namespace {
 
@@ -106,6 +108,34 @@ void MenuTutorial::FillTargets(TutorialMaskController& m, engine::GameObject& me
     m.BeastiaryStateMask = RectOf(bestiary);
   if (engine::GameObject* pass = Found(&home->GetTransform(), "SeasonPassButton"))
     m.SeasonPassStateButtonMask = RectOf(pass);
+}
+
+void MenuTutorial::DisplayCashRallyPanel(bool tutorialFirstTask) {
+  CashRally::CashRallyManager* rally = CashRally::CashRallyManager::Instance();
+  if (!rally) return Missing("cash-rally panel");
+  rally->DisplayPanel();
+  if (!tutorialFirstTask || _goButton) return;
+  engine::GameObject* first = rally->FirstTask();
+  if (!first) return;
+  // The first card's go: the rally hears it, then the play flow starts the match.
+  engine::GameObject* object = engine::GameObject::Create("GoButton", &first->GetTransform());
+  object->AddComponent<engine::RectTransform>();
+  auto* go = object->AddComponent<GromButton>();
+  go->ClickSound = Enums::MainMenuSoundTypes::PlayButton;
+  _presses += go->OnClick.Subscribe(go, [go] {
+    if (CashRally::CashRallyManager* rally = CashRally::CashRallyManager::Instance()) rally->GoButtonPressed();
+    go->PlayButtonPressed();
+  });
+  _goButton = object;
+}
+
+engine::RectTransform* MenuTutorial::CashRallyFirstTaskMask() const {
+  return _goButton ? _goButton->GetComponent<engine::RectTransform>() : nullptr;
+}
+
+void MenuTutorial::DisplayCorvaniOfferPanel() {
+  if (CorvaniOfferPanel* offer = CorvaniOfferPanel::Instance()) return offer->DisplayPanel();
+  Missing("exchange offer panel");
 }
 
 void MenuTutorial::ScrollBestiaryToClaimable() {

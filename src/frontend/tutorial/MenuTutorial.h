@@ -9,6 +9,7 @@
 
 #include "frontend/tutorial/TutorialMenu.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/Object.h"
 
 class TutorialMaskController;
 class TutorialStateMachine;
@@ -32,6 +33,11 @@ class MenuTutorial : public TutorialMenu {
   static void FillDimmingLists(TutorialStateMachine& machine, engine::GameObject& menuRoot);
 
   void ClosePiggyStore() override;
+  // The cash rally: the panel, and on its first card the go button the trophy step points at
+  // (made here: a press starts the card's match like the home page's play).
+  void DisplayCashRallyPanel(bool tutorialFirstTask) override;
+  engine::RectTransform* CashRallyFirstTaskMask() const override;
+  void DisplayCorvaniOfferPanel() override;
   void ScrollBestiaryToClaimable() override;
   void CloseTrophyRoad() override;
   void CloseSeasonPass() override;
@@ -53,4 +59,5 @@ class MenuTutorial : public TutorialMenu {
 
  private:
   engine::Subscriptions _presses;  // of the buttons this made
+  engine::Ref<engine::GameObject> _goButton;
 };

@@ -22,6 +22,7 @@
 #include "records/CloudDataConstants.h"
 #include "services/RemoteConfigDataManager.h"
 #include "tests/support/TestNames.h"
+#include "wallet/CashRallyManager.h"
 
 namespace tutorialtest {
 namespace {
@@ -77,16 +78,21 @@ TEST_F(TutorialSessionTest, ANewPlayerIsLedFromTheNameToTheCoopModeInEightMatche
   PlayerPrefsManager::SetMainMenuCountOnSession(0);
   std::ostringstream out;
   session::TutorialSession visit(out, "Rookie");
-  int plays = 0, cardPlays = 0;
+  int plays = 0, cardPlays = 0, rallyPlays = 0;
   for (int match = 0;; ++match) {
     OpenMenu();
     visit.EnterMenu();
     ASSERT_TRUE(visit.PlayVisit()) << out.str();
     if (visit.PlayPressed()) {
       ++plays;
-      // What the pressed button tells the tutorial: the home page's play, or an event card's.
-      if (visit.PlayButton() == MainMenuUIManager::Instance()->PlayButton()) {
+      // What the pressed button tells the tutorial: the home page's play, the cash rally's first
+      // task's go, or an event card's play.
+      GromButton* button = visit.PlayButton();
+      if (button == MainMenuUIManager::Instance()->PlayButton()) {
         GromButton::OnPlayButtonPressed.Raise(ChangeMode::Instance()->GetView().Selected);
+      } else if (button->GetGameObject().GetName() == "GoButton") {
+        ++rallyPlays;
+        CashRally::CashRallyManager::Instance()->GoButtonPressed();
       } else {
         ++cardPlays;
         TutorialPanelEvents::OnPlayEventButtonPressed.Raise();
@@ -97,9 +103,10 @@ TEST_F(TutorialSessionTest, ANewPlayerIsLedFromTheNameToTheCoopModeInEightMatche
     if (match == 8) break;
     MatchEnds();
   }
-  // The first match and the co-op match start at the highlighted play button, the event mode's at
-  // its card's.
-  EXPECT_EQ(plays, 3);
+  // The first match and the co-op match start at the highlighted play button, the trophy road's
+  // end at the cash rally's first task, the event mode's at its card.
+  EXPECT_EQ(plays, 4);
+  EXPECT_EQ(rallyPlays, 1);
   EXPECT_EQ(cardPlays, 1);
   SCOPED_TRACE(out.str());
   const PlayerTutorialProgressData& f = Flags();
