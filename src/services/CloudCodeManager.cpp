@@ -129,6 +129,8 @@ engine::Task<std::string> CloudCodeManager::GetTime() {
 engine::Task<RecordSaveOutcome> CloudCodeManager::CloudCodeCloudSave(std::string key, engine::Json value,
                                                                      int64_t version) {
   engine::Json args = engine::Json::object();
+  // Reserved: an ordered object that grows copies its members, the whole record among them.
+  args.get_ref<engine::Json::object_t&>().reserve(3);
   args["SaveDataKey"] = key;
   args["SaveDataValue"] = std::move(value);
   args["SaveDataVersion"] = version;

@@ -42,6 +42,14 @@ class Connection {
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
   bool Send(const std::string& data) { return _fd >= 0 && ::send(_fd, data.data(), data.size(), MSG_NOSIGNAL) > 0; }
+  // What has arrived so far, without waiting.
+  std::string Pending() {
+    std::string out;
+    char buffer[4096];
+    for (ssize_t n; (n = ::recv(_fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;)
+      out.append(buffer, static_cast<size_t>(n));
+    return out;
+  }
   // Everything until the server closes or the read time passes.
   std::string ReadAll() {
     std::string out;
@@ -83,27 +91,25 @@ TEST(CloudServerQueueTest, PastTheWorkersAndTheQueueAConnectionIsRefusedAtOnce) 
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
-  // Past them, connections are refused at once. A worker still waking up may take one more, so a
-  // few are tried and the refused ones must have been answered without waiting.
+  // None of them was refused: each holds a worker or a place in the queue.
+  for (auto& connection : slow) EXPECT_EQ(connection->Pending(), "") << "a connection within the queue was refused";
+
+  // Past them, every connection is refused at once, never queued.
   std::vector<std::unique_ptr<Connection>> extra;
   for (int i = 0; i < kWorkers + kQueue; ++i) {
     extra.push_back(std::make_unique<Connection>(server->Port(), 3));
     ASSERT_TRUE(extra.back()->Send(kWholeRequest));
   }
   auto asked = std::chrono::steady_clock::now();
-  int refused = 0;
   for (auto& connection : extra) {
     std::string reply = connection->ReadAll();
-    if (reply.rfind("HTTP/1.1 503", 0) != 0) continue;
-    ++refused;
+    ASSERT_EQ(reply.rfind("HTTP/1.1 503", 0), 0u) << "a connection past the queue was not refused: " << reply;
     size_t body = reply.find("\r\n\r\n");
     ASSERT_NE(body, std::string::npos) << reply;
     auto json = engine::json::Parse(reply.substr(body + 4));
     EXPECT_TRUE(json && json->is_object()) << reply.substr(body + 4);
   }
-  EXPECT_GE(refused, 1) << "every connection past the workers and the queue waited";
-  if (refused == static_cast<int>(extra.size()))
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(3)) << "refused at once, not queued";
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(3)) << "refused at once, not queued";
   extra.clear();
 
   slow.clear();
