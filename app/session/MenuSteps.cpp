@@ -260,20 +260,14 @@ StepResult PlayOnce(AppSession& s, GromButton* shortcut = nullptr, bool highligh
   });
 
   if (shortcut && highlighted) {
-    std::printf(
-        "Play: the highlighted %s of %s pressed
-        ", shortcut->GetGameObject().GetName().c_str(),
-            shortcut->GetTransform()
-                .GetParent()
-            ? shortcut->GetTransform().GetParent()->GetGameObject().GetName().c_str()
-            : "the menu");
+    engine::Transform* parent = shortcut->GetTransform().GetParent();
+    std::printf("Play: the highlighted %s of %s pressed\n", shortcut->GetGameObject().GetName().c_str(),
+                parent ? parent->GetGameObject().GetName().c_str() : "the menu");
     play->Click();
   } else if (shortcut) {
-    std::printf("Play: the home page's %s pressed
-", shortcut->GetGameObject().GetName().c_str());
+    std::printf("Play: the home page's %s pressed\n", shortcut->GetGameObject().GetName().c_str());
     if (!play->Click()) return StepResult::Failed(shortcut->GetGameObject().GetName() + " did not take the press");
-    std::printf("Play: into the hand-over scene in %s
-", engine::EnumToString(app->CurrentGameMode()).c_str());
+    std::printf("Play: into the hand-over scene in %s\n", engine::EnumToString(app->CurrentGameMode()).c_str());
   } else {
     std::printf("Play: pressed in %s\n", engine::EnumToString(app->CurrentGameMode()).c_str());
     play->Click();
