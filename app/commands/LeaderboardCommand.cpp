@@ -131,6 +131,7 @@ int RunLeaderboard(const std::vector<std::string>& args) {
       std::printf("Posting score %d to %s\n", *o.Post, o.Name.c_str());
       manager->SetLeaderboard(*o.Post, o.Name);
     }
+    std::printf("  (the backend keeps the score the cloud service signs from its records; the reply says which)\n");
     GameApp::Pump([&] { return reply.has_value(); }, wait);
     if (!reply) {
       std::printf("Post: no answer within %.0f s\n", wait);
