@@ -121,10 +121,14 @@ TEST_F(GameSessionTest, WithoutACommandTheAppRunsTheSessionAndFinishesOnItsOwn) 
                  "Leaderboard (hero ",
                  "Trophy board: ",
                  "Stage \"boards\": done"});
-  // After the match the boards hold the trophies the service granted, on the player's own row.
-  std::smatch held;
-  ASSERT_TRUE(std::regex_search(run.Output, held, std::regex("Trophy [0-9]+ \\(service ([0-9]+)\\)"))) << run.Output;
-  const std::string trophies = held[1];
+  // After the matches the boards hold the trophies the service granted, on the player's own row:
+  // the last counters read back before the boards.
+  const std::regex counter("Trophy [0-9]+ \\(service ([0-9]+)\\)");
+  std::string trophies;
+  for (auto it = std::sregex_iterator(run.Output.begin(), run.Output.end(), counter); it != std::sregex_iterator();
+       ++it)
+    trophies = (*it)[1];
+  ASSERT_FALSE(trophies.empty()) << run.Output;
   for (const char* board : {"Leaderboard \\(all-time\\)", "Leaderboard \\(season\\)", "Trophy board"})
     EXPECT_TRUE(std::regex_search(
         run.Output, std::regex(std::string(board) + ": [0-9]+ rows:\n(  [^\n]*\n)*?  [0-9]+\\. [^\n]* " + trophies +
