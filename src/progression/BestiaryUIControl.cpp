@@ -147,6 +147,15 @@ void BestiaryUIControl::OnDisable() {
   _isScrolling = false;
 }
 
+void BestiaryUIControl::Start() {
+  // The kills a match counted live in the held record only: the menu's panel sends them when it
+  // starts with the records loaded.
+  CloudSaveController* hub = CloudSaveController::Instance();
+  if (!hub || !hub->IsLoadedData || !hub->BestiaryDataController) return;
+  hub->BestiaryDataController->SavePlayerBestiaryData(Enums::Recurrence::General, false);
+  UpdatePanel();
+}
+
 int BestiaryUIControl::Slot(Enums::Recurrence tab) {
   return tab == Enums::Recurrence::Daily ? 0 : tab == Enums::Recurrence::Weekly ? 1 : -1;
 }

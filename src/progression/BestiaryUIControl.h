@@ -96,6 +96,7 @@ class BestiaryUIControl : public engine::Component, public engine::Singleton<Bes
   void Awake() override { ClaimInstance(this); }
   void OnEnable() override;
   void OnDisable() override;
+  void Start() override;
   void Update() override;
   void OnDestroy() override { ReleaseInstance(this); }
 

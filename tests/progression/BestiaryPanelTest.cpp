@@ -19,6 +19,7 @@
 #include "progression/ProgressionRequests.h"
 #include "progression/RewardManager.h"
 #include "records/BestiaryCloudSaveDataController.h"
+#include "records/CloudDataConstants.h"
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/RefreshCloudSaveDataController.h"
 #include "services/RemoteConfigDataManager.h"
@@ -189,6 +190,22 @@ class BestiaryPanelServiceTest : public recordstest::RecordsFixture {
     ProgressionFlow::Ensure();
   }
 };
+
+// The kills a match counted in the held record reach the stored record when the menu's panel starts.
+TEST_F(BestiaryPanelServiceTest, ThePanelSendsTheKillsOfTheHeldRecordWhenItStarts) {
+  ASSERT_TRUE(Hub().IsLoadedData);
+  Hub().BestiaryDataController->SetPlayerBestiaryHuntValue(7, EN::Owly);
+  BestiaryUIControl::Create(engine::GameObject::Create("Menu")->GetTransform());
+  engine::Engine::StepFrames(2);
+  ASSERT_TRUE(DrainSaves());
+  auto stored = Stored(GromvarConstants::CloudDataConstants::CS_PlayerBestiaryData);
+  ASSERT_TRUE(stored.has_value());
+  PlayerBestiaryData record;
+  ASSERT_TRUE(engine::json::ReadValue(*stored, record));
+  const int at = BestiaryCloudSaveDataController::FindBestiaryDataIndex(record.BestiaryGeneralData, EN::Owly);
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(record.BestiaryGeneralData[size_t(at)].HuntCount, 7);
+}
 
 TEST_F(BestiaryPanelServiceTest, AClaimBeyondTheKillsTheServiceSawPaysNothingAndCountsNothing) {
   const auto& list = RemoteConfigDataManager::Instance()->BestiaryRewardData.BestiaryGeneralData;
