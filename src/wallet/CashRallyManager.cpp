@@ -4,7 +4,10 @@
 #include <utility>
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/Ease.h"
 #include "platform/engine/Json.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 #include "records/CashRallyCloudSaveDataController.h"
 #include "records/CloudSaveController.h"
@@ -178,17 +181,52 @@ void CashRallyManager::ProgressRead(const std::optional<CloudCodeManager::CashRa
   OnCashRallyInitialized.Raise();
 }
 
+float CashRallyManager::EntryOffset(int k, float t) {
+  const float start = StartQuestSpace - QuestSpace * static_cast<float>(k);
+  const float begin = DelaySeconds * static_cast<float>(8 - k);
+  if (t <= begin) return start;
+  const float u = std::min(1.0f, (t - begin) / QuestAnimSeconds);
+  return start * (1.0f - engine::Easing::Evaluate(engine::Ease::OutCubic, u));
+}
+
+std::vector<float> CashRallyManager::EntryOffsets(size_t objects, float t) {
+  std::vector<float> offsets;
+  if (t >= LayoutOffSeconds) return offsets;
+  // Only the objects the container holds.
+  const size_t moving = std::min(objects, static_cast<size_t>(AnimTaskCount));
+  for (size_t k = 0; k < moving; ++k) offsets.push_back(EntryOffset(static_cast<int>(k), t));
+  return offsets;
+}
+
 void CashRallyManager::DisplayPanel() {
   View view = _view;
   view.Shown = true;
   Apply(view);
   OnCashRallyPanelOpened.Raise();
+  StopCoroutine(_entry);
+  _entry = StartCoroutine(Entry());
+}
+
+engine::Routine CashRallyManager::Entry() {
+  const double opened = engine::Time::GameTime();
+  while (true) {
+    const auto t = static_cast<float>(engine::Time::GameTime() - opened);
+    View view = _view;
+    view.EntryOffsets = EntryOffsets(_cardObjects.size(), t);
+    view.LayoutOn = view.EntryOffsets.empty();
+    Apply(view);
+    if (view.LayoutOn) co_return;
+    co_await engine::NextFrame{};
+  }
 }
 
 void CashRallyManager::ClosePanel() {
   OnCashRallyTaskClosed.Raise();
+  StopCoroutine(_entry);
   View view = _view;
   view.Shown = false;
+  view.LayoutOn = true;
+  view.EntryOffsets.clear();
   Apply(view);
 }
 
@@ -273,12 +311,15 @@ void CashRallyManager::Apply(const View& view) {
     while (_cardObjects.size() < objects) {
       engine::GameObject* card = engine::GameObject::Create("Card", &_parts.Container->GetTransform());
       card->AddComponent<engine::Text>();
+      card->AddComponent<engine::RectTransform>();
       _cardObjects.emplace_back(card);
     }
     size_t task = 0;
     for (size_t i = 0; i < _cardObjects.size(); ++i) {
       engine::Text* text = _cardObjects[i] ? _cardObjects[i]->GetComponent<engine::Text>() : nullptr;
       if (!text) continue;
+      if (auto* rect = _cardObjects[i]->GetComponent<engine::RectTransform>())
+        rect->SetAnchoredPosition({0, i < view.EntryOffsets.size() ? view.EntryOffsets[i] : 0.0f});
       if (view.CorvaniCard && i == view.CorvaniPlace) {
         text->SetText(view.CorvaniNumber);
         continue;

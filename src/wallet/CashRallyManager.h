@@ -13,6 +13,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
 #include "platform/engine/Singleton.h"
 #include "platform/engine/Text.h"
 #include "remote/CashRallyData.h"
@@ -51,8 +52,25 @@ class CashRallyManager : public engine::Component, public engine::Singleton<Cash
     size_t CorvaniPlace = 0;  // its place among the container's objects
     bool ClaimOut = false;
     std::string Fault;  // why the last claim paid nothing; empty otherwise
+    // The entry after an opening: the container's layout is off while the first objects move up to
+    // their resting heights; each object's offset from its resting height (empty at rest).
+    bool LayoutOn = true;
+    std::vector<float> EntryOffsets;
     bool operator==(const View&) const = default;
   };
+  // The entry's scene values: the objects animated, the duration of one move, the delay unit, the
+  // first object's start offset and each next one's step, the layout's pause.
+  static constexpr int AnimTaskCount = 6;
+  static constexpr float QuestAnimSeconds = 0.65f, DelaySeconds = 0.05f;
+  static constexpr float StartQuestSpace = -360, QuestSpace = 60;
+  static constexpr float LayoutOffSeconds = 1.5f;
+  // The offset from its resting height of the container's object `k` (0 first), `t` game seconds
+  // after the opening: it starts at StartQuestSpace - QuestSpace * k, waits DelaySeconds * (8 - k)
+  // (the lower cards first) and eases out to 0 over QuestAnimSeconds.
+  static float EntryOffset(int k, float t);
+  // The offsets of the first `objects` objects (at most AnimTaskCount) at `t`; the layout stays off
+  // until LayoutOffSeconds.
+  static std::vector<float> EntryOffsets(size_t objects, float t);
   // What the cards are built from.
   struct Inputs {
     CashRallyData Rally;
@@ -106,6 +124,7 @@ class CashRallyManager : public engine::Component, public engine::Singleton<Cash
 
  private:
   void ProgressRead(const std::optional<CloudCodeManager::CashRallyProgressReply>& progress);
+  engine::Routine Entry();
   void ClaimAnswered(int status);
   void RecordReadBack();
   Inputs CurrentInputs() const;
@@ -118,6 +137,7 @@ class CashRallyManager : public engine::Component, public engine::Singleton<Cash
   std::optional<int> _claimingTask;
   int _lastStatus = 0;
   std::vector<engine::Ref<engine::GameObject>> _cardObjects;
+  engine::RoutineHandle _entry;
   engine::Subscriptions _subscriptions;
 };
 

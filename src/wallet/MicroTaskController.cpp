@@ -12,6 +12,7 @@
 #include "platform/engine/Time.h"
 #include "platform/sdk/UrlOpener.h"
 #include "progression/LuckyWheelController.h"
+#include "progression/RewardManager.h"
 #include "records/CloudSaveController.h"
 #include "records/ImpactCloudSaveDataController.h"
 #include "records/WelcomeOfferCloudSaveDataController.h"
@@ -461,6 +462,9 @@ void MicroTaskController::ClaimAnswered(const std::string& taskIndex, int status
   const bool paid = status == 200 || status == 422;
   // The exchange's facts behind tasks 2 and 4 are the service's: its impact record says them now.
   if (paid && (taskIndex == "2" || taskIndex == "4")) WalletPanelRequests::OnImpactReadRequested.Raise();
+  // The first match's and the Google task's dollars, once the service paid them.
+  if (status == 200 && (taskIndex == "0" || taskIndex == "1"))
+    RewardAnimation(taskIndex == "0" ? MicroTaskType::FirstMatch : MicroTaskType::Google);
   if (taskIndex == "4" && paid) {
     // The celebration shows the dollars the service credited for the trade; the wheel grants nothing.
     LuckyWheelController* wheel = LuckyWheelController::Instance();
@@ -472,6 +476,16 @@ void MicroTaskController::ClaimAnswered(const std::string& taskIndex, int status
   }
   // The records were read back: the cards and the section follow them.
   if (_view.PanelShown) RefreshCards();
+}
+
+void MicroTaskController::RewardAnimation(MicroTaskType type) {
+  RewardManager* rewards = RewardManager::Instance();
+  if (!rewards) return;
+  const float price = Price(static_cast<int>(type));
+  SingleRewardContent bundle;
+  bundle.Reward.push_back(SingleReward{Enums::RewardType::USD, price, price, 0});
+  bundle.RewardContentType = Enums::RewardContentType::Single;
+  rewards->AnimateReward(bundle, true);
 }
 
 void MicroTaskController::PlayFirstMatch() {

@@ -148,6 +148,9 @@ class MicroTaskController : public engine::Component, public engine::Singleton<M
   void VerifyCorvaniId();
   void LeadToFirstTrade();
   void CheckFirstTradeStatus();
+  // The task's price as a one-entry dollar bundle on the reward panel; it shows the amount and
+  // credits nothing.
+  void RewardAnimation(MicroTaskType type);
   // The sign-up link was opened (the wallet's own sign-up button marks it too).
   void MarkSignUpTried();
 

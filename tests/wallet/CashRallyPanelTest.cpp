@@ -4,7 +4,11 @@
 // hero unlocks, each counted once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../records/RecordsTestFixture.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/Time.h"
 #include "records/CashRallyCloudSaveDataController.h"
 #include "records/PlayerPrefsManager.h"
 #include "server/ServerFacts.h"
@@ -129,6 +133,33 @@ void InstallHeroFunctions(cloud::FunctionRegistry& registry) {
   });
 }
 
+TEST(CashRallyEntry, TheLowerCardsRiseFirstAndEveryCardComesToRest) {
+  using M = CashRallyManager;
+  const float move = M::QuestAnimSeconds;
+  // Object k starts after DelaySeconds * (8 - k): the sixth (k 5) first, the first (k 0) last.
+  const float firstStarts = M::DelaySeconds * 8, sixthStarts = M::DelaySeconds * 3;
+  EXPECT_EQ(M::EntryOffset(0, 0), M::StartQuestSpace);
+  EXPECT_EQ(M::EntryOffset(5, sixthStarts - 0.01f), M::StartQuestSpace - 5 * M::QuestSpace) << "waits further down";
+  const float t = sixthStarts + 0.1f;
+  EXPECT_GT(M::EntryOffset(5, t), M::StartQuestSpace - 5 * M::QuestSpace) << "the lowest card is rising";
+  EXPECT_EQ(M::EntryOffset(0, t), M::StartQuestSpace) << "the first still waits";
+  EXPECT_FLOAT_EQ(M::EntryOffset(0, firstStarts + move), 0);
+  EXPECT_FLOAT_EQ(M::EntryOffset(5, sixthStarts + move), 0);
+  // Rising without overshoot, at rest after its move.
+  float last = M::StartQuestSpace;
+  for (float at = firstStarts; at <= firstStarts + move + 0.2f; at += 0.05f) {
+    const float now = M::EntryOffset(0, at);
+    EXPECT_GE(now, last) << at;
+    EXPECT_LE(now, 0) << at;
+    last = now;
+  }
+  // Only the objects present move, at most six; the layout is back at 1.5 s.
+  EXPECT_EQ(M::EntryOffsets(3, 0.2f).size(), 3u);
+  EXPECT_EQ(M::EntryOffsets(9, 0.2f).size(), static_cast<size_t>(M::AnimTaskCount));
+  EXPECT_TRUE(M::EntryOffsets(0, 0.2f).empty());
+  EXPECT_TRUE(M::EntryOffsets(6, M::LayoutOffSeconds).empty());
+}
+
 class CashRallyPanelTest : public RecordsFixture {
  protected:
   void SetUp() override {
@@ -198,6 +229,31 @@ TEST_F(CashRallyPanelTest, AnOpenPanelStaysOpenWhileTheRecordsLoadAndItsCardsAre
   CloudSaveController::OnCloudSaveDataLoaded.Raise();
   ASSERT_TRUE(Initialized());
   EXPECT_FALSE(View().Shown) << "a closed panel stays closed";
+}
+
+TEST_F(CashRallyPanelTest, OpeningRaisesTheCardsOnGameTimeAndTurnsTheLayoutBackOn) {
+  const size_t objects = View().Cards.size() + (View().CorvaniCard ? 1 : 0);
+  ASSERT_GT(objects, 0u);
+  _rally->DisplayPanel();
+  EXPECT_FALSE(View().LayoutOn);
+  ASSERT_EQ(View().EntryOffsets.size(), std::min(objects, static_cast<size_t>(CashRallyManager::AnimTaskCount)));
+  EXPECT_EQ(View().EntryOffsets[0], CashRallyManager::StartQuestSpace) << "the first card waits below";
+  engine::Transform* first = _rally->GetGameObject().GetTransform().Find("PanelContent/TaskContentParent/Card");
+  ASSERT_NE(first, nullptr);
+  auto* rect = first->GetGameObject().GetComponent<engine::RectTransform>();
+  ASSERT_NE(rect, nullptr);
+  EXPECT_EQ(rect->GetAnchoredPosition().y, CashRallyManager::StartQuestSpace) << "the object shows the view";
+  const double opened = engine::Time::GameTime();
+  auto at = [&](double seconds) { return PumpUntil([&] { return engine::Time::GameTime() >= opened + seconds; }); };
+  ASSERT_TRUE(at(CashRallyManager::DelaySeconds * 8 + CashRallyManager::QuestAnimSeconds / 2));
+  EXPECT_GT(View().EntryOffsets[0], CashRallyManager::StartQuestSpace) << "rising";
+  EXPECT_LT(View().EntryOffsets[0], 0);
+  EXPECT_FALSE(View().LayoutOn);
+  ASSERT_TRUE(at(CashRallyManager::LayoutOffSeconds + 0.05));
+  EXPECT_TRUE(View().LayoutOn);
+  EXPECT_TRUE(View().EntryOffsets.empty());
+  EXPECT_EQ(rect->GetAnchoredPosition().y, 0) << "at rest";
+  EXPECT_TRUE(View().Shown);
 }
 
 TEST_F(CashRallyPanelTest, TheServiceCountsEachHeroUnlockOnceAndOnlyThoseItGranted) {

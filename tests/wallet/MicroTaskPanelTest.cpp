@@ -9,6 +9,7 @@
 #include "platform/engine/Time.h"
 #include "platform/sdk/GoogleSignIn.h"
 #include "progression/LuckyWheelController.h"
+#include "progression/RewardManager.h"
 #include "records/USDCloudSaveController.h"
 #include "records/WelcomeOfferCloudSaveDataController.h"
 #include "services/PlayerAuthCloudSaveController.h"
@@ -197,7 +198,7 @@ TEST_F(MicroTaskPanelTest, TheFirstTradeClaimOpensTheWheelOnlyWhenThePaymentIsAn
   EXPECT_EQ(sent, 0);
 }
 
-TEST_F(MicroTaskPanelTest, TheGoogleCardSignsInAndTheServicePaysTheLinkedIdentityOnce) {
+TEST_F(MicroTaskPanelTest, TheGoogleCardSignsInAndTheServicePaysTheLinkedIdentityOnceWithItsRewardShown) {
   struct Row {
     const char* Name;
     sdk::GoogleScript Outcome;
@@ -231,10 +232,17 @@ TEST_F(MicroTaskPanelTest, TheGoogleCardSignsInAndTheServicePaysTheLinkedIdentit
     EXPECT_TRUE(PumpUntil([&] { return status.has_value(); }));
     return status.value_or(-1);
   };
+  RewardManager* rewards = RewardManager::Ensure();
   const double balance = Hub().USDDataController->USDData.Data;
-  const double price = RemoteConfigDataManager::Instance()->GameConfigData.MicroTaskPrices.at(1);
+  const float price = RemoteConfigDataManager::Instance()->GameConfigData.MicroTaskPrices.at(1);
   EXPECT_EQ(claim(), 200);
   EXPECT_NEAR(Hub().USDDataController->USDData.Data - balance, price, 1e-4) << "the configured price";
+  // The paid dollars on the reward panel, which credits nothing more.
+  ASSERT_EQ(rewards->ShownReward().Reward.size(), 1u);
+  EXPECT_EQ(rewards->ShownReward().Reward[0].RewardType, Enums::RewardType::USD);
+  EXPECT_FLOAT_EQ(rewards->ShownReward().Reward[0].MaxAmount, price);
+  engine::Engine::StepFrames(10);
+  EXPECT_NEAR(Hub().USDDataController->USDData.Data - balance, price, 1e-4);
   EXPECT_EQ(View().Cards[1].State, MicroTaskController::CardState::Completed);
   _panel->ClaimGoogleTask();
   engine::Engine::StepFrames(10);
