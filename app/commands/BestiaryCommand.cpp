@@ -89,7 +89,9 @@ int RunBestiary(const std::vector<std::string>& args) {
   const auto& list = remote->BestiaryRewardData.BestiaryGeneralData;
   ProgressionFlow* flow = ProgressionFlow::Ensure();
   RewardManager* rewards = RewardManager::Ensure();
-  BestiaryUIControl* panel = BestiaryUIControl::Create(engine::GameObject::Create("Menu")->GetTransform());
+  // The menu's own panel (a second one would give way to it and be destroyed).
+  BestiaryUIControl* panel = BestiaryUIControl::Instance();
+  if (!panel) panel = BestiaryUIControl::Create(engine::GameObject::Create("Menu")->GetTransform());
   panel->Open();
   // The open tabs' lists come from the service for their period.
   GameApp::Pump([flow] {
@@ -168,7 +170,9 @@ int RunBestiary(const std::vector<std::string>& args) {
       }
       GameApp::Pump([flow] { return flow->PendingClaim().IsDone(); });
       GameApp::Pump([] { return false; }, 0.5);
-      if (rewards->LastGrantPaid())
+      if (rewards->LastGrantReplayed())
+        std::printf("Replayed: paid before; the reward panel shows nothing new\n");
+      else if (rewards->LastGrantPaid())
         std::printf("Reward panel: %s\n", RewardsText(rewards->ShownReward().Reward).c_str());
       else
         std::printf("Refused (status %d): nothing was paid\n", rewards->LastGrantStatus());

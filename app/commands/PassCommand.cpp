@@ -213,22 +213,28 @@ int RunPass(const std::vector<std::string>& args) {
         offer->AcceptPressed();
         GameApp::Pump([rewards] { return rewards->PendingGrant().IsDone(); });
         settle();
-        if (rewards->LastGrantPaid()) PrintPanel(*rewards);
+        if (rewards->LastGrantReplayed() && !rewards->IsRewardPanelOpen())
+          std::printf("Replayed: paid before; the reward panel shows nothing new\n");
+        else if (rewards->LastGrantPaid())
+          PrintPanel(*rewards);
         report();
       }
     }
   }
 
   ProgressionFlow* flow = ProgressionFlow::Ensure();
-  SeasonPassControl* panel = SeasonPassControl::Create(engine::GameObject::Create("Menu")->GetTransform());
+  // The menu's own panel (a second one would give way to it and be destroyed).
+  SeasonPassControl* panel = SeasonPassControl::Instance();
+  if (!panel) panel = SeasonPassControl::Create(engine::GameObject::Create("Menu")->GetTransform());
   panel->Open();
   PrintPanelView(*panel);
   if (o->Claim) {
     const int track = o->Premium ? 1 : 0;
     for (int pass = 0; pass < (o->Replay ? 2 : 1); ++pass) {
       if (pass == 1) std::printf("Replay: the claim sent again\n");
-      int closed = 0;
+      int closed = 0, replayed = 0;
       auto overlay = CloudCodeManager::OnClaimProcessingEnded.Subscribe([&] { ++closed; });
+      auto again = CloudCodeManager::OnClaimReplayed.Subscribe([&](const std::string&) { ++replayed; });
       rewards->ClosePanel();
       const std::vector<PassRewardUIObject::View>& rows = o->Premium ? panel->State().Premium : panel->State().Free;
       const size_t step = static_cast<size_t>(*o->Claim);
@@ -245,6 +251,7 @@ int RunPass(const std::vector<std::string>& args) {
       GameApp::Pump([&] { return flow->PendingClaim().IsDone(); });
       settle();
       std::printf("Claiming Reward closed: %s\n", closed > 0 ? "yes" : "no");
+      if (replayed > 0) std::printf("Replayed: the first answer to this claim; nothing new\n");
       if (rewards->IsRewardPanelOpen())
         std::printf("Reward panel: %s\n", RewardsText(rewards->ShownReward().Reward).c_str());
       else

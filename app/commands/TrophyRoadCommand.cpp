@@ -98,7 +98,9 @@ int RunTrophyRoad(const std::vector<std::string>& args) {
   }
   ProgressionFlow* flow = ProgressionFlow::Ensure();
   RewardManager* rewards = RewardManager::Ensure();
-  TrophyPassControl* panel = TrophyPassControl::Create(engine::GameObject::Create("Menu")->GetTransform());
+  // The menu's own panel (a second one would give way to it and be destroyed).
+  TrophyPassControl* panel = TrophyPassControl::Instance();
+  if (!panel) panel = TrophyPassControl::Create(engine::GameObject::Create("Menu")->GetTransform());
   panel->Open();
   const RewardPath& road = remote->GetTrophyPathData();
   PrintRoad(*panel, road);
@@ -128,6 +130,7 @@ int RunTrophyRoad(const std::vector<std::string>& args) {
                     reply->Reply.value("message", std::string()).c_str());
       else
         std::printf("No answer: %s\n", reply ? reply->Error.c_str() : "the call was not made");
+      if (reply && reply->Replayed) std::printf("Replayed: the first answer to this claim; nothing new\n");
       std::printf("Reward panel: %s\n",
                   rewards->IsRewardPanelOpen() ? RewardsText(rewards->ShownReward().Reward).c_str() : "not shown");
       PrintBalances("before", before);

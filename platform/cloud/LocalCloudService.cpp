@@ -618,7 +618,10 @@ ServiceResponse LocalCloudService::Answer(const Session& s, const std::string& n
   }
   if (!outcome.Answered)
     return Error(outcome.Status, outcome.Status == 404 ? "UnknownFunction" : "FunctionFailed", outcome.Error);
-  return Reply({{"status", outcome.Status}, {"reply", outcome.Reply}});
+  engine::Json body = {{"status", outcome.Status}, {"reply", outcome.Reply}};
+  // A repeated key's stored answer says so, so the client shows nothing new.
+  if (outcome.Replayed) body["replayed"] = true;
+  return Reply(std::move(body));
 }
 
 ServiceResponse LocalCloudService::FetchConfig(const engine::Json& body) {

@@ -33,6 +33,7 @@
 #include "progression/GromWheelProgress.h"
 #include "progression/PiggyBankManager.h"
 #include "progression/ProgressionFlow.h"
+#include "progression/ProgressionRequests.h"
 #include "progression/RewardManager.h"
 #include "progression/SPQuestControl.h"
 #include "progression/SeasonPassControl.h"
@@ -167,6 +168,9 @@ void BuildRewardPanels(MainMenuUIManager* menu, engine::GameObject* top, engine:
   TrophyPassControl::Create(top->GetTransform());
   BestiaryUIControl::Create(top->GetTransform());
   SeasonPassOffers::Create(top->GetTransform());
+  // The panels' opening and closing set the menu's state, which the frame follows.
+  menu->Keep(ProgressionRequests::OnMenuStateRequested.Subscribe(
+      menu, [menu](Enums::UIState state) { menu->SetUIState(state); }));
   menu->RegisterPanel(engine::EnumToString(Enums::UIState::SeasonPass), [](GromButton*) {
     if (SeasonPassControl* panel = SeasonPassControl::Instance()) panel->Open();
   });

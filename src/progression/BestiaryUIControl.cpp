@@ -124,6 +124,14 @@ void BestiaryUIControl::OnEnable() {
         Apply(v);
         UpdatePanel();
       });
+  _subscriptions +=
+      RewardManager::OnRewardReplayed.Subscribe(this, [this](RewardManager::RewardSource source, const std::string&) {
+        if (source != RewardManager::RewardSource::BESTIARY) return;
+        View v = _view;
+        v.ClaimRunning = false;
+        Apply(v);
+        UpdatePanel();
+      });
   _subscriptions += RewardManager::OnRewardRefused.Subscribe(
       this, [this](RewardManager::RewardSource source, const std::string&, int) {
         if (source != RewardManager::RewardSource::BESTIARY) return;
@@ -153,6 +161,10 @@ const std::vector<BestiaryData>* BestiaryUIControl::TasksOf(Enums::Recurrence ta
 void BestiaryUIControl::Update() {
   // The timed tabs count down on game time; an ended period asks for the next list.
   View v = _view;
+  if (v.Shown && v.MaskY > 0) {
+    const double t = (engine::Time::GameTime() - _openedAt) / MaskSeconds;
+    v.MaskY = t >= 1 ? 0.0f : MaskStartY * static_cast<float>(1 - t);
+  }
   for (int slot = 0; slot < 2; ++slot) {
     TimedTab& tab = TabOf(v, slot);
     if (!tab.Loaded) continue;
@@ -177,6 +189,7 @@ void BestiaryUIControl::UpdatePanel() {
   v.Shown = _view.Shown;
   v.Tab = _view.Tab;
   v.ClaimRunning = _view.ClaimRunning;
+  v.MaskY = _view.MaskY;
   for (int slot = 0; slot < 2; ++slot) {
     const auto recurrence = static_cast<Enums::Recurrence>(slot + 1);
     const bool unlocked = slot == 0 ? v.DailyUnlocked : v.WeeklyUnlocked;
@@ -201,8 +214,11 @@ void BestiaryUIControl::UpdatePanel() {
 
 void BestiaryUIControl::Open() {
   if (_view.Shown) return;
+  ProgressionRequests::OnMenuStateRequested.Raise(Enums::UIState::Bestiary);
   View v = _view;
   v.Shown = true;
+  v.MaskY = MaskStartY;
+  _openedAt = engine::Time::GameTime();
   Apply(v);
   UpdatePanel();
   TutorialEvents::OnBeastiaryPanelOpened.Raise();
@@ -211,6 +227,7 @@ void BestiaryUIControl::Open() {
 void BestiaryUIControl::Close() {
   if (!_view.Shown || _view.ClaimRunning || _isScrolling) return;
   TutorialEvents::OnBeastiaryPanelClosed.Raise();
+  ProgressionRequests::OnMenuStateRequested.Raise(Enums::UIState::Home);
   View v = _view;
   v.Shown = false;
   Apply(v);
@@ -257,7 +274,12 @@ void BestiaryUIControl::Apply(const View& view) {
     _badge->SetText(view.ClaimNotifCount > 0 ? std::to_string(view.ClaimNotifCount) : std::string());
     _badge->GetGameObject().SetActive(view.ClaimNotifCount > 0);
   }
-  if (_panel) _panel->SetActive(view.Shown);
+  if (_panel) {
+    _panel->SetActive(view.Shown);
+    engine::Vector3 at = _panel->GetTransform().GetLocalPosition();
+    at.y = view.MaskY;
+    _panel->GetTransform().SetLocalPosition(at);
+  }
   ApplyClaimButtons(view);
   _view = view;
 }

@@ -24,6 +24,8 @@ class BestiaryUIControl : public engine::Component, public engine::Singleton<Bes
  public:
   // The entrance moves at most this many children.
   static constexpr int EntranceChildren = 8;
+  static constexpr float MaskStartY = 1800;
+  static constexpr float MaskSeconds = 0.7f;
 
   struct Row {
     int Index = 0;  // in the task list
@@ -61,6 +63,7 @@ class BestiaryUIControl : public engine::Component, public engine::Singleton<Bes
     int EntranceCount = 0;  // children the entrance moves: min(8, children)
     bool ClaimRunning = false;
     TimedTab Daily, Weekly;
+    float MaskY = 0;  // the background mask's entrance: from MaskStartY down to 0 over MaskSeconds
     bool operator==(const View&) const = default;
   };
 
@@ -106,6 +109,7 @@ class BestiaryUIControl : public engine::Component, public engine::Singleton<Bes
   // Per timed tab: its period's tasks, the game time its period ends, whether its list was asked for.
   std::vector<BestiaryData> _tasks[2];
   double _ends[2] = {0, 0};
+  double _openedAt = 0;
   bool _asked[2] = {false, false};
 
   engine::Routine ScrollToClaimable();

@@ -248,10 +248,13 @@ engine::Task<void> ProgressionFlow::QuestList(Enums::Recurrence recurrence) {
       recurrence == Enums::Recurrence::Daily ? Enums::QuestSaveType::SP_Daily : Enums::QuestSaveType::SP_Weekly;
   QuestsData current;
   current.QuestSaveType = saveType;
-  if (const std::vector<QuestsData>* lists = QuestListsSource::Reader ? QuestListsSource::Reader() : nullptr)
+  GameDataManager* data = GameDataManager::Instance();
+  // The session's list in use, else the design's.
+  const std::vector<QuestsData>* lists = QuestListsSource::Reader ? QuestListsSource::Reader() : nullptr;
+  if (!lists && data) lists = &data->Content().QuestsDatas;
+  if (lists)
     for (const QuestsData& l : *lists)
       if (l.QuestSaveType == saveType) current = l;
-  GameDataManager* data = GameDataManager::Instance();
   QuestsData pool = data ? data->Content().RandomQuestData : QuestsData{};
   auto stored = StoredPeriodList(Enums::RefreshTypes::Quest, recurrence, [current, pool](bool expired) mutable {
     return engine::json::WriteValue(expired ? CreateReward::RandomQuestRewards(current, pool) : current).dump();
@@ -272,5 +275,6 @@ engine::Task<void> ProgressionFlow::QuestList(Enums::Recurrence recurrence) {
     hub->QuestsDataController->RemoveRecurrenceQuestData(recurrence);
     co_await hub->QuestsDataController->SavePlayerQuestData().Guard(this);
   }
+  if (QuestListsSource::Renew) QuestListsSource::Renew(quests);
   OnQuestListReady.Raise(static_cast<int>(recurrence), list.Period, quests, list.SecondsLeft);
 }

@@ -171,6 +171,7 @@ void SeasonPassControl::Open() {
   View v = Compose(Read(), _pendingFree, _pendingPremium);
   v.Shown = true;
   v.ClaimingShown = _view.ClaimingShown;
+  ProgressionRequests::OnMenuStateRequested.Raise(Enums::UIState::SeasonPass);
   Apply(v);
   TutorialEvents::OnSeasonPassButtonPressed.Raise();
 }
@@ -179,6 +180,7 @@ void SeasonPassControl::Close() {
   if (!_view.Shown || _view.Scrolling) return;
   View v = _view;
   v.Shown = false;
+  ProgressionRequests::OnMenuStateRequested.Raise(Enums::UIState::Home);
   Apply(v);
   TutorialEvents::OnSeasonPassButtonClosed.Raise();
 }

@@ -92,6 +92,7 @@ void TrophyPassControl::UpdatePanel() {
 void TrophyPassControl::Open() {
   if (_view.Shown) return;
   TutorialEvents::OnTrophyRoadOpen.Raise();
+  ProgressionRequests::OnMenuStateRequested.Raise(Enums::UIState::TrophyPass);
   View v = _view;
   v.Shown = true;
   Apply(v);
@@ -104,6 +105,7 @@ void TrophyPassControl::Close() {
   if (!_view.Shown || _view.Scrolling) return;
   View v = _view;
   v.Shown = false;
+  ProgressionRequests::OnMenuStateRequested.Raise(Enums::UIState::Home);
   Apply(v);
   TutorialEvents::OnTrophyRoadClosed.Raise();
 }

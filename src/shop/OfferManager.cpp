@@ -12,6 +12,8 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Templates.h"
+#include "progression/ProgressionRequests.h"
+#include "progression/SeasonPassOffers.h"
 #include "records/CloudSaveController.h"
 #include "records/HeroesProgressCloudSaveDataController.h"
 #include "records/PlayerPrefsManager.h"
@@ -136,6 +138,11 @@ void OfferManager::OnEnable() {
   _subscriptions += OnOfferPanelClosed.Subscribe(this, [this](OfferType type) { OnPanelClose(type); });
   _subscriptions +=
       RecordServices::OnCloudAuthenticated.Subscribe(this, [this](const cloud::PlayerInfo&) { ControlTimers(); });
+  // The season-end pop-up asks for its follow-up offer, or says its chain is over.
+  _subscriptions += ProgressionRequests::OnOfferViewRequested.Subscribe(
+      this, [](int type) { OnOfferPanelView.Raise(static_cast<OfferType>(type)); });
+  _subscriptions += ProgressionRequests::OnOfferClosed.Subscribe(
+      this, [](int type) { OnOfferPanelClosed.Raise(static_cast<OfferType>(type)); });
 }
 
 engine::Transform* OfferManager::ParentTransform() const { return _parent ? &_parent->GetTransform() : nullptr; }
@@ -246,6 +253,18 @@ bool OfferManager::SpecialPanelEvent(OfferType type) {
     case OfferType::HeroRewardedOffer:
       RewardedHeroOffer::Create(*parent)->Initialize(type);
       return true;
+    case OfferType::SeasonPassNonPremiumOffer:
+    case OfferType::SeasonPassNonPremiumOfferClose:
+    case OfferType::SeasonPassPremiumClaimOffer:
+    case OfferType::SeasonPassPremiumClaimOfferClose: {
+      // The ended season's payout pop-up; its label names that season.
+      const OfferContentUIData ui = GetOfferUIData(type);
+      const std::string label = !ui.OfferTextKeys.empty()
+                                    ? ui.OfferTextKeys.front()
+                                    : "Season " + std::to_string(GameContext::ActiveSeasonId() - 1);
+      SeasonPassOffers::Create(*parent)->Initialize(static_cast<int>(type), label);
+      return true;
+    }
     default:
       // The season-pass, wheel, ads and hero panels are not built here yet.
       engine::Debug::LogWarning("Offer {0} has no panel to show", engine::EnumToString(type));

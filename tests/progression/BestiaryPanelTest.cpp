@@ -138,6 +138,19 @@ INSTANTIATE_TEST_SUITE_P(Rules, BestiaryDrawTest,
 
 class BestiaryTabTimerTest : public testsupport::PanelTest {};
 
+// The open panel's background mask comes down from 1800 to its place over 0.7 s of game time.
+TEST_F(BestiaryTabTimerTest, TheOpeningMaskComesDownOnGameTime) {
+  BestiaryUIControl* panel = BestiaryUIControl::Create(engine::GameObject::Create("Menu")->GetTransform());
+  RunTo(1);
+  panel->Open();
+  const double start = engine::Time::GameTime();
+  EXPECT_EQ(panel->State().MaskY, 1800);
+  RunTo(start + 0.35);
+  EXPECT_NEAR(panel->State().MaskY, 900, 1800 * engine::Time::FrameStep() / 0.7f + 1);
+  RunTo(start + 0.75);
+  EXPECT_EQ(panel->State().MaskY, 0);
+}
+
 // A timed tab counts its period down on game time and asks once for the next list when it ends.
 TEST_F(BestiaryTabTimerTest, ATabCountsItsPeriodDownAndAsksOnceForTheNextListWhenItEnds) {
   BestiaryUIControl* panel = BestiaryUIControl::Create(engine::GameObject::Create("Menu")->GetTransform());
