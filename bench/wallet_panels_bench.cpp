@@ -1,8 +1,8 @@
 // The wallet's panels: the transaction tab's transfer panel drawing a history of 1,000 rows (the
 // rows made and shown, one frame), and a micro-task claim from the press to the card's completed
 // state (the claim, the balance and welcome-offer re-reads, the cards evaluated again) through the
-// embedded service, each claim by a fresh player whom the exchange knows as signed up (set up outside
-// the timing).
+// embedded service and over loopback HTTP, each claim by a fresh player whom the exchange knows as
+// signed up (set up outside the timing).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -183,7 +183,95 @@ void BM_MicroTaskClaimToCard_InProcess(benchmark::State& state) {
   std::filesystem::remove_all(root, ec);
 }
 
+// The same claim over loopback HTTP to the cloud service, as cloud-server serves it. Each task pays
+// once per player, so every round starts a fresh client (objects, records, data directory) and signs
+// in a new player, all outside the timing: a player switch inside one client leaves re-reads of the
+// last player's records in flight.
+void BM_MicroTaskClaimToCard_Loopback(benchmark::State& state) {
+  engine::Debug::SetConsoleLevel(engine::LogLevel::None);
+  engine::Engine::Reset();
+  engine::Settings::Clear();
+  auto root = std::filesystem::temp_directory_path() / ("micro-task-loop-" + std::to_string(std::random_device{}()));
+  engine::Application::SetContentPath(std::filesystem::path(GAME_SOURCE_DIR) / "content");
+  ExchangeServer::Config config;
+  config.PartnerKey = sdk::Secret(kKey);
+  config.Testing = true;
+  auto exchange = std::make_unique<ExchangeServer>(config);
+  bool ok = exchange->Open(root / "exchange", nullptr) && exchange->Start(0) > 0;
+  engine::Settings::Set("exchange.url", exchange->Url());
+  engine::Settings::Set("exchange.partnerKey", kKey);
+  // A new player every round, all from the loopback address.
+  engine::Settings::Set("cloud.signIn.anonymousPerHour", "100000");
+  auto cloud = std::make_unique<benchsupport::LoopbackCloud>(root / "server", GameServerFunctions::Install);
+  ok = ok && cloud->Ok();
+  int round = 0;
+  MicroTaskController* panel = nullptr;
+  auto freshClient = [&] {
+    cloud::CloudServices::Shutdown();
+    engine::Engine::Reset();
+    engine::Application::SetDataPath(root / ("client-" + std::to_string(round++)));
+    auto* go = engine::GameObject::Create("CloudServices");
+    go->AddComponent<RemoteConfigDataManager>();
+    go->AddComponent<CloudServicesManager>();
+    go->AddComponent<CloudCodeManager>();
+    go->AddComponent<GoogleSignInManager>();
+    go->AddComponent<CloudAuthManager>();
+    auto* hub = go->AddComponent<CloudSaveController>();
+    auto init = CloudServicesManager::Instance()->InitializeCloudServiceAsync();
+    if (!StepUntilDone(init)) return false;
+    auto signIn = CloudAuthManager::Instance()->SignInCloudServicesAnonymously();
+    if (!StepUntilDone(signIn) || !cloud::Authentication::IsSignedIn()) return false;
+    http::HttpRequest referral;
+    referral.Method = http::HttpMethod::Post;
+    referral.Url = exchange->Url() + "/testing/referral";
+    referral.Body =
+        engine::Json{{"subId", cloud::Authentication::PlayerId()}, {"signedUp", true}, {"traded", false}}.dump();
+    referral.ContentType = "application/json";
+    if (http::HttpClient::Perform(referral).Status != 200) return false;
+    auto load = hub->LoadAllRecords();
+    if (!StepUntilDone(load)) return false;
+    if (!StepUntil([&] { return hub->PendingSaveCount() == 0; })) return false;
+    panel = MicroTaskController::Create(engine::GameObject::Create("Popups")->GetTransform());
+    panel->OpenPanel(true);
+    // The sign-up section's re-read of the welcome-offer record lands before the press.
+    const auto settled = Clock::now() + std::chrono::milliseconds(100);
+    StepUntil([&] { return Clock::now() >= settled; });
+    const auto card = panel->State().Cards[2].State;
+    return card == MicroTaskController::CardState::Startable || card == MicroTaskController::CardState::Claimable;
+  };
+  if (!ok) {
+    state.SkipWithError("the service or the exchange did not start");
+  } else {
+    std::vector<double> ms;
+    for (auto _ : state) {
+      if (!freshClient()) {
+        state.SkipWithError("the fresh client's player did not sign in or load");
+        break;
+      }
+      auto start = Clock::now();
+      panel->ClaimSignUpCorvani();
+      bool done = StepUntil([&] { return panel->State().Cards[2].State == MicroTaskController::CardState::Completed; });
+      double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+      if (!done) {
+        state.SkipWithError("the claim did not complete the card");
+        break;
+      }
+      state.SetIterationTime(elapsed);
+      ms.push_back(elapsed * 1000);
+    }
+    benchsupport::Percentiles(state, ms);
+  }
+  cloud::CloudServices::Shutdown();
+  engine::Engine::Reset();
+  cloud.reset();
+  exchange->Stop();
+  engine::Settings::Clear();
+  std::error_code ec;
+  std::filesystem::remove_all(root, ec);
+}
+
 }  // namespace
 
 BENCHMARK(BM_HistoryPage1000Rows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_MicroTaskClaimToCard_InProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_MicroTaskClaimToCard_Loopback)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);

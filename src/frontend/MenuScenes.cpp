@@ -13,6 +13,7 @@
 #include "frontend/GromButton.h"
 #include "frontend/HeroPanelController.h"
 #include "frontend/HomePanelController.h"
+#include "frontend/InternetConnectionManager.h"
 #include "frontend/LeaderboardManager.h"
 #include "frontend/MainMenuCharacterRotator.h"
 #include "frontend/MainMenuUIManager.h"
@@ -45,6 +46,7 @@
 #include "wallet/CorvaniOfferPanel.h"
 #include "wallet/MicroTaskController.h"
 #include "wallet/MicroTaskTimeController.h"
+#include "wallet/WalletPanelRequests.h"
 
 namespace {
 
@@ -193,10 +195,16 @@ void BuildRewardPanels(MainMenuUIManager* menu, engine::GameObject* top, engine:
 
 // The wallet's panels over the pages: the micro-task panel with its welcome-offer countdown (the
 // "WelcomeOffer" routing opens it as sudden), the cash rally the home page opens, and the exchange
-// offer pop-up, whose display rule runs once the records load with the menu up.
-void BuildWalletPanels(MainMenuUIManager* menu, engine::GameObject* top) {
+// offer pop-up, whose display rule runs once the records load with the menu up. A lost connection
+// closes the micro-task panel; its first-match card plays as the play button does.
+void BuildWalletPanels(MainMenuUIManager* menu, engine::GameObject* top, GromButton* playButton) {
   MicroTaskController* tasks = MicroTaskController::Create(top->GetTransform());
   MicroTaskTimeController::Create(tasks->GetTransform());
+  menu->Keep(InternetConnectionManager::OnInternetConnectionStateChanged.Subscribe(tasks, [tasks](bool connected) {
+    if (!connected) tasks->CloseButtonPressed(false);
+  }));
+  menu->Keep(
+      WalletPanelRequests::OnFirstMatchPlayRequested.Subscribe(playButton, [playButton] { playButton->PlayGame(); }));
   CashRally::CashRallyManager::Create(top->GetTransform());
   CorvaniOfferPanel::InMainMenu = true;
   CorvaniOfferPanel::Create(top->GetTransform());
@@ -311,7 +319,7 @@ void MenuScenes::BuildMainMenu() {
   BuildLeaderboard(top);
   BuildRateUs(top);
   BuildRewardPanels(menu, top, homePage);
-  BuildWalletPanels(menu, top);
+  BuildWalletPanels(menu, top, playButton);
   menu->Wire(top, bar, heroModel);
   menu->SetPlayButton(playButton);
   // The menu tutorial and its onboarding, over the menu just built.

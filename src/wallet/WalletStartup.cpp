@@ -4,6 +4,7 @@
 #include "wallet/CloudWalletController.h"
 #include "wallet/TransferErrorPanel.h"
 #include "wallet/USDResetInfoPanel.h"
+#include "wallet/WalletFlow.h"
 
 engine::Transform& WalletStartup::PopupRoot() {
   static engine::Ref<engine::GameObject> root;
@@ -22,4 +23,6 @@ void WalletStartup::CreateAppObjects() {
   }
   if (!USDResetInfoPanel::Instance()) USDResetInfoPanel::Create(PopupRoot());
   if (!TransferErrorPanel::Instance()) TransferErrorPanel::Create(PopupRoot());
+  // The calls of every wallet panel, the menu's micro-task panel and cash rally too.
+  WalletFlow::Ensure();
 }

@@ -1,12 +1,17 @@
 // The wallet's panels in the main menu: the micro-task panel, its countdown, the cash rally and the
 // exchange offer stand over the pages, hidden, one of each; the menu's "WelcomeOffer" routing and the
-// offer's claim reach the menu's own micro-task panel, the offer's rule runs in the menu, and all of
-// them leave with it.
+// offer's claim reach the menu's own micro-task panel, the offer's rule runs in the menu, a lost
+// connection closes the micro-task panel, and all of them leave with the menu.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "../match/MatchFixture.h"
 #include "frontend/BottomBarControl.h"
+#include "frontend/InternetConnectionManager.h"
 #include "frontend/MainMenuUIManager.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Button.h"
 #include "platform/engine/DateTime.h"
 #include "records/BasicCloudSaveDataController.h"
 #include "records/CloudSaveController.h"
@@ -21,6 +26,10 @@ namespace {
 
 class MenuWalletPanelsTest : public MatchFixture {
  protected:
+  void TearDown() override {
+    InternetConnectionManager::ProbeSource = nullptr;
+    MatchFixture::TearDown();
+  }
   MainMenuUIManager* Menu() const { return MainMenuUIManager::Instance(); }
   bool Ready() {
     BottomBarControl* bar = BottomBarControl::Instance();
@@ -95,6 +104,59 @@ TEST_F(MenuWalletPanelsTest, TheMenusOfferShowsItselfWhenTheRecordsLoadAndItsRul
     EXPECT_EQ(PlayerPrefsManager::GetStringPlayerData("LastCorvaniOfferDisplayTime") != last, r.Shown)
         << "the time moves on only when shown";
   }
+}
+
+TEST_F(MenuWalletPanelsTest, ALostConnectionClosesTheMicroTaskPanelAndOneRegainedLeavesItAsItIs) {
+  SetPlayer(true, 5, 5);
+  ASSERT_TRUE(Ready());
+  MicroTaskController* tasks = MicroTaskController::Instance();
+  ASSERT_NE(tasks, nullptr);
+  // The app's connection watcher (the boot here skips the start-up chain that makes it), its probe
+  // answered at once: the reachability decides.
+  using Probe = InternetConnectionManager::ProbeResult;
+  InternetConnectionManager::ProbeSource = [] {
+    const bool up = engine::Application::InternetReachability() != engine::NetworkReachability::NotReachable;
+    return engine::Task<Probe>::FromResult(up ? Probe::Success : Probe::ConnectionError);
+  };
+  std::vector<bool> reports;
+  auto watch =
+      InternetConnectionManager::OnInternetConnectionStateChanged.Subscribe([&](bool up) { reports.push_back(up); });
+  InternetConnectionManager::CreateDefault();
+  ASSERT_TRUE(RunUntil([&] { return !reports.empty(); }, InternetConnectionManager::PassSeconds * 2));
+  ASSERT_TRUE(reports.back()) << "online at first";
+  reports.clear();
+  tasks->OpenPanel(false);
+  ASSERT_TRUE(tasks->State().PanelShown);
+  const engine::NetworkReachability online = engine::Application::InternetReachability();
+  engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+  RunFor(InternetConnectionManager::PassSeconds * 2 + 0.1);
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(std::count(reports.begin(), reports.end(), true), 0) << "only losses reported";
+  EXPECT_FALSE(tasks->State().PanelShown);
+  EXPECT_FALSE(tasks->State().BlockerShown);
+
+  tasks->OpenPanel(true);
+  engine::Application::SetInternetReachability(online);
+  ASSERT_TRUE(RunUntil([&] { return reports.back(); }, InternetConnectionManager::PassSeconds * 4));
+  EXPECT_TRUE(tasks->State().PanelShown);
+}
+
+TEST_F(MenuWalletPanelsTest, TheFirstMatchCardMarksTheFirstMatchStepAndPlaysTheSelectedMode) {
+  SetPlayer(true, 5, 5);  // the tutorial's flags cleared
+  ASSERT_TRUE(Ready());
+  CloudSaveController* hub = CloudSaveController::Instance();
+  auto& flags = hub->PlayerBasicDataController->BasicData.Data.TutorialProgressData;
+  ASSERT_FALSE(flags && flags->IsFirstMatchCompleted);
+  MicroTaskController::Instance()->OpenPanel(false);
+  engine::Transform* go = Under("MicroTaskPanel/Panel/MicroTaskFirstMatch/Header/GoButton");
+  ASSERT_NE(go, nullptr);
+  HoldBackSpawnAreas();
+  ASSERT_TRUE(go->GetGameObject().GetComponent<engine::Button>()->Click());
+  ASSERT_TRUE(RunUntil([&] { return Started(); }, 10)) << "the selected mode is played";
+  EXPECT_EQ(MainMenuUIManager::Instance(), nullptr);
+  ASSERT_TRUE(flags.has_value());
+  EXPECT_TRUE(flags->IsFirstMatchCompleted);
+  EXPECT_TRUE(Pump([hub] { return hub->PendingSaveCount() == 0; })) << "and saved";
 }
 
 TEST_F(MenuWalletPanelsTest, ThePanelsLeaveWithTheMenuWhenAMatchStarts) {
