@@ -1,6 +1,7 @@
 #include "app/session/TutorialSteps.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <iostream>
@@ -178,8 +179,7 @@ void TutorialSession::PrintVisitHead() {
     if (!p.Shown)
       parts += " hidden";
     else
-      parts +=
-          " at " + std::to_string(static_cast<int>(p.Alpha * 100 + 0.5f)) + "%" + (p.Interactable ? "" : " locked");
+      parts += " at " + std::to_string(std::lround(p.Alpha * 100)) + "%" + (p.Interactable ? "" : " locked");
   }
   _out << " (" << (parts.empty() ? "nothing dimmed on screen" : parts) << ")\n";
 }
