@@ -120,6 +120,10 @@ thread_local DeadlineStream* t_connection = nullptr;
 thread_local Clock::time_point t_acceptedAt{};
 // Set on the accepting thread while a connection past the queue's length is refused there.
 thread_local bool t_refuseConnection = false;
+// On a worker: its pool, and whether its connection gave its place back.
+class BoundedPool;
+thread_local BoundedPool* t_pool = nullptr;
+thread_local bool t_released = false;
 
 // The workers with a queue of bounded length: a connection that finds every worker busy and the
 // queue full is answered 503 at once on the accepting thread, never left waiting. What is counted
@@ -189,9 +193,6 @@ class BoundedPool : public httplib::TaskQueue {
     }
   }
 
-  static thread_local BoundedPool* t_pool;
-  static thread_local bool t_released;
-
   size_t _places;
   size_t _admitted = 0;
   bool _shutdown = false;
@@ -200,9 +201,6 @@ class BoundedPool : public httplib::TaskQueue {
   std::mutex _mutex;
   std::condition_variable _wake;
 };
-
-thread_local BoundedPool* BoundedPool::t_pool = nullptr;
-thread_local bool BoundedPool::t_released = false;
 
 // The whole reply to a connection refused for want of a worker; written without reading anything.
 void RefuseBusy(int sock) {

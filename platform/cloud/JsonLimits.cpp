@@ -48,17 +48,15 @@ class Builder : public nlohmann::json_sax<engine::Json> {
   bool string(string_t& v) override { return Add(Json(std::move(v))); }
   bool binary(binary_t& v) override { return Add(Json::binary(std::move(v))); }
   bool start_object(std::size_t) override {
-    _frames.emplace_back();
-    _frames.back().Object = true;
+    Open().Object = true;
     return true;
   }
   bool key(string_t& k) override {
-    _frames.back().Key = std::move(k);
+    _frames[_depth - 1].Key = std::move(k);
     return true;
   }
   bool end_object() override {
-    Frame frame = std::move(_frames.back());
-    _frames.pop_back();
+    Frame& frame = _frames[--_depth];
     Json object(Json::value_t::object);
     auto& members = object.get_ref<Json::object_t&>();
     members.reserve(frame.Members.size());
@@ -70,15 +68,15 @@ class Builder : public nlohmann::json_sax<engine::Json> {
       else
         members.emplace_back(std::move(member.first), std::move(member.second));
     }
+    frame.Members.clear();  // its room serves the next object at this depth
     return Add(std::move(object));
   }
   bool start_array(std::size_t) override {
-    _frames.emplace_back();
+    Open().Object = false;
     return true;
   }
   bool end_array() override {
-    Frame frame = std::move(_frames.back());
-    _frames.pop_back();
+    Frame& frame = _frames[--_depth];
     Json array(Json::value_t::array);
     array.get_ref<Json::array_t&>().swap(frame.Items);
     return Add(std::move(array));
@@ -94,10 +92,15 @@ class Builder : public nlohmann::json_sax<engine::Json> {
     std::vector<std::pair<std::string, Json>> Members;
     Json::array_t Items;
   };
+  // The frames stay when their value ends, so their room is used again.
+  Frame& Open() {
+    if (_depth == _frames.size()) _frames.emplace_back();
+    return _frames[_depth++];
+  }
   bool Add(Json value) {
-    if (_frames.empty()) {
+    if (_depth == 0) {
       Result = std::move(value);
-    } else if (Frame& f = _frames.back(); f.Object) {
+    } else if (Frame& f = _frames[_depth - 1]; f.Object) {
       f.Members.emplace_back(std::move(f.Key), std::move(value));
     } else {
       f.Items.push_back(std::move(value));
@@ -105,6 +108,7 @@ class Builder : public nlohmann::json_sax<engine::Json> {
     return true;
   }
   std::vector<Frame> _frames;
+  size_t _depth = 0;
 };
 }  // namespace
 

@@ -60,10 +60,11 @@ void WalCheckpointer::Run() {
     sqlite3_close(db);
     return;
   }
-  // Its own connection must not checkpoint on its own commits either (it makes none); a restart
-  // waits for the writer's commit in hand.
+  // Its own connection must not checkpoint on its own commits either (it makes none). A restart
+  // waits for the writer's commit in hand and for readers while it holds writers back, so it waits
+  // briefly; past that it is tried again at the next mark.
   sqlite3_wal_autocheckpoint(db, 0);
-  sqlite3_busy_timeout(db, 5000);
+  sqlite3_busy_timeout(db, 20);
   // A connection opens the WAL with its first read; until then a checkpoint on it copies nothing
   // and reports no WAL at all.
   if (sqlite3_exec(db, "SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -79,10 +80,13 @@ void WalCheckpointer::Run() {
     auto began = std::chrono::steady_clock::now();
     int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
     // Under steady writes the passive copy never finds the WAL whole, so it would never start
-    // over: past eight marks the rest (a few frames by then) is copied with writers held back,
-    // and the WAL starts over.
-    if (rc == SQLITE_OK && logged >= 8 * _pages)
-      rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, &logged, &copied);
+    // over: past eight marks the rest is copied with writers held back, and the WAL starts over.
+    // Passive copies first take what came during the last one, so little is left for that.
+    if (rc == SQLITE_OK && logged >= 8 * _pages) {
+      for (int i = 0; i < 3 && rc == SQLITE_OK && logged - copied > _pages / 16; ++i)
+        rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+      if (rc == SQLITE_OK) rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, &logged, &copied);
+    }
     double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     if (rc != SQLITE_OK && rc != SQLITE_BUSY)
       engine::Debug::LogWarning("WAL checkpoint of {0} failed: {1}", _path.filename().string(), sqlite3_errmsg(db));

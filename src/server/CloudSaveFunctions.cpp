@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "platform/cloud/CloudDatabase.h"
 #include "platform/cloud/FunctionArgs.h"
@@ -102,8 +101,9 @@ bool SameForm(const engine::Json& a, const engine::Json& b) {
       return true;
     }
     case Kind::number_float: {
+      // 0.0 and -0.0 are equal but written apart; parsed JSON holds no NaN.
       double x = a.get<double>(), y = b.get<double>();
-      return std::memcmp(&x, &y, sizeof x) == 0;
+      return x == y && std::signbit(x) == std::signbit(y);
     }
     default:
       return a == b;
