@@ -4,15 +4,21 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <deque>
 
 #include "platform/engine/Debug.h"
 
 namespace nav {
 namespace {
+
+// Bit for bit: -0 and 0 are two points here, a NaN is the NaN it was.
+bool SameBits(const engine::Vector3& a, const engine::Vector3& b) {
+  auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+  return bits(a.x) == bits(b.x) && bits(a.y) == bits(b.y) && bits(a.z) == bits(b.z);
+}
 
 bool Finite(const engine::Vector3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
@@ -152,7 +158,7 @@ bool NavMesh::NearestPoint(const engine::Vector3& p, engine::Vector3& out, uint3
   if (polyRef) *polyRef = 0;
   if (!_query || _polyCount == 0) return false;
   for (const NearestAnswer& a : _nearest)
-    if (a.Used && std::memcmp(&a.At, &p, sizeof p) == 0) {
+    if (a.Used && SameBits(a.At, p)) {
       if (!a.Found) return false;
       out = a.Out;
       if (polyRef) *polyRef = a.Ref;
