@@ -28,6 +28,8 @@ uint32_t HandleTable::Allocate(Object* obj) {
     s.emplace_back();
   }
   s[index].Ptr = obj;
+  s_slots = s.data();
+  s_count = s.size();
   return index;
 }
 

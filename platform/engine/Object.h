@@ -19,10 +19,11 @@ class HandleTable {
   };
   static uint32_t Allocate(Object* obj);
   static void Release(uint32_t index);
+  // Every handle read in the engine comes here: inline, on a copy of the table's start and size
+  // (kept by Allocate), without the table's first-use guard.
   static Object* Get(uint32_t index, uint32_t generation) {
-    auto& s = Slots();
-    if (index == 0 || index >= s.size()) return nullptr;
-    const Slot& slot = s[index];
+    if (index == 0 || index >= s_count) return nullptr;
+    const Slot& slot = s_slots[index];
     return slot.Generation == generation ? slot.Ptr : nullptr;
   }
   static uint32_t GenerationOf(uint32_t index) { return Slots()[index].Generation; }
@@ -31,6 +32,8 @@ class HandleTable {
  private:
   static std::vector<Slot>& Slots();
   static std::vector<uint32_t>& Free();
+  static inline const Slot* s_slots = nullptr;
+  static inline size_t s_count = 0;
 };
 // A handle whose target is gone (or was never set) was dereferenced: an assertion failure.
 void ReportDeadHandle();

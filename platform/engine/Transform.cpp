@@ -8,8 +8,7 @@
 
 namespace engine {
 
-Vector3 Transform::GetPosition() const {
-  if (!_parent) return _localPosition;
+Vector3 Transform::WorldPosition() const {
   const uint64_t stamp = Stamp();
   if (_positionStamp != stamp) {
     _worldPosition = _parent->TransformPoint(_localPosition);
@@ -20,8 +19,7 @@ Vector3 Transform::GetPosition() const {
 
 void Transform::SetPosition(const Vector3& p) { SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p); }
 
-Quaternion Transform::GetRotation() const {
-  if (!_parent) return _localRotation;
+Quaternion Transform::WorldRotation() const {
   const uint64_t stamp = RotationStamp();
   if (_rotationStamp != stamp) {
     _worldRotation = (_parent->GetRotation() * _localRotation).Normalized();

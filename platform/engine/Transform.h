@@ -42,9 +42,10 @@ class Transform : public Component {
   Vector3 GetLocalEulerAngles() const { return _localRotation.EulerAngles(); }
   void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-  Vector3 GetPosition() const;
+  // A root's world pose is its local one (inline: the hottest reads of a frame).
+  Vector3 GetPosition() const { return _parent ? WorldPosition() : _localPosition; }
   void SetPosition(const Vector3& p);
-  Quaternion GetRotation() const;
+  Quaternion GetRotation() const { return _parent ? WorldRotation() : _localRotation; }
   void SetRotation(const Quaternion& q);
   Vector3 GetEulerAngles() const { return GetRotation().EulerAngles(); }
   void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
@@ -102,6 +103,8 @@ class Transform : public Component {
   // the highest version along the chain to the root tells whether a kept value is still current.
   // A world rotation depends on rotations and parents only, so it has a version of its own: a unit
   // that moves without turning keeps the rotations below it cached (its bar, its anchors).
+  Vector3 WorldPosition() const;
+  Quaternion WorldRotation() const;
   void Touch() { _version = ++s_versions; }
   void TouchRotation() { _version = _rotationVersion = ++s_versions; }
   uint64_t Stamp() const {

@@ -178,8 +178,8 @@ void NavCrowd::RequestPath(NavAgent* agent) {
 void NavCrowd::Update(float dt) {
   if (!_crowd || !(dt > 0) || !std::isfinite(dt)) return;
   ++_updateCount;
-  std::vector<engine::Ref<NavAgent>> snapshot(_agents.begin(), _agents.end());
-  for (auto& ref : snapshot) {
+  _snapshot.assign(_agents.begin(), _agents.end());
+  for (auto& ref : _snapshot) {
     NavAgent* a = ref.Get();
     if (!a || a->_crowd != this) continue;
     if (a->_agentIndex < 0) {

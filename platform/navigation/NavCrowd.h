@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
 
 class dtCrowd;
 class dtQueryFilter;
@@ -81,6 +82,7 @@ class NavCrowd {
   std::unique_ptr<dtCrowd> _crowd;
   NavMesh* _mesh = nullptr;
   std::vector<NavAgent*> _agents;
+  std::vector<engine::Ref<NavAgent>> _snapshot;  // the agents at the start of an update, kept for its capacity
   std::vector<dtCrowdAgent*> _coasting;
   std::vector<dtCrowdAgent*> _parked;  // agents that may not move: seen by the others, not steered
   uint64_t _updateCount = 0;

@@ -4,6 +4,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <deque>
@@ -12,6 +13,14 @@
 
 namespace nav {
 namespace {
+
+// Bit for bit: -0 and 0 are two points here, a NaN is the NaN it was.
+bool SameBits(const engine::Vector3& a, const engine::Vector3& b) {
+  auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+  return bits(a.x) == bits(b.x) && bits(a.y) == bits(b.y) && bits(a.z) == bits(b.z);
+}
+
+bool Finite(const engine::Vector3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 constexpr int kMaxPathPolys = 1024;
 constexpr int kMaxNodes = 4096;
@@ -148,6 +157,27 @@ int NavMesh::ComponentOfPoly(uint32_t polyRef) const {
 bool NavMesh::NearestPoint(const engine::Vector3& p, engine::Vector3& out, uint32_t* polyRef) const {
   if (polyRef) *polyRef = 0;
   if (!_query || _polyCount == 0) return false;
+  for (const NearestAnswer& a : _nearest)
+    if (a.Used && SameBits(a.At, p)) {
+      if (!a.Found) return false;
+      out = a.Out;
+      if (polyRef) *polyRef = a.Ref;
+      return true;
+    }
+  NearestAnswer& answer = _nearest[_nearestNext];
+  _nearestNext = (_nearestNext + 1) % _nearest.size();
+  answer = NearestAnswer{p, {}, 0, false, true};
+  answer.Found = FindNearest(p, answer.Out, answer.Ref);
+  if (!answer.Found) return false;
+  out = answer.Out;
+  if (polyRef) *polyRef = answer.Ref;
+  return true;
+}
+
+bool NavMesh::FindNearest(const engine::Vector3& p, engine::Vector3& out, uint32_t& polyRef) const {
+  // The search widens until it passes a bound taken from the point: a point off every number would
+  // never reach it.
+  if (!Finite(p)) return false;
   float center[3], pt[3];
   ToArray(p, center);
   engine::Vector3 size = _bmax - _bmin;
@@ -157,7 +187,7 @@ bool NavMesh::NearestPoint(const engine::Vector3& p, engine::Vector3& out, uint3
     dtPolyRef ref = 0;
     if (dtStatusSucceed(_query->findNearestPoly(center, ext, _filter.get(), &ref, pt)) && ref) {
       out = FromArray(pt);
-      if (polyRef) *polyRef = ref;
+      polyRef = ref;
       return true;
     }
     if (ext[0] > limit) return false;
@@ -218,7 +248,7 @@ bool NavMesh::NearestInComponent(const engine::Vector3& p, int component, const 
 }
 
 bool NavMesh::NearestPointInComponent(const engine::Vector3& p, int component, engine::Vector3& out) const {
-  if (!_query || component < 0 || component >= _componentCount) return false;
+  if (!_query || component < 0 || component >= _componentCount || !Finite(p)) return false;
   engine::Vector3 size = _bmax - _bmin;
   float limit = std::max({size.x, size.z, 1.0f}) * 2 + std::fabs(p.x) + std::fabs(p.z);
   float ext[3] = {2, std::max(4.0f, size.y + 4), 2};

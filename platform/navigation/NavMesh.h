@@ -1,6 +1,7 @@
 #pragma once
 // A built Detour navmesh with its queries, and the connected components of its polygons (a flood
 // fill over polygon links) for the reachability test.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -56,6 +57,7 @@ class NavMesh {
 
  private:
   void ComputeComponents();
+  bool FindNearest(const engine::Vector3& p, engine::Vector3& out, uint32_t& polyRef) const;
   bool NearestInComponent(const engine::Vector3& p, int component, const float* halfExtents, engine::Vector3& out,
                           float& horizontalDistance) const;
 
@@ -67,6 +69,18 @@ class NavMesh {
   int _componentCount = 0;
   std::vector<std::vector<int>> _components;  // per tile, per polygon
   engine::Vector3 _bmin{}, _bmax{};
+
+  // The last few nearest-point answers, by the exact point asked: the mesh never changes, and a
+  // crowd asks for the same point many times a frame (every enemy chasing one hero).
+  struct NearestAnswer {
+    engine::Vector3 At{};
+    engine::Vector3 Out{};
+    uint32_t Ref = 0;
+    bool Found = false;
+    bool Used = false;
+  };
+  mutable std::array<NearestAnswer, 8> _nearest{};
+  mutable size_t _nearestNext = 0;
 };
 
 }  // namespace nav

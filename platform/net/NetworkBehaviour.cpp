@@ -5,8 +5,7 @@
 
 namespace net {
 
-NetworkObject* NetworkBehaviour::Object() const {
-  if (NetworkObject* o = _object.Get()) return o;
+NetworkObject* NetworkBehaviour::FindObject() const {
   _object = GetComponentInParent<NetworkObject>();
   return _object.Get();
 }
@@ -14,11 +13,6 @@ NetworkObject* NetworkBehaviour::Object() const {
 void NetworkBehaviour::HashState(StateHash& hash) const {
   hash.AddInteger(static_cast<int64_t>(_networked.size()));
   for (const NetworkedBase* property : _networked) property->HashInto(hash);
-}
-
-bool NetworkBehaviour::HasStateAuthority() const {
-  NetworkObject* o = Object();
-  return _stateReady && o && o->HasStateAuthority();
 }
 
 bool NetworkBehaviour::HasInputAuthority() const {

@@ -21,11 +21,17 @@ class NetworkedBase;
 class NetworkBehaviour : public engine::Component {
  public:
   // The NetworkObject this behaviour belongs to (found in its parents before the first spawn).
-  NetworkObject* Object() const;
+  NetworkObject* Object() const {
+    if (NetworkObject* o = _object.Get()) return o;
+    return FindObject();
+  }
   // Null while not spawned.
   NetworkRunner* Runner() const { return _stateReady ? _runner.Get() : nullptr; }
   bool IsSpawned() const { return _stateReady; }
-  bool HasStateAuthority() const;
+  bool HasStateAuthority() const {
+    NetworkObject* o = Object();
+    return _stateReady && o && o->HasStateAuthority();
+  }
   bool HasInputAuthority() const;
 
   // This tick's input of the object's input authority; false for objects without one (bots).
@@ -57,6 +63,7 @@ class NetworkBehaviour : public engine::Component {
   bool _stateReady = false;
   bool _ticksNothing = false;
   bool _rendersNothing = false;
+  NetworkObject* FindObject() const;
   mutable engine::Ref<NetworkObject> _object;
   engine::Ref<NetworkRunner> _runner;
 };

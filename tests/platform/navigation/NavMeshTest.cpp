@@ -1,7 +1,12 @@
 #include <cmath>
+#include <iterator>
+#include <limits>
+#include <utility>
+#include <vector>
 
 #include "NavTest.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Transform.h"
 #include "platform/navigation/NavMeshBuilder.h"
 
 using engine::Vector3;
@@ -149,6 +154,59 @@ TEST_F(NavMeshTest, ScanRescanAndFailedBuild) {
   EXPECT_FALSE(nav::Navigation::Scan(empty, MapPlacement{}));
   EXPECT_EQ(nav::Navigation::Mesh(), kept);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no navmesh for map"));
+}
+
+}  // namespace
+
+namespace {
+
+// Nearest points asked again and again, more distinct points than the mesh keeps answers for, give
+// the answers a mesh that never saw the point gives, bit for bit; a point off every number (which
+// the widening search never bounded) is refused at once.
+TEST_F(NavMeshTest, NearestPointAnswersDoNotDependOnWhatWasAskedBefore) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  struct Row {
+    const char* Name;
+    Vector3 At;
+    bool Found;
+  } rows[] = {
+      {"open ground", {3, 0, 5}, true},          {"in the wall", {0, 0, 0}, true},
+      {"above the wall", {2, 3, 0}, true},       {"beside the wall", {0, 0, 1.2f}, true},
+      {"far off the map", {60, 0, -45}, true},   {"below the floor", {-4, -6, 2}, true},
+      {"corner", {9.5f, 0, 9.5f}, true},         {"minus zero", {-0.0f, 0, 5}, true},
+      {"other corner", {-9.5f, 0, -9.5f}, true}, {"near the wall end", {8.4f, 0, 0.2f}, true},
+      {"not a number", {nan, 0, 1}, false},      {"infinite", {inf, 0, -inf}, false},
+  };
+  auto map = Map(20, {{0, 0, 16, 1}});
+  auto asked = NavMeshBuilder::Build(map, MapPlacement{});
+  ASSERT_TRUE(asked);
+  // Three rounds over twelve points: the later rounds find the early answers gone and ask again,
+  // repeats in a row find them kept.
+  std::vector<std::pair<Vector3, uint32_t>> first;
+  for (int round = 0; round < 3; ++round)
+    for (size_t i = 0; i < std::size(rows); ++i)
+      for (int repeat = 0; repeat < 2; ++repeat) {
+        Vector3 out{-1, -1, -1};
+        uint32_t ref = 7;
+        const bool found = asked->NearestPoint(rows[i].At, out, &ref);
+        EXPECT_EQ(found, rows[i].Found) << rows[i].Name;
+        if (round == 0 && repeat == 0) {
+          first.emplace_back(out, ref);
+          continue;
+        }
+        EXPECT_TRUE(engine::Transform::Same(out, first[i].first)) << rows[i].Name << " round " << round;
+        EXPECT_EQ(ref, first[i].second) << rows[i].Name;
+      }
+  // Each point once, in the other order, on a mesh of its own.
+  for (size_t i = std::size(rows); i-- > 0;) {
+    auto fresh = NavMeshBuilder::Build(map, MapPlacement{});
+    Vector3 out{-1, -1, -1};
+    uint32_t ref = 7;
+    EXPECT_EQ(fresh->NearestPoint(rows[i].At, out, &ref), rows[i].Found) << rows[i].Name;
+    EXPECT_TRUE(engine::Transform::Same(out, first[i].first)) << rows[i].Name;
+    EXPECT_EQ(ref, first[i].second) << rows[i].Name;
+    EXPECT_EQ(fresh->ComponentOf(rows[i].At) >= 0, rows[i].Found) << rows[i].Name;
+  }
 }
 
 }  // namespace
