@@ -141,6 +141,12 @@ ResultPanelBase* ShownResult() {
 void LeaveThroughResult(AppSession& s) {
   s.RunGame([] { return ShownResult() != nullptr; }, 20);
   if (ResultPanelBase* result = ShownResult()) {
+    // The trophies and battle tokens are what the service credited: its answer comes after the panel.
+    bool answered = !result->Summary().Trophies.empty();
+    engine::Subscription grant = ResultPanelBase::OnResultGrantShown.Subscribe([&](const ResultSummary& shown) {
+      if (shown.MatchId == result->Summary().MatchId) answered = true;
+    });
+    s.Pump([&] { return answered; }, s.Options().WaitSeconds);
     const ResultSummary& r = result->Summary();
     std::printf("Result panel %s: \"%s\"%s, trophies %s, battle tokens %s, dollars %s\n", r.Panel.c_str(),
                 r.Header.c_str(), r.Place >= 0 ? fmt::format(", place {}", r.Place + 1).c_str() : "",

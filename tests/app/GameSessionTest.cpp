@@ -121,11 +121,11 @@ TEST_F(GameSessionTest, WithoutACommandTheAppRunsTheSessionAndFinishesOnItsOwn) 
                  "Leaderboard (hero ",
                  "Trophy board: ",
                  "Stage \"boards\": done"});
-  // After the matches the boards hold the trophies the service granted, on the player's own row:
-  // the last counters read back before the boards.
-  const std::regex counter("Trophy [0-9]+ \\(service ([0-9]+)\\)");
+  // After the matches the boards hold the trophies the service granted (its last read-back), on the
+  // player's own row.
+  const std::regex readBack("Trophy [0-9]+ \\(service ([0-9]+)\\)");
   std::string trophies;
-  for (auto it = std::sregex_iterator(run.Output.begin(), run.Output.end(), counter); it != std::sregex_iterator();
+  for (auto it = std::sregex_iterator(run.Output.begin(), run.Output.end(), readBack); it != std::sregex_iterator();
        ++it)
     trophies = (*it)[1];
   ASSERT_FALSE(trophies.empty()) << run.Output;
@@ -135,6 +135,36 @@ TEST_F(GameSessionTest, WithoutACommandTheAppRunsTheSessionAndFinishesOnItsOwn) 
                                " \\(you\\)\n")))
         << board << " has no own row of " << trophies << " trophies in:\n"
         << run.Output;
+}
+
+// A fresh player's whole session: the hunt's result panel shows the trophies and battle tokens the
+// service credited (the trophy counter moves by what it showed), and nothing the player sees is an
+// error (the bounty hunt's boss, its reward).
+TEST_F(GameSessionTest, TheResultPanelShowsWhatTheServiceCreditedAndTheSessionShowsNoError) {
+  testsupport::GameRun run = Run("", {});
+  ASSERT_TRUE(run.Started);
+  EXPECT_EQ(run.ExitCode, 0) << run.Output;
+  const size_t play = run.Output.find("== play");
+  const size_t after = run.Output.find("== shop", play);
+  ASSERT_NE(play, std::string::npos) << run.Output;
+  ASSERT_NE(after, std::string::npos) << run.Output;
+  const std::string before = run.Output.substr(0, play);
+  const std::string stage = run.Output.substr(play, after - play);
+  std::smatch panel, was, now;
+  ASSERT_TRUE(std::regex_search(
+      stage, panel, std::regex("Result panel hunt: [^\n]*, trophies \\+([0-9]+), battle tokens \\+([0-9]+),")))
+      << stage;
+  // The last trophy count before the match, and the one read back from the service after it.
+  const size_t lastCounters = before.rfind("Counters: ");
+  ASSERT_NE(lastCounters, std::string::npos) << before;
+  const std::string counters = before.substr(lastCounters);
+  ASSERT_TRUE(std::regex_search(counters, was, std::regex("^Counters: [^\n]*Trophy ([0-9]+)"))) << before;
+  ASSERT_TRUE(
+      std::regex_search(stage, now, std::regex("Counters read back: [^\n]*Trophy [0-9]+ \\(service ([0-9]+)\\)")))
+      << stage;
+  EXPECT_EQ(std::stoi(now[1]) - std::stoi(was[1]), std::stoi(panel[1])) << stage;
+  std::smatch error;
+  EXPECT_FALSE(std::regex_search(run.Output, error, std::regex("Error: [^\n]*"))) << error.str();
 }
 
 TEST_F(GameSessionTest, ANewPlayerFirstPlaysTheIntroMatchThenTheMenu) {

@@ -8,6 +8,9 @@
 #include "ai/enemy/EnemyAI.h"
 #include "ai/enemy/EnemyAILifeController.h"
 #include "match/spawning/MiniBossController.h"
+#include "match_ui/tutorial/GameplayTutorialStateMachine.h"
+#include "match_ui/tutorial/TutorialScriptedPlayer.h"
+#include "platform/engine/Debug.h"
 
 namespace matchtest {
 namespace {
@@ -135,6 +138,29 @@ TEST_F(BossScheduleTest, TheBountyBossComesOnceAtTheStartWithItsRemoteLife) {
   EXPECT_EQ(Living->EnemyData().EnemyPrefab, "Enemy_Robby");
   // The aura sets the bounty's remote life half a second after the boss is set up.
   EXPECT_EQ(Living->LifeController->EnemyMaxLife(), 8000);
+}
+
+// A player's first bounty hunt opens with its introduction, which shows the boss before the match
+// starts: the boss stands at one of the map's boss points then, not only once the match runs.
+TEST_F(BossScheduleTest, TheBountyIntroductionPlacesItsBossBeforeTheMatchStarts) {
+  engine::LogCapture log;
+  HoldBackSpawnAreas();
+  SetPlayer(true, 5, 0);
+  StartMatch(Enums::GameMode::BounterHunter);
+  TutorialScriptedPlayer* player = nullptr;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        GameplayTutorialStateMachine* machine = GameplayTutorialStateMachine::Instance();
+        if (!player && machine && machine->IsSpawned()) player = TutorialScriptedPlayer::CreateDefault();
+        return Started();
+      },
+      60))
+      << "the introduction did not hand over to the match";
+  ASSERT_NE(MiniBossController::Instance(), nullptr);
+  EXPECT_EQ(MiniBossController::Instance()->TotalSpawnedBossCount(), 1);
+  EXPECT_EQ(Bosses.size(), 1u) << "the introduction's boss was not set up before the match started";
+  for (const engine::LogEntry& e : log.Entries())
+    EXPECT_EQ(e.Text.find("No boss can be placed"), std::string::npos) << e.Text;
 }
 
 }  // namespace

@@ -114,9 +114,8 @@ void MiniBossController::GameStarted() {
   if (_started) return;
   _started = true;
   _isActive = true;
+  ReadMapBossPoints();
   MapManager* maps = MapManager::Instance();
-  if (maps && maps->SpawnedMap() && _bossSpawnPositions.empty())
-    SetBossSpawnPositions(MapScenePoints::Read(maps->SpawnedMap()->MapName).BossPoints);
   SetBossData(maps ? maps->SelectedMapIndex() : 0);
   if (_spawnBossOnceOnStart && !_isTutorialGame) SpawnBoss(1);
 }
@@ -163,8 +162,16 @@ std::string MiniBossController::BossTemplate() const {
   return enemy ? enemy->EnemyPrefab : std::string{};
 }
 
+void MiniBossController::ReadMapBossPoints() {
+  MapManager* maps = MapManager::Instance();
+  if (maps && maps->SpawnedMap() && _bossSpawnPositions.empty())
+    SetBossSpawnPositions(MapScenePoints::Read(maps->SpawnedMap()->MapName).BossPoints);
+}
+
 void MiniBossController::SpawnBoss(float delay) {
   engine::Debug::Log("Spawning boss");
+  // A mode introduction shows its boss before the match starts: the map's points are read here too.
+  ReadMapBossPoints();
   const std::string boss = BossTemplate();
   if (boss.empty() || _bossSpawnPositions.empty()) {
     engine::Debug::LogError("No boss can be placed: waves '{0}' name no boss or the map has no boss point",

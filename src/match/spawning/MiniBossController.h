@@ -66,6 +66,8 @@ class MiniBossController : public net::NetworkBehaviour, public engine::Singleto
  private:
   void GameStarted();
   void GameEnded() { _isActive = false; }
+  // The spawned map's boss points, once.
+  void ReadMapBossPoints();
   std::string BossTemplate() const;
 
   SingleMatchBossRemoteData _raidMiniBossData;
