@@ -99,6 +99,7 @@ void WalletFlow::OnEnable() {
       WalletPanelRequests::OnPayIdCheckRequested.Subscribe(this, [this](const std::string& id) { CheckPayId(id); });
   _subscriptions += WalletPanelRequests::OnWelcomeOfferReadRequested.Subscribe(this, [this] { ReadWelcomeOffer(); });
   _subscriptions += WalletPanelRequests::OnImpactReadRequested.Subscribe(this, [this] { ReadImpact(); });
+  _subscriptions += WalletPanelRequests::OnHistoryReadRequested.Subscribe(this, [this] { ReadHistory(); });
   _subscriptions +=
       WalletPanelRequests::OnWelcomeOfferTimeRequested.Subscribe(this, [this] { ReadWelcomeOfferTime(); });
   _subscriptions +=
@@ -353,6 +354,13 @@ engine::Task<void> WalletFlow::ReadWelcomeOfferTime() {
   if (CloudCodeManager* code = CloudCodeManager::Instance())
     left = co_await code->GetWelcomeOfferRemainingTime().Guard(this);
   OnWelcomeOfferTimeRead.Raise(left);
+}
+
+engine::Task<void> WalletFlow::ReadHistory() {
+  CloudSaveController* hub = Hub();
+  if (!hub || !hub->TransactionHistoryDataController) co_return;
+  RecordReadOutcome read = co_await hub->TransactionHistoryDataController->UpdateData().Guard(this);
+  if (read == RecordReadOutcome::Fresh) OnHistoryRead.Raise();
 }
 
 engine::Task<void> WalletFlow::ReadCashRallyProgress() {

@@ -98,6 +98,7 @@ class WalletFlow : public engine::Component, public engine::Singleton<WalletFlow
   void ReadImpact();
   engine::Task<void> ReadWelcomeOfferTime();
   engine::Task<void> ReadCashRallyProgress();
+  engine::Task<void> ReadHistory();
   void ClaimCashRally(int taskId, float price);
   void MarkFirstMatchPlayed();
   void MarkGoogleTaskDone();

@@ -38,6 +38,8 @@ struct WalletPanelRequests {
   // Records read again, not waited for.
   static inline engine::Event<> OnWelcomeOfferReadRequested;
   static inline engine::Event<> OnImpactReadRequested;
+  // The history read again; WalletFlow::OnHistoryRead when it came back fresh.
+  static inline engine::Event<> OnHistoryReadRequested;
   // The welcome offer's remaining time (its period started first when the record has no end).
   static inline engine::Event<> OnWelcomeOfferTimeRequested;
   // The service's count for its current cash-rally task.

@@ -3,8 +3,6 @@
 #include "platform/cloud/Authentication.h"
 #include "platform/engine/Debug.h"
 #include "platform/sdk/UrlOpener.h"
-#include "records/CloudSaveController.h"
-#include "records/TransectionHistoryCloudSaveController.h"
 #include "services/RemoteConfigDataManager.h"
 #include "wallet/CloudWalletController.h"
 #include "wallet/CorvaniIDVerificationPanel.h"
@@ -217,15 +215,8 @@ void WalletPanelTransferTab::ActivatePanel() {
   Apply(view);
   if (view.MaintenanceShown) engine::Debug::Log("The wallet is under maintenance");
   ShowRows();
-  RereadHistory();
+  WalletPanelRequests::OnHistoryReadRequested.Raise();
   StartCoroutine(ShowReceiverAfterFrame());
-}
-
-engine::Task<void> WalletPanelTransferTab::RereadHistory() {
-  CloudSaveController* hub = CloudSaveController::Instance();
-  if (!hub || !hub->TransactionHistoryDataController) co_return;
-  RecordReadOutcome read = co_await hub->TransactionHistoryDataController->UpdateData().Guard(this);
-  if (read == RecordReadOutcome::Fresh) ShowRows();
 }
 
 engine::Routine WalletPanelTransferTab::ShowReceiverAfterFrame() {

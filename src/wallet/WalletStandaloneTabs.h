@@ -11,7 +11,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/InputField.h"
 #include "platform/engine/Routine.h"
-#include "platform/engine/Task.h"
 #include "platform/engine/Text.h"
 #include "wallet/WalletTransferPanel.h"
 
@@ -94,7 +93,6 @@ class WalletPanelTransferTab : public engine::Component {
  private:
   void UpdateCurrencyDisplay();
   void ShowRows();
-  engine::Task<void> RereadHistory();
   engine::Routine ShowReceiverAfterFrame();
   void Apply(const View& view);
   Parts _parts;
