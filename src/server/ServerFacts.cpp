@@ -125,6 +125,8 @@ FunctionReply MatchEnded(cloud::FunctionContext& ctx, const engine::Json& args) 
     // is already recorded. A different result after the end (a win of an uncounted match) is not.
     auto m = ServerFacts::Find(ctx, matchId);
     if (m && m->EndedMs && m->Won == won) return FunctionReply::StatusMessage(200, "Match end recorded");
+    // An uncounted match is never won, whichever of the two ends came first: nothing to change.
+    if (m && m->EndedMs && !m->Counted && won) return FunctionReply::StatusMessage(200, "Match end recorded");
     return FunctionReply::StatusMessage(409, "the match has ended already");
   }
   return FunctionReply::StatusMessage(200, "Match ended");

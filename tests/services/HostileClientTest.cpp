@@ -202,6 +202,18 @@ const Attack kAttacks[] = {
        t.Advance(60);
        EXPECT_EQ(t.Credit("early", 1).Status, 425);
      }},
+    {"a win claimed after the plain end of an uncounted match is answered as recorded and wins nothing",
+     [](HostileClientTest& t) {
+       ASSERT_TRUE(t.Start("short").IsSuccess());
+       t.Advance(5);
+       // The statistics line ends it first, then the result's end claims the win: the same answer as
+       // a win claimed first, and the refusals stay.
+       EXPECT_EQ(StatusOf(t.Call("sessionStats", {{"sessionData", "short,0,0,0,0,0,0,0,0"}})), 200);
+       EXPECT_EQ(StatusOf(t.Call("matchEnded", {{"matchId", "short"}, {"won", true}})), 200);
+       EXPECT_EQ(t.Credit("short", 1).Status, 425);
+       for (int task : {0, 2})
+         EXPECT_EQ(StatusOf(t.Call("claimRallyCashTask", {{"taskIndex", task}, {"amount", 1}})), 403) << task;
+     }},
     {"a bounty hunt ended before a hero could die in it",
      [](HostileClientTest& t) {
        ASSERT_TRUE(t.Start("bounty", Enums::GameMode::BounterHunter).IsSuccess());
