@@ -79,10 +79,11 @@ void WalCheckpointer::Run() {
     int logged = 0, copied = 0;
     auto began = std::chrono::steady_clock::now();
     int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
-    // Under steady writes the passive copy never finds the WAL whole, so it would never start
-    // over: past eight marks the rest is copied with writers held back, and the WAL starts over.
+    // The WAL starts over by itself at the first write after a copy that found it whole, which a
+    // pause in the writes allows. Under writes that never pause, past 32 marks the rest is copied
+    // with writers held back (its copy and sync are what they wait for), and the WAL starts over.
     // Passive copies first take what came during the last one, so little is left for that.
-    if (rc == SQLITE_OK && logged >= 8 * _pages) {
+    if (rc == SQLITE_OK && logged >= kRestartMarks * _pages) {
       for (int i = 0; i < 3 && rc == SQLITE_OK && logged - copied > _pages / 16; ++i)
         rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
       if (rc == SQLITE_OK) rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, &logged, &copied);

@@ -18,6 +18,9 @@ class WalCheckpointer {
   WalCheckpointer(const WalCheckpointer&) = delete;
   WalCheckpointer& operator=(const WalCheckpointer&) = delete;
 
+  // Past this many marks without a pause in the writes, the WAL is started over with them held back.
+  static constexpr int kRestartMarks = 32;
+
   // After each commit, with the WAL's length in pages.
   void Committed(int walPages);
   int64_t Done() const;
