@@ -133,6 +133,18 @@ TEST_F(DeveloperServiceCloudServerTest, AProductionSessionIsRefusedEveryDevelope
       {"the pay id reset", [&] { return Reset("corvaniId"); }, 403},
       {"the identity-check flag reset", [&] { return Reset("kycVerified"); }, 403},
       {"the first-trade flag reset", [&] { return Reset("firstTradeVerified"); }, 403},
+      {"a piggy saving",
+       [&] {
+         return Call(DeveloperFunctions::PiggyFunction,
+                     {{"requestId", engine::NewGuid()}, {"action", "saving"}, {"amount", 1}});
+       },
+       403},
+      {"piggy items",
+       [&] {
+         return Call(DeveloperFunctions::PiggyFunction,
+                     {{"requestId", engine::NewGuid()}, {"action", "inventory"}, {"kind", 0}, {"amount", 5}});
+       },
+       403},
       {"a bare dollar credit with a fresh key",
        [&] {
          return Call("increaseUSDBalance", {{"amount", 0.5}, {"requestId", engine::NewGuid()}});
