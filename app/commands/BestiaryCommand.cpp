@@ -76,7 +76,7 @@ int RunBestiary(const std::vector<std::string>& args) {
   const auto& list = remote->BestiaryRewardData.BestiaryGeneralData;
   ProgressionFlow* flow = ProgressionFlow::Ensure();
   RewardManager* rewards = RewardManager::Ensure();
-  BestiaryUIControl* panel = BestiaryUIControl::Create(engine::GameObject::Create("Menu")->GetTransform());
+  BestiaryUIControl* panel = claimreport::MenuPanel<BestiaryUIControl>();
   panel->Open();
   auto print = [panel] {
     const BestiaryUIControl::View& v = panel->State();

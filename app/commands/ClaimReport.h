@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/SingleReward.h"
+#include "platform/engine/GameObject.h"
 #include "records/PlayerBankData.h"
 
 class CloudSaveController;
@@ -17,6 +18,14 @@ struct Balances {
   float Dollars = 0;
   std::string Heroes;
 };
+
+// The panel a command drives: the menu's own when the boot built it (a second one would destroy
+// itself as a duplicate), else one of its own.
+template <class Panel>
+Panel* MenuPanel() {
+  if (Panel* own = Panel::Instance()) return own;
+  return Panel::Create(engine::GameObject::Create("Menu")->GetTransform());
+}
 
 Balances Snapshot(CloudSaveController& hub);
 void PrintBalances(const char* when, const Balances& b);

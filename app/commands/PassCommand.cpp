@@ -220,7 +220,7 @@ int RunPass(const std::vector<std::string>& args) {
   }
 
   ProgressionFlow* flow = ProgressionFlow::Ensure();
-  SeasonPassControl* panel = SeasonPassControl::Create(engine::GameObject::Create("Menu")->GetTransform());
+  SeasonPassControl* panel = claimreport::MenuPanel<SeasonPassControl>();
   panel->Open();
   PrintPanelView(*panel);
   if (o->Claim) {

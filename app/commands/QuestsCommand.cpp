@@ -112,7 +112,7 @@ int RunQuests(const std::vector<std::string>& args) {
   }
   ProgressionFlow* flow = ProgressionFlow::Ensure();
   RewardManager* rewards = RewardManager::Ensure();
-  SPQuestControl* panel = SPQuestControl::Create(engine::GameObject::Create("Menu")->GetTransform());
+  SPQuestControl* panel = claimreport::MenuPanel<SPQuestControl>();
   panel->Open();
   auto print = [panel] {
     const SPQuestControl::View& v = panel->State();

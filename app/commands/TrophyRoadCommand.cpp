@@ -98,7 +98,7 @@ int RunTrophyRoad(const std::vector<std::string>& args) {
   }
   ProgressionFlow* flow = ProgressionFlow::Ensure();
   RewardManager* rewards = RewardManager::Ensure();
-  TrophyPassControl* panel = TrophyPassControl::Create(engine::GameObject::Create("Menu")->GetTransform());
+  TrophyPassControl* panel = claimreport::MenuPanel<TrophyPassControl>();
   panel->Open();
   const RewardPath& road = remote->GetTrophyPathData();
   PrintRoad(*panel, road);
