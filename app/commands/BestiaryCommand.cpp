@@ -100,7 +100,7 @@ int RunBestiary(const std::vector<std::string>& args) {
   };
   print();
   if (o->Species) {
-    int64_t ledgerFrom = LastLedgerId();
+    ClaimPrinter printer(*hub);
     SingleReward reward;
     int index = -1;
     for (size_t i = 0; i < list.size(); ++i)
@@ -108,9 +108,8 @@ int RunBestiary(const std::vector<std::string>& args) {
         index = static_cast<int>(i);
         if (o->Milestone < list[i].GetMilestoneCount()) reward = list[i].Rewards[static_cast<size_t>(o->Milestone)];
       }
-    for (int pass = 0; pass < (o->Replay ? 2 : 1); ++pass) {
-      if (pass == 1) std::printf("Replay: the grant sent again\n");
-      Balances before = Snapshot(*hub);
+    Repeat(o->Replay, "the grant sent again", [&](int pass) {
+      printer.Start();
       rewards->ClosePanel();
       const auto row = std::find_if(panel->State().Rows.begin(), panel->State().Rows.end(),
                                     [&](const BestiaryUIControl::Row& r) { return r.Index == index; });
@@ -123,15 +122,9 @@ int RunBestiary(const std::vector<std::string>& args) {
       }
       GameApp::Pump([flow] { return flow->PendingClaim().IsDone(); });
       GameApp::Pump([] { return false; }, 0.5);
-      if (rewards->LastGrantPaid())
-        std::printf("Reward panel: %s\n", RewardsText(rewards->ShownReward().Reward).c_str());
-      else
-        std::printf("Refused (status %d): nothing was paid\n", rewards->LastGrantStatus());
-      PrintBalances("before", before);
-      PrintBalances("after", Snapshot(*hub));
-      PrintLedger(ledgerFrom, cloud::Authentication::PlayerId());
-      ledgerFrom = LastLedgerId();
-    }
+      PrintGrant(*rewards);
+      printer.Print();
+    });
     panel->UpdatePanel();
     print();
   }

@@ -4,11 +4,13 @@
 
 #include <fmt/format.h>
 
+#include "platform/cloud/Authentication.h"
 #include "platform/cloud/CloudDatabase.h"
 #include "platform/cloud/CloudServices.h"
 #include "platform/cloud/LocalCloudService.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Numbers.h"
+#include "progression/RewardManager.h"
 #include "records/CloudSaveController.h"
 #include "records/HeroesProgressCloudSaveDataController.h"
 #include "records/PlayerBankCloudSaveController.h"
@@ -70,6 +72,37 @@ int64_t LastLedgerId() {
   db.Open(engine::Application::DataPath() / cloud::LocalCloudService::DatabaseFileName);
   auto st = db.Prepare("SELECT COALESCE(MAX(id), 0) FROM ledger");
   return st.Step() ? st.Int(0) : 0;
+}
+
+ClaimPrinter::ClaimPrinter(CloudSaveController& hub) : _hub(hub), _ledgerFrom(LastLedgerId()), _before(Snapshot(hub)) {}
+
+void ClaimPrinter::Start() { _before = Snapshot(_hub); }
+
+void ClaimPrinter::Print() {
+  PrintBalances("before", _before);
+  PrintBalances("after", Snapshot(_hub));
+  PrintLedger(_ledgerFrom, cloud::Authentication::PlayerId());
+  _ledgerFrom = LastLedgerId();
+  _before = Snapshot(_hub);
+}
+
+void Repeat(bool replay, const char* again, const std::function<void(int pass)>& claim) {
+  for (int pass = 0; pass < (replay ? 2 : 1); ++pass) {
+    if (pass == 1) std::printf("Replay: %s\n", again);
+    claim(pass);
+  }
+}
+
+void PrintGrant(const RewardManager& rewards) {
+  if (rewards.LastGrantPaid())
+    std::printf("Reward panel: %s\n", RewardsText(rewards.ShownReward().Reward).c_str());
+  else
+    std::printf("Refused (status %d): nothing was paid\n", rewards.LastGrantStatus());
+}
+
+void PrintRewardPanel(const RewardManager& rewards) {
+  std::printf("Reward panel: %s\n",
+              rewards.IsRewardPanelOpen() ? RewardsText(rewards.ShownReward().Reward).c_str() : "not shown");
 }
 
 }  // namespace claimreport

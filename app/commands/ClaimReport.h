@@ -2,6 +2,7 @@
 // What the claiming commands print: the balances, what a grant credited and the ledger rows a call
 // wrote (embedded cloud only; a cloud-server keeps its own).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "records/PlayerBankData.h"
 
 class CloudSaveController;
+class RewardManager;
 
 namespace claimreport {
 
@@ -33,5 +35,29 @@ std::string RewardsText(const std::vector<SingleReward>& rewards);
 // The ledger rows written since `afterId` for the player.
 void PrintLedger(int64_t afterId, const std::string& player);
 int64_t LastLedgerId();
+
+// One claim after another, each printed the same way: the balances before and after it and the
+// ledger rows it wrote. Made before the first claim.
+class ClaimPrinter {
+ public:
+  explicit ClaimPrinter(CloudSaveController& hub);
+  // The balances the next claim starts from, taken again now.
+  void Start();
+  // The balances before and after and the ledger rows since the last Print; the next claim starts
+  // from here.
+  void Print();
+
+ private:
+  CloudSaveController& _hub;
+  int64_t _ledgerFrom = 0;
+  Balances _before;
+};
+
+// Runs `claim` once, or twice with `replay`, printing "Replay: <again>" before the second pass.
+void Repeat(bool replay, const char* again, const std::function<void(int pass)>& claim);
+// What a grant left on the reward panel: its rewards, or the service's refusal.
+void PrintGrant(const RewardManager& rewards);
+// The reward panel's rewards, or that it is not shown.
+void PrintRewardPanel(const RewardManager& rewards);
 
 }  // namespace claimreport

@@ -183,18 +183,10 @@ int RunPass(const std::vector<std::string>& args) {
               Utilities::GetRemainingTimeInString(static_cast<int>(SeasonChange::SecondsLeft(season)), true).c_str());
 
   RewardManager* rewards = RewardManager::Ensure();
-  int64_t ledgerFrom = LastLedgerId();
-  Balances before = Snapshot(*hub);
+  ClaimPrinter printer(*hub);
   auto settle = [&] {
     GameApp::Pump([] { return false; }, 0.5);
     GameApp::Pump([hub] { return hub->PendingSaveCount() == 0; });
-  };
-  auto report = [&] {
-    PrintBalances("before", before);
-    PrintBalances("after", Snapshot(*hub));
-    PrintLedger(ledgerFrom, cloud::Authentication::PlayerId());
-    ledgerFrom = LastLedgerId();
-    before = Snapshot(*hub);
   };
 
   if (change.Kind == SeasonChange::Outcome::Changed) {
@@ -204,8 +196,7 @@ int RunPass(const std::vector<std::string>& args) {
     if (o->Accept) {
       ProgressionFlow::Ensure();
       SeasonPassOffers* offer = SeasonPassOffers::Create(engine::GameObject::Create("Popups")->GetTransform());
-      for (int pass = 0; pass < (o->Replay ? 2 : 1); ++pass) {
-        if (pass == 1) std::printf("Replay: the payout accepted again\n");
+      Repeat(o->Replay, "the payout accepted again", [&](int) {
         offer->Initialize(9, "Season " + std::to_string(ended));
         std::printf("Season-end pop-up: offer %d, \"%s\"%s; accept pressed\n", offer->State().OfferType,
                     offer->State().Label.c_str(),
@@ -214,8 +205,8 @@ int RunPass(const std::vector<std::string>& args) {
         GameApp::Pump([rewards] { return rewards->PendingGrant().IsDone(); });
         settle();
         if (rewards->LastGrantPaid()) PrintPanel(*rewards);
-        report();
-      }
+        printer.Print();
+      });
     }
   }
 
@@ -225,8 +216,7 @@ int RunPass(const std::vector<std::string>& args) {
   PrintPanelView(*panel);
   if (o->Claim) {
     const int track = o->Premium ? 1 : 0;
-    for (int pass = 0; pass < (o->Replay ? 2 : 1); ++pass) {
-      if (pass == 1) std::printf("Replay: the claim sent again\n");
+    Repeat(o->Replay, "the claim sent again", [&](int) {
       int closed = 0;
       auto overlay = CloudCodeManager::OnClaimProcessingEnded.Subscribe([&] { ++closed; });
       rewards->ClosePanel();
@@ -245,12 +235,9 @@ int RunPass(const std::vector<std::string>& args) {
       GameApp::Pump([&] { return flow->PendingClaim().IsDone(); });
       settle();
       std::printf("Claiming Reward closed: %s\n", closed > 0 ? "yes" : "no");
-      if (rewards->IsRewardPanelOpen())
-        std::printf("Reward panel: %s\n", RewardsText(rewards->ShownReward().Reward).c_str());
-      else
-        std::printf("Reward panel: not shown\n");
-      report();
-    }
+      PrintRewardPanel(*rewards);
+      printer.Print();
+    });
   }
   panel->UpdatePanel();
   PrintPanelView(*panel);

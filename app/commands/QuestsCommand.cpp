@@ -137,10 +137,9 @@ int RunQuests(const std::vector<std::string>& args) {
     int section = -1;
     for (size_t i = 0; i < panel->State().Sections.size(); ++i)
       if (static_cast<int>(panel->State().Sections[i].SaveType) == *o->List) section = static_cast<int>(i);
-    int64_t ledgerFrom = LastLedgerId();
-    for (int pass = 0; pass < (o->Replay ? 2 : 1); ++pass) {
-      if (pass == 1) std::printf("Replay: the grant sent again\n");
-      Balances before = Snapshot(*hub);
+    ClaimPrinter printer(*hub);
+    Repeat(o->Replay, "the grant sent again", [&](int pass) {
+      printer.Start();
       rewards->ClosePanel();
       const auto& rows = panel->State().Sections[static_cast<size_t>(section)].Rows;
       if (pass == 0 && static_cast<size_t>(o->Quest) < rows.size() && rows[static_cast<size_t>(o->Quest)].Claimable) {
@@ -155,15 +154,9 @@ int RunQuests(const std::vector<std::string>& args) {
       }
       GameApp::Pump([flow] { return flow->PendingClaim().IsDone(); });
       GameApp::Pump([] { return false; }, 0.5);
-      if (rewards->LastGrantPaid())
-        std::printf("Reward panel: %s\n", RewardsText(rewards->ShownReward().Reward).c_str());
-      else
-        std::printf("Refused (status %d): nothing was paid\n", rewards->LastGrantStatus());
-      PrintBalances("before", before);
-      PrintBalances("after", Snapshot(*hub));
-      PrintLedger(ledgerFrom, cloud::Authentication::PlayerId());
-      ledgerFrom = LastLedgerId();
-    }
+      PrintGrant(*rewards);
+      printer.Print();
+    });
     panel->UpdatePanel();
     print();
   }

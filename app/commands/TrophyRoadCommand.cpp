@@ -103,10 +103,9 @@ int RunTrophyRoad(const std::vector<std::string>& args) {
   const RewardPath& road = remote->GetTrophyPathData();
   PrintRoad(*panel, road);
   if (o->Claim) {
-    int64_t ledgerFrom = LastLedgerId();
-    for (int pass = 0; pass < (o->Replay ? 2 : 1); ++pass) {
-      if (pass == 1) std::printf("Replay: the claim sent again\n");
-      Balances before = Snapshot(*hub);
+    ClaimPrinter printer(*hub);
+    Repeat(o->Replay, "the claim sent again", [&](int) {
+      printer.Start();
       std::optional<CloudCodeManager::CallResult> reply;
       auto answered = CloudCodeManager::OnFunctionAnswered.Subscribe(
           [&](const std::string& function, const CloudCodeManager::CallResult& r) {
@@ -128,13 +127,9 @@ int RunTrophyRoad(const std::vector<std::string>& args) {
                     reply->Reply.value("message", std::string()).c_str());
       else
         std::printf("No answer: %s\n", reply ? reply->Error.c_str() : "the call was not made");
-      std::printf("Reward panel: %s\n",
-                  rewards->IsRewardPanelOpen() ? RewardsText(rewards->ShownReward().Reward).c_str() : "not shown");
-      PrintBalances("before", before);
-      PrintBalances("after", Snapshot(*hub));
-      PrintLedger(ledgerFrom, cloud::Authentication::PlayerId());
-      ledgerFrom = LastLedgerId();
-    }
+      PrintRewardPanel(*rewards);
+      printer.Print();
+    });
     PrintRoad(*panel, road);
   }
   GameApp::Pump([hub] { return hub->PendingSaveCount() == 0; });
