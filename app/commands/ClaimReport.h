@@ -1,11 +1,12 @@
 #pragma once
 // What the claiming commands print: the balances, what a grant credited and the ledger rows a call
-// wrote (embedded cloud only; a cloud-server keeps its own).
+// wrote (LedgerReport).
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "LedgerReport.h"
 #include "common/SingleReward.h"
 #include "platform/engine/GameObject.h"
 #include "records/PlayerBankData.h"
@@ -32,9 +33,8 @@ Panel* MenuPanel() {
 Balances Snapshot(CloudSaveController& hub);
 void PrintBalances(const char* when, const Balances& b);
 std::string RewardsText(const std::vector<SingleReward>& rewards);
-// The ledger rows written since `afterId` for the player.
-void PrintLedger(int64_t afterId, const std::string& player);
-int64_t LastLedgerId();
+using ledgerreport::LastLedgerId;
+using ledgerreport::PrintLedger;
 
 // One claim after another, each printed the same way: the balances before and after it and the
 // ledger rows it wrote. Made before the first claim.
