@@ -64,8 +64,6 @@ OptionTable Table(Options& o) {
 #if GAME_DEVELOPER_BUILD
 
 using ledgerreport::LastLedgerId;
-using ledgerreport::LedgerRow;
-using ledgerreport::ReadLedger;
 
 std::optional<Options> Parse(const std::vector<std::string>& argv) {
   Options o;
@@ -140,17 +138,6 @@ std::string Balances() {
                      engine::FormatNumber(hub->USDDataController->USDData.Data, 4));
 }
 
-// Every player's rows: an action may sign another player in (DeletePlayer).
-void PrintLedger(int64_t afterId) {
-  auto rows = ReadLedger(afterId, "");
-  if (!rows) return;
-  std::printf("Ledger rows:\n");
-  for (const LedgerRow& r : *rows)
-    std::printf("  #%lld %s %+g -> %g (%s: %s)\n", static_cast<long long>(r.Id), r.Balance.c_str(), r.Delta, r.After,
-                r.Function.c_str(), r.Reference.c_str());
-  if (rows->empty()) std::printf("  none\n");
-}
-
 template <class M>
 void PrintChanges(const char* title, const M& before, const M& after) {
   std::printf("%s changed:\n", title);
@@ -217,7 +204,8 @@ int RunDebug(const std::vector<std::string>& args) {
     std::printf("%s: %s\n", o->Action.c_str(), ok ? "done" : done ? "failed" : "did not complete in time");
   std::printf("Balances after: %s\n", Balances().c_str());
   PrintChanges("Records", recordsBefore, Records());
-  PrintLedger(ledgerFrom);
+  // Every player's rows: an action may sign another player in (DeletePlayer).
+  ledgerreport::PrintLedger(ledgerFrom, "");
   PrintChanges("Preferences", prefsBefore, Prefs());
   GameApp::Shutdown();
   CloudServicesManager::EnvironmentNameSource = nullptr;

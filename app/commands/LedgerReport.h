@@ -20,7 +20,8 @@ int64_t LastLedgerId();
 // when the cloud is not embedded, after printing "Ledger: kept by the cloud-server".
 std::optional<std::vector<LedgerRow>> ReadLedger(int64_t afterId, const std::string& player,
                                                  const std::string& balance = "");
-// The player's rows after `afterId` under "Ledger rows:", one a line, or "  none".
+// The player's rows (every player's when empty) after `afterId` under "Ledger rows:", one a line,
+// or "  none".
 void PrintLedger(int64_t afterId, const std::string& player);
 
 }  // namespace ledgerreport
