@@ -37,6 +37,8 @@
 #include "services/GoogleSignInManager.h"
 #include "services/RemoteConfigDataManager.h"
 #include "support/CloudBench.h"
+#include "wallet/CashRallyManager.h"
+#include "wallet/CorvaniOfferPanel.h"
 
 namespace {
 
@@ -217,7 +219,7 @@ void BM_SeasonPassStep(benchmark::State& state) {
                   }});
 }
 void BM_WalletStep(benchmark::State& state) {
-  RunStep(state, {5, [] { P::OnCorvaniOfferPanelClosed.Raise(); }});
+  RunStep(state, {5, [] { CorvaniOfferPanel::OnCorvaniOfferPanelClosed.Raise(); }});
 }
 void BM_SurviveStep(benchmark::State& state) {
   RunStep(state, {6, [] {

@@ -59,14 +59,19 @@ void Repeat(bool replay, const char* again, const std::function<void(int pass)>&
   }
 }
 
+void PrintGrantReplayed() { std::printf("Replayed: paid before; the reward panel shows nothing new\n"); }
+
 void PrintGrant(const RewardManager& rewards) {
-  if (rewards.LastGrantPaid())
+  if (rewards.LastGrantReplayed())
+    PrintGrantReplayed();
+  else if (rewards.LastGrantPaid())
     std::printf("Reward panel: %s\n", RewardsText(rewards.ShownReward().Reward).c_str());
   else
     std::printf("Refused (status %d): nothing was paid\n", rewards.LastGrantStatus());
 }
 
-void PrintRewardPanel(const RewardManager& rewards) {
+void PrintRewardPanel(const RewardManager& rewards, bool replayed) {
+  if (replayed) std::printf("Replayed: the first answer to this claim; nothing new\n");
   std::printf("Reward panel: %s\n",
               rewards.IsRewardPanelOpen() ? RewardsText(rewards.ShownReward().Reward).c_str() : "not shown");
 }

@@ -55,9 +55,12 @@ class ClaimPrinter {
 
 // Runs `claim` once, or twice with `replay`, printing "Replay: <again>" before the second pass.
 void Repeat(bool replay, const char* again, const std::function<void(int pass)>& claim);
-// What a grant left on the reward panel: its rewards, or the service's refusal.
+// That a grant was answered as a replay: paid before, nothing new shown.
+void PrintGrantReplayed();
+// What a grant left on the reward panel: that it was a replay, its rewards, or the service's refusal.
 void PrintGrant(const RewardManager& rewards);
-// The reward panel's rewards, or that it is not shown.
-void PrintRewardPanel(const RewardManager& rewards);
+// The reward panel's rewards, or that it is not shown; `replayed` (the service gave its first answer
+// to this claim again) says so first.
+void PrintRewardPanel(const RewardManager& rewards, bool replayed);
 
 }  // namespace claimreport

@@ -1,6 +1,7 @@
 // `game leaderboard NAME` signs in to the backend (setting "backend.url") as the records' load does,
-// optionally posts a score, and prints one page of the board NAME ("CashLeaderboard",
-// "HeroLeaderboard", "test_leaderboard", ...) as a player's leaderboard screen shows it.
+// optionally posts the player's score (the one the cloud service signs from its records; a SCORE
+// given is what a screen would show, and the reply says what was kept), and prints one page of the board NAME
+// ("CashLeaderboard", "HeroLeaderboard", "test_leaderboard", ...) as a player's leaderboard screen shows it.
 #include <cstdio>
 #include <optional>
 #include <string>

@@ -204,7 +204,10 @@ int RunPass(const std::vector<std::string>& args) {
         offer->AcceptPressed();
         GameApp::Pump([rewards] { return rewards->PendingGrant().IsDone(); });
         settle();
-        if (rewards->LastGrantPaid()) PrintPanel(*rewards);
+        if (rewards->LastGrantReplayed() && !rewards->IsRewardPanelOpen())
+          PrintGrantReplayed();
+        else if (rewards->LastGrantPaid())
+          PrintPanel(*rewards);
         printer.Print();
       });
     }
@@ -217,8 +220,9 @@ int RunPass(const std::vector<std::string>& args) {
   if (o->Claim) {
     const int track = o->Premium ? 1 : 0;
     Repeat(o->Replay, "the claim sent again", [&](int) {
-      int closed = 0;
+      int closed = 0, replayed = 0;
       auto overlay = CloudCodeManager::OnClaimProcessingEnded.Subscribe([&] { ++closed; });
+      auto again = CloudCodeManager::OnClaimReplayed.Subscribe([&](const std::string&) { ++replayed; });
       rewards->ClosePanel();
       const std::vector<PassRewardUIObject::View>& rows = o->Premium ? panel->State().Premium : panel->State().Free;
       const size_t step = static_cast<size_t>(*o->Claim);
@@ -235,7 +239,7 @@ int RunPass(const std::vector<std::string>& args) {
       GameApp::Pump([&] { return flow->PendingClaim().IsDone(); });
       settle();
       std::printf("Claiming Reward closed: %s\n", closed > 0 ? "yes" : "no");
-      PrintRewardPanel(*rewards);
+      PrintRewardPanel(*rewards, replayed > 0);
       printer.Print();
     });
   }

@@ -114,13 +114,19 @@ int RunQuests(const std::vector<std::string>& args) {
   RewardManager* rewards = RewardManager::Ensure();
   SPQuestControl* panel = claimreport::MenuPanel<SPQuestControl>();
   panel->Open();
+  // The daily and weekly lists come from the service for their period.
+  GameApp::Pump([flow] {
+    return flow->PendingQuestList(Enums::Recurrence::Daily).IsDone() &&
+           flow->PendingQuestList(Enums::Recurrence::Weekly).IsDone();
+  });
   auto print = [panel] {
     const SPQuestControl::View& v = panel->State();
     std::printf("Quests: %d claimable\n", v.TotalClaimable);
     for (const SPQuestControl::Section& section : v.Sections) {
       const int list = static_cast<int>(section.SaveType);
-      std::printf("%s quests%s, %d claimable:\n", ListName(list),
-                  section.Period.empty() ? "" : (" (period " + section.Period + ")").c_str(), section.Claimable);
+      std::printf("%s quests%s%s, %d claimable:\n", ListName(list),
+                  section.Period.empty() ? "" : (" (period " + section.Period + ")").c_str(),
+                  section.Timed ? (", renews in " + section.TimeText).c_str() : "", section.Claimable);
       for (size_t i = 0; i < section.Rows.size(); ++i) {
         const SPQuestControl::Row& r = section.Rows[i];
         std::printf("  %zu  %-28s %-7s %s%s\n", i, r.Description.c_str(), r.Progress.c_str(), r.Reward.c_str(),

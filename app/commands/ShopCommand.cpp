@@ -219,7 +219,7 @@ int RunShop(const std::vector<std::string>& argv) {
   // The page asks for its build when it starts, as on the Shop tab.
   std::optional<ShopModel> model;
   auto built = ShopFlow::OnShopBuilt.Subscribe([&model](const ShopModel& m) { model = m; });
-  // The menu's Shop page when the menu is up (a second page would race it for the builds).
+  // The menu's Shop page when the menu is up: the page the player sees.
   ShopPanel* page = engine::FindObjectOfType<ShopPanel>();
   if (page)
     ShopRequests::OnShopRefreshRequested.Raise();

@@ -127,7 +127,7 @@ int RunTrophyRoad(const std::vector<std::string>& args) {
                     reply->Reply.value("message", std::string()).c_str());
       else
         std::printf("No answer: %s\n", reply ? reply->Error.c_str() : "the call was not made");
-      PrintRewardPanel(*rewards);
+      PrintRewardPanel(*rewards, reply && reply->Replayed);
       printer.Print();
     });
     PrintRoad(*panel, road);

@@ -242,7 +242,7 @@ void PrintRows(const std::vector<WalletTransferPanel::Row>& rows) {
 
 // The standalone tab, shown the way a scene shows it; `action` goes through its button.
 int RunTab(const std::string& tab, const std::string& action, const std::string& payId) {
-  if (!WalletFlow::Instance()) engine::GameObject::Create("WalletFlow")->AddComponent<WalletFlow>();
+  WalletFlow::Ensure();
   int rc = 0;
   if (tab == "verify") {
     auto* alone = WalletPanelIdVerifyTab::Create(WalletStartup::PopupRoot());

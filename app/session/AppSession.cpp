@@ -306,6 +306,13 @@ void AppSession::PrintMenu(const char* when) {
   if (auto* home = engine::FindObjectOfType<HomePanelController>())
     std::printf("  Piggy bank: bar %.0f wide, full badge %s; match multiplier x%d\n", home->GetView().PiggyFillWidth,
                 home->GetView().PiggyBadgeShown ? "shown" : "hidden", PlayerPrefsManager::USDMultiply());
+  if (auto* home = engine::FindObjectOfType<HomePanelController>()) {
+    const HomePanelController::View& v = home->GetView();
+    const auto shown = [](bool on) { return on ? "shown" : "hidden"; };
+    std::printf("  Shortcuts: cash rally (badge %s%s), bounty hunt; welcome offer %s, no-ads %s, mega wheel %s\n",
+                shown(v.CashRallyBadgeShown), v.CashRallyBadgeAnimating ? ", animating" : "",
+                shown(v.WelcomeOfferShown), shown(v.NoAdsShown), shown(v.MegaWheelShown));
+  }
   MainApp* app = MainApp::Instance();
   std::printf("  Selected mode: %s; %d matches played\n",
               app ? engine::EnumToString(app->CurrentGameMode()).c_str() : "?",

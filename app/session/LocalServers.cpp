@@ -179,7 +179,8 @@ void LocalServers::StartPresence() {
   const int port = colon == std::string::npos ? 0 : std::atoi(line.c_str() + colon + 1);
   if (port <= 0) {
     std::printf("Presence: the local presence server did not start (%s)\n", line.empty() ? "no output" : line.c_str());
-    Stop();
+    // Only the presence child goes: the backend started before it keeps serving.
+    StopPresence();
     return;
   }
   engine::Settings::Set(SocketManager::UrlSettingKey, "http://127.0.0.1:" + std::to_string(port));
@@ -191,6 +192,10 @@ void LocalServers::Stop() {
     _backend->Stop();
     _backend.reset();
   }
+  StopPresence();
+}
+
+void LocalServers::StopPresence() {
   if (_presencePid > 0) {
     ::kill(_presencePid, SIGTERM);
     int status = 0;

@@ -28,6 +28,7 @@ class LocalServers {
  private:
   void StartBackend();
   void StartPresence();
+  void StopPresence();
 
   std::unique_ptr<BackendServer> _backend;
   int _presencePid = -1;

@@ -2,6 +2,7 @@
 // the home page, the hero, events and mode pages, play from the menu through the match and its
 // result back home with the counters read back from the service, and the profile, settings and
 // leaderboard panels. Each acts through the UI model only and prints what the screens show.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -16,15 +17,18 @@
 #include "frontend/ForceUpdateController.h"
 #include "frontend/GromButton.h"
 #include "frontend/HeroPanelController.h"
+#include "frontend/HomePanelController.h"
 #include "frontend/InitializeManager.h"
 #include "frontend/InternetConnectionManager.h"
 #include "frontend/JoinSessionPanel.h"
 #include "frontend/LeaderboardManager.h"
+#include "frontend/LeaderboardScoreFlow.h"
 #include "frontend/MainMenuUIManager.h"
 #include "frontend/Profile.h"
 #include "frontend/RateUs.h"
 #include "frontend/Settings.h"
 #include "frontend/SimulatedLoadingBar.h"
+#include "frontend/TrophyLeaderboardPanelController.h"
 #include "frontend/TrySceneUIManager.h"
 #include "heroes/Player.h"
 #include "heroes/PlayerXPController.h"
@@ -52,6 +56,7 @@
 #include "progression/GromWheel.h"
 #include "records/CloudDataConstants.h"
 #include "records/CloudSaveController.h"
+#include "records/PlayerPrefsManager.h"
 #include "services/CloudAuthManager.h"
 #include "services/CloudServicesManager.h"
 #include "services/OrbelFabManager.h"
@@ -200,12 +205,33 @@ void PlayTheWheel(AppSession& s) {
   }
 }
 
-StepResult PlayOnce(AppSession& s) {
+// The rating dialog may ask by itself on the visit after a match: the scripted player rates three
+// stars (no store page) and goes back Home.
+void AnswerRatingPrompt(AppSession& s) {
+  RateUs* dialog = RateUs::Instance();
+  if (!dialog) return;
+  s.Pump([dialog] { return dialog->GetView().IsOpen; }, 1.5);
+  if (!dialog->GetView().IsOpen) return;
+  std::printf("Rating: the dialog asks by itself after %d played matches\n",
+              PlayerPrefsManager::TotalPlayedMatchCount());
+  dialog->GetParts().Stars[2]->Click();
+  s.Pump([dialog] { return !dialog->GetView().Animating; }, 2);
+  dialog->GetParts().Rate->Click();
+  std::printf("Rating: 3 stars, rate pressed; the dialog %s\n", dialog->GetView().IsOpen ? "stays open" : "closed");
+  s.Pump([] { return false; }, 0.5);
+  if (::Settings* settings = ::Settings::Instance(); settings && settings->GetView().IsOpen) settings->Close(nullptr);
+  if (MainMenuUIManager* menu = MainMenuUIManager::Instance()) menu->SetUIState(Enums::UIState::Home);
+  s.Pump([] { return false; }, 0.5);
+}
+
+// One match from a press of `button` (the play button when none), through its result back home.
+// The play button's flow may open an offer or a wheel first; the bounty-hunt button goes straight.
+StepResult PlayOnce(AppSession& s, GromButton* shortcut = nullptr, bool highlighted = false) {
   MainMenuUIManager* menu = MainMenuUIManager::Instance();
-  GromButton* play = menu ? menu->PlayButton() : nullptr;
+  GromButton* play = shortcut ? shortcut : menu ? menu->PlayButton() : nullptr;
   MainApp* app = MainApp::Instance();
   if (!play || !app) return StepResult::Failed("the main menu has no play button");
-  if (s.Options().Mode) app->SetCurrentGameMode(*s.Options().Mode);
+  if (s.Options().Mode && !shortcut) app->SetCurrentGameMode(*s.Options().Mode);
   bool started = false, ended = false, leftMenu = false;
   engine::Subscriptions subs;
   subs += engine::SceneManager::ActiveSceneChanged.Subscribe([&](engine::Scene, engine::Scene next) {
@@ -233,9 +259,20 @@ StepResult PlayOnce(AppSession& s) {
     std::printf("Match: ended\n");
   });
 
-  std::printf("Play: pressed in %s\n", engine::EnumToString(app->CurrentGameMode()).c_str());
-  play->Click();
-  switch (GromButton::LastPlayOutcome) {
+  if (shortcut && highlighted) {
+    engine::Transform* parent = shortcut->GetTransform().GetParent();
+    std::printf("Play: the highlighted %s of %s pressed\n", shortcut->GetGameObject().GetName().c_str(),
+                parent ? parent->GetGameObject().GetName().c_str() : "the menu");
+    play->Click();
+  } else if (shortcut) {
+    std::printf("Play: the home page's %s pressed\n", shortcut->GetGameObject().GetName().c_str());
+    if (!play->Click()) return StepResult::Failed(shortcut->GetGameObject().GetName() + " did not take the press");
+    std::printf("Play: into the hand-over scene in %s\n", engine::EnumToString(app->CurrentGameMode()).c_str());
+  } else {
+    std::printf("Play: pressed in %s\n", engine::EnumToString(app->CurrentGameMode()).c_str());
+    play->Click();
+  }
+  switch (shortcut && !highlighted ? GromButton::PlayOutcome::None : GromButton::LastPlayOutcome) {
     case GromButton::PlayOutcome::Offline:
       std::printf("Play: the device has no network; the button shakes and the menu stays\n");
       return StepResult::Stalled("play: the device has no network");
@@ -303,7 +340,8 @@ StepResult PlayOnce(AppSession& s) {
         followTutorial();
         return ended;
       },
-      s.Options().MaxSeconds);
+      // A bounty hunt runs 210 s on its own clock, past the default limit.
+      shortcut ? std::max(s.Options().MaxSeconds, 240.0) : s.Options().MaxSeconds);
   if (TimeManager* clock = TimeManager::Instance(); clock && clock->IsSpawned())
     std::printf("Match: %s, %d s left on the clock\n", ended ? "over" : "stopped (no end in time)",
                 clock->RemainingGameTime());
@@ -312,6 +350,7 @@ StepResult PlayOnce(AppSession& s) {
     return StepResult::Stalled("back from the match: \"MainMenu\" did not settle; now in \"" + AppSession::SceneName() +
                                "\"");
   ++s.MatchesPlayed;
+  AnswerRatingPrompt(s);
   s.PrintMenu("after the match");
   return StepResult::Done();
 }
@@ -494,7 +533,20 @@ StepResult Events(AppSession& s) {
   return StepResult::Done();
 }
 
-StepResult PlayMatch(AppSession& s) { return PlayOnce(s); }
+StepResult PlayMatch(AppSession& s, GromButton* play) { return PlayOnce(s, play, play != nullptr); }
+
+StepResult Bounty(AppSession& s) {
+  if (!s.Options().Play) return StepResult::Skipped("--no-play");
+  if (!AppSession::MenuSettled()) return StepResult::Stalled("the main menu is not up");
+  auto* home = engine::FindObjectOfType<HomePanelController>();
+  GromButton* button = home ? home->GetParts().BountyButton : nullptr;
+  if (!button) return StepResult::Failed("the home page has no bounty-hunt button");
+  StepResult r = PlayOnce(s, button);
+  if (r.Outcome != StepResult::Kind::Done) return r;
+  const std::string mismatch = s.CompareCounters();
+  if (!mismatch.empty()) return StepResult::Failed("counter: " + mismatch);
+  return StepResult::Done();
+}
 
 StepResult Play(AppSession& s) {
   if (!s.Options().Play) return StepResult::Skipped("--no-play");
@@ -594,8 +646,16 @@ StepResult Rating(AppSession& s) {
 StepResult Boards(AppSession& s) {
   OrbelFabManager* backend = OrbelFabManager::Instance();
   if (!backend || !backend->IsInited) return StepResult::Skipped("the backend is not signed in: the boards stay empty");
-  // The panel fetches the all-time and cash boards at sign-in; the first opening shows the all-time one.
+  // The visit's scores go first (the service signs them); then the panel fetches the all-time and cash
+  // boards again, and the first opening shows the all-time one.
+  const auto posted = [backend] {
+    const LeaderboardScoreFlow* flow = LeaderboardScoreFlow::Instance();
+    const TrophyLeaderboardPanelController* trophies = TrophyLeaderboardPanelController::Instance();
+    return (!flow || !flow->Posting()) && (!trophies || !trophies->GetView().Posting) && backend->PostsOut == 0;
+  };
+  if (!s.Pump(posted, s.Options().WaitSeconds)) return StepResult::Stalled("the leaderboard scores were not answered");
   s.Pump([backend] { return backend->AllTimeResponse && backend->CashResponse; }, s.Options().WaitSeconds);
+  s.Pump([] { return false; }, 0.5);
   StepResult opened = OpenPanel(LeaderboardManager::UIStateName);
   if (opened.Outcome != StepResult::Kind::Done) return opened;
   LeaderboardManager* panel = LeaderboardManager::Instance();
@@ -636,6 +696,13 @@ StepResult Boards(AppSession& s) {
   }
   panel->GetParts().CloseButton->Click();
   if (panel->GetView().IsOpen) return StepResult::Failed("the leaderboard's close button did not close it");
+  if (const TrophyLeaderboardPanelController* trophies = TrophyLeaderboardPanelController::Instance()) {
+    const auto& rows = trophies->GetView().Rows;
+    std::printf("Trophy board: %zu rows%s\n", rows.size(), rows.empty() ? "" : ":");
+    for (const TrophyLeaderboardPanelController::RowView& row : rows)
+      std::printf("  %s. %s %s%s\n", row.Rank.c_str(), row.Name.c_str(), row.Score.c_str(),
+                  row.IsOwner ? " (you)" : "");
+  }
   return StepResult::Done();
 }
 

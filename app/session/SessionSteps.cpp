@@ -9,6 +9,9 @@ const std::vector<SessionStep>& SessionSteps() {
       {"try", MenuSteps::Try},           // the try-out match: level-ups, reset, enemy attacks, home
       {"events", MenuSteps::Events},     // the event cards and the mode choice
       {"play", MenuSteps::Play},         // the play button, the match, its result, home; counters read back
+      {"shop", ShopSteps::Shop},         // the Shop tab's page and a card bought through it
+      {"ladder", ShopSteps::Ladder},     // a step of the free-rewards ladder claimed from its panel
+      {"bounty", MenuSteps::Bounty},     // the home page's bounty-hunt button: a bounty-hunt match, home
       {"profile", MenuSteps::Profile},   // a rename
       {"settings", MenuSteps::Settings}, {"rating", MenuSteps::Rating}, {"boards", MenuSteps::Boards},
   };

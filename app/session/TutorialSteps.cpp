@@ -12,7 +12,9 @@
 #include "app/session/SessionSteps.h"
 #include "common/TutorialEvents.h"
 #include "frontend/ChangeMode.h"
+#include "frontend/EventsPanelController.h"
 #include "frontend/GromButton.h"
+#include "frontend/MainMenuUIManager.h"
 #include "frontend/OnboardingController.h"
 #include "frontend/SimulatedLoadingBar.h"
 #include "frontend/tutorial/TutorialOverlays.h"
@@ -34,6 +36,7 @@
 #include "progression/PiggyBankManager.h"
 #include "progression/PiggyWheel.h"
 #include "progression/RewardManager.h"
+#include "progression/RewardPanel.h"
 #include "progression/SeasonPassControl.h"
 #include "progression/TrophyPassControl.h"
 #include "records/BasicCloudSaveDataController.h"
@@ -43,113 +46,36 @@
 #include "records/PlayerPrefsManager.h"
 #include "services/CloudCodeManager.h"
 #include "services/RemoteConfigDataManager.h"
+#include "wallet/CashRallyManager.h"
+#include "wallet/CorvaniOfferPanel.h"
 
 namespace session {
 namespace {
 
 using E = TutorialEvents;
-using P = TutorialPanelEvents;
 
-struct Delayed {
-  double At;
-  std::function<void()> Fn;
-};
-std::vector<Delayed>& Pending() {
-  static std::vector<Delayed> pending;
-  return pending;
-}
-void After(double seconds, std::function<void()> fn) {
-  Pending().push_back({engine::Time::GameTime() + seconds, std::move(fn)});
-}
-void RunDue() {
-  auto& pending = Pending();
-  for (size_t i = 0; i < pending.size();) {
-    if (pending[i].At <= engine::Time::GameTime() + 1e-6) {
-      auto fn = std::move(pending[i].Fn);
-      pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
-      fn();
-    } else {
-      ++i;
-    }
-  }
-}
+}  // namespace
 
-const char* const kTargets[] = {"TrophyRoadClaimButton", "SeasonPassClaimButton", "CashRallyTask1",
-                                "BestiaryClaimButton"};
-
+namespace {
+// The play button of one of the events page's cards.
+bool IsEventCardPlay(const engine::RectTransform& target) {
+  EventsPanelController* events = EventsPanelController::Instance();
+  if (!events) return false;
+  for (int i = 0; EventsButton* card = events->Card(i); ++i)
+    if (card->PlayButton() && &card->PlayButton()->GetGameObject() == &target.GetGameObject()) return true;
+  return false;
+}
 }  // namespace
 
 std::string StepName(int s) { return engine::EnumToString(static_cast<Enums::TutorialStates>(s)); }
 
 // ---- Stand-in panels -----------------------------------------------------------------------------
 
-void ScriptedTutorialMenu::FillTargets(TutorialMaskController& m, engine::GameObject& menuRoot) {
-  MenuTutorial::FillTargets(m, menuRoot);
-  engine::GameObject* standIns = engine::GameObject::Create("TutorialStandIns", &menuRoot.GetTransform());
-  auto make = [&](const char* name) {
-    auto* rect = engine::GameObject::Create(name, &standIns->GetTransform())->AddComponent<engine::RectTransform>();
-    _targets[name] = rect;
-    return rect;
-  };
-  for (const char* name : kTargets) make(name);
-  // The trophy road shows its rows a second after it opens.
-  _hooks += E::OnTrophyRoadOpen.Subscribe([] { After(1.0, [] { E::OnTrophyRoadDisplayed.Raise(); }); });
-}
-
-engine::RectTransform* ScriptedTutorialMenu::Target(const std::string& name) const {
-  auto it = _targets.find(name);
-  return it == _targets.end() ? nullptr : it->second.Get();
-}
-
-bool ScriptedTutorialMenu::EventsPanelHasTutorialButton(Enums::GameMode mode) const {
-  RemoteConfigDataManager* remote = RemoteConfigDataManager::Instance();
-  if (!remote) return false;
-  for (int id : remote->GetGameModeData().EventsTabModeIds)
-    if (id == static_cast<int>(mode)) return true;
-  return false;
-}
-
-void ScriptedTutorialMenu::DisplayCashRallyPanel(bool) { _open["cashRally"] = true; }
-void ScriptedTutorialMenu::DisplayCorvaniOfferPanel() { _open["corvani"] = true; }
-void ScriptedTutorialMenu::ScrollBestiaryToClaimable() {
-  After(1.0, [this] { E::OnBeastiaryPanelScrolledToClaimable.Raise(Target("BestiaryClaimButton")); });
-}
-void ScriptedTutorialMenu::SeasonPassTutorialStart() {
-  After(0.05, [] { E::OnSeasonPassRewardsDisplayed.Raise(); });
-}
-
 bool ScriptedTutorialMenu::Press(engine::RectTransform& target) {
-  engine::GameObject& object = target.GetGameObject();
   // A press lifts a finger somewhere on the screen first.
   engine::FingerGestures::OnFingerUp().Raise(engine::Touch{});
-  if (auto* button = object.GetComponent<engine::Button>()) return button->Click();
-  return PressStandIn(object.GetName());
-}
-
-bool ScriptedTutorialMenu::PressStandIn(const std::string& t) {
-  if (t == "BestiaryClaimButton") {
-    E::OnBeastiaryRewardClaimed.Raise(0, 0);
-  } else if (t == "TrophyRoadClaimButton") {
-    E::OnClaimRewardPressed.Raise();
-    E::OnTrophyRoadRewardClaimed.Raise(0);
-    After(0.5, [] { E::OnRewardClaimed.Raise(); });
-  } else if (t == "CashRallyTask1") {
-    _open.erase("cashRally");
-    P::OnCashRallyTaskGo.Raise();
-    P::OnCashRallyTaskClosed.Raise();
-  } else if (t == "SeasonPassClaimButton") {
-    E::OnSeasonPassRewardClaimed.Raise(0);
-    // The reward panel shows the reward; the player closes it.
-    After(0.5, [] { RewardManager::OnCloseRewardPanel.Raise(); });
-  } else if (t == "SurviveCard") {
-    // The event card's play button: its mode's match.
-    if (ChangeMode* choice = ChangeMode::Instance()) choice->SetMode(Enums::GameMode::SurvivorIO);
-    P::OnPlayEventButtonPressed.Raise();
-    PlayStarted = true;
-  } else {
-    return false;
-  }
-  return true;
+  auto* button = target.GetGameObject().GetComponent<engine::Button>();
+  return button && button->Click();
 }
 
 bool ScriptedTutorialMenu::AnyPanelOpen() const {
@@ -159,13 +85,25 @@ bool ScriptedTutorialMenu::AnyPanelOpen() const {
   TrophyPassControl* road = TrophyPassControl::Instance();
   SeasonPassControl* pass = SeasonPassControl::Instance();
   BestiaryUIControl* bestiary = BestiaryUIControl::Instance();
-  return !_open.empty() || (wheel && wheel->State().Shown) || (bank && bank->State().Shown) ||
-         (choice && choice->GetView().IsOpen) || (road && road->State().Shown) || (pass && pass->State().Shown) ||
-         (bestiary && bestiary->State().Shown);
+  RewardManager* rewards = RewardManager::Instance();
+  CashRally::CashRallyManager* rally = CashRally::CashRallyManager::Instance();
+  CorvaniOfferPanel* offer = CorvaniOfferPanel::Instance();
+  return (rally && rally->State().Shown) || (offer && offer->State().Shown) ||
+         (rewards && rewards->IsRewardPanelOpen()) || (wheel && wheel->State().Shown) ||
+         (bank && bank->State().Shown) || (choice && choice->GetView().IsOpen) || (road && road->State().Shown) ||
+         (pass && pass->State().Shown) || (bestiary && bestiary->State().Shown);
 }
 
 bool ScriptedTutorialMenu::CloseOpenPanel() {
-  // The menu's own panels first, the top one first; a wheel that turns is waited for.
+  // The menu's own panels first, the top one first; a wheel that turns is waited for, and so is a
+  // reward on its way.
+  if (RewardManager* rewards = RewardManager::Instance(); rewards && rewards->IsRewardPanelOpen()) {
+    RewardPanel* panel = rewards->Panel();
+    if (!panel) return false;
+    if (panel->State().ChestOpenShown) return panel->ChestOpenAnimated(), true;
+    if (panel->State().NextEnabled) return rewards->ClaimReward(), true;
+    return false;
+  }
   if (PiggyWheel* wheel = PiggyWheel::Instance(); wheel && wheel->State().Shown) {
     if (wheel->State().ClaimShown) return wheel->ClaimButtonPressed(), true;
     if (wheel->State().CloseShown) return wheel->Close(), true;
@@ -183,12 +121,15 @@ bool ScriptedTutorialMenu::CloseOpenPanel() {
   if (SeasonPassControl* pass = SeasonPassControl::Instance(); pass && pass->State().Shown) return pass->Close(), true;
   if (BestiaryUIControl* bestiary = BestiaryUIControl::Instance(); bestiary && bestiary->State().Shown)
     return bestiary->Close(), true;
-  if (_open.empty()) return false;
-  const std::string panel = _open.begin()->first;
-  _open.erase(_open.begin());
-  if (panel == "cashRally") P::OnCashRallyTaskClosed.Raise();
-  if (panel == "corvani") P::OnCorvaniOfferPanelClosed.Raise();
-  return true;
+  if (CorvaniOfferPanel* offer = CorvaniOfferPanel::Instance(); offer && offer->State().Shown) {
+    offer->HidePanel();
+    return true;
+  }
+  if (CashRally::CashRallyManager* rally = CashRally::CashRallyManager::Instance(); rally && rally->State().Shown) {
+    rally->ClosePanel();
+    return true;
+  }
+  return false;
 }
 
 // ---- Session -----------------------------------------------------------------------------------
@@ -203,8 +144,7 @@ TutorialSession::~TutorialSession() {
 }
 
 void TutorialSession::EnterMenu() {
-  Pending().clear();
-  _playPressed = false;
+  _playButton = nullptr;
   _machine = TutorialStateMachine::Instance();
   if (!_machine) {
     _out << "menu visit: the menu has no tutorial\n";
@@ -228,9 +168,20 @@ void TutorialSession::PrintVisitHead() {
        << StepName(static_cast<int>(TutorialStateMachine::ChooseStep(g))) << ", dimmed ";
   const Enums::TutorialStates dimmed = TutorialStateMachine::DimmingStep(g);
   if (dimmed == Enums::TutorialStates::None)
-    _out << "nothing\n";
+    _out << "nothing";
   else
-    _out << "by the " << StepName(static_cast<int>(dimmed)) << " step\n";
+    _out << "by the " << StepName(static_cast<int>(dimmed)) << " step";
+  // What the screen shows of it.
+  std::string parts;
+  for (const TutorialStateMachine::DimmedPart& p : _machine->DimmedParts()) {
+    parts += (parts.empty() ? "" : ", ") + p.Name;
+    if (!p.Shown)
+      parts += " hidden";
+    else
+      parts +=
+          " at " + std::to_string(static_cast<int>(p.Alpha * 100 + 0.5f)) + "%" + (p.Interactable ? "" : " locked");
+  }
+  _out << " (" << (parts.empty() ? "nothing dimmed on screen" : parts) << ")\n";
 }
 
 int TutorialSession::PiggySpins() const {
@@ -263,7 +214,6 @@ bool TutorialSession::PlayVisit(double maxGameSeconds) {
     engine::Engine::Step(engine::Time::FrameStep());
     // Cloud answers come from worker threads: let them land between frames.
     std::this_thread::sleep_for(std::chrono::microseconds(50));
-    RunDue();
     const double now = engine::Time::GameTime();
     const auto& mask = _machine->Masks->State();
     const auto& box = _machine->DialogBoxController->State();
@@ -295,10 +245,11 @@ bool TutorialSession::PlayVisit(double maxGameSeconds) {
       continue;
     }
     engine::RectTransform* target = _machine->Masks->HighlightedTarget();
-    if (mask.OverlayShown && target && target == play) {
+    if (mask.OverlayShown && target &&
+        (target == play || IsEventCardPlay(*target) || target == _menu->CashRallyFirstTaskMask())) {
       // The match is the session's: it presses play and plays it.
       _out << "  goes to press " << mask.Target << "\n";
-      _playPressed = true;
+      _playButton = target->GetGameObject().GetComponent<GromButton>();
       break;
     }
     // A highlight pressed before and still shown 2 s later is pressed again, as a player would.
@@ -310,19 +261,12 @@ bool TutorialSession::PlayVisit(double maxGameSeconds) {
       _out << "  presses " << name << (took ? "" : " (nothing happens)") << "\n";
       if (took) lastProgress = now;
       lastChange = now;
-      if (_menu->PlayStarted) {
-        // An event card's play: the session plays the match.
-        _menu->PlayStarted = false;
-        _playPressed = true;
-        break;
-      }
       continue;
     }
     if (box.Shown && !mask.OverlayShown) {
       engine::FingerGestures::OnFingerUp().Raise(engine::Touch{});
       lastChange = now;
     }
-    if (!mask.OverlayShown && !Pending().empty()) continue;
     // A panel left open with nothing to press is closed after a moment's look.
     if (!mask.OverlayShown && now - lastChange > 2.0 && _menu->CloseOpenPanel()) {
       _out << "  closes the open panel\n";
@@ -367,7 +311,6 @@ void TutorialSession::PrintFlags() {
 }
 
 void TutorialSession::LeaveMenu() {
-  Pending().clear();
   _machine = nullptr;
   _menu = nullptr;
 }
@@ -386,7 +329,10 @@ StepResult NewPlayerTutorial(AppSession& s) {
     visit.LeaveMenu();
     if (!ran) return StepResult::Stalled("the menu tutorial's " + visit.StalledStep + " step");
     if (s.MatchesPlayed >= s.Options().Matches) break;
-    StepResult match = MenuSteps::PlayMatch(s);
+    // The home page's play button is the session's own; an event card's is pressed instead of it.
+    MainMenuUIManager* menu = MainMenuUIManager::Instance();
+    GromButton* card = menu && visit.PlayButton() != menu->PlayButton() ? visit.PlayButton() : nullptr;
+    StepResult match = MenuSteps::PlayMatch(s, card);
     if (match.Outcome != StepResult::Kind::Done) return match;
   }
   BasicCloudSaveDataController* basic = TutorialStateMachine::Basic();

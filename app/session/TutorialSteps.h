@@ -7,18 +7,17 @@
 // highlight or the box with its game time, target, text and avatar animation; the flags read back
 // from the service; and around the piggy step the spin count with its ledger rows.
 //
-// The menu's own panels answer for themselves (the bottom bar, the hero page, the mode choice, the
-// piggy bank and its wheel, and the entries that open the bestiary, the trophy road and the season
-// pass). `ScriptedTutorialMenu` stands in only for what the menu does not hold yet (those panels'
-// claims, scrolls and display hooks, cash rally, exchange offer, the events page's cards): each of
-// their targets is a button that raises what its panel would raise. It pays and saves nothing itself.
-#include <map>
+// Every target is the menu's own: the bottom bar, the hero page, the mode choice, the piggy bank and
+// its wheel, the bestiary, the trophy road and the season pass with their claim buttons and scrolls,
+// the reward panel, the events page's cards, the cash rally and the exchange offer.
+// `ScriptedTutorialMenu` is the player's hand on them; it pays and saves nothing itself.
 #include <memory>
 #include <ostream>
 #include <string>
 
 #include "frontend/tutorial/MenuTutorial.h"
 
+class GromButton;
 class TutorialStateMachine;
 namespace engine {
 class GameObject;
@@ -29,35 +28,13 @@ namespace session {
 
 class ScriptedTutorialMenu : public MenuTutorial {
  public:
-  void FillTargets(TutorialMaskController& masks, engine::GameObject& menuRoot) override;
-
-  void DisplayCashRallyPanel(bool tutorialFirstTask) override;
-  void DisplayCorvaniOfferPanel() override;
-  void ScrollBestiaryToClaimable() override;
-  void SeasonPassTutorialStart() override;
-  int SeasonPassClaimNotifCount() const override { return 1; }
-  engine::RectTransform* TrophyRoadTutorialReward() const override { return Target("TrophyRoadClaimButton"); }
-  engine::RectTransform* SeasonPassTutorialReward() const override { return Target("SeasonPassClaimButton"); }
-  engine::RectTransform* CashRallyFirstTaskMask() const override { return Target("CashRallyTask1"); }
-  // The events page's mode cards.
-  bool EventsPanelHasTutorialButton(Enums::GameMode mode) const override;
-  engine::RectTransform* EventsPanelTutorialButton(Enums::GameMode) const override { return Target("SurviveCard"); }
-
-  // The target pressed: the menu's own button, else a stand-in's; false when neither took it.
+  // The target's button pressed; false when it has none or the press was not taken.
   bool Press(engine::RectTransform& target);
   // Closes one open panel the player would close when nothing is highlighted; false when none.
   bool CloseOpenPanel();
-  // A panel is open: a stand-in or the menu's own (the mode choice, the piggy bank or its wheel).
+  // One of the menu's panels is open (a wheel, the bank, the mode choice, a rewards panel, the
+  // reward panel, the cash rally, the exchange offer).
   bool AnyPanelOpen() const;
-  // An event card's play was pressed: the visit ends and its match follows.
-  bool PlayStarted = false;
-
- private:
-  bool PressStandIn(const std::string& target);
-  engine::RectTransform* Target(const std::string& name) const;
-  std::map<std::string, engine::Ref<engine::RectTransform>> _targets;
-  std::map<std::string, bool> _open;
-  engine::Subscriptions _hooks;
 };
 
 class TutorialSession {
@@ -73,8 +50,10 @@ class TutorialSession {
   bool PlayVisit(double maxGameSeconds = 300);
   void LeaveMenu();
 
-  // The visit ended at the highlighted play button.
-  bool PlayPressed() const { return _playPressed; }
+  // The visit ended at a highlighted play button: the home page's or an event card's.
+  bool PlayPressed() const { return _playButton != nullptr; }
+  // That button, for the session to press (none when the visit did not end at one).
+  GromButton* PlayButton() const { return _playButton; }
   std::string StalledStep;
 
  private:
@@ -87,7 +66,7 @@ class TutorialSession {
   std::string _name;
   TutorialStateMachine* _machine = nullptr;
   ScriptedTutorialMenu* _menu = nullptr;
-  bool _playPressed = false;
+  GromButton* _playButton = nullptr;
   bool _named = false;
 };
 

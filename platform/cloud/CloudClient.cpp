@@ -45,12 +45,12 @@ BackendReply CloudClient::ShutDown() {
 }
 
 engine::Task<BackendReply> CloudClient::Send(const std::string& operation, const std::string& bearerToken,
-                                             engine::Json body) {
+                                             const engine::Json& body) {
   if (!Backend) return engine::Task<BackendReply>::FromResult(NotInitialized());
   uint64_t id = ++LastRequestId;
   engine::TaskSource<BackendReply> source;
   InFlight.emplace(id, source);
-  auto reply = Backend->Send(operation, bearerToken, std::move(body), TimeoutSeconds());
+  auto reply = Backend->Send(operation, bearerToken, body, TimeoutSeconds());
   // A reply after Reset finds its request already ended: erase and SetResult do nothing then.
   reply.Then([this, id, source](const BackendReply& r) {
     InFlight.erase(id);

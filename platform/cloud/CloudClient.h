@@ -65,7 +65,8 @@ class CloudClient {
   static double TimeoutSeconds();
   bool CreateBackend(std::string& error);
   // Every backend request goes through here (see InFlight).
-  engine::Task<BackendReply> Send(const std::string& operation, const std::string& bearerToken, engine::Json body);
+  engine::Task<BackendReply> Send(const std::string& operation, const std::string& bearerToken,
+                                  const engine::Json& body);
 
   // One request. With needsSession the session goes along; an expired session is refreshed once
   // with the cached credential and the request repeated.

@@ -34,6 +34,8 @@ engine::Task<FunctionResult> CloudFunctions::Call(std::string name, engine::Json
     result.Kind = FunctionError::None;
     result.Status = status->get<int>();
     result.Reply = reply.Body.contains("reply") ? reply.Body["reply"] : engine::Json();
+    auto replayed = reply.Body.find("replayed");
+    result.Replayed = replayed != reply.Body.end() && replayed->is_boolean() && replayed->get<bool>();
     co_return result;
   }
   result.Status = reply.Status;

@@ -104,16 +104,40 @@ std::string FunctionArgs::Text(const char* name, size_t minBytes, size_t maxByte
   return s;
 }
 
-engine::Json FunctionArgs::Value(const char* name, size_t maxBytes) {
+namespace {
+const engine::Json& NoValue() {
+  static const engine::Json none;
+  return none;
+}
+}  // namespace
+
+const engine::Json& FunctionArgs::Value(const char* name, size_t maxBytes) {
   const engine::Json* v = Find(name);
-  if (!v) return {};
+  if (!v) return NoValue();
   if (!JsonLimits::WithinDepth(*v)) {
     Fail(name, "is nested deeper than " + std::to_string(JsonLimits::MaxDepth) + " levels");
-    return {};
+    return NoValue();
   }
   if (JsonLimits::DumpedSize(*v) > maxBytes) {
     Fail(name, "is larger than " + std::to_string(maxBytes) + " bytes");
-    return {};
+    return NoValue();
+  }
+  return *v;
+}
+
+const engine::Json& FunctionArgs::Value(const char* name, size_t maxBytes, std::string& text) {
+  text.clear();
+  const engine::Json* v = Find(name);
+  if (!v) return NoValue();
+  if (!JsonLimits::WithinDepth(*v)) {
+    Fail(name, "is nested deeper than " + std::to_string(JsonLimits::MaxDepth) + " levels");
+    return NoValue();
+  }
+  text = v->dump();
+  if (text.size() > maxBytes) {
+    text.clear();
+    Fail(name, "is larger than " + std::to_string(maxBytes) + " bytes");
+    return NoValue();
   }
   return *v;
 }

@@ -36,8 +36,11 @@ class FunctionArgs {
   bool Bool(const char* name);
   // Text of minBytes..maxBytes bytes.
   std::string Text(const char* name, size_t minBytes = 0, size_t maxBytes = size_t{64} * 1024);
-  // Any JSON value whose text is at most maxBytes bytes (a whole record).
-  engine::Json Value(const char* name, size_t maxBytes);
+  // Any JSON value whose text is at most maxBytes bytes (a whole record); null when missing or
+  // refused. The reference is into the arguments.
+  const engine::Json& Value(const char* name, size_t maxBytes);
+  // The same, with its compact text: the one serialisation gives both the size and a text to store.
+  const engine::Json& Value(const char* name, size_t maxBytes, std::string& text);
   // A JSON document carried as text, parsed with the nesting limit.
   engine::Json JsonText(const char* name, size_t maxBytes);
 

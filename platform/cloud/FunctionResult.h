@@ -19,6 +19,8 @@ struct FunctionResult {
   engine::Json Reply;
   std::string Error;
   FunctionError Kind = FunctionError::RequestFailed;
+  // The stored answer of an earlier call with the same key: it applied nothing now.
+  bool Replayed = false;
 
   bool Answered() const { return Kind == FunctionError::None; }
   bool IsSuccess() const { return Kind == FunctionError::None && Status == 200; }

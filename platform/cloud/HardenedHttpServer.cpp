@@ -122,10 +122,13 @@ thread_local Clock::time_point t_acceptedAt{};
 thread_local bool t_refuseConnection = false;
 
 // The workers with a queue of bounded length: a connection that finds every worker busy and the
-// queue full is answered 503 at once on the accepting thread, never left waiting.
+// queue full is answered 503 at once on the accepting thread, never left waiting. What is counted
+// is the connections admitted and not yet closed (queued or being served), so a worker still on its
+// way back to the queue, or not yet started, neither frees nor takes a place: a connection gives its
+// place back just before its socket closes (Release), so a client that saw the close finds it free.
 class BoundedPool : public httplib::TaskQueue {
  public:
-  BoundedPool(size_t threads, size_t queueLength) : _queueLength(queueLength) {
+  BoundedPool(size_t threads, size_t queueLength) : _places(threads + queueLength) {
     for (size_t i = 0; i < threads; ++i) _threads.emplace_back([this] { Work(); });
   }
   BoundedPool(const BoundedPool&) = delete;
@@ -135,7 +138,8 @@ class BoundedPool : public httplib::TaskQueue {
   void enqueue(std::function<void()> fn) override {
     {
       std::unique_lock lock(_mutex);
-      if (_jobs.size() < _queueLength + _idle) {
+      if (_admitted < _places) {
+        ++_admitted;
         // The time in the queue counts against the connection's read time.
         _jobs.push_back([fn = std::move(fn), queued = Clock::now()] {
           t_acceptedAt = queued;
@@ -159,31 +163,46 @@ class BoundedPool : public httplib::TaskQueue {
     for (auto& t : _threads) t.join();
   }
 
+  // On a worker, before its connection's socket closes: the connection's place is free again.
+  static void Release() {
+    if (!t_pool || t_released) return;
+    t_released = true;
+    std::lock_guard lock(t_pool->_mutex);
+    --t_pool->_admitted;
+  }
+
  private:
   void Work() {
+    t_pool = this;
     for (;;) {
       std::function<void()> fn;
       {
         std::unique_lock lock(_mutex);
-        ++_idle;
         _wake.wait(lock, [&] { return !_jobs.empty() || _shutdown; });
-        --_idle;
         if (_jobs.empty()) return;
         fn = std::move(_jobs.front());
         _jobs.pop_front();
       }
+      t_released = false;
       fn();
+      Release();
     }
   }
 
-  size_t _queueLength;
-  size_t _idle = 0;
+  static thread_local BoundedPool* t_pool;
+  static thread_local bool t_released;
+
+  size_t _places;
+  size_t _admitted = 0;
   bool _shutdown = false;
   std::vector<std::thread> _threads;
   std::deque<std::function<void()>> _jobs;
   std::mutex _mutex;
   std::condition_variable _wake;
 };
+
+thread_local BoundedPool* BoundedPool::t_pool = nullptr;
+thread_local bool BoundedPool::t_released = false;
 
 // The whole reply to a connection refused for want of a worker; written without reading anything.
 void RefuseBusy(int sock) {
@@ -260,6 +279,7 @@ bool HardenedHttpServer::process_and_close_socket(socket_t sock) {
     if (!ok || closed || stream.CloseAfterReply) break;
   }
   t_connection = nullptr;
+  BoundedPool::Release();
   ::shutdown(sock, SHUT_RDWR);
   ::close(sock);
   return ok;

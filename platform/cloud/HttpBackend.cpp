@@ -43,7 +43,7 @@ HttpBackend::HttpBackend(std::string baseUrl) : _baseUrl(std::move(baseUrl)) {
 }
 
 engine::Task<BackendReply> HttpBackend::Send(const std::string& operation, const std::string& bearerToken,
-                                             engine::Json body, double timeoutSeconds) {
+                                             const engine::Json& body, double timeoutSeconds) {
   return SendAsync(_baseUrl + "/v1/" + operation, bearerToken, body.dump(), timeoutSeconds);
 }
 

@@ -10,8 +10,8 @@ namespace cloud {
 class HttpBackend : public ICloudBackend {
  public:
   explicit HttpBackend(std::string baseUrl);
-  engine::Task<BackendReply> Send(const std::string& operation, const std::string& bearerToken, engine::Json body,
-                                  double timeoutSeconds) override;
+  engine::Task<BackendReply> Send(const std::string& operation, const std::string& bearerToken,
+                                  const engine::Json& body, double timeoutSeconds) override;
 
  private:
   std::string _baseUrl;

@@ -11,8 +11,10 @@ namespace cloud {
 class ICloudBackend {
  public:
   virtual ~ICloudBackend() = default;
+  // The body is read before Send returns (sent as text, or handed to the local service), so the
+  // caller's copy serves a repeat too.
   virtual engine::Task<BackendReply> Send(const std::string& operation, const std::string& bearerToken,
-                                          engine::Json body, double timeoutSeconds) = 0;
+                                          const engine::Json& body, double timeoutSeconds) = 0;
 };
 
 }  // namespace cloud

@@ -42,7 +42,7 @@ BackendReply TimedOut() {
 }  // namespace
 
 engine::Task<BackendReply> LocalBackend::Send(const std::string& operation, const std::string& bearerToken,
-                                              engine::Json body, double timeoutSeconds) {
+                                              const engine::Json& body, double timeoutSeconds) {
   ServiceResponse response = _service.Begin(operation, bearerToken, body);
   engine::TaskSource<BackendReply> source;
   if (response.Finish) {

@@ -11,8 +11,8 @@ class LocalCloudService;
 class LocalBackend : public ICloudBackend {
  public:
   explicit LocalBackend(LocalCloudService& service) : _service(service) {}
-  engine::Task<BackendReply> Send(const std::string& operation, const std::string& bearerToken, engine::Json body,
-                                  double timeoutSeconds) override;
+  engine::Task<BackendReply> Send(const std::string& operation, const std::string& bearerToken,
+                                  const engine::Json& body, double timeoutSeconds) override;
 
  private:
   LocalCloudService& _service;

@@ -106,6 +106,7 @@ bool LocalCloudService::Open(std::string* error) {
     if (!engine::PrivateFiles::CreateDirectory(_options.DataDirectory))
       throw std::runtime_error("the data directory cannot be created");
     engine::PrivateFiles::Restrict(_options.DataDirectory / DatabaseFileName);
+    _knownSessions.clear();
     _db.Open(_options.DataDirectory / DatabaseFileName);
     CreateSchema();
     _functions.PrepareConnection(_db);
@@ -197,6 +198,15 @@ LocalCloudService::Session LocalCloudService::ResolveSession(const std::string& 
     s.Code = "NotSignedIn";
     return s;
   }
+  const int64_t now = Now().UnixMilliseconds();
+  if (auto known = _knownSessions.find(bearerToken); known != _knownSessions.end()) {
+    if (known->second.ExpiresAtMs > now) {
+      s.PlayerId = known->second.PlayerId;
+      s.Environment = known->second.Environment;
+      return s;
+    }
+    _knownSessions.erase(known);
+  }
   auto st = _db.Prepare(
       "SELECT s.player_id, p.environment, s.expires_at, s.revoked FROM sessions s "
       "JOIN players p ON p.player_id = s.player_id WHERE s.token_hash = ?1");
@@ -206,13 +216,15 @@ LocalCloudService::Session LocalCloudService::ResolveSession(const std::string& 
     s.Code = "InvalidSession";
     return s;
   }
-  if (st.Int(2) <= Now().UnixMilliseconds()) {
+  if (st.Int(2) <= now) {
     s.Status = 401;
     s.Code = "SessionExpired";
     return s;
   }
   s.PlayerId = st.Text(0);
   s.Environment = st.Text(1);
+  if (_knownSessions.size() >= kKnownSessions) _knownSessions.clear();
+  _knownSessions[bearerToken] = KnownSession{s.PlayerId, s.Environment, st.Int(2)};
   return s;
 }
 
@@ -510,6 +522,7 @@ ServiceResponse LocalCloudService::DeleteAccount(const Session& s) {
         .Bind(4, now)
         .Run();
   }
+  _knownSessions.clear();
   for (const char* table : {"cloud_save", "idempotency", "daily_credit", "identities", "sessions", "credentials"})
     _db.Prepare(std::string("DELETE FROM ") + table + " WHERE player_id = ?1").Bind(1, s.PlayerId).Run();
   _db.Exec("COMMIT");
@@ -518,8 +531,10 @@ ServiceResponse LocalCloudService::DeleteAccount(const Session& s) {
 }
 
 ServiceResponse LocalCloudService::SignOut(const std::string& bearerToken, const engine::Json& body) {
-  if (!bearerToken.empty())
+  if (!bearerToken.empty()) {
+    _knownSessions.erase(bearerToken);
     _db.Prepare("UPDATE sessions SET revoked = 1 WHERE token_hash = ?1").Bind(1, HashToken(bearerToken)).Run();
+  }
   auto refresh = TextMember(body, "refreshToken");
   auto revoke = body.find("revokeCredentials");
   if (!refresh.empty() && revoke != body.end() && revoke->is_boolean() && revoke->get<bool>())
@@ -618,7 +633,10 @@ ServiceResponse LocalCloudService::Answer(const Session& s, const std::string& n
   }
   if (!outcome.Answered)
     return Error(outcome.Status, outcome.Status == 404 ? "UnknownFunction" : "FunctionFailed", outcome.Error);
-  return Reply({{"status", outcome.Status}, {"reply", outcome.Reply}});
+  engine::Json body = {{"status", outcome.Status}, {"reply", outcome.Reply}};
+  // A repeated key's stored answer says so, so the client shows nothing new.
+  if (outcome.Replayed) body["replayed"] = true;
+  return Reply(std::move(body));
 }
 
 ServiceResponse LocalCloudService::FetchConfig(const engine::Json& body) {
@@ -686,6 +704,7 @@ ServiceResponse LocalCloudService::RecordEvent(const std::string& bearerToken, c
 
 void LocalCloudService::ExpireSessions(const std::string& playerId) {
   std::lock_guard lock(_mutex);
+  _knownSessions.clear();
   _db.Prepare("UPDATE sessions SET expires_at = 0 WHERE player_id = ?1").Bind(1, playerId).Run();
 }
 
@@ -742,6 +761,7 @@ void LocalCloudService::RunInBackground(std::function<void(LocalCloudService&)> 
 void LocalCloudService::WithDatabase(const std::function<void(CloudDatabase& db)>& read) {
   std::lock_guard lock(_mutex);
   if (_db.IsOpen()) read(_db);
+  _knownSessions.clear();  // what it did to the sessions is not known
 }
 
 void LocalCloudService::HoldReply(double seconds) {

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "platform/cloud/AnalyticsSink.h"
 #include "platform/cloud/CloudDatabase.h"
@@ -91,6 +92,7 @@ class LocalCloudService {
   static constexpr const char* DatabaseFileName = "cloud.db";
   // The WAL's length at which the background checkpoint copies it into the database (8 MB).
   static constexpr int kCheckpointPages = 2000;
+  static constexpr size_t kKnownSessions = 4096;
   static constexpr const char* AnalyticsFileName = "analytics.jsonl";
 
  private:
@@ -124,6 +126,15 @@ class LocalCloudService {
 
   LocalServiceOptions _options;
   CloudDatabase _db;
+  // Sessions found valid, by token: every call names one, so it is looked up in the database once.
+  // Any change to the sessions (a sign-out, an expiry, a deletion) empties it; the expiry is checked
+  // on each use.
+  struct KnownSession {
+    std::string PlayerId;
+    std::string Environment;
+    int64_t ExpiresAtMs = 0;
+  };
+  std::unordered_map<std::string, KnownSession> _knownSessions;
   FunctionRegistry _functions;
   FaultInjection _faults;
   std::mutex _mutex;

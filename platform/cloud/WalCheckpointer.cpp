@@ -37,6 +37,7 @@ void WalCheckpointer::Committed(int walPages) {
     // Again only once an eighth of the mark was written since the last one (or the WAL restarted).
     if (_due || (walPages >= _lastLogged && walPages - _lastLogged < _pages / 8)) return;
     _due = true;
+    _reported = walPages;
   }
   _wake.notify_one();
 }
@@ -63,6 +64,11 @@ void WalCheckpointer::Run() {
   // waits for the writer's commit in hand.
   sqlite3_wal_autocheckpoint(db, 0);
   sqlite3_busy_timeout(db, 5000);
+  // A connection opens the WAL with its first read; until then a checkpoint on it copies nothing
+  // and reports no WAL at all.
+  if (sqlite3_exec(db, "SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr) != SQLITE_OK)
+    engine::Debug::LogWarning("The WAL checkpoints of {0} cannot read it: {1}", _path.filename().string(),
+                              sqlite3_errmsg(db));
   for (;;) {
     {
       std::unique_lock lock(_mutex);
@@ -82,7 +88,8 @@ void WalCheckpointer::Run() {
       engine::Debug::LogWarning("WAL checkpoint of {0} failed: {1}", _path.filename().string(), sqlite3_errmsg(db));
     std::lock_guard lock(_mutex);
     _due = false;
-    if (logged >= 0) _lastLogged = logged;  // -1 when it could not start
+    // -1 when it could not start: the next try waits for as many new pages as after one that ran.
+    _lastLogged = logged >= 0 ? logged : _reported;
     ++_done;
     _longest = std::max(_longest, took);
   }

@@ -33,6 +33,7 @@ class WalCheckpointer {
   std::condition_variable _wake;
   bool _due = false;
   int _lastLogged = 0;  // the WAL's length at the last checkpoint
+  int _reported = 0;    // the WAL's length the commit that asked for it reported
   bool _stop = false;
   int64_t _done = 0;
   double _longest = 0;

@@ -32,6 +32,9 @@ std::filesystem::path& ContentPathRef() {
 }
 std::mutex g_settingsMutex;
 std::map<std::string, std::string> g_overrides;
+// The environment's answer per key: the server asks for the same settings on every call, and each
+// ask built the variable's name and scanned the environment.
+std::map<std::string, std::optional<std::string>, std::less<>> g_environment;
 std::optional<nlohmann::json> g_file;
 
 const nlohmann::json& FileSettings() {
@@ -71,7 +74,12 @@ void Application::SetContentPath(const std::filesystem::path& path) { ContentPat
 std::optional<std::string> Settings::Find(const std::string& key) {
   std::lock_guard lock(g_settingsMutex);
   if (auto it = g_overrides.find(key); it != g_overrides.end()) return it->second;
-  if (const char* env = std::getenv(EnvName(key).c_str())) return std::string(env);
+  auto env = g_environment.find(key);
+  if (env == g_environment.end()) {
+    const char* value = std::getenv(EnvName(key).c_str());
+    env = g_environment.emplace(key, value ? std::optional<std::string>(value) : std::nullopt).first;
+  }
+  if (env->second) return env->second;
   const auto& f = FileSettings();
   if (auto it = f.find(key); it != f.end()) {
     if (it->is_string()) return it->get<std::string>();
@@ -117,10 +125,12 @@ void Settings::Clear() {
   std::lock_guard lock(g_settingsMutex);
   g_overrides.clear();
   g_file.reset();
+  g_environment.clear();
 }
 void Settings::Reload() {
   std::lock_guard lock(g_settingsMutex);
   g_file.reset();
+  g_environment.clear();
 }
 
 }  // namespace engine

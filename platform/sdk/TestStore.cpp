@@ -18,8 +18,9 @@ namespace {
 constexpr const char* kDefaultProducts =
     "gems_pack_small=$0.99;gems_pack_medium=$4.99;gems_pack_large=$9.99;no_ads=$2.99;"
     "season_pass_premium=$4.99;premium_wheel_spin=$1.99;offer_gold_bundle=$1.99;offer_gems_bundle=$3.99;"
-    "offer_mega_box=$2.99;hero_offer_4=$4.99;hero_offer_7=$4.99;hero_offer_5=$4.99;hero_offer_9=$4.99";
-constexpr const char* kDefaultOwned = "no_ads;season_pass_premium;premium_wheel_spin";
+    "offer_mega_box=$2.99;hero_offer_4=$4.99;hero_offer_7=$4.99;hero_offer_5=$4.99;hero_offer_9=$4.99;"
+    "mega_cash_wheel=$4.99;seasonpass_premium_end_offer=$9.99;seasonpass_premium_claim_offer=$4.99";
+constexpr const char* kDefaultOwned = "no_ads;season_pass_premium;premium_wheel_spin;mega_cash_wheel";
 // Built-in key of the test store; a deployment sets its own.
 constexpr const char* kDefaultKey = "test-store-receipt-key-7d41c2";
 

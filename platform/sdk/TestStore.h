@@ -7,7 +7,8 @@
 // game has had the service's answer for it; unfinished ones and owned products are kept in the
 // store's own file under the data path, so they come back at the next start whatever the game's
 // preferences hold. The products the player holds from the start ("store.owned": ad-free play, the
-// premium season pass, premium-wheel time) answer AlreadyOwned and are never sold.
+// premium season pass, premium-wheel time, the mega cash wheel) answer AlreadyOwned and are never
+// sold. The season-end offers' keys are listed for their price texts, which label those offers.
 #include <optional>
 #include <string>
 #include <vector>

@@ -3,6 +3,7 @@
 #include "common/TutorialEvents.h"
 #include "frontend/GromButton.h"
 #include "frontend/MainMenuUIManager.h"
+#include "frontend/MenuRecordsFlow.h"
 #include "match/MainApp.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Transform.h"
@@ -49,7 +50,10 @@ ChangeMode::Label ChangeMode::LabelOf(Enums::GameMode mode) {
   }
 }
 
-void ChangeMode::Awake() { ClaimInstance(this); }
+void ChangeMode::Awake() {
+  ClaimInstance(this);
+  MenuRecordsFlow::Ensure();
+}
 void ChangeMode::OnDestroy() { ReleaseInstance(this); }
 
 void ChangeMode::Wire(const Parts& parts) {
@@ -126,9 +130,8 @@ void ChangeMode::SetMode(Enums::GameMode mode) {
 }
 
 void ChangeMode::ModeUpdate(Enums::GameMode gameMode, bool closeAfter) {
-  if (PlayerProgressCloudSaveDataController* progress = Progress();
-      progress && progress->GetActiveSelectedMode() != gameMode)
-    progress->SetPlayerProgressData(Enums::PlayerSavedDataType::SelectedMode, static_cast<int>(gameMode));
+  // The flow stores the choice; the view only shows it.
+  MenuRequests::OnModeChosen.Raise(gameMode);
   const Label label = LabelOf(_view.Selected);
   if (label.Changes && _parts.ModeName) {
     auto* localized = _parts.ModeName->GetGameObject().GetComponent<sdk::LocalizedText>();

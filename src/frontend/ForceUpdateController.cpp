@@ -1,9 +1,12 @@
 #include "frontend/ForceUpdateController.h"
 
 #include <charconv>
+#include <fstream>
+#include <iterator>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Json.h"
 #include "platform/sdk/UrlOpener.h"
 #include "services/RemoteConfigDataManager.h"
 
@@ -86,9 +89,8 @@ bool ForceUpdateController::IsVersionLower() {
   return false;
 }
 
-void ForceUpdateController::OpenAppPage() {
+std::string ForceUpdateController::StoreUrl() {
   const char* key = "app.store_url";
-  const char* fallback = "";
   switch (RunningPlatform()) {
     case Platform::Android:
       key = "app.store_url_android";
@@ -99,7 +101,26 @@ void ForceUpdateController::OpenAppPage() {
     case Platform::Other:
       break;
   }
-  const std::string url = engine::Settings::GetString(key, engine::Settings::GetString("app.store_url", fallback));
+  if (auto url = engine::Settings::Find(key)) return *url;
+  if (auto url = engine::Settings::Find("app.store_url")) return *url;
+  // The deployment's defaults ship with the content; a set value above always wins.
+  const auto path = engine::Application::ContentPath() / "settings.json";
+  std::ifstream in(path);
+  if (!in) return {};
+  std::optional<engine::Json> defaults = engine::json::Parse(std::string(std::istreambuf_iterator<char>(in), {}));
+  if (!defaults || !defaults->is_object()) {
+    engine::Debug::LogWarning("The content's settings.json is not a JSON object; no store page is set");
+    return {};
+  }
+  for (const char* name : {key, "app.store_url"})
+    if (auto it = defaults->find(name); it != defaults->end() && it->is_string()) return it->get<std::string>();
+  return {};
+}
+
+void ForceUpdateController::OpenAppPage() { OpenStorePage(); }
+
+void ForceUpdateController::OpenStorePage() {
+  const std::string url = StoreUrl();
   if (url.empty() || !sdk::UrlOpener::OpenUrl(url)) engine::Debug::LogError("The store page could not be opened");
 }
 

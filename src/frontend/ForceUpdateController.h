@@ -26,6 +26,12 @@ class ForceUpdateController : public engine::Component, public engine::Singleton
   // missing. A text that is not a version cannot be compared: logged, and the app goes on.
   bool IsVersionLower();
   void OpenAppPage();
+  // The store page: the setting of the running platform ("app.store_url_android", "_ios"), else
+  // "app.store_url", else the deployment's default in the content's settings.json; empty when none
+  // is set (an unreadable content file is logged).
+  static std::string StoreUrl();
+  // Opens StoreUrl(); any page may ask, with or without the update panel alive (logged when none).
+  static void OpenStorePage();
   void ActivatePanel();
   void DeactivatePanel();
   bool IsPanelActive() const { return _panelContent && _panelContent->ActiveSelf(); }

@@ -7,12 +7,14 @@
 
 #include "common/CharacterData.h"
 #include "common/GameDataManager.h"
+#include "common/QuestsConstants.h"
 #include "common/TutorialEvents.h"
 #include "frontend/BottomBarControl.h"
 #include "frontend/GromButton.h"
 #include "frontend/HeroUpgradeFlow.h"
 #include "frontend/SimulatedLoadingBar.h"
 #include "match/MainApp.h"
+#include "match/QuestManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Numbers.h"
 #include "platform/engine/Transform.h"
@@ -21,6 +23,9 @@
 #include "records/HeroesProgressCloudSaveDataController.h"
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
+#include "records/QuestsCloudSaveDataController.h"
+#include "services/CloudAnalyticsController.h"
+#include "services/GromvarAnalyticsController.h"
 #include "services/RemoteConfigDataManager.h"
 #include "shop/OfferManager.h"
 #include "sound/SoundManager.h"
@@ -251,7 +256,10 @@ void HeroPanelController::SelectHunter() {
   if (!engine::TryParseInt(_view.SelectedId, id)) return;
   PlayerPrefsManager::SetSelectedPlayer(id);
   TutorialEvents::OnRequiredHeroConfirmed.Raise();
-  PlayerPrefsManager::SetSelectedPlayerLevel(_entries[static_cast<size_t>(_view.SelectedIndex)].Level);
+  const EntryView& chosen = _entries[static_cast<size_t>(_view.SelectedIndex)];
+  PlayerPrefsManager::SetSelectedPlayerLevel(chosen.Level);
+  if (GromvarAnalyticsController* analytics = CloudAnalyticsController::Product())
+    analytics->HeroSelect(id, chosen.Level, chosen.Tokens);
   if (BottomBarControl* bar = BottomBarControl::Instance()) bar->SelectMenuButton(BottomBarControl::HomeIndex);
 }
 
@@ -292,6 +300,7 @@ engine::Task<void> HeroPanelController::Upgrade(int heroId, int index) {
   else
     _view.LastUpgrade =
         fmt::format("upgraded to level {}, {} tokens and {} gold left", reply->Level + 1, reply->Tokens, reply->Gold);
+  if (reply && reply->Status == 200) Upgraded(heroId, index, *reply);
   RefreshHerosData();
   if (_view.SelectedIndex != index && index >= 0 && static_cast<size_t>(index) < _entries.size())
     SelectHunter(index, _entries[static_cast<size_t>(index)].Id, _entries[static_cast<size_t>(index)].Owned);
@@ -299,8 +308,35 @@ engine::Task<void> HeroPanelController::Upgrade(int heroId, int index) {
   TutorialEvents::OnHeroUpgraded.Raise();
 }
 
+void HeroPanelController::Upgraded(int heroId, int index, const HeroUpgradeAnswer& reply) {
+  // The hero-upgrade quest of the hero's type counts the upgrade the service made.
+  const CharacterData* hero = HeroAt(index);
+  if (QuestManager* quests = QuestManager::Instance(); quests && hero) {
+    quests->CompleteQuest(
+        Enums::QuestType::PlayerEvents,
+        engine::EnumToString(hero->CharacterType) + "," + GromvarConstants::QuestsConstants::HeroUpgrade, 1, true);
+    CloudSaveController* hub = CloudSaveController::Instance();
+    if (hub && hub->QuestsDataController) hub->QuestsDataController->SavePlayerQuestData();
+  }
+  const LevelUpRequirement* row = _levelUpRequirementData.GetRequirement(reply.Level - 1);
+  if (GromvarAnalyticsController* analytics = CloudAnalyticsController::Product())
+    analytics->HeroUpgrade(heroId, reply.Level, reply.Tokens, 0, row ? -row->Gold : 0);
+}
+
+const HeroPanelController::EntryView* HeroPanelController::EntryOf(int heroId) const {
+  const std::string id = std::to_string(heroId);
+  for (const EntryView& e : _entries)
+    if (e.Id == id) return &e;
+  return nullptr;
+}
+
 void HeroPanelController::TryButtonPressed() {
   if (_view.SelectedIndex < 0) return;
+  if (GromvarAnalyticsController* analytics = CloudAnalyticsController::Product()) {
+    const int tried = PlayerPrefsManager::SelectedPlayerForTry();
+    const EntryView* e = EntryOf(tried);
+    analytics->HeroTry(tried, e ? e->Level : 0, e ? e->Tokens : 0);
+  }
   if (SimulatedLoadingBar* loading = SimulatedLoadingBar::Instance()) loading->StartSimulatedProgress();
   MainApp* app = MainApp::Instance();
   if (!app) return;
@@ -309,13 +345,20 @@ void HeroPanelController::TryButtonPressed() {
 }
 
 void HeroPanelController::HeroPanelActive(Enums::MenuState state) {
+  GromvarAnalyticsController* analytics = CloudAnalyticsController::Product();
+  const int selected = PlayerPrefsManager::SelectedPlayer();
   if (state != Enums::MenuState::Hero) {
+    if (_isActive && analytics) {
+      const EntryView* e = EntryOf(selected);
+      analytics->HeroPageEnd(selected, e ? e->Level : 0);
+    }
     _isActive = false;
     return;
   }
   _isActive = true;
-  PlayerPrefsManager::SetSelectedPlayerForTry(PlayerPrefsManager::SelectedPlayer());
+  PlayerPrefsManager::SetSelectedPlayerForTry(selected);
   RefreshHerosData();
+  if (analytics) analytics->HeroesPageOpen(selected, PlayerPrefsManager::SelectedPlayerLevel());
 }
 
 void HeroPanelController::Apply() {

@@ -20,6 +20,7 @@ class GromButton;
 struct CharacterData;
 struct HeroesProgressData;
 
+struct HeroUpgradeAnswer;
 class HeroPanelController : public engine::Component, public engine::Singleton<HeroPanelController> {
  public:
   // One list entry, as drawn.
@@ -104,6 +105,10 @@ class HeroPanelController : public engine::Component, public engine::Singleton<H
 
  private:
   engine::Task<void> Upgrade(int heroId, int index);
+  // After the service's upgrade: the hero-upgrade quest of the hero's type and the analytics.
+  void Upgraded(int heroId, int index, const HeroUpgradeAnswer& reply);
+  // The entry of a hero id (entries are listed owned first, not by id).
+  const EntryView* EntryOf(int heroId) const;
   void Apply();
   const CharacterData* HeroAt(int index) const;
 

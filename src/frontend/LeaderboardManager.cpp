@@ -8,6 +8,7 @@
 #include "common/CharacterData.h"
 #include "common/GameDataManager.h"
 #include "frontend/GromButton.h"
+#include "frontend/LeaderboardNotif.h"
 #include "frontend/MainMenuUIManager.h"
 #include "frontend/ProcessingPanel.h"
 #include "platform/engine/Debug.h"
@@ -374,4 +375,12 @@ void LeaderboardManager::Apply() {
   if (_parts.BackButton) _parts.BackButton->GetGameObject().SetActive(_view.BackButtonShown);
   if (_parts.SelectedHeroInfo) _parts.SelectedHeroInfo->SetActive(_view.SelectedHeroShown);
   if (_parts.SelectedHeroIcon) _parts.SelectedHeroIcon->SetSprite(_view.SelectedHeroIcon);
+  // The pinned own-row notices follow the list while the ranking list is shown.
+  if (_parts.Notices) {
+    int own = -1;
+    for (size_t p = 0; p < _view.Rows.size() && own < 0; ++p)
+      if (_view.Rows[p].IsOwner) own = static_cast<int>(p);
+    _parts.Notices->SetList(static_cast<int>(_view.Rows.size()), own,
+                            _view.IsOpen && _view.ShownPanel == ListPanel && _view.NoticesAllowed);
+  }
 }

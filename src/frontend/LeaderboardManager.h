@@ -17,6 +17,7 @@
 #include "platform/engine/Text.h"
 
 class GromButton;
+class LeaderboardNotif;
 struct CharacterData;
 struct LeaderboardSeasonalRewardData;
 namespace OrbelFab {
@@ -91,6 +92,7 @@ class LeaderboardManager : public engine::Component, public engine::Singleton<Le
     GromButton* CloseButton = nullptr;
     engine::GameObject* SelectedHeroInfo = nullptr;
     engine::Image* SelectedHeroIcon = nullptr;
+    LeaderboardNotif* Notices = nullptr;  // the pinned own-row notices
   };
 
   // Pure rules.

@@ -13,13 +13,17 @@
 #include "frontend/GromButton.h"
 #include "frontend/HeroPanelController.h"
 #include "frontend/HomePanelController.h"
+#include "frontend/InternetConnectionManager.h"
 #include "frontend/LeaderboardManager.h"
+#include "frontend/LeaderboardNotif.h"
+#include "frontend/LeaderboardScoreFlow.h"
 #include "frontend/MainMenuCharacterRotator.h"
 #include "frontend/MainMenuUIManager.h"
 #include "frontend/Profile.h"
 #include "frontend/RateUs.h"
 #include "frontend/Settings.h"
 #include "frontend/TextureMove.h"
+#include "frontend/TrophyLeaderboardPanelController.h"
 #include "frontend/tutorial/MenuTutorial.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/GameObject.h"
@@ -33,6 +37,7 @@
 #include "progression/GromWheelProgress.h"
 #include "progression/PiggyBankManager.h"
 #include "progression/ProgressionFlow.h"
+#include "progression/ProgressionRequests.h"
 #include "progression/RewardManager.h"
 #include "progression/SPQuestControl.h"
 #include "progression/SeasonPassControl.h"
@@ -40,6 +45,11 @@
 #include "progression/TrophyPassControl.h"
 #include "records/PlayerStatsController.h"
 #include "shop/ShopPanel.h"
+#include "wallet/CashRallyManager.h"
+#include "wallet/CorvaniOfferPanel.h"
+#include "wallet/MicroTaskController.h"
+#include "wallet/MicroTaskTimeController.h"
+#include "wallet/WalletPanelRequests.h"
 
 namespace {
 
@@ -150,7 +160,16 @@ void BuildLeaderboard(engine::GameObject* top) {
   parts.CloseButton = Button(parts.Panel, "CloseButton", Enums::MainMenuSoundTypes::CancelButton);
   parts.SelectedHeroInfo = Child(parts.Panel, "SelectedHero");
   parts.SelectedHeroIcon = Child(parts.SelectedHeroInfo, "Icon")->AddComponent<engine::Image>();
+  engine::GameObject* ranking = parts.Panels[LeaderboardManager::ListPanel];
+  LeaderboardNotif::Parts notices;
+  notices.Upper = Button(ranking, "UpperOwnRowNotice", Enums::MainMenuSoundTypes::SectionSelect);
+  notices.Lower = Button(ranking, "LowerOwnRowNotice", Enums::MainMenuSoundTypes::SectionSelect);
+  parts.Notices = ranking->AddComponent<LeaderboardNotif>();
+  parts.Notices->Wire(notices);
   top->AddComponent<LeaderboardManager>()->Wire(parts);
+  engine::GameObject* trophies = Child(top, "TrophyLeaderboardPanel");
+  trophies->AddComponent<TrophyLeaderboardPanelController>()->Wire(Child(trophies, "Content"));
+  top->AddComponent<LeaderboardScoreFlow>();
 }
 
 // The rewards panels over the pages, hidden until the home page's entries open them; the season-end
@@ -163,6 +182,9 @@ void BuildRewardPanels(MainMenuUIManager* menu, engine::GameObject* top, engine:
   TrophyPassControl::Create(top->GetTransform());
   BestiaryUIControl::Create(top->GetTransform());
   SeasonPassOffers::Create(top->GetTransform());
+  // The panels' opening and closing set the menu's state, which the frame follows.
+  menu->Keep(ProgressionRequests::OnMenuStateRequested.Subscribe(
+      menu, [menu](Enums::UIState state) { menu->SetUIState(state); }));
   menu->RegisterPanel(engine::EnumToString(Enums::UIState::SeasonPass), [](GromButton*) {
     if (SeasonPassControl* panel = SeasonPassControl::Instance()) panel->Open();
   });
@@ -181,6 +203,26 @@ void BuildRewardPanels(MainMenuUIManager* menu, engine::GameObject* top, engine:
                                                             {"BestiaryButton", Enums::UIState::Bestiary}};
   for (const auto& [name, state] : entries)
     menu->BindOpener(Button(homePage, name, Enums::MainMenuSoundTypes::SectionSelect), engine::EnumToString(state));
+}
+
+// The wallet's panels over the pages: the micro-task panel with its welcome-offer countdown (the
+// "WelcomeOffer" routing opens it as sudden), the cash rally the home page opens, and the exchange
+// offer pop-up, whose display rule runs once the records load with the menu up. A lost connection
+// closes the micro-task panel; its first-match card plays as the play button does.
+void BuildWalletPanels(MainMenuUIManager* menu, engine::GameObject* top, GromButton* playButton) {
+  MicroTaskController* tasks = MicroTaskController::Create(top->GetTransform());
+  MicroTaskTimeController::Create(tasks->GetTransform());
+  menu->Keep(InternetConnectionManager::OnInternetConnectionStateChanged.Subscribe(tasks, [tasks](bool connected) {
+    if (!connected) tasks->CloseButtonPressed(false);
+  }));
+  menu->Keep(
+      WalletPanelRequests::OnFirstMatchPlayRequested.Subscribe(playButton, [playButton] { playButton->PlayGame(); }));
+  CashRally::CashRallyManager::Create(top->GetTransform());
+  CorvaniOfferPanel::InMainMenu = true;
+  CorvaniOfferPanel::Create(top->GetTransform());
+  menu->RegisterPanel(engine::EnumToString(Enums::UIState::WelcomeOffer), [](GromButton*) {
+    if (MicroTaskController* panel = MicroTaskController::Instance()) panel->OpenPanel(true);
+  });
 }
 
 }  // namespace
@@ -261,6 +303,14 @@ void MenuScenes::BuildMainMenu() {
   home.PiggyFill = Child(homePage, "PiggyFill")->AddComponent<engine::RectTransform>();
   home.PiggyFill->SetSizeDelta({0, 24});
   home.PiggyButton = Button(homePage, "PiggyBankButton", Enums::MainMenuSoundTypes::SectionSelect);
+  home.CashRallyButton = Button(homePage, "CashRallyButton", Enums::MainMenuSoundTypes::SectionSelect);
+  home.CashRallyBadge = Child(&home.CashRallyButton->GetGameObject(), "CashRallyBadge");
+  home.CashRallyAnim = home.CashRallyBadge->AddComponent<engine::Animator>();
+  home.BountyButton = Button(homePage, "BountyHunterButton", Enums::MainMenuSoundTypes::SectionSelect);
+  home.WelcomeOfferButton = Button(homePage, "WelcomeOfferButton", Enums::MainMenuSoundTypes::SectionSelect);
+  menu->BindOpener(home.WelcomeOfferButton, engine::EnumToString(Enums::UIState::WelcomeOffer));
+  home.NoAdsButton = Button(homePage, "NoAdsButton", Enums::MainMenuSoundTypes::SectionSelect);
+  home.MegaWheelButton = Button(homePage, "MegaWheelButton", Enums::MainMenuSoundTypes::SectionSelect);
   homePage->AddComponent<HomePanelController>()->Wire(home);
   // The Grom wheel's progress beside the play button; the piggy bank's panel over the pages.
   GromWheelProgress::Create(&homePage->GetTransform());
@@ -289,6 +339,7 @@ void MenuScenes::BuildMainMenu() {
   BuildLeaderboard(top);
   BuildRateUs(top);
   BuildRewardPanels(menu, top, homePage);
+  BuildWalletPanels(menu, top, playButton);
   menu->Wire(top, bar, heroModel);
   menu->SetPlayButton(playButton);
   // The menu tutorial and its onboarding, over the menu just built.

@@ -3,7 +3,7 @@
 #include "common/Utilities.h"
 #include "frontend/GromButton.h"
 #include "frontend/MainMenuUIManager.h"
-#include "frontend/PlayerNameRule.h"
+#include "frontend/MenuRecordsFlow.h"
 #include "platform/engine/Tweening.h"
 #include "records/BasicCloudSaveDataController.h"
 #include "records/CloudSaveController.h"
@@ -27,8 +27,14 @@ void Profile::Wire(const Parts& parts) {
   if (_parts.Panel) _parts.Panel->SetActive(false);
 }
 
+void Profile::Awake() { MenuRecordsFlow::Ensure(); }
+
 void Profile::OnEnable() {
   _subscriptions += CloudSaveController::OnCloudSaveDataLoaded.Subscribe(this, [this] { NameUpdate(); });
+  _subscriptions += MenuRequests::OnNameSaved.Subscribe(this, [this](const std::string& name) {
+    _view.Name = name;
+    Apply();
+  });
 }
 
 void Profile::OnDisable() { _subscriptions.Clear(); }
@@ -81,14 +87,8 @@ void Profile::Close(GromButton* closeButton) {
 }
 
 void Profile::ChangeName() {
-  BasicCloudSaveDataController* basic = Basic();
-  if (!basic) return;
-  const std::string typed = _parts.NameInput ? _parts.NameInput->GetText() : std::string();
-  const std::string name = PlayerNameRule::Clean(typed, basic->GetPlayerBasicData());
-  basic->SetPlayerBasicData(name);
-  basic->SavePlayerBasicData();
-  _view.Name = name;
-  Apply();
+  // The flow keeps the name by the one name rule and saves it; the answer comes back as OnNameSaved.
+  MenuRequests::OnRenameRequested.Raise(_parts.NameInput ? _parts.NameInput->GetText() : std::string());
 }
 
 engine::Routine Profile::Pulse() {

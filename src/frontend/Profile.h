@@ -46,6 +46,7 @@ class Profile : public engine::Component {
   const Parts& GetParts() const { return _parts; }
 
  protected:
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;

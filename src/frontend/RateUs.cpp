@@ -4,8 +4,10 @@
 #include "frontend/GromButton.h"
 #include "frontend/MainMenuUIManager.h"
 #include "frontend/Settings.h"
+#include "frontend/tutorial/TutorialStateMachine.h"
 #include "platform/engine/Tweening.h"
 #include "platform/engine/World.h"
+#include "records/PlayerPrefsManager.h"
 
 void RateUs::Awake() {
   // A second dialog leaves with its object.
@@ -20,6 +22,35 @@ void RateUs::Start() {
   if (Instance() != this) return;
   if (MainMenuUIManager* menu = MainMenuUIManager::Instance())
     menu->RegisterPanel(UIStateName, [this](GromButton* button) { Open(button); });
+  StartCoroutine(AskAfterMatch());
+}
+
+namespace {
+
+bool TutorialRunning() {
+  TutorialStateMachine* machine = TutorialStateMachine::Instance();
+  TutorialBaseState* step = machine ? machine->CurrentState() : nullptr;
+  return step && step->IsActive();
+}
+
+}  // namespace
+
+engine::Routine RateUs::AskAfterMatch() {
+  const int played = PlayerPrefsManager::TotalPlayedMatchCount();
+  const int seen =
+      PlayerPrefsManager::HasKey(SeenMatchesKey) ? PlayerPrefsManager::GetIntPlayerData(SeenMatchesKey) : -1;
+  const bool asked = PlayerPrefsManager::GetIntPlayerData(AskedKey) != 0;
+  // While a menu tutorial step runs the visit is not counted: the dialog asks on a later one.
+  if (TutorialRunning() && seen >= 0) co_return;
+  if (!AsksByItself(played, seen, asked)) {
+    PlayerPrefsManager::SaveIntPlayerData(SeenMatchesKey, played);
+    co_return;
+  }
+  // The menu's bar settles on Home first; a visit left sooner asks on the next one.
+  co_await engine::WaitForSeconds(0.6f);
+  PlayerPrefsManager::SaveIntPlayerData(SeenMatchesKey, played);
+  PlayerPrefsManager::SaveIntPlayerData(AskedKey, 1);
+  Open(nullptr);
 }
 
 void RateUs::Wire(const Parts& parts) {
@@ -109,8 +140,7 @@ engine::Routine RateUs::StarsShown(int starIndex) {
 }
 
 void RateUs::RateButton() {
-  if (OpensStorePage(_view.ActiveStar))
-    if (ForceUpdateController* store = ForceUpdateController::Instance()) store->OpenAppPage();
+  if (OpensStorePage(_view.ActiveStar)) ForceUpdateController::OpenStorePage();
   Close(nullptr);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The rating dialog (UI state "RateUs"): one to five stars, and the rate button, which sends only
 // the top rating to the app's store page; either way the dialog then closes back to the settings.
-// Opened by name ("RateUs") or with no button after the fourth played match. Its whole state is one
-// View; the rating lives as long as the dialog.
+// Opened by name ("RateUs"), and once by itself: on the first menu visit after a match that brings
+// the player to four or more played matches, unless a menu tutorial is running then (it asks on a
+// later visit). Its whole state is one View; the rating lives as long as the dialog.
 #include <array>
 
 #include "platform/engine/Component.h"
@@ -36,8 +37,17 @@ class RateUs : public engine::Component, public engine::Singleton<RateUs> {
     GromButton* Rate = nullptr;
   };
 
+  static constexpr int AskAfterMatches = 4;
+  static constexpr const char* AskedKey = "RateUsAsked";              // 1 once the dialog opened by itself
+  static constexpr const char* SeenMatchesKey = "RateUsSeenMatches";  // played matches at the last visit
+
   // Whether a rating sends the player to the store page.
   static bool OpensStorePage(int activeStar) { return activeStar >= ReqStarValue; }
+  // Whether a menu visit asks by itself: not asked before, a match played since the last visit
+  // (`seen` < 0: no visit recorded, so none), and at least AskAfterMatches played.
+  static bool AsksByItself(int played, int seen, bool asked) {
+    return !asked && seen >= 0 && played > seen && played >= AskAfterMatches;
+  }
 
   void Wire(const Parts& parts);
   void Open(GromButton* button);
@@ -56,6 +66,7 @@ class RateUs : public engine::Component, public engine::Singleton<RateUs> {
   engine::Routine StarsShown(int starIndex);
   engine::Routine OpenAnimation();
   engine::Routine CloseAnimation();
+  engine::Routine AskAfterMatch();
   void Apply();
 
   Parts _parts;

@@ -121,7 +121,7 @@ void Settings::LanguageChange(int languageIndex) {
 
 void Settings::RateButton(GromButton* button) {
   Feedback(button);
-  if (ForceUpdateController* store = ForceUpdateController::Instance()) store->OpenAppPage();
+  ForceUpdateController::OpenStorePage();
 }
 
 void Settings::SupportButton(GromButton* button) {

@@ -49,10 +49,20 @@ void QuestManager::Awake() {
     QuestManager* live = Instance();
     return live ? live->QuestsDatas : nullptr;
   };
+  QuestListsSource::Renew = [](const QuestsData& stored) {
+    QuestManager* live = Instance();
+    if (!live || !live->QuestsDatas) return;
+    // In place: the list that counts progress is the one shown and paid.
+    for (QuestsData& list : *live->QuestsDatas)
+      if (list.QuestSaveType == stored.QuestSaveType) list.QuestInfos = stored.QuestInfos;
+  };
 }
 
 void QuestManager::OnDestroy() {
-  if (Instance() == this) QuestListsSource::Reader = nullptr;
+  if (Instance() == this) {
+    QuestListsSource::Reader = nullptr;
+    QuestListsSource::Renew = nullptr;
+  }
   ReleaseInstance(this);
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/AppConstants.h"
+#include "common/HeroCatalogue.h"
 #include "platform/engine/Debug.h"
 #include "records/CloudSaveController.h"
 #include "records/HeroesProgressCloudSaveDataController.h"
@@ -32,6 +33,14 @@ std::vector<int> HeroesInOrder(bool owned) {
   return ids;
 }
 
+// The shop names every hero of the catalogue (21), not only the first CharacterCount.
+std::vector<int> CatalogueHeroesOwned() {
+  std::vector<int> ids;
+  for (int id : HeroCatalogue::Ids())
+    if (Owned(id)) ids.push_back(id);
+  return ids;
+}
+
 std::vector<int> HeroesWhere(bool owned) {
   std::vector<int> ids = HeroesInOrder(owned);
   CreateReward::Shuffle(ids);
@@ -42,6 +51,34 @@ std::vector<int> HeroesWhere(bool owned) {
 engine::RandomSource& CreateReward::ShopDraws() {
   static engine::RandomSource source;
   return source;
+}
+
+engine::RandomSource& CreateReward::ListDraws() {
+  static engine::RandomSource source;
+  return source;
+}
+
+std::vector<BestiaryData> CreateReward::RandomBestiaryTasks(const BestiaryRandomData& rules) {
+  std::vector<BestiaryData> tasks;
+  if (rules.maxQuestCount <= rules.minQuestCount || rules.minQuestCount < 0 || rules.questStarCount <= 0) {
+    engine::Debug::LogWarning("Bestiary rules draw no task ({0} to {1} tasks of {2} milestones)", rules.minQuestCount,
+                              rules.maxQuestCount, rules.questStarCount);
+    return tasks;
+  }
+  engine::RandomSource& draws = ListDraws();
+  const int count = draws.Range(rules.minQuestCount, rules.maxQuestCount);
+  constexpr int kSpecies = static_cast<int>(Enums::EnemyName::Kangoo) + 1;
+  for (int t = 0; t < count; ++t) {
+    BestiaryData task;
+    task.EnemyType = static_cast<Enums::EnemyName>(draws.Range(0, kSpecies));
+    for (int k = 1; k <= rules.questStarCount; ++k) {
+      task.HuntCount.push_back(rules.huntCount * k);
+      const auto gift = static_cast<float>(rules.giftValue * k);
+      task.Rewards.push_back({Enums::RewardType::Diamond, gift, gift, 0});
+    }
+    tasks.push_back(std::move(task));
+  }
+  return tasks;
 }
 
 bool CreateReward::IsKnownRewardType(Enums::RewardType type) {
@@ -114,7 +151,7 @@ ShopContent CreateReward::RandomShopRewards(ShopContent shopContent) {
   }
   // The shop's own stream, so a stocked shop leaves the shared one (and a seeded match) as it was.
   engine::RandomSource& draws = ShopDraws();
-  const std::vector<int> unlocked = HeroesInOrder(true);
+  const std::vector<int> unlocked = CatalogueHeroesOwned();
   for (size_t card = 0; card < section->RandomlyRewardShopDataLists.size(); ++card) {
     // Only candidates a card can hand out take part in the draw.
     std::vector<const RandomlyRewardShopData*> candidates;
@@ -155,7 +192,8 @@ ShopContent CreateReward::RandomShopRewards(ShopContent shopContent) {
       heroId = pick.RewardID;
       if (heroId == -1) {
         if (pick.CostValue != 0) {
-          heroId = draws.Range(0, CharacterCount);
+          const std::vector<int>& heroes = HeroCatalogue::Ids();
+          heroId = heroes[static_cast<size_t>(draws.Range(0, static_cast<int>(heroes.size())))];
         } else if (!unlocked.empty()) {
           heroId = unlocked[static_cast<size_t>(draws.Range(0, static_cast<int>(unlocked.size())))];
         } else {

@@ -12,6 +12,7 @@
 #include "common/ShopContents.h"
 #include "common/SingleRewardContent.h"
 #include "platform/engine/Random.h"
+#include "remote/BestiaryRewardData.h"
 #include "remote/RandomlyChestRemoteData.h"
 #include "remote/RewardPath.h"
 
@@ -22,6 +23,12 @@ class CreateReward {
   static ShopContent RandomShopRewards(ShopContent shopContent);
   // The stream of the shop's draws: never the shared one, which seeded matches play on.
   static engine::RandomSource& ShopDraws();
+  // A daily or weekly bestiary list drawn by its rules on `ListDraws`: minQuestCount to
+  // maxQuestCount - 1 tasks of any species (repeats allowed), milestone k (from 1) at huntCount x k
+  // kills for giftValue x k diamonds.
+  static std::vector<BestiaryData> RandomBestiaryTasks(const BestiaryRandomData& rules);
+  // The stream of the timed lists' draws, apart from the one seeded matches play on.
+  static engine::RandomSource& ListDraws();
   // The first entry of every Single tier gets a fresh range by its type.
   static RewardPath RandomRewardLadder(RewardPath rewardPath);
   // A new list of 3 or 4 quests from `randomQuestData` (the design pool, shuffled in place).

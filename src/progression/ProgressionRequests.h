@@ -21,6 +21,13 @@ struct ProgressionRequests {
   // A bestiary milestone: recurrence (0 general, 1 daily, 2 weekly), its period, species, milestone
   // and the reward the list names.
   static inline engine::Event<int, const std::string&, int, int, const SingleReward&> OnBestiaryClaimRequested;
+  // A daily (1) or weekly (2) list is needed for its running period: at a tab's first showing, and
+  // when its countdown ended.
+  static inline engine::Event<int> OnBestiaryListRequested;
+  static inline engine::Event<int> OnQuestListRequested;
+  // A full-screen panel opened (its state) or closed (Home): the menu's frame follows (it hides the
+  // bars and the home hero for the season pass and the trophy road).
+  static inline engine::Event<Enums::UIState> OnMenuStateRequested;
   // The season-end offer accepted: the ended season's payout.
   static inline engine::Event<int> OnSeasonEndAccepted;
   // The season-end pop-up's close: show the follow-up offer of that type, or the chain of that type

@@ -107,7 +107,7 @@ engine::Task<void> RewardManager::SeasonEndGrants(int season) {
   for (int track : {0, 1}) {
     co_await RewardPlayer({}, RewardSource::SP, std::to_string(season) + "/" + std::to_string(track), -1, false)
         .Guard(this);
-    if (!_lastGrantPaid) continue;
+    if (!_lastGrantPaid || _lastGrantReplayed) continue;
     any = true;
     paid.insert(paid.end(), _shownReward.Reward.begin(), _shownReward.Reward.end());
   }
@@ -118,6 +118,7 @@ engine::Task<void> RewardManager::SeasonEndGrants(int season) {
   _gainRewardValues.clear();
   for (const SingleReward& entry : shown.Reward) _gainRewardValues.push_back(entry.MaxAmount);
   _lastGrantPaid = true;
+  _lastGrantReplayed = false;
   AnimateReward(shown, false);
 }
 
@@ -175,6 +176,7 @@ engine::Task<void> RewardManager::RewardPlayer(SingleRewardContent reward, Rewar
                                                std::string grantKey, int rank, bool isAnimate, engine::Json extra) {
   _lastGrantPaid = false;
   _lastGrantStatus = 0;
+  _lastGrantReplayed = false;
   CloudCodeManager* code = CloudCodeManager::Instance();
   if (!extra.is_object()) extra = engine::Json::object();
   std::string key = grantKey;
@@ -220,6 +222,17 @@ engine::Task<void> RewardManager::RewardPlayer(SingleRewardContent reward, Rewar
   }
   _lastGrantPaid = true;
   if (outcome.ChestsOpened) PlayerPrefsManager::SetOpenGameEndChestCount(*outcome.ChestsOpened);
+  if (outcome.Replayed) {
+    // Paid by an earlier call with this key (a resend, a second tap that got through): the panels
+    // waiting for it go on, but nothing is shown, counted or reported as new.
+    _lastGrantReplayed = true;
+    _newHeroGainIds.clear();
+    engine::Debug::Log("Reward {0} {1} was granted before; nothing new", SourceName(rewardSource), key);
+    NoteAnswer(grantKey, GrantAnswer{true, outcome.Status, outcome.Rewards, true});
+    OnRewardReplayed.Raise(rewardSource, key);
+    if (isAnimate) ClosePanel();
+    co_return;
+  }
   SingleRewardContent credited;
   credited.Name = reward.Name;
   // Shown as asked for (a single card, or the chest of its kind); an empty request is a box.

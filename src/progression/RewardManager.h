@@ -71,18 +71,23 @@ class RewardManager : public engine::Component, public engine::Singleton<RewardM
   // The last grant's outcome: granted (and what) or the service's refusal.
   bool LastGrantPaid() const { return _lastGrantPaid; }
   int LastGrantStatus() const { return _lastGrantStatus; }
+  // The last grant was the first answer to its key again: paid before, shown and reported nothing new.
+  bool LastGrantReplayed() const { return _lastGrantReplayed; }
   // The service's answer to a grant under `grantKey` (the last few are kept): paid, and what it
   // credited. Null while unanswered.
   struct GrantAnswer {
     bool Paid = false;
     int Status = 0;
     std::vector<SingleReward> Credited;
+    bool Replayed = false;  // the answer of an earlier call with this key
     // The credited sum of one type.
     float Amount(Enums::RewardType type) const;
   };
   const GrantAnswer* AnswerFor(const std::string& grantKey) const;
   // Raised with the key once any keyed grant was answered, paid or refused.
   static inline engine::Event<const std::string&> OnGrantAnswered;
+  // Raised when a grant's key was answered before (source, key): nothing new was paid or is shown.
+  static inline engine::Event<RewardSource, const std::string&> OnRewardReplayed;
   // Raised when the service refused a grant (source, key, status).
   static inline engine::Event<RewardSource, const std::string&, int> OnRewardRefused;
   // Shows a bundle; with `isFake` its amounts are rolled first (nothing is credited).
@@ -151,6 +156,7 @@ class RewardManager : public engine::Component, public engine::Singleton<RewardM
   bool _openChestWhenShown = false;  // the chest's grant opens the chest once it is shown
   bool _lastGrantPaid = false;
   int _lastGrantStatus = 0;
+  bool _lastGrantReplayed = false;
   int _pendingRank = -1;  // the rank GainEndGameRewards hands to the next grant
   void NoteAnswer(const std::string& grantKey, GrantAnswer answer);
   engine::Task<void> _grant;

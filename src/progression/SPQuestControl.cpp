@@ -1,10 +1,13 @@
 #include "progression/SPQuestControl.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/GameDataManager.h"
 #include "common/TutorialEvents.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Time.h"
+#include "progression/ProgressionFlow.h"
 #include "progression/ProgressionRequests.h"
 #include "progression/RewardManager.h"
 #include "records/CloudSaveController.h"
@@ -70,6 +73,36 @@ SPQuestControl::View SPQuestControl::Compose(const std::vector<QuestsData>& list
   return v;
 }
 
+std::string SPQuestControl::TimeText(Enums::QuestSaveType list, int secondsLeft) {
+  const int t = std::max(0, secondsLeft);
+  const int days = t / 86400, hours = t % 86400 / 3600, minutes = t % 3600 / 60;
+  if (list == Enums::QuestSaveType::SP_Daily) {
+    const int allHours = t / 3600;
+    return allHours > 0 ? std::to_string(allHours) + "H" : std::to_string(minutes) + "m";
+  }
+  std::string text;
+  if (days > 0) text += std::to_string(days) + "D ";
+  if (hours > 0) text += std::to_string(hours) + "H ";
+  if (days == 0 && hours == 0 && minutes > 0) text += std::to_string(minutes) + "m ";
+  return text;
+}
+
+void SPQuestControl::Update() {
+  // The timed lists count their period down on game time; an ended one asks for the next list.
+  View v = _view;
+  for (int slot = 0; slot < 2; ++slot) {
+    if (!_timed[slot] || static_cast<size_t>(slot) >= v.Sections.size()) continue;
+    Section& section = v.Sections[static_cast<size_t>(slot)];
+    section.SecondsLeft = std::max(0, static_cast<int>(std::ceil(_ends[slot] - engine::Time::GameTime() - 1e-9)));
+    section.TimeText = TimeText(section.SaveType, section.SecondsLeft);
+    if (section.SecondsLeft == 0 && !_asked[slot]) {
+      _asked[slot] = true;
+      ProgressionRequests::OnQuestListRequested.Raise(slot + 1);
+    }
+  }
+  if (!(v == _view)) Apply(v);
+}
+
 std::vector<QuestsData> SPQuestControl::Lists() const {
   if (QuestListsSource::Reader)
     if (const std::vector<QuestsData>* lists = QuestListsSource::Reader()) return *lists;
@@ -80,6 +113,16 @@ std::vector<QuestsData> SPQuestControl::Lists() const {
 void SPQuestControl::OnEnable() {
   _subscriptions += CloudSaveController::OnQuestCloudDataUpdated.Subscribe(this, [this] { UpdatePanel(); });
   _subscriptions += CloudSaveController::OnCloudSaveDataLoaded.Subscribe(this, [this] { UpdatePanel(); });
+  _subscriptions += ProgressionFlow::OnQuestListReady.Subscribe(
+      this, [this](int recurrence, const std::string&, const QuestsData&, int seconds) {
+        const int slot = recurrence - 1;
+        if (slot < 0 || slot > 1) return;
+        _timed[slot] = true;
+        _asked[slot] = false;
+        _ends[slot] = engine::Time::GameTime() + seconds;
+        // The session's copy holds the period's list by now: the rows are rebuilt from it.
+        UpdatePanel();
+      });
   auto ended = [this](RewardManager::RewardSource source) {
     if (source != RewardManager::RewardSource::QUESTS) return;
     View v = _view;
@@ -92,6 +135,8 @@ void SPQuestControl::OnEnable() {
       [ended](const SingleRewardContent&, RewardManager::RewardSource source, const std::string&) { ended(source); });
   _subscriptions += RewardManager::OnRewardRefused.Subscribe(
       this, [ended](RewardManager::RewardSource source, const std::string&, int) { ended(source); });
+  _subscriptions += RewardManager::OnRewardReplayed.Subscribe(
+      this, [ended](RewardManager::RewardSource source, const std::string&) { ended(source); });
 }
 
 void SPQuestControl::OnDisable() { _subscriptions.Clear(); }
@@ -109,6 +154,20 @@ void SPQuestControl::UpdatePanel() {
   View v = Compose(Lists(), periods, record);
   v.Shown = _view.Shown;
   v.ClaimRunning = _view.ClaimRunning;
+  for (int slot = 0; slot < 2 && static_cast<size_t>(slot) < v.Sections.size(); ++slot) {
+    Section& section = v.Sections[static_cast<size_t>(slot)];
+    if (!_timed[slot]) {
+      // A daily or weekly list counts only as stored for its period: asked of the flow once.
+      if (!_asked[slot]) {
+        _asked[slot] = true;
+        ProgressionRequests::OnQuestListRequested.Raise(slot + 1);
+      }
+      continue;
+    }
+    section.Timed = true;
+    section.SecondsLeft = std::max(0, static_cast<int>(std::ceil(_ends[slot] - engine::Time::GameTime() - 1e-9)));
+    section.TimeText = TimeText(section.SaveType, section.SecondsLeft);
+  }
   Apply(v);
 }
 

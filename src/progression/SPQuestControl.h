@@ -17,6 +17,8 @@
 // Where the panel reads the session's quest lists; the quest manager fills it while it lives.
 struct QuestListsSource {
   static inline std::function<const std::vector<QuestsData>*()> Reader;
+  // Puts a daily or weekly list's quests, as stored for its new period, into the session's copy.
+  static inline std::function<void(const QuestsData&)> Renew;
 };
 
 class SPQuestControl : public engine::Component, public engine::Singleton<SPQuestControl> {
@@ -35,6 +37,9 @@ class SPQuestControl : public engine::Component, public engine::Singleton<SPQues
   struct Section {
     Enums::QuestSaveType SaveType = Enums::QuestSaveType::SP_Daily;
     std::string Period;  // the stored period of a daily or weekly list
+    bool Timed = false;  // a daily or weekly list whose period arrived
+    int SecondsLeft = 0;
+    std::string TimeText;  // the countdown ("5H", "2D 3H ", "30m")
     std::vector<Row> Rows;
     int Claimable = 0;  // its badge
     bool operator==(const Section&) const = default;
@@ -52,6 +57,9 @@ class SPQuestControl : public engine::Component, public engine::Singleton<SPQues
   // `lists` in any order; the sections come out daily, weekly, hunt, co-op.
   static View Compose(const std::vector<QuestsData>& lists, const std::vector<std::string>& periods,
                       const std::vector<SingleQuestData>& record);
+  // A timed list's countdown: the daily one in whole hours ("5H"), under an hour in minutes ("30m");
+  // the weekly one in days and hours ("2D 3H "), minutes only when both are 0 ("30m ").
+  static std::string TimeText(Enums::QuestSaveType list, int secondsLeft);
 
   void Open();
   void Close();
@@ -65,10 +73,15 @@ class SPQuestControl : public engine::Component, public engine::Singleton<SPQues
   void Awake() override { ClaimInstance(this); }
   void OnEnable() override;
   void OnDisable() override;
+  void Update() override;
   void OnDestroy() override { ReleaseInstance(this); }
 
  private:
   void Apply(const View& view);
+  // Per timed list (0 daily, 1 weekly): the game time its period ends, whether it was asked for.
+  double _ends[2] = {0, 0};
+  bool _asked[2] = {false, false};
+  bool _timed[2] = {false, false};
   std::vector<QuestsData> Lists() const;
 
   engine::Ref<engine::GameObject> _panel;

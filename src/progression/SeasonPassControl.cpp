@@ -141,6 +141,28 @@ void SeasonPassControl::UpdatePanel() {
   View v = Compose(Read(), _pendingFree, _pendingPremium);
   v.Shown = _view.Shown;
   v.ClaimingShown = _view.ClaimingShown;
+  v.Scrolling = _view.Scrolling;
+  v.ScrollValue = _view.ScrollValue;
+  v.QuestsTabEnabled = _view.QuestsTabEnabled;
+  Apply(v);
+}
+
+void SeasonPassControl::TutorialStart() {
+  if (_view.Scrolling) return;
+  _tutorial = TutorialScroll();
+}
+
+engine::Task<void> SeasonPassControl::TutorialScroll() {
+  View v = _view;
+  v.Scrolling = true;
+  v.QuestsTabEnabled = false;
+  Apply(v);
+  co_await engine::Delay(0.05f).Guard(this);
+  TutorialEvents::OnSeasonPassRewardsDisplayed.Raise();
+  v = _view;
+  v.Scrolling = false;
+  v.ScrollValue = 0;
+  v.QuestsTabEnabled = true;
   Apply(v);
 }
 
@@ -149,14 +171,16 @@ void SeasonPassControl::Open() {
   View v = Compose(Read(), _pendingFree, _pendingPremium);
   v.Shown = true;
   v.ClaimingShown = _view.ClaimingShown;
+  ProgressionRequests::OnMenuStateRequested.Raise(Enums::UIState::SeasonPass);
   Apply(v);
   TutorialEvents::OnSeasonPassButtonPressed.Raise();
 }
 
 void SeasonPassControl::Close() {
-  if (!_view.Shown) return;
+  if (!_view.Shown || _view.Scrolling) return;
   View v = _view;
   v.Shown = false;
+  ProgressionRequests::OnMenuStateRequested.Raise(Enums::UIState::Home);
   Apply(v);
   TutorialEvents::OnSeasonPassButtonClosed.Raise();
 }
@@ -203,4 +227,13 @@ void SeasonPassControl::Apply(const View& view) {
   ApplyRows(_parts.PremiumRows.Get(), _premiumRows, view.Premium);
   if (_parts.Panel) _parts.Panel->SetActive(view.Shown);
   _view = view;
+}
+
+engine::RectTransform* SeasonPassControl::GetTutorialRewardTransform() const {
+  PassRewardUIObject* row = _freeRows.empty() ? nullptr : _freeRows.front().Get();
+  engine::Button* claim = row ? row->GetParts().Claim.Get() : nullptr;
+  if (!claim) return nullptr;
+  engine::GameObject& object = claim->GetGameObject();
+  if (auto* rect = object.GetComponent<engine::RectTransform>()) return rect;
+  return object.AddComponent<engine::RectTransform>();
 }

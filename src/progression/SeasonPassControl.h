@@ -11,7 +11,9 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/Singleton.h"
+#include "platform/engine/Task.h"
 #include "platform/engine/Text.h"
 #include "progression/PassRewardUIObject.h"
 #include "remote/RewardPath.h"
@@ -39,6 +41,9 @@ class SeasonPassControl : public engine::Component, public engine::Singleton<Sea
     std::vector<PassRewardUIObject::View> Free, Premium;
     bool ClaimingShown = false;  // "Claiming Reward"
     int ClaimNotifCount = 0;
+    bool Scrolling = false;  // the tutorial's scroll: Close waits for it
+    float ScrollValue = 1;   // the rows' scroll bar (0 at the first tier)
+    bool QuestsTabEnabled = true;
     bool operator==(const View&) const = default;
   };
   // What the panel reads.
@@ -69,6 +74,10 @@ class SeasonPassControl : public engine::Component, public engine::Singleton<Sea
   void RevertLocalChanges(int track, int index);
   // Rereads and redraws.
   void UpdatePanel();
+  // The tutorial's start: the rows scroll to the first tier, then OnSeasonPassRewardsDisplayed.
+  void TutorialStart();
+  // Free row 0's claim button, the tutorial's target; none before the rows are built.
+  engine::RectTransform* GetTutorialRewardTransform() const;
 
   const View& State() const { return _view; }
 
@@ -83,8 +92,11 @@ class SeasonPassControl : public engine::Component, public engine::Singleton<Sea
   void ApplyRows(engine::Transform* parent, std::vector<engine::Ref<PassRewardUIObject>>& rows,
                  const std::vector<PassRewardUIObject::View>& views);
 
+  engine::Task<void> TutorialScroll();
+
   Parts _parts;
   View _view;
+  engine::Task<void> _tutorial;
   std::set<int> _pendingFree, _pendingPremium;
   std::vector<engine::Ref<PassRewardUIObject>> _freeRows, _premiumRows;
   engine::Subscriptions _subscriptions;

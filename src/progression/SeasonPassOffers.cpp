@@ -2,6 +2,7 @@
 
 #include "common/GameDataManager.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Time.h"
 #include "progression/ProgressionRequests.h"
 #include "records/CloudSaveController.h"
 #include "records/PlayerProgressCloudSaveDataController.h"
@@ -28,6 +29,22 @@ int SeasonPassOffers::FollowUpOf(int offerType) {
   return -1;
 }
 
+float SeasonPassOffers::OpenScale(double t) {
+  constexpr double wait = 0.1, up = 0.2, down = 0.075;
+  constexpr float peak = 1.05f;
+  if (t <= wait) return 1;
+  if (t < wait + up) return 1 + (peak - 1) * static_cast<float>((t - wait) / up);
+  if (t < wait + up + down) return peak - (peak - 1) * static_cast<float>((t - wait - up) / down);
+  return 1;
+}
+
+void SeasonPassOffers::Update() {
+  if (!_view.Shown) return;
+  View v = _view;
+  v.Scale = OpenScale(engine::Time::GameTime() - _openedAt);
+  if (!(v == _view)) Apply(v);
+}
+
 void SeasonPassOffers::OnEnable() {
   if (_parts.Accept) _subscriptions += _parts.Accept->OnClick.Subscribe(this, [this] { AcceptPressed(); });
   if (_parts.Close) _subscriptions += _parts.Close->OnClick.Subscribe(this, [this] { Close(); });
@@ -45,6 +62,7 @@ void SeasonPassOffers::Initialize(int offerType, const std::string& label) {
   if (const ::SeasonData* season = data ? data->GetCurrentSeason() : nullptr)
     if (const CharacterData* hero = data->GetCharacterDataWithID(season->SeasonOldCharacterId))
       v.HeroName = hero->CharacterName;
+  _openedAt = engine::Time::GameTime();
   Apply(v);
 }
 
@@ -76,6 +94,9 @@ void SeasonPassOffers::Apply(const View& view) {
   if (_parts.Label) _parts.Label->SetText(view.Label);
   if (_parts.HeroName) _parts.HeroName->SetText(view.HeroName);
   if (_parts.Accept) _parts.Accept->SetInteractable(view.Active);
-  if (_parts.Panel) _parts.Panel->SetActive(view.Shown);
+  if (_parts.Panel) {
+    _parts.Panel->SetActive(view.Shown);
+    _parts.Panel->GetTransform().SetLocalScale({view.Scale, view.Scale, view.Scale});
+  }
   _view = view;
 }

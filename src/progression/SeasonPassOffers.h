@@ -25,12 +25,16 @@ class SeasonPassOffers : public engine::Component {
     int OfferType = -1;
     std::string Label;
     std::string HeroName;
+    float Scale = 1;  // the pop-up's entrance pulse
     bool operator==(const View&) const = default;
   };
 
   static SeasonPassOffers* Create(engine::Transform& parent);
   // The follow-up of a closed offer type, or -1 when closing ends the chain.
   static int FollowUpOf(int offerType);
+  // The entrance pulse on game time since the opening: 1 for 0.1 s, up to 1.05 over 0.2 s, back to 1
+  // over 0.075 s.
+  static float OpenScale(double secondsSinceOpen);
 
   void Initialize(int offerType, const std::string& label);
   void Close();
@@ -42,9 +46,11 @@ class SeasonPassOffers : public engine::Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void Update() override;
 
  private:
   void Apply(const View& view);
+  double _openedAt = 0;
 
   Parts _parts;
   View _view;

@@ -84,22 +84,28 @@ void TrophyPassControl::UpdatePanel() {
   if (hub && hub->BankDataController) trophies = hub->BankDataController->BankData.Data.PlayerTrophies;
   View v = Compose(remote ? remote->GetTrophyPathData() : RewardPath{}, claimed, trophies, _pending);
   v.Shown = _view.Shown;
+  v.Scrolling = _view.Scrolling;
+  v.ScrollValue = _view.ScrollValue;
   Apply(v);
 }
 
 void TrophyPassControl::Open() {
   if (_view.Shown) return;
   TutorialEvents::OnTrophyRoadOpen.Raise();
+  ProgressionRequests::OnMenuStateRequested.Raise(Enums::UIState::TrophyPass);
   View v = _view;
   v.Shown = true;
   Apply(v);
   UpdatePanel();
+  // Opened on its first row, claimable: the tutorial's scroll there.
+  if (_view.ClaimableIndex == 0) TutorialStart();
 }
 
 void TrophyPassControl::Close() {
-  if (!_view.Shown) return;
+  if (!_view.Shown || _view.Scrolling) return;
   View v = _view;
   v.Shown = false;
+  ProgressionRequests::OnMenuStateRequested.Raise(Enums::UIState::Home);
   Apply(v);
   TutorialEvents::OnTrophyRoadClosed.Raise();
 }
@@ -115,6 +121,24 @@ void TrophyPassControl::ClaimReward(int index) {
   _pending.insert(index);
   UpdatePanel();
   ProgressionRequests::OnTrophyRoadClaimRequested.Raise(index);
+}
+
+void TrophyPassControl::TutorialStart() {
+  if (_view.Scrolling) return;
+  _tutorial = TutorialScroll();
+}
+
+engine::Task<void> TrophyPassControl::TutorialScroll() {
+  View v = _view;
+  v.Scrolling = true;
+  Apply(v);
+  // The rows are laid out by the end of the frame.
+  co_await engine::Delay(0).Guard(this);
+  v = _view;
+  v.Scrolling = false;
+  v.ScrollValue = 0;
+  Apply(v);
+  TutorialEvents::OnTrophyRoadDisplayed.Raise();
 }
 
 void TrophyPassControl::ClaimRewardMenu() {
@@ -145,4 +169,13 @@ void TrophyPassControl::Apply(const View& view) {
   }
   if (_parts.Panel) _parts.Panel->SetActive(view.Shown);
   _view = view;
+}
+
+engine::RectTransform* TrophyPassControl::GetTutorialRewardTransform() const {
+  PassRewardUIObject* row = _rows.empty() ? nullptr : _rows.front().Get();
+  engine::Button* claim = row ? row->GetParts().Claim.Get() : nullptr;
+  if (!claim) return nullptr;
+  engine::GameObject& object = claim->GetGameObject();
+  if (auto* rect = object.GetComponent<engine::RectTransform>()) return rect;
+  return object.AddComponent<engine::RectTransform>();
 }

@@ -9,7 +9,9 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/Singleton.h"
+#include "platform/engine/Task.h"
 #include "platform/engine/Text.h"
 #include "progression/PassRewardUIObject.h"
 #include "remote/RewardPath.h"
@@ -30,6 +32,8 @@ class TrophyPassControl : public engine::Component, public engine::Singleton<Tro
     std::string StepText;      // the summary's step number
     std::string TrophiesText;  // trophies "/" the summary's next value
     std::vector<PassRewardUIObject::View> Rows;
+    bool Scrolling = false;  // the tutorial's scroll: Close waits for it
+    float ScrollValue = 1;   // the rows' scroll bar (0 at the first step)
     bool operator==(const View&) const = default;
   };
 
@@ -44,6 +48,10 @@ class TrophyPassControl : public engine::Component, public engine::Singleton<Tro
   // The summary's one-tap claim: the first claimable row, else the road opens.
   void ClaimRewardMenu();
   void UpdatePanel();
+  // The tutorial's start: the rows scroll to the first step, then OnTrophyRoadDisplayed.
+  void TutorialStart();
+  // Row 0's claim button, the tutorial's target; none before the rows are built.
+  engine::RectTransform* GetTutorialRewardTransform() const;
 
   const View& State() const { return _view; }
 
@@ -55,9 +63,11 @@ class TrophyPassControl : public engine::Component, public engine::Singleton<Tro
 
  private:
   void Apply(const View& view);
+  engine::Task<void> TutorialScroll();
 
   Parts _parts;
   View _view;
+  engine::Task<void> _tutorial;
   std::set<int> _pending;
   std::vector<engine::Ref<PassRewardUIObject>> _rows;
   engine::Subscriptions _subscriptions;

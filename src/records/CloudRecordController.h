@@ -48,7 +48,7 @@ class CloudRecordController : public CloudSaveDataBaseController {
   // Saves a copy of the held record whole. False when refused or when the call failed.
   engine::Task<bool> SaveRecord() {
     if (!CanSave()) return engine::Task<bool>::FromResult(false);
-    return SaveJson(RecordJson::ToJson(_held.Data));
+    return SaveJson(RecordJson::ToJson(_held.Data), true);
   }
 
   // The re-read after a server-side change. Fresh: the server's record replaced the held one.

@@ -45,6 +45,7 @@ struct CloudSaveController::PendingSave {
   std::function<engine::Task<bool>()> Send;
   std::vector<engine::TaskSource<bool>> Completions;
   std::string PlayerId;
+  bool OwnForm = false;  // Record is what RecordJson::ToJson wrote
 };
 
 // One key's saves: the one in flight (also while it waits to be sent again) and at most one
@@ -330,6 +331,7 @@ void CloudSaveController::KeepServerCopy(const std::string& key, const std::stri
   copy.Value = parsed ? std::make_shared<const engine::Json>(std::move(*parsed)) : nullptr;
   copy.Version = version;
   copy.Exact = copy.Value != nullptr;
+  copy.OwnForm = false;
 }
 
 void CloudSaveController::HeldRecordIsServerCopy(const std::string& key) {
@@ -344,9 +346,10 @@ CloudSaveController::KeyQueue& CloudSaveController::QueueOf(const std::string& k
   return *slot;
 }
 
-engine::Task<bool> CloudSaveController::SaveObjectData(const std::string& key, engine::Json record) {
+engine::Task<bool> CloudSaveController::SaveObjectData(const std::string& key, engine::Json record, bool ownForm) {
   auto save = std::make_shared<PendingSave>();
   save->Record = std::make_shared<const engine::Json>(std::move(record));
+  save->OwnForm = ownForm;
   save->PlayerId = _loadedPlayerId;
   engine::TaskSource<bool> done;
   save->Completions.push_back(done);
@@ -475,6 +478,7 @@ void CloudSaveController::SavedAt(const std::string& key, const PendingSave& sav
     kept.Value = asMade ? save.Record : sent;
     kept.Version = version;
     kept.Exact = exact;
+    kept.OwnForm = exact && asMade && save.OwnForm;
   }
   ForgetPendingOnDisk(key, save);
   if (asMade) return;
@@ -642,6 +646,8 @@ engine::Task<CloudSpecificData> CloudSaveController::RetrieveSpecificData(std::s
     if (reply.Ok && reply.Unchanged.count(key)) {
       // Still the copy the hub held: nothing came to parse.
       result.Parsed = reply.Unchanged[key];
+      const ServerCopy& kept = _serverCopies[key];
+      result.ParsedIsOwnForm = kept.OwnForm && kept.Value == result.Parsed;
       result.Fresh = true;
       co_return result;
     }

@@ -69,6 +69,8 @@ struct CloudSpecificData {
   std::string Error;   // the last failure when not fresh
   // The key's text as parsed once by the hub (fresh replies only; null when it is not JSON).
   std::shared_ptr<const engine::Json> Parsed;
+  // Parsed is a record this client wrote with RecordJson::ToJson that the service stored as sent.
+  bool ParsedIsOwnForm = false;
 };
 
 // A record read back through GetCloudData.
@@ -158,7 +160,9 @@ class CloudSaveController : public engine::Component, public engine::Singleton<C
   // Saves one record whole through the server-side save function. Saves of one key are sent one at
   // a time in the order they were made; a save waiting behind another is merged into the newest
   // waiting copy, which carries every change.
-  engine::Task<bool> SaveObjectData(const std::string& key, engine::Json record);
+  // `ownForm`: the record is what RecordJson::ToJson wrote, so a copy of it the service stored as
+  // sent reads back without the strict check.
+  engine::Task<bool> SaveObjectData(const std::string& key, engine::Json record, bool ownForm = false);
   // The same queue for a record saved through its own function (the bestiary): `send` makes the
   // call with the copy it captured.
   engine::Task<bool> QueueSave(const std::string& key, std::function<engine::Task<bool>()> send);
@@ -229,6 +233,8 @@ class CloudSaveController : public engine::Component, public engine::Singleton<C
     // Value is what the service stores at Version (read from its text, or a save it stored as
     // sent), so a re-read may name the version instead of fetching the text again.
     bool Exact = false;
+    // Value is a record the hub's own save made with RecordJson::ToJson (and Exact).
+    bool OwnForm = false;
   };
   std::map<std::string, ServerCopy> _serverCopies;
   std::optional<engine::Json> _persisted;
@@ -252,7 +258,8 @@ engine::Task<CloudRecordRead<T>> CloudSaveController::GetCloudData(std::string k
   }
   result.Fresh = true;
   if (data.Parsed)
-    result.Record = RecordJson::FromJson<T>(*data.Parsed, key);
+    result.Record = data.ParsedIsOwnForm ? RecordJson::FromOwnForm<T>(*data.Parsed, key)
+                                         : RecordJson::FromJson<T>(*data.Parsed, key);
   else if (it != data.Data.end())
     result.Record = RecordJson::Parse<T>(it->second, key);
   if (!result.Record)

@@ -40,11 +40,11 @@ const std::string* CloudSaveDataBaseController::LoadedText() const {
   return it == hub->CloudDataResults.end() ? nullptr : &it->second;
 }
 
-engine::Task<bool> CloudSaveDataBaseController::SaveJson(engine::Json value) {
+engine::Task<bool> CloudSaveDataBaseController::SaveJson(engine::Json value, bool ownForm) {
   CloudSaveController* hub = Hub();
   if (!hub) {
     engine::Debug::LogError("{0} not saved: there is no cloud-save hub", _key);
     return engine::Task<bool>::FromResult(false);
   }
-  return hub->SaveObjectData(_key, std::move(value));
+  return hub->SaveObjectData(_key, std::move(value), ownForm);
 }

@@ -62,8 +62,9 @@ class CloudSaveDataBaseController : public engine::Component {
   void MarkStale(const std::string& errorKind);
   // The loaded text of this key from the last load-all; empty when absent.
   const std::string* LoadedText() const;
-  // Starts a save of the given JSON value under this key (the hub queues saves per key).
-  engine::Task<bool> SaveJson(engine::Json value);
+  // Starts a save of the given JSON value under this key (the hub queues saves per key). `ownForm`:
+  // the value is what the record's own writer (RecordJson::ToJson) made.
+  engine::Task<bool> SaveJson(engine::Json value, bool ownForm = false);
   const std::string& FetchErrorLog() const { return _fetchErrorLog; }
 
  private:

@@ -37,6 +37,17 @@ class RecordJson {
     if (!Read(j, key, record)) return std::nullopt;
     return record;
   }
+  // Reads a copy known to be in the record's own form (what ToJson wrote, stored by the service as
+  // sent): it reads back without loss by construction, so the check of that is skipped.
+  template <class T>
+  static std::optional<T> FromOwnForm(const engine::Json& j, std::string_view key) {
+    T record{};
+    if (!j.is_object() || !engine::json::ReadValue(j, record)) {
+      LogUnreadable(key, "not a record");
+      return std::nullopt;
+    }
+    return record;
+  }
   // The record's own form of `j` (what ToJson of FromJson gives), built once; nothing (logged)
   // when it does not read as a T.
   template <class T>

@@ -15,6 +15,7 @@
 #include "platform/sdk/Secrets.h"
 #include "server/BackendHashCheck.h"
 #include "services/PlayerProof.h"
+#include "services/ScoreProof.h"
 
 namespace {
 using Json = nlohmann::json;
@@ -434,6 +435,14 @@ void BackendServer::Score(const httplib::Request& req, httplib::Response& res, b
   const bool cashPost = !withHero && *name == "CashLeaderboard";
   if (check == BackendHashCheck::Result::BadForm || (check == BackendHashCheck::Result::Mismatch && !cashPost))
     return Message(res, 400, "the hash does not match");
+  // The score is the cloud service's, from what it recorded; the client only carries it here.
+  if (_config.PlayerProofKey.Empty())
+    return Message(res, 503, "this backend cannot check scores: backend.playerProofKey is not set");
+  const int64_t now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  if (!ScoreProof::Verify(_config.PlayerProofKey.Reveal(), req.get_param_value("score_proof"), *qxId, *name,
+                          withHero ? *heroText : "", score, now))
+    return Message(res, 403, "the score is not one the cloud service signed for this player and board");
   const int64_t best = _store.PostScore(*qxId, *name, withHero ? *heroText : "", score);
   Reply(res, 200, Json{{"message", "score saved"}, {"max_score", Clamp32(best)}}.dump());
 }

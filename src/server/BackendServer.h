@@ -5,8 +5,10 @@
 // in or is created with it; a user token per login. A login or user creation names its player and
 // must carry the cloud service's proof for that player ("player_proof"): the shared settings alone
 // get no player's token. It authorises by the bearer token only, checks each request hash's form and
-// digest, and lets user creation and score posts act only for the token's player. With `Testing` on, POST
-// /testing/fault switches it to answer an error status, a body that is not JSON, empty "token" and "qx_id", or late.
+// digest, and lets user creation and score posts act only for the token's player. A score is kept
+// only with the cloud service's signature for that player, board, hero and score ("score_proof",
+// ScoreProof). With `Testing` on, POST /testing/fault switches it to answer an error status, a body
+// that is not JSON, empty "token" and "qx_id", or late.
 //
 // Under hostile clients it keeps the limits of cloud::HardenedHttpServer with the settings
 // "backend.server.readSeconds" (10), ".idleSeconds" (5), ".threads" (16) and ".queueLength" (32;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/cloud/CloudDatabase.h"
 #include "platform/cloud/FunctionArgs.h"
@@ -81,12 +82,41 @@ void ApplyUsdReset(cloud::FunctionContext& ctx, const std::optional<engine::Json
   WheelFunctions::ResetPiggyBankForUsdReset(ctx);
 }
 
+// Equal and written alike: the same members in the same order, numbers of the same kind (1 and 1.0
+// are equal JSON but not the same text), so both have one text.
+bool SameForm(const engine::Json& a, const engine::Json& b) {
+  using Kind = engine::Json::value_t;
+  auto kind = [](const engine::Json& j) { return j.type() == Kind::number_unsigned ? Kind::number_integer : j.type(); };
+  if (kind(a) != kind(b)) return false;
+  switch (a.type()) {
+    case Kind::object: {
+      if (a.size() != b.size()) return false;
+      for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+        if (i.key() != j.key() || !SameForm(i.value(), j.value())) return false;
+      return true;
+    }
+    case Kind::array: {
+      if (a.size() != b.size()) return false;
+      for (size_t i = 0; i < a.size(); ++i)
+        if (!SameForm(a[i], b[i])) return false;
+      return true;
+    }
+    case Kind::number_float: {
+      double x = a.get<double>(), y = b.get<double>();
+      return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    default:
+      return a == b;
+  }
+}
+
 }  // namespace
 
 cloud::FunctionReply CloudSaveFunctions::SaveObjectData(cloud::FunctionContext& ctx, const engine::Json& args) {
   cloud::FunctionArgs in(args);
   std::string key = in.Text("SaveDataKey", 1, 255);
-  engine::Json value = in.Value("SaveDataValue", CloudSaveFunctions::MaxRecordBytes);
+  std::string sentText;
+  const engine::Json& value = in.Value("SaveDataValue", CloudSaveFunctions::MaxRecordBytes, sentText);
   int64_t basedOn = in.Int("SaveDataVersion", 0, INT64_MAX);
   if (!in) return in.Refusal();
   if (!CloudDataConstants::IsRecordKey(key))
@@ -126,10 +156,10 @@ cloud::FunctionReply CloudSaveFunctions::SaveObjectData(cloud::FunctionContext& 
     engine::Debug::LogWarning("SaveObjectData refused {0}: {1}", key, merged.Error);
     return FunctionReply::StatusMessage(400, merged.Error);
   }
-  const std::string text = merged.Value->dump();
   // Whether the stored record is the one sent: then the client's copy is the stored one, and a
-  // re-read at this version needs no text.
-  const bool asSent = *merged.Value == value;
+  // re-read at this version needs no text. Same in every member and number kind, it has the sent text.
+  const bool asSent = SameForm(*merged.Value, value);
+  const std::string text = asSent ? std::move(sentText) : merged.Value->dump();
   if (!madeNew && (serverOwned ? stored && *stored == *merged.Value : storedText && *storedText == text))
     return FunctionReply::Ok({{"statusNotification", key + " unchanged"}, {"version", version}, {"asSent", asSent}});
   if (key == CloudDataConstants::CS_PlayerBankData) LedgerBankChanges(ctx, stored, *merged.Value);

@@ -8,6 +8,7 @@
 #include "server/CloudSaveFunctions.h"
 #include "server/DeveloperFunctions.h"
 #include "server/HeroFunctions.h"
+#include "server/LeaderboardFunctions.h"
 #include "server/MatchRewardFunctions.h"
 #include "server/PlayerProofFunctions.h"
 #include "server/RefreshTimeFunctions.h"
@@ -33,6 +34,7 @@ void GameServerFunctions::Install(cloud::FunctionRegistry& registry) {
   TutorialFunctions::Register(registry);
   RewardGrantFunctions::Register(registry);
   WheelFunctions::Register(registry);
+  LeaderboardFunctions::Register(registry);
 }
 
 void GameServerFunctions::UseWithCloudServices() {

@@ -63,6 +63,16 @@ cloud::FunctionReply UpgradeHero(cloud::FunctionContext& ctx, const engine::Json
 
 }  // namespace
 
+std::optional<int> HeroFunctions::StoredLevel(cloud::FunctionContext& ctx, int heroId) {
+  try {
+    HeroesProgressData heroes = ReadHeroes(ctx);
+    if (const HeroProgress* hero = Entry(heroes, heroId)) return hero->Level;
+  } catch (const std::runtime_error& e) {
+    engine::Debug::LogWarning("The heroes record of player {0} gives no level: {1}", ctx.PlayerId(), e.what());
+  }
+  return std::nullopt;
+}
+
 HeroFunctions::Upgrade HeroFunctions::Decide(const HeroesProgressData& heroes, const LevelUpRequirementData& table,
                                              int heroId, double gold) {
   Upgrade u;

@@ -6,11 +6,13 @@
 // Refusals change nothing: 404 a hero the player does not own, 409 at the table's last level, 402
 // too few tokens or too little gold (the message says which). The reply is the hero's new state and
 // the gold left: {status, message, heroId, level, tokens, gold}.
+#include <optional>
 #include <string>
 
 namespace cloud {
+class FunctionContext;
 class FunctionRegistry;
-}
+}  // namespace cloud
 
 struct HeroesProgressData;
 struct LevelUpRequirementData;
@@ -18,6 +20,9 @@ struct LevelUpRequirementData;
 class HeroFunctions {
  public:
   static void Register(cloud::FunctionRegistry& registry);
+  // The level of `heroId` in the service's heroes record; nothing for a hero the player does not own
+  // or a record that cannot be read.
+  static std::optional<int> StoredLevel(cloud::FunctionContext& ctx, int heroId);
 
   // The pure decision: what an upgrade of `heroId` costs and leaves, or why it is refused.
   struct Upgrade {

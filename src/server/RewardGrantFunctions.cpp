@@ -23,6 +23,7 @@
 #include "records/SeasonPassProgressData.h"
 #include "records/TrophyRoadProgressData.h"
 #include "server/BankFunctions.h"
+#include "server/RefreshTimeFunctions.h"
 #include "server/ServerFacts.h"
 #include "server/ServerMatchPayments.h"
 #include "server/ServerRemoteConfig.h"
@@ -412,21 +413,146 @@ FunctionReply GrantQuest(cloud::FunctionContext& ctx, cloud::FunctionArgs& in) {
   return Granted(ServerRewards::Grant(ctx, {quest.Reward}, "grantReward:QUESTS/" + key));
 }
 
-// Kills the "sessionStats" lines the service took report, summed.
-int64_t ReportedKills(cloud::FunctionContext& ctx) {
+// Kills the "sessionStats" lines the service took report, summed; with `sinceMs`, only the lines
+// it took since then.
+int64_t ReportedKills(cloud::FunctionContext& ctx, std::optional<int64_t> sinceMs = std::nullopt) {
   ctx.Db().Exec(
       "CREATE TABLE IF NOT EXISTS session_stats (player_id TEXT NOT NULL, match_id TEXT NOT NULL, line TEXT NOT NULL,"
       " received_at TEXT NOT NULL, PRIMARY KEY (player_id, match_id)) WITHOUT ROWID");
-  auto st = ctx.Db().Prepare("SELECT line FROM session_stats WHERE player_id = ?1");
+  auto st = ctx.Db().Prepare("SELECT line, received_at FROM session_stats WHERE player_id = ?1");
   st.Bind(1, ctx.PlayerId());
   int64_t kills = 0;
   while (st.Step()) {
+    if (sinceMs) {
+      auto at = engine::DateTime::Parse(st.Text(1));
+      if (!at || at->UnixMilliseconds() < *sinceMs) continue;
+    }
     std::vector<std::string> parts = Tokens(st.Text(0));
     int k = 0;
     // The fifth value of a line is its kills (Tokens drops empty values, so a short line is skipped).
     if (parts.size() == 9 && engine::TryParseInt(parts[4], k) && k > 0) kills += k;
   }
   return kills;
+}
+
+// The trophies the service granted from the matches it saw (its per-match grants), whatever the bank
+// holds besides.
+int64_t MatchTrophies(cloud::FunctionContext& ctx) {
+  {
+    auto exists = ctx.Db().Prepare("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'match_grants'");
+    if (!exists.Step() || exists.Int(0) == 0) return 0;
+  }
+  auto st =
+      ctx.Db().Prepare("SELECT COALESCE(SUM(granted), 0) FROM match_grants WHERE player_id = ?1 AND reward_type = ?2");
+  st.Bind(1, ctx.PlayerId()).Bind(2, static_cast<int64_t>(Enums::RewardType::Trophy));
+  return st.Step() ? st.Int(0) : 0;
+}
+
+// Whether a stored daily or weekly list is one the rules could have drawn: a task count in the
+// rules' range, known species, and milestone k (from 1) at `huntCount` x k kills for `giftValue`
+// x k diamonds.
+std::string UnfitBestiaryList(const std::vector<BestiaryData>& tasks, const BestiaryRandomData& rules) {
+  const auto count = static_cast<int>(tasks.size());
+  if (count < rules.minQuestCount || count >= rules.maxQuestCount || count == 0)
+    return "the list holds " + std::to_string(count) + " tasks, the rules draw " + std::to_string(rules.minQuestCount) +
+           " to " + std::to_string(rules.maxQuestCount - 1);
+  for (const BestiaryData& task : tasks) {
+    const int species = static_cast<int>(task.EnemyType);
+    if (species < 0 || species >= static_cast<int>(Enums::EnemyName::Kangoo) + 1) return "a task has no known species";
+    if (static_cast<int>(task.HuntCount.size()) != rules.questStarCount ||
+        static_cast<int>(task.Rewards.size()) != rules.questStarCount)
+      return "a task does not have the rules' " + std::to_string(rules.questStarCount) + " milestones";
+    for (int k = 1; k <= rules.questStarCount; ++k) {
+      const SingleReward& reward = task.Rewards[static_cast<size_t>(k - 1)];
+      const auto gift = static_cast<float>(rules.giftValue * k);
+      if (task.HuntCount[static_cast<size_t>(k - 1)] != rules.huntCount * k ||
+          reward.RewardType != Enums::RewardType::Diamond || reward.MinAmount != gift || reward.MaxAmount != gift)
+        return "milestone " + std::to_string(k) + " is not the rules' target and gift";
+    }
+  }
+  return {};
+}
+
+// A milestone of a daily (1) or weekly (2) list: the list as stored for the running period, fitting
+// the rules; its tab unlocked by the trophies the service's matches granted; each species'
+// milestones in order, once; the targets claimed from this list in the last day (week) within the
+// kills reported in it, so a period started again brings no kills twice.
+FunctionReply GrantBestiaryPeriod(cloud::FunctionContext& ctx, int list, const std::string& period, int species,
+                                  int milestone) {
+  const std::string prefix = std::to_string(list) + "/" + period + "/";
+  const std::string key = prefix + std::to_string(species) + "/" + std::to_string(milestone);
+  const BestiaryRandomData rules = ServerRemoteConfig::For(ctx.Environment()).Bestiary.GetRandomData(list);
+  if (rules.questStarCount <= 0 || rules.huntCount <= 0 || rules.maxQuestCount <= 1)
+    return Refuse(404, "BESTIARY", key, "the list has no rules");
+  bool unreadable = false;
+  auto refresh = StoredRecord<PlayerRefreshData>(ctx, CloudDataConstants::CS_PlayerRefreshData, unreadable);
+  if (!refresh) return Refuse(423, "BESTIARY", key, "the stored refresh record cannot be read");
+  const CS_RefreshData* entry =
+      RefreshTimeFunctions::FindEntry(refresh->BestiaryRefreshData, static_cast<Enums::Recurrence>(list));
+  if (!entry || !entry->RefreshSaveData || !entry->RefreshTime)
+    return Refuse(404, "BESTIARY", key, "no stored list for this period");
+  if (*entry->RefreshTime != period) return Refuse(409, "BESTIARY", key, "not the stored list's period");
+  if (!RefreshTimeFunctions::IsRunning(ctx, *entry)) return Refuse(410, "BESTIARY", key, "the list's period is over");
+  std::vector<BestiaryData> tasks;
+  auto parsed = engine::json::Parse(*entry->RefreshSaveData);
+  if (!parsed || !engine::json::ReadValue(*parsed, tasks))
+    return Refuse(423, "BESTIARY", key, "the stored list cannot be read");
+  if (std::string why = UnfitBestiaryList(tasks, rules); !why.empty())
+    return Refuse(403, "BESTIARY", key, "the stored list does not fit the rules: " + why);
+  const auto task = std::find_if(tasks.begin(), tasks.end(),
+                                 [&](const BestiaryData& t) { return static_cast<int>(t.EnemyType) == species; });
+  if (task == tasks.end()) return Refuse(404, "BESTIARY", key, "the list has no task of this species");
+  if (milestone >= task->GetMilestoneCount()) return Refuse(404, "BESTIARY", key, "the task has no such milestone");
+  const int64_t trophies = MatchTrophies(ctx);
+  if (trophies < rules.trophyValue)
+    return Refuse(403, "BESTIARY", key,
+                  "the tab opens at " + std::to_string(rules.trophyValue) + " trophies, the matches granted " +
+                      std::to_string(trophies));
+  EnsureTables(ctx);
+  int claimed = -1;
+  {
+    auto st = ctx.Db().Prepare(
+        "SELECT grant_key FROM reward_grants WHERE player_id = ?1 AND source = 'BESTIARY' AND substr(grant_key, 1, "
+        "length(?2)) = ?2");
+    st.Bind(1, ctx.PlayerId()).Bind(2, prefix + std::to_string(species) + "/");
+    while (st.Step()) {
+      int m = 0;
+      if (engine::TryParseInt(st.Text(0).substr(prefix.size() + std::to_string(species).size() + 1), m))
+        claimed = std::max(claimed, m);
+    }
+  }
+  if (milestone <= claimed) return Refuse(409, "BESTIARY", key, "the milestone was paid already");
+  if (milestone != claimed + 1) return Refuse(409, "BESTIARY", key, "the earlier milestones come first");
+  // Milestone m of any of this list's tasks needs huntCount x (m + 1) kills since the one before it.
+  const int64_t windowMs = list == 1 ? 86400000LL : 7 * 86400000LL;
+  const int64_t sinceMs = ctx.Now().UnixMilliseconds() - windowMs;
+  int64_t targets = int64_t{rules.huntCount} * (milestone + 1);
+  int paidInWindow = 0;
+  {
+    auto st = ctx.Db().Prepare(
+        "SELECT grant_key, granted_at FROM reward_grants WHERE player_id = ?1 AND source = 'BESTIARY' AND "
+        "substr(grant_key, 1, length(?2)) = ?2");
+    st.Bind(1, ctx.PlayerId()).Bind(2, std::to_string(list) + "/");
+    while (st.Step()) {
+      auto at = engine::DateTime::Parse(st.Text(1));
+      if (!at || at->UnixMilliseconds() < sinceMs) continue;
+      const std::string text = st.Text(0);
+      int m = 0;
+      if (!engine::TryParseInt(text.substr(text.rfind('/') + 1), m)) continue;
+      targets += int64_t{rules.huntCount} * (m + 1);
+      ++paidInWindow;
+    }
+  }
+  if (paidInWindow >= (rules.maxQuestCount - 1) * rules.questStarCount)
+    return Refuse(429, "BESTIARY", key, "the list's milestones of this period were paid already");
+  const int64_t kills = ReportedKills(ctx, sinceMs);
+  if (targets > kills)
+    return Refuse(403, "BESTIARY", key,
+                  "the list's milestones claimed need " + std::to_string(targets) + " kills, " + std::to_string(kills) +
+                      " reported");
+  if (!NoteGrant(ctx, "BESTIARY", key)) return Refuse(409, "BESTIARY", key, "the milestone was paid already");
+  return Granted(
+      ServerRewards::Grant(ctx, {task->Rewards[static_cast<size_t>(milestone)]}, "grantReward:BESTIARY/" + key));
 }
 
 // A milestone of the general list's species: the remote reward, in order, once; the targets of
@@ -436,8 +562,12 @@ FunctionReply GrantBestiary(cloud::FunctionContext& ctx, cloud::FunctionArgs& in
   auto species = static_cast<int>(in.Int("species", 0, 1000));
   auto milestone = static_cast<int>(in.Int("milestone", 0, 1000));
   if (!in) return in.Refusal();
+  if (list != 0) {
+    std::string period = in.Has("period") ? in.Text("period", 0, 64) : std::string();
+    if (!in) return in.Refusal();
+    return GrantBestiaryPeriod(ctx, list, period, species, milestone);
+  }
   const std::string key = std::to_string(list) + "//" + std::to_string(species) + "/" + std::to_string(milestone);
-  if (list != 0) return Refuse(501, "BESTIARY", key, "the service checks no daily or weekly bestiary list yet");
   const auto& general = ServerRemoteConfig::For(ctx.Environment()).Bestiary.BestiaryGeneralData;
   auto target = [&](int s, int m) -> std::optional<int> {
     for (const BestiaryData& d : general)
@@ -480,19 +610,6 @@ FunctionReply GrantBestiary(cloud::FunctionContext& ctx, cloud::FunctionArgs& in
   if (!NoteGrant(ctx, "BESTIARY", key)) return Refuse(409, "BESTIARY", key, "the milestone was paid already");
   return Granted(
       ServerRewards::Grant(ctx, {task->Rewards[static_cast<size_t>(milestone)]}, "grantReward:BESTIARY/" + key));
-}
-
-// The trophies the service granted from the matches it saw (its per-match grants), whatever the bank
-// holds besides.
-int64_t MatchTrophies(cloud::FunctionContext& ctx) {
-  {
-    auto exists = ctx.Db().Prepare("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'match_grants'");
-    if (!exists.Step() || exists.Int(0) == 0) return 0;
-  }
-  auto st =
-      ctx.Db().Prepare("SELECT COALESCE(SUM(granted), 0) FROM match_grants WHERE player_id = ?1 AND reward_type = ?2");
-  st.Bind(1, ctx.PlayerId()).Bind(2, static_cast<int64_t>(Enums::RewardType::Trophy));
-  return st.Step() ? st.Int(0) : 0;
 }
 
 // TROPHYROAD (key: the step): a step the service's own trophies reach, once, after every earlier

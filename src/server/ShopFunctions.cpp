@@ -8,6 +8,7 @@
 #include <random>
 
 #include "common/AppConstants.h"
+#include "common/HeroCatalogue.h"
 #include "common/ShopContents.h"
 #include "platform/cloud/CloudDatabase.h"
 #include "platform/cloud/FunctionArgs.h"
@@ -30,7 +31,6 @@ using cloud::FunctionReply;
 using Section = Enums::ShopContentType;
 
 constexpr int64_t kLastSection = static_cast<int64_t>(Section::Extra2);
-constexpr int CharacterCount = GromvarConstants::AppConstants::CharacterCount;
 
 // The catalogue of the content the service runs with, read once per content folder.
 const ShopContents& Catalogue() {
@@ -104,7 +104,7 @@ bool IsDrawOf(const RandomlyRewardShopData& c, const PurchaseItem& item, const s
   if (r.RewardType == Enums::RewardType::CharacterToken) {
     if (c.RewardID >= 0) return r.RewardID == c.RewardID;
     // Any hero on a priced card; an owned one on a free card.
-    if (r.RewardID < 0 || r.RewardID >= CharacterCount) return false;
+    if (!HeroCatalogue::Has(r.RewardID)) return false;
     return c.CostValue != 0 || Owns(owned, r.RewardID);
   }
   return r.RewardID == c.RewardID || r.RewardID == 0;
@@ -125,7 +125,7 @@ PurchaseItem Draw(const RandomlyRewardShopData& c, const std::vector<int>& owned
   int hero = c.RewardID;
   if (c.RewardType == Enums::RewardType::CharacterToken && hero < 0) {
     if (c.CostValue != 0)
-      hero = RollInt(0, CharacterCount - 1);
+      hero = HeroCatalogue::Ids()[static_cast<size_t>(RollInt(0, static_cast<int>(HeroCatalogue::Ids().size()) - 1))];
     else
       hero = owned.empty() ? -1 : owned[static_cast<size_t>(RollInt(0, static_cast<int>(owned.size()) - 1))];
   }
@@ -391,7 +391,7 @@ FunctionReply PurchaseShopItem(cloud::FunctionContext& ctx, const engine::Json& 
   if (!std::isfinite(item.CostValue) || item.CostValue < 0)
     return Refusal(ctx, 422, "purchaseShopItem", what, "the item has no valid price");
   for (const SingleReward& r : item.Reward.Reward)
-    if (r.RewardType == Enums::RewardType::CharacterToken && r.RewardID >= CharacterCount)
+    if (r.RewardType == Enums::RewardType::CharacterToken && r.RewardID >= 0 && !HeroCatalogue::Has(r.RewardID))
       return Refusal(ctx, 422, "purchaseShopItem", what, "the item names a hero the game does not have");
   int bought = BuyCount(ctx, section, key, found->Period);
   if (item.BuyCount >= 0 && bought >= item.BuyCount)
@@ -454,7 +454,7 @@ FunctionReply VerifyPurchase(cloud::FunctionContext& ctx, const engine::Json& ar
   if (!product) return Refusal(ctx, 404, "verifyPurchase", what, "the catalogue sells no such product");
   const auto& [section, item] = *product;
   for (const SingleReward& r : item.Reward.Reward)
-    if (r.RewardType == Enums::RewardType::CharacterToken && r.RewardID >= CharacterCount)
+    if (r.RewardType == Enums::RewardType::CharacterToken && r.RewardID >= 0 && !HeroCatalogue::Has(r.RewardID))
       return Refusal(ctx, 422, "verifyPurchase", what, "the product names a hero the game does not have");
   int bought = BuyCount(ctx, section, item.Key, "");
   if (item.BuyCount >= 0 && bought >= item.BuyCount)

@@ -89,6 +89,7 @@ engine::Task<CloudCodeManager::CallResult> CloudCodeManager::CallFunction(std::s
   CallResult out;
   // A time-out or a request that never reached the service has no answer; an error status is one.
   out.Answered = !r.IsTimeout() && r.Kind != cloud::FunctionError::RequestFailed;
+  out.Replayed = r.Replayed;
   if (r.IsTimeout()) {
     out.Status = CallStatus::Timeout;
     out.Error = r.Error.empty() ? "the call timed out" : r.Error;
@@ -128,6 +129,8 @@ engine::Task<std::string> CloudCodeManager::GetTime() {
 engine::Task<RecordSaveOutcome> CloudCodeManager::CloudCodeCloudSave(std::string key, engine::Json value,
                                                                      int64_t version) {
   engine::Json args = engine::Json::object();
+  // Reserved: an ordered object that grows copies its members, the whole record among them.
+  args.get_ref<engine::Json::object_t&>().reserve(3);
   args["SaveDataKey"] = key;
   args["SaveDataValue"] = std::move(value);
   args["SaveDataVersion"] = version;
@@ -409,7 +412,8 @@ engine::Task<void> CloudCodeManager::CloudCodeClaimTrophyRoad(std::string level)
     co_return;
   }
   bool listed = r.Reply.is_object() && r.Reply.contains("rewards");
-  co_await TrophyClaimResulted(reply.status, step, listed ? std::optional(reply.rewards) : std::nullopt).Guard(this);
+  co_await TrophyClaimResulted(reply.status, step, listed ? std::optional(reply.rewards) : std::nullopt, r.Replayed)
+      .Guard(this);
 }
 
 CloudCodeManager::RereadFlags CloudCodeManager::FlagsOf(const std::vector<SingleReward>& rewards) {
@@ -446,7 +450,8 @@ engine::Task<bool> CloudCodeManager::RereadAfterGrant(RereadFlags flags) {
 }
 
 engine::Task<void> CloudCodeManager::TrophyClaimResulted(int status, int trophyClaimIndex,
-                                                         std::optional<std::vector<SingleReward>> credited) {
+                                                         std::optional<std::vector<SingleReward>> credited,
+                                                         bool replayed) {
   engine::Debug::Log("Trophy road claiming completed with result: {0}", status);
   CloudSaveController* hub = Hub();
   if (!hub) co_return;
@@ -460,7 +465,12 @@ engine::Task<void> CloudCodeManager::TrophyClaimResulted(int status, int trophyC
   RereadFlags flags;
   if (credited) {
     // The server said what it credited (a box step's roll among them): that is what the player got.
-    if (status == 200) OnTrophyRoadRewardGranted.Raise(*credited, trophyClaimIndex);
+    if (status == 200 && replayed) {
+      engine::Debug::Log("Trophy road step {0} was paid by an earlier claim; nothing new", trophyClaimIndex);
+      OnClaimReplayed.Raise("claimTrophyRoad");
+    } else if (status == 200) {
+      OnTrophyRoadRewardGranted.Raise(*credited, trophyClaimIndex);
+    }
     flags = FlagsOf(*credited);
   } else if (auto* remote = RemoteConfigDataManager::Instance()) {
     const SingleRewardContent* content = remote->TrophyPathData.GetPathReward(trophyClaimIndex);
@@ -508,6 +518,7 @@ engine::Task<void> CloudCodeManager::CloudCodeClaimSeasonPass(std::string season
   SeasonPassDetailedClaimResponse reply;
   if (r.Ok() && ReadReply("claimSeasonPass", r, reply)) {
     reply.HasTrackIndex = r.Reply.contains("trackIndex") && r.Reply["trackIndex"].is_number_integer();
+    reply.Replayed = r.Replayed;
     co_await SeasonPassClaimResulted(reply, step, sentTrack).Guard(this);
     co_return;
   }
@@ -531,6 +542,13 @@ engine::Task<void> CloudCodeManager::SeasonPassClaimResulted(std::optional<Seaso
   engine::Debug::Log("Season pass claiming completed with result: {0}--{1}", reply->status, reply->message);
   OnClaimProcessingEnded.Raise();
   int track = reply->HasTrackIndex ? reply->trackIndex : sentTrack;
+  if (reply->status == 200 && reply->Replayed) {
+    engine::Debug::Log("Season pass tier {0} of track {1} was paid by an earlier claim; nothing new", step, track);
+    OnClaimReplayed.Raise("claimSeasonPass");
+    CloudSaveController* hub = Hub();
+    if (hub && hub->SeasonPassProgressController) hub->SeasonPassProgressController->UpdateData();
+    co_return;
+  }
   if (reply->status == 200 || reply->status == 666) {
     if (GromvarAnalyticsController* analytics = CloudAnalyticsController::Product())
       analytics->SeasonPassClaim(track, step);
@@ -915,6 +933,7 @@ engine::Task<CloudCodeManager::GrantOutcome> CloudCodeManager::CloudCodeGrantRew
   auto call = CallFunction("grantReward", std::move(args), true);
   CallResult r = co_await call.Guard(this);
   GrantOutcome out;
+  out.Replayed = r.Replayed;
   if (r.Reply.is_object()) {
     out.Status = r.Reply.value("status", 0);
     if (r.Reply.contains("message") && r.Reply["message"].is_string())

@@ -69,6 +69,8 @@ class CloudCodeManager : public engine::Component,
     std::vector<SingleReward> rewards;
     // Not part of the reply: whether it carried trackIndex (a refusal may not).
     bool HasTrackIndex = false;
+    // Not part of the reply: the first answer to a claim made before, which paid nothing now.
+    bool Replayed = false;
     GAME_JSON_RECORD(SeasonPassDetailedClaimResponse, status, trackIndex, message, rewards)
   };
   // The local hero's match as the statistics line reports it.
@@ -93,6 +95,7 @@ class CloudCodeManager : public engine::Component,
     engine::Json Reply;     // the function's JSON result when Ok (and a refusal's, when it sent one)
     std::string Error;      // what went wrong otherwise
     bool Answered = false;  // the service answered (false: a time-out or no connection)
+    bool Replayed = false;  // the first answer to a repeated key: nothing was applied now
     bool Ok() const { return Status == CallStatus::Ok; }
   };
 
@@ -110,6 +113,9 @@ class CloudCodeManager : public engine::Component,
   static inline engine::Event<int, int> OnSeasonPassClaimReverted;
   // A claim's outcome is known (or will never be): the busy overlay closes.
   static inline engine::Event<> OnClaimProcessingEnded;
+  // A claim answered with the first answer to its key ("claimSeasonPass", "claimTrophyRoad"): paid
+  // before, nothing new to show.
+  static inline engine::Event<const std::string&> OnClaimReplayed;
   // The local hero's match statistics; filled by the match layer. Default: every counter 0 in the
   // current game mode.
   static inline std::function<SessionStatsValues()> SessionStatsReader;
@@ -235,7 +241,8 @@ class CloudCodeManager : public engine::Component,
   // re-reads (the remote step's when a reply lists none).
   engine::Task<void> CloudCodeClaimTrophyRoad(std::string level);
   engine::Task<void> TrophyClaimResulted(int status, int trophyClaimIndex,
-                                         std::optional<std::vector<SingleReward>> credited = std::nullopt);
+                                         std::optional<std::vector<SingleReward>> credited = std::nullopt,
+                                         bool replayed = false);
   // The re-read flags of a reward list: bank, dollars, heroes.
   struct RereadFlags {
     bool Bank = false, Dollars = false, Heroes = false;
@@ -263,6 +270,7 @@ class CloudCodeManager : public engine::Component,
     std::vector<SingleReward> Rewards;
     std::optional<int> ChestsOpened;
     std::string Message;
+    bool Replayed = false;  // granted by an earlier call with this key: nothing new
   };
   engine::Task<GrantOutcome> CloudCodeGrantReward(std::string source, std::string key, engine::Json extra);
   // "refillEnergy" / "rewardStatus": the service's energy and the seconds to its next refill.

@@ -301,17 +301,23 @@ engine::Routine OrbelFabManager::PageRoutine(int page, std::string name, std::st
   auto pending = Exchange(_orbelFabEndPointsSettings.LeaderboardRequestUri() + std::to_string(page), std::move(form),
                           TokenType::Server);
   Reply r = co_await pending;
-  if (kind == PageKind::Trophy) co_return;  // the trophy panel's request only releases its reply
+  // The trophy board has a panel of its own; its pages stay out of the ranking panel's list.
+  auto& resulted = kind == PageKind::Trophy ? OnTrophyLeaderboardResulted : OnGetLeaderboardResulted;
   if (r.Error) {
     LogError("Get Leaderboard", r);
-    OnGetLeaderboardResulted.Raise(nullptr);
+    resulted.Raise(nullptr);
     co_return;
   }
   auto held = std::make_shared<OrbelFab::GetLeaderboardResponse>();
   std::string why;
   if (!OrbelFab::ReadReply(r.Response.Body, *held, why)) {
     LogFailure("Get Leaderboard", r.Response.Body);
-    OnGetLeaderboardResulted.Raise(nullptr);
+    resulted.Raise(nullptr);
+    co_return;
+  }
+  if (kind == PageKind::Trophy) {
+    TrophyResponse = held;
+    resulted.Raise(held.get());
     co_return;
   }
   if (kind == PageKind::Cash) {
@@ -340,45 +346,75 @@ std::string OrbelFabManager::CashHashText(float cash) {
 
 void OrbelFabManager::SetLeaderboard(int score, const std::string& name) {
   IsSettingLeaderboard = true;
-  const std::string qxId = PlayerPrefsManager::PlayerOrbelFabID(), scoreText = std::to_string(score);
-  http::FormFields form = {{"qx_id", qxId},
-                           {"score", scoreText},
-                           {"tournament_name", name},
-                           {"hash", OrbelFabHashCreator::CreateHash({qxId, scoreText, name}, kHashLength)}};
-  StartCoroutine(PostScoreRoutine(_orbelFabEndPointsSettings.UpdatePlayerStatisticsRequestUri(), std::move(form)));
+  ++PostsOut;
+  StartCoroutine(PostScoreRoutine(name, "", score, _orbelFabEndPointsSettings.UpdatePlayerStatisticsRequestUri()));
 }
 
 void OrbelFabManager::SetHeroLeaderboard(int heroId, const std::string& name, int score) {
   IsSettingLeaderboard = true;
+  ++PostsOut;
   UpdatePlayerLeaderboardResponseRow(0, score);
   UpdatePlayerLeaderboardResponseRow(1, score);
-  const std::string qxId = PlayerPrefsManager::PlayerOrbelFabID();
-  const std::string hero = std::to_string(static_cast<int64_t>(heroId) + 1), scoreText = std::to_string(score);
-  http::FormFields form = {{"qx_id", qxId},
-                           {"hero_id", hero},
-                           {"score", scoreText},
-                           {"tournament_name", name},
-                           {"hash", OrbelFabHashCreator::CreateHash({qxId, hero, scoreText, name}, kHashLength)}};
-  StartCoroutine(PostScoreRoutine(_orbelFabEndPointsSettings.CreatePlayerScore(), std::move(form)));
+  const std::string hero = std::to_string(static_cast<int64_t>(heroId) + 1);
+  StartCoroutine(PostScoreRoutine(name, hero, score, _orbelFabEndPointsSettings.CreatePlayerScore()));
 }
 
 void OrbelFabManager::SetCashLeaderboard(float cash, const std::string& name) {
   IsSettingLeaderboard = true;
+  ++PostsOut;
   const int score = CashScore(cash);
   UpdatePlayerLeaderboardResponseRow(2, score);
-  const std::string qxId = PlayerPrefsManager::PlayerOrbelFabID();
-  // The hash covers v's float text, which matches the posted whole score only when v is whole.
-  http::FormFields form = {{"qx_id", qxId},
-                           {"score", std::to_string(score)},
-                           {"tournament_name", name},
-                           {"hash", OrbelFabHashCreator::CreateHash({qxId, CashHashText(cash), name}, kHashLength)}};
-  StartCoroutine(PostScoreRoutine(_orbelFabEndPointsSettings.UpdatePlayerStatisticsRequestUri(), std::move(form)));
+  StartCoroutine(PostScoreRoutine(name, "", score, _orbelFabEndPointsSettings.UpdatePlayerStatisticsRequestUri()));
 }
 
-engine::Routine OrbelFabManager::PostScoreRoutine(std::string url, http::FormFields form) {
+engine::Task<std::optional<OrbelFabManager::SignedScore>> OrbelFabManager::ScoreFromCloud(std::string board,
+                                                                                          std::string heroId) {
+  engine::Json args{{"board", board}};
+  int hero = 0;
+  if (!heroId.empty() && engine::TryParseInt(heroId, hero)) args["heroId"] = hero;
+  auto call = cloud::CloudFunctions::Call("leaderboardScore", std::move(args));
+  cloud::FunctionResult r = co_await call;
+  if (r.IsSuccess() && r.Reply.is_object() && r.Reply.contains("score") && r.Reply["score"].is_number_integer() &&
+      r.Reply.contains("proof") && r.Reply["proof"].is_string())
+    co_return SignedScore{r.Reply["score"].get<int64_t>(), r.Reply["proof"].get<std::string>()};
+  engine::Debug::LogWarning(
+      "{0}OrbelFab Set Leaderboard error: the cloud service signed no {1} score ({2} {3})</color>", kTag, board,
+      r.Status, r.Reply.is_object() ? r.Reply.value("message", r.Error) : r.Error);
+  co_return std::nullopt;
+}
+
+engine::Routine OrbelFabManager::PostScoreRoutine(std::string board, std::string heroId, int64_t shown,
+                                                  std::string url) {
+  // The backend keeps only the score the service signs from its own records; the one shown here is
+  // what the client expects, and a different one is the service's word.
+  std::optional<SignedScore> signedScore = co_await ScoreFromCloud(board, heroId);
+  if (!signedScore) {
+    IsSettingLeaderboard = false;
+    --PostsOut;
+    OnSetLeaderboardResulted.Raise(nullptr);
+    co_return;
+  }
+  if (signedScore->Score != shown)
+    engine::Debug::Log(
+        "{0}OrbelFab: the service's {1} score is {2}, not the {3} shown; the service's is posted</color>", kTag, board,
+        signedScore->Score, shown);
+  const std::string qxId = PlayerPrefsManager::PlayerOrbelFabID(), scoreText = std::to_string(signedScore->Score);
+  std::vector<std::string> hashed = {qxId};
+  http::FormFields form = {{"qx_id", qxId}};
+  if (!heroId.empty()) {
+    form.emplace_back("hero_id", heroId);
+    hashed.push_back(heroId);
+  }
+  hashed.push_back(scoreText);
+  hashed.push_back(board);
+  form.emplace_back("score", scoreText);
+  form.emplace_back("tournament_name", board);
+  form.emplace_back("hash", OrbelFabHashCreator::CreateHash(hashed, kHashLength));
+  form.emplace_back("score_proof", signedScore->Proof);
   auto pending = Exchange(std::move(url), std::move(form), TokenType::User);
   Reply r = co_await pending;
   IsSettingLeaderboard = false;
+  --PostsOut;
   if (r.Error) {
     LogError("Set Leaderboard", r);
     OnSetLeaderboardResulted.Raise(nullptr);

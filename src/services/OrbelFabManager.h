@@ -4,7 +4,9 @@
 // are form posts with a salted hash, answered on the main thread; a backend that is down, slow
 // (setting "backend.timeoutSeconds") or answers garbage ends its request with one log line and the
 // request's null event, and the game goes on. Tokens live only in the protected preferences.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/engine/Component.h"
@@ -37,11 +39,15 @@ class OrbelFabManager : public engine::Component, public engine::Singleton<Orbel
   static inline engine::Event<> OnCreateUserResulted;
   // A fetched page, or null on a failure.
   static inline engine::Event<const OrbelFab::GetLeaderboardResponse*> OnGetLeaderboardResulted;
-  // A score post's reply body, or null on a failure.
+  // A page of the trophy board ("test_leaderboard" through GetTrophyLeaderboard), or null on a failure.
+  static inline engine::Event<const OrbelFab::GetLeaderboardResponse*> OnTrophyLeaderboardResulted;
+  // A score post's reply body, or null on a failure (also when the cloud service signed no score).
   static inline engine::Event<const std::string*> OnSetLeaderboardResulted;
 
   bool IsInited = false;
   bool IsSettingLeaderboard = false;
+  // Score posts not yet answered; counted down before each post's result is raised.
+  int PostsOut = 0;
 
   // Held pages, null until their first fetch. The season and all-time pages are two copies of one
   // reply, so a hero post raises the player's row once in each.
@@ -49,6 +55,7 @@ class OrbelFabManager : public engine::Component, public engine::Singleton<Orbel
   std::shared_ptr<OrbelFab::GetLeaderboardResponse> CashResponse;
   std::shared_ptr<OrbelFab::GetLeaderboardResponse> SeasonResponse;
   std::shared_ptr<OrbelFab::GetLeaderboardResponse> AllTimeResponse;
+  std::shared_ptr<OrbelFab::GetLeaderboardResponse> TrophyResponse;
 
   // Login chain.
   void OnCloudDataLoaded();
@@ -66,6 +73,8 @@ class OrbelFabManager : public engine::Component, public engine::Singleton<Orbel
   void GetCashLeaderboard(int page, const std::string& name);
   void GetHeroLeaderboard(int page, const std::string& name, const std::string& heroId);
   void GetTrophyLeaderboard(int page, const std::string& name);
+  // Score posts carry the score the cloud service signs from its own records ("leaderboardScore");
+  // the score given is the one the screens show, logged when the service's differs.
   void SetLeaderboard(int score, const std::string& name);
   void SetHeroLeaderboard(int heroId, const std::string& name, int score);
   void SetCashLeaderboard(float cash, const std::string& name);
@@ -104,7 +113,12 @@ class OrbelFabManager : public engine::Component, public engine::Singleton<Orbel
   engine::Routine CreateUserRoutine();
   void LoginSucceeded(const OrbelFab::LoginResponse& reply);
   engine::Routine PageRoutine(int page, std::string name, std::string heroId, PageKind kind);
-  engine::Routine PostScoreRoutine(std::string url, http::FormFields form);
+  struct SignedScore {
+    int64_t Score = 0;
+    std::string Proof;
+  };
+  engine::Task<std::optional<SignedScore>> ScoreFromCloud(std::string board, std::string heroId);
+  engine::Routine PostScoreRoutine(std::string board, std::string heroId, int64_t shown, std::string url);
 
   OrbelFabSharedSettings _orbelFabSharedSettings;
   OrbelFabEndPointsSettings _orbelFabEndPointsSettings;

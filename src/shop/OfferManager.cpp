@@ -12,6 +12,9 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Templates.h"
+#include "platform/sdk/TestStore.h"
+#include "progression/ProgressionRequests.h"
+#include "progression/SeasonPassOffers.h"
 #include "records/CloudSaveController.h"
 #include "records/HeroesProgressCloudSaveDataController.h"
 #include "records/PlayerPrefsManager.h"
@@ -22,6 +25,7 @@
 #include "services/RemoteConfigDataManager.h"
 #include "shop/OfferPanel.h"
 #include "shop/RewardedHeroOffer.h"
+#include "shop/StoreOfferPanel.h"
 
 namespace {
 // The lifetime counters of types 0 to 6.
@@ -52,8 +56,18 @@ std::vector<OfferControlData> OfferManager::DefaultSettings() {
   for (int t = 0; t <= static_cast<int>(OfferType::MegaWheelOfferEndGame); ++t) {
     OfferControlData data;
     data.OfferType = static_cast<OfferType>(t);
-    // The currency offers and the mega box use the generic panel (the mega box as a special event).
+    // The currency offers and the mega box use the generic panel (the mega box as a special event);
+    // the other types have panels of their own.
+    const auto type = static_cast<OfferType>(t);
     if (t <= static_cast<int>(OfferType::Mega_Box)) data.OfferPanel = "OfferPanel";
+    if (type >= OfferType::SeasonPassNonPremiumOffer && type <= OfferType::SeasonPassPremiumClaimOfferClose)
+      data.OfferPanel = "SeasonPassOffers";
+    if (type == OfferType::GromWheelOfferEndGame || type == OfferType::GromWheelOfferShop)
+      data.OfferPanel = "GromWheelOffer";
+    if (type >= OfferType::AdSkipOffer && type <= OfferType::NoAdsMenuOffer) data.OfferPanel = "AdsOffer";
+    if (type == OfferType::HeroRewardedSelect || type == OfferType::HeroRewardedOffer)
+      data.OfferPanel = "RewardedHeroOffer";
+    if (type >= OfferType::MegaWheelOffer) data.OfferPanel = "MegaCashWheelOffer";
     data.IsSpecialEvent = t >= static_cast<int>(OfferType::Mega_Box);
     settings.push_back(data);
   }
@@ -136,6 +150,15 @@ void OfferManager::OnEnable() {
   _subscriptions += OnOfferPanelClosed.Subscribe(this, [this](OfferType type) { OnPanelClose(type); });
   _subscriptions +=
       RecordServices::OnCloudAuthenticated.Subscribe(this, [this](const cloud::PlayerInfo&) { ControlTimers(); });
+  // The season-end pop-up's requests are offer requests like any other.
+  _subscriptions += ProgressionRequests::OnOfferViewRequested.Subscribe(this, [](int type) {
+    if (type >= 0 && type <= static_cast<int>(OfferType::MegaWheelOfferEndGame))
+      OnOfferPanelView.Raise(static_cast<OfferType>(type));
+  });
+  _subscriptions += ProgressionRequests::OnOfferClosed.Subscribe(this, [](int type) {
+    if (type >= 0 && type <= static_cast<int>(OfferType::MegaWheelOfferEndGame))
+      OnOfferPanelClosed.Raise(static_cast<OfferType>(type));
+  });
 }
 
 engine::Transform* OfferManager::ParentTransform() const { return _parent ? &_parent->GetTransform() : nullptr; }
@@ -235,6 +258,19 @@ OfferContentUIData OfferManager::GetOfferUIData(OfferType type) {
   return OfferContentUIData{};
 }
 
+std::string OfferManager::SeasonEndItemKey(OfferType type) {
+  switch (type) {
+    case OfferType::SeasonPassNonPremiumOffer:
+    case OfferType::SeasonPassNonPremiumOfferClose:
+      return "seasonpass_premium_end_offer";
+    case OfferType::SeasonPassPremiumClaimOffer:
+    case OfferType::SeasonPassPremiumClaimOfferClose:
+      return "seasonpass_premium_claim_offer";
+    default:
+      return "";
+  }
+}
+
 bool OfferManager::SpecialPanelEvent(OfferType type) {
   engine::Transform* parent = ParentTransform();
   if (!parent) return false;
@@ -242,15 +278,66 @@ bool OfferManager::SpecialPanelEvent(OfferType type) {
     case OfferType::Mega_Box:
       OfferPanel::Create(*parent)->Initialize(type);
       return true;
+    case OfferType::SeasonPassNonPremiumOffer:
+    case OfferType::SeasonPassNonPremiumOfferClose:
+    case OfferType::SeasonPassPremiumClaimOffer:
+    case OfferType::SeasonPassPremiumClaimOfferClose: {
+      // The label is the store's price text of the offer's key.
+      const std::string key = SeasonEndItemKey(type);
+      auto product = sdk::TestStore::Find(key);
+      if (!product)
+        engine::Debug::LogWarning("Offer {0}: the store has no price text for '{1}'", engine::EnumToString(type), key);
+      SeasonPassOffers::Create(*parent)->Initialize(static_cast<int>(type),
+                                                    product ? product->PriceText : std::string());
+      return true;
+    }
+    case OfferType::GromWheelOfferEndGame:
+    case OfferType::GromWheelOfferShop:
+      GromWheelOffer::Create(*parent)->Open(type);
+      return true;
+    case OfferType::AdSkipOffer:
+    case OfferType::NoAdsOffer:
+    case OfferType::NoAdsMenuOffer: {
+      AdsOffer* ads = AdsOffer::Create(*parent);
+      ads->SetType(type);
+      ads->AdInitialize();
+      ads->Open();
+      return true;
+    }
     case OfferType::HeroRewardedSelect:
     case OfferType::HeroRewardedOffer:
       RewardedHeroOffer::Create(*parent)->Initialize(type);
       return true;
+    case OfferType::MegaWheelOffer:
+    case OfferType::MegaWheelOfferStartGame:
+    case OfferType::MegaWheelOfferEndGame:
+      MegaCashWheelOffer::Create(*parent)->Initialize(type);
+      return true;
     default:
-      // The season-pass, wheel, ads and hero panels are not built here yet.
+      // SeasonPass_24Hours: the player holds the premium pass; nothing sells it.
       engine::Debug::LogWarning("Offer {0} has no panel to show", engine::EnumToString(type));
       return false;
   }
+}
+
+bool OfferManager::OpenPanel(OfferType type) {
+  engine::Transform* parent = ParentTransform();
+  if (!parent || OfferControlTypes.empty()) return false;
+  Utilities::DeleteTransformchilds(parent, true);
+  OfferControlData& entry = OfferControlTypes[FindOfferIndex(type)];
+  bool shown = false;
+  if (entry.IsSpecialEvent) {
+    shown = SpecialPanelEvent(type);
+  } else {
+    OfferPanel::Create(*parent)->Initialize(type);
+    shown = true;
+  }
+  if (!shown) return false;
+  ++_shownCount;
+  entry.SessionVisibleCount -= 1;
+  SendOfferOpen(type);
+  SetOfferTypeState(type);
+  return true;
 }
 
 void OfferManager::OnPanelOpen(OfferType type) {

@@ -1,9 +1,11 @@
 #pragma once
 // The dispatcher of the pop-up offers: whether an offer may show now (its rule, then its view
 // limits, then the menu tutorial), and showing it by creating its panel under the offer parent:
-// the generic OfferPanel for the currency offers and the mega box, the special panels by type. A
-// type whose panel is not built here is logged and shows nothing, so a flow that waits for the
-// panel to close ends there. Every shown offer sends "offer_open".
+// the generic OfferPanel for the currency offers and the mega box, the special panels by type (the
+// season-end pop-up, the Grom-wheel, ads and mega-wheel offers, the hero offer). A type without a
+// panel (SeasonPass_24Hours) is logged and shows nothing, so a flow that waits for the panel to
+// close ends there. Every shown offer sends "offer_open". The season-end pop-up's requests
+// (ProgressionRequests) are handled as this dispatcher's own.
 #include <functional>
 #include <string>
 #include <vector>
@@ -63,6 +65,11 @@ class OfferManager : public engine::Component, public engine::Singleton<OfferMan
   void ControlTimers();
   // Shows the generic panel of a type without its rule or the tutorial test (a debug path).
   void TestAdSkip(OfferType type);
+  // Shows a type's own panel without its rule or the tutorial test, counted as a shown offer
+  // (`game offer --force`: the panels of offers the player never sees). False when it has none.
+  bool OpenPanel(OfferType type);
+  // The item whose price text labels a season-end offer; "" for other types.
+  static std::string SeasonEndItemKey(OfferType type);
   // The offer UI data of a type from the content; all fields empty when none.
   static OfferContentUIData GetOfferUIData(OfferType type);
   engine::Transform* ParentTransform() const;

@@ -31,7 +31,13 @@ ShopConfirmPanel::Parts ShopConfirmPanel::BuildParts(engine::GameObject& root) {
 
 void ShopConfirmPanel::OnEnable() {
   _subscriptions += ShopRequests::OnConfirmRequested.Subscribe(
-      this, [this](Enums::ShopContentType section, const std::string& key, int index) { Open(section, key, index); });
+      this, [this](Enums::ShopContentType section, const std::string& key, int index) {
+        // Another page's card opens that page's confirm panel.
+        SingleShopItem* pressed = SingleShopItem::Pressing();
+        ShopPanel* from = pressed ? pressed->GetComponentInParent<ShopPanel>() : nullptr;
+        if (from && from != GetComponentInParent<ShopPanel>()) return;
+        Open(section, key, index);
+      });
   _subscriptions += OfferManager::OnCompletedPurchase.Subscribe(this, [this] { Close(); });
   if (_parts.Close) _subscriptions += _parts.Close->OnClick.Subscribe(this, [this] { Close(); });
 }

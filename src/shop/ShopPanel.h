@@ -3,7 +3,8 @@
 // (a type listed twice gets two views), the badge of free cards still to be claimed, and the
 // confirm panel. It listens to the flow (ShopFlow::OnShopBuilt, NotificationControl) and never
 // pays or saves itself: it asks for a build when it starts with the records loaded and at every
-// records load. Opening the Shop tab asks for "shop_open".
+// records load. Opening the Shop tab asks for "shop_open". A page is a view like any other: a second
+// one (a command's beside the menu's) shows the same builds with views of its own.
 #include <string>
 #include <vector>
 
@@ -11,14 +12,14 @@
 #include "platform/engine/Button.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Singleton.h"
 #include "shop/ShopFlow.h"
 
 class ShopContentUI;
 class SingleShopItem;
 
 // The confirm panel of a priced card: the same item on a card of its own, whose press buys. It
-// closes on a completed purchase and on its close button; a refused purchase leaves it open.
+// closes on a completed purchase and on its close button; a refused purchase leaves it open. It
+// opens for the cards of its own page (and for cards shown outside any page).
 class ShopConfirmPanel : public engine::Component {
  public:
   struct Parts {
@@ -55,7 +56,7 @@ class ShopConfirmPanel : public engine::Component {
   engine::Subscriptions _subscriptions;
 };
 
-class ShopPanel : public engine::Component, public engine::Singleton<ShopPanel> {
+class ShopPanel : public engine::Component {
  public:
   struct Parts {
     engine::Ref<engine::GameObject> Sections;
@@ -82,11 +83,9 @@ class ShopPanel : public engine::Component, public engine::Singleton<ShopPanel> 
   void Show(const ShopModel& model);
 
  protected:
-  void Awake() override { ClaimInstance(this); }
   void Start() override;
   void OnEnable() override;
   void OnDisable() override { _subscriptions.Clear(); }
-  void OnDestroy() override { ReleaseInstance(this); }
 
  private:
   void Apply(const View& view);

@@ -120,7 +120,9 @@ void SingleShopItem::Pressed() {
       return;
     }
     case Press::Confirm:
+      _pressing = this;
       ShopRequests::OnConfirmRequested.Raise(_section, _card.Item.Key, _card.Index);
+      _pressing.Reset();
       return;
     case Press::Buy:
       _waiting = true;

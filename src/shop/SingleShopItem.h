@@ -63,6 +63,9 @@ class SingleShopItem : public engine::Component {
   const Parts& GetParts() const { return _parts; }
   const ShopCardModel& Card() const { return _card; }
   Enums::ShopContentType Section() const { return _section; }
+  // The card whose press is being raised (so a page's confirm panel can tell its own cards); none
+  // outside a press.
+  static SingleShopItem* Pressing() { return _pressing.Get(); }
 
  protected:
   void OnEnable() override;
@@ -75,6 +78,7 @@ class SingleShopItem : public engine::Component {
   void Reread();
   void Apply(const View& view);
 
+  static inline engine::Ref<SingleShopItem> _pressing;
   Parts _parts;
   View _view;
   ShopCardModel _card;

@@ -14,6 +14,7 @@
 #include "services/GromvarAnalyticsController.h"
 #include "services/RemoteConfigDataManager.h"
 #include "wallet/MicroTaskController.h"
+#include "wallet/WalletFlow.h"
 #include "wallet/WalletNumberText.h"
 #include "wallet/WalletPanelRequests.h"
 
@@ -26,6 +27,7 @@ bool Holds(const std::vector<int>& ids, int id) { return std::find(ids.begin(), 
 }  // namespace
 
 CashRallyManager* CashRallyManager::Create(engine::Transform& parent) {
+  WalletFlow::Ensure();
   engine::GameObject* root = engine::GameObject::Create("CashRallyManager", &parent);
   root->SetActive(false);
   auto* manager = root->AddComponent<CashRallyManager>();
@@ -144,12 +146,11 @@ void CashRallyManager::OnEnable() {
   _subscriptions += CloudSaveController::OnCloudSaveDataLoaded.Subscribe(this, [this] { InitializePanel(); });
   _subscriptions += CloudSaveController::OnPlayerStatsUpdated.Subscribe(this, [this] { UpdateTasks(); });
   _subscriptions += CloudSaveController::OnCashRallyDataUpdated.Subscribe(this, [this] { RecordReadBack(); });
-  _subscriptions += CloudCodeManager::OnFunctionAnswered.Subscribe(
-      this, [this](const std::string& function, const CloudCodeManager::CallResult& r) {
-        if (function != "claimRallyCashTask" || !_claimingTask) return;
-        // No reply at all reads as the client's 666.
-        ClaimAnswered(r.Reply.is_object() ? r.Reply.value("status", 666) : 666);
-      });
+  _subscriptions += WalletFlow::OnCashRallyClaimAnswered.Subscribe(this, [this](int status) {
+    if (_claimingTask) ClaimAnswered(status);
+  });
+  _subscriptions += WalletFlow::OnCashRallyProgressRead.Subscribe(
+      this, [this](const std::optional<CloudCodeManager::CashRallyProgressReply>& p) { ProgressRead(p); });
 }
 
 void CashRallyManager::Start() {
@@ -158,16 +159,15 @@ void CashRallyManager::Start() {
 }
 
 void CashRallyManager::InitializePanel() {
-  Apply(Compose(CurrentInputs()));  // at once from what is known, then with the service's count
-  Rebuild();
+  View now = Compose(CurrentInputs());  // at once from what is known, then with the service's count
+  // An open panel stays open while its cards are built again.
+  now.Shown = _view.Shown;
+  Apply(now);
+  WalletPanelRequests::OnCashRallyProgressRequested.Raise();
 }
 
-engine::Task<void> CashRallyManager::Rebuild() {
-  CloudCodeManager* code = CloudCodeManager::Instance();
-  if (code) {
-    auto progress = co_await code->CloudCodeCashRallyProgress().Guard(this);
-    if (progress) _progress = progress;
-  }
+void CashRallyManager::ProgressRead(const std::optional<CloudCodeManager::CashRallyProgressReply>& progress) {
+  if (progress) _progress = progress;
   View view = Compose(CurrentInputs());
   view.Shown = _view.Shown;
   view.ClaimOut = _view.ClaimOut;
@@ -198,17 +198,16 @@ bool CashRallyManager::IsThereAnyClaimable() const {
 
 void CashRallyManager::ClaimButtonPressed() {
   if (_view.Cards.empty() || !_view.Cards.front().ReadyToClaim || _claimingTask) return;
-  CloudCodeManager* code = CloudCodeManager::Instance();
   RemoteConfigDataManager* remote = RemoteConfigDataManager::Instance();
   const CashRallyTask* task = remote ? remote->CashRallyRemoteData.FindTask(_view.Cards.front().TaskID) : nullptr;
-  if (!code || !task) return;
+  if (!task) return;
   _claimingTask = task->TaskID;
   View view = _view;
   view.ClaimOut = true;
   view.Fault.clear();
   Apply(view);
   WalletPanelRequests::ShowProcessing(false, "");
-  code->CloudCodeClaimCashRally(task->TaskID, task->Price);
+  WalletPanelRequests::OnCashRallyClaimRequested.Raise(task->TaskID, task->Price);
   engine::Debug::Log("Task Claim Button Pressed");
 }
 
@@ -242,6 +241,12 @@ void CashRallyManager::RecordReadBack() {
     _progress.reset();
   }
   InitializePanel();
+}
+
+engine::GameObject* CashRallyManager::FirstTask() const {
+  if (_view.Cards.empty()) return nullptr;
+  const size_t at = _view.CorvaniCard && _view.CorvaniPlace == 0 ? 1 : 0;
+  return at < _cardObjects.size() ? _cardObjects[at].Get() : nullptr;
 }
 
 void CashRallyManager::GoButtonPressed() {

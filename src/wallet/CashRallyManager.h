@@ -14,7 +14,6 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Singleton.h"
-#include "platform/engine/Task.h"
 #include "platform/engine/Text.h"
 #include "remote/CashRallyData.h"
 #include "services/CloudCodeManager.h"
@@ -79,13 +78,16 @@ class CashRallyManager : public engine::Component, public engine::Singleton<Cash
   // The description key of a task ("CASH_RALLY_FIRST_TASK" for id 0).
   static std::string DescriptionKey(const CashRallyTask& task);
 
-  // Rebuilds the cards from the record and the service's count (not waited for).
+  // Rebuilds the cards from the record at once, and again with the service's count once WalletFlow
+  // has read it.
   void InitializePanel();
   void UpdateTasks() { InitializePanel(); }
   void DisplayPanel();
   void ClosePanel();
   bool IsThereAnyClaimable() const;
   int TotalTaskCount() const { return static_cast<int>(_view.Cards.size()); }
+  // The first task's card object (the menu tutorial points at it); none without cards.
+  engine::GameObject* FirstTask() const;
   // The current card's claim button (any other card has none).
   void ClaimButtonPressed();
   void GoButtonPressed();
@@ -103,7 +105,7 @@ class CashRallyManager : public engine::Component, public engine::Singleton<Cash
   void OnDestroy() override { ReleaseInstance(this); }
 
  private:
-  engine::Task<void> Rebuild();
+  void ProgressRead(const std::optional<CloudCodeManager::CashRallyProgressReply>& progress);
   void ClaimAnswered(int status);
   void RecordReadBack();
   Inputs CurrentInputs() const;

@@ -7,9 +7,11 @@
 #include "services/PlayerSessionAnalyticsData.h"
 #include "services/RemoteConfigDataManager.h"
 #include "wallet/CloudWalletController.h"
+#include "wallet/WalletFlow.h"
 #include "wallet/WalletPanelRequests.h"
 
 CorvaniIDVerificationPanel* CorvaniIDVerificationPanel::CreateDefault() {
+  WalletFlow::Ensure();
   engine::GameObject* root = engine::GameObject::Create("CorvaniIDVerificationPanel");
   engine::DontDestroyOnLoad(root);
   engine::GameObject* content = engine::GameObject::Create("Panel", &root->GetTransform());
@@ -94,5 +96,5 @@ void CorvaniIDVerificationPanel::VerifyCorvaniIDButtonPressed() {
   if (PlayerSessionAnalyticsData* analytics = CloudAnalyticsController::Session())
     analytics->SendMicroTaskAnalyticsData("microtask_verifyid_go");
   WalletPanelRequests::ShowProcessing(false, "PRC3");
-  if (CloudWalletController* wallet = CloudWalletController::Instance()) wallet->VerifyCorvaniID(id);
+  WalletPanelRequests::OnPayIdCheckRequested.Raise(id);
 }

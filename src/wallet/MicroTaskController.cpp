@@ -17,7 +17,7 @@
 #include "records/WelcomeOfferCloudSaveDataController.h"
 #include "services/CloudAnalyticsController.h"
 #include "services/CloudAuthManager.h"
-#include "services/CloudCodeManager.h"
+#include "services/GoogleSignInManager.h"
 #include "services/GromvarAnalyticsController.h"
 #include "services/PlayerAuthCloudSaveController.h"
 #include "services/PlayerSessionAnalyticsData.h"
@@ -26,6 +26,7 @@
 #include "wallet/CloudWalletController.h"
 #include "wallet/CorvaniIDVerificationPanel.h"
 #include "wallet/MicroTaskTimeController.h"
+#include "wallet/WalletFlow.h"
 #include "wallet/WalletNumberText.h"
 #include "wallet/WalletPanelControl.h"
 #include "wallet/WalletPanelRequests.h"
@@ -73,6 +74,7 @@ constexpr int kSectionTask[3] = {2, 3, 4};
 }  // namespace
 
 MicroTaskController* MicroTaskController::Create(engine::Transform& parent) {
+  WalletFlow::Ensure();
   engine::GameObject* root = engine::GameObject::Create("MicroTaskPanel", &parent);
   root->SetActive(false);
   auto* panel = root->AddComponent<MicroTaskController>();
@@ -106,6 +108,9 @@ MicroTaskController::Parts MicroTaskController::BuildParts(engine::GameObject& r
   };
   parts.Cards[0] = card(*panel, "MicroTaskFirstMatch");
   parts.Cards[1] = card(*panel, "MicroTaskGoogle");
+  for (int i : {0, 1})
+    parts.Cards[i].GoButton =
+        engine::GameObject::Create("GoButton", &parts.Cards[i].Header->GetTransform())->AddComponent<engine::Button>();
   for (int i = 0; i < 3; ++i) {
     engine::GameObject* section = engine::GameObject::Create(names[i], &panel->GetTransform());
     parts.Sections[i] = section;
@@ -281,7 +286,8 @@ MicroTaskController::Facts MicroTaskController::CurrentFacts() {
 
 void MicroTaskController::Awake() {
   if (Instance() && Instance() != this) engine::Debug::LogError("Multiple MicroTask controllers.");
-  ClaimInstance(this, true);
+  // The menu's: it leaves with the menu (kept across loads, it would keep the whole menu up).
+  ClaimInstance(this);
 }
 
 void MicroTaskController::OnDestroy() { ReleaseInstance(this); }
@@ -290,7 +296,7 @@ void MicroTaskController::OnEnable() {
   _subscriptions += WalletPanelRequests::OnMicroTaskPanelOpenRequested.Subscribe(this, [this] { OpenPanel(false); });
   _subscriptions +=
       WalletPanelRequests::OnMicroTaskPanelCloseRequested.Subscribe(this, [this] { CloseButtonPressed(false); });
-  _subscriptions += CloudCodeManager::OnClaimMicroTaskCompleted.Subscribe(
+  _subscriptions += WalletFlow::OnMicroTaskClaimAnswered.Subscribe(
       this, [this](const std::string& index, int status) { ClaimAnswered(index, status); });
   _subscriptions += CloudSaveController::OnWelcomeOfferDataUpdated.Subscribe(this, [this] { RefreshCards(); });
   _subscriptions += CloudSaveController::OnImpactDataUpdated.Subscribe(this, [this] { RefreshCards(); });
@@ -300,6 +306,13 @@ void MicroTaskController::OnEnable() {
     if (_parts.Cards[i].ClaimButton)
       _subscriptions +=
           _parts.Cards[i].ClaimButton->OnClick.Subscribe(this, [this, i] { ClaimCard(static_cast<MicroTaskType>(i)); });
+  if (_parts.Cards[0].GoButton)
+    _subscriptions += _parts.Cards[0].GoButton->OnClick.Subscribe(this, [this] { PlayFirstMatch(); });
+  if (_parts.Cards[1].GoButton)
+    _subscriptions += _parts.Cards[1].GoButton->OnClick.Subscribe(this, [this] { SignUpGoogle(); });
+  _subscriptions += GoogleSignInManager::OnGoogleSignInResulted.Subscribe(
+      this, [this](const sdk::GoogleUser* user) { GoogleSignInResulted(user != nullptr); });
+  _subscriptions += CloudSaveController::OnCloudSaveDataLoaded.Subscribe(this, [this] { RecordsLoaded(); });
   if (_parts.PayIdField)
     _subscriptions +=
         _parts.PayIdField->OnValueChanged.Subscribe(this, [this](const std::string& text) { PayIdFieldChanged(text); });
@@ -342,8 +355,7 @@ void MicroTaskController::ActivatePanel(int panelIndex) {
 void MicroTaskController::ShowSection(Section section) {
   CloudSaveController* hub = CloudSaveController::Instance();
   // The sign-up and first-trade sections read the welcome-offer record again (not waited for).
-  if (section != Section::Verify && hub && hub->WelcomeOfferDataController)
-    hub->WelcomeOfferDataController->UpdateData();
+  if (section != Section::Verify) WalletPanelRequests::OnWelcomeOfferReadRequested.Raise();
   View view = _view;
   view.Shown = section;
   view.SignupCheckShown = _isSignUpTryBefore;
@@ -422,14 +434,12 @@ engine::Routine MicroTaskController::Expand(int section) {
 
 void MicroTaskController::ClaimTask(int claimIndex, bool displayProcessingPanel) {
   if (claimIndex < 0 || claimIndex > 4 || _claimOut) return;
-  CloudCodeManager* code = CloudCodeManager::Instance();
-  if (!code) return;
   if (displayProcessingPanel) WalletPanelRequests::ShowProcessing(false, "Claiming Task.");
   _claimOut = true;
   View view = _view;
   view.CurrentProcessingTask = claimIndex;
   Apply(view);
-  code->CloudCodeClaimMicroTask(std::to_string(claimIndex));
+  WalletPanelRequests::OnMicroTaskClaimRequested.Raise(claimIndex);
 }
 
 void MicroTaskController::ClaimCard(MicroTaskType type) {
@@ -450,9 +460,7 @@ void MicroTaskController::ClaimAnswered(const std::string& taskIndex, int status
   WalletPanelRequests::HideProcessing();
   const bool paid = status == 200 || status == 422;
   // The exchange's facts behind tasks 2 and 4 are the service's: its impact record says them now.
-  CloudSaveController* hub = CloudSaveController::Instance();
-  if (paid && (taskIndex == "2" || taskIndex == "4") && hub && hub->ImpactDataController)
-    hub->ImpactDataController->UpdateData();
+  if (paid && (taskIndex == "2" || taskIndex == "4")) WalletPanelRequests::OnImpactReadRequested.Raise();
   if (taskIndex == "4" && paid) {
     // The celebration shows the dollars the service credited for the trade; the wheel grants nothing.
     LuckyWheelController* wheel = LuckyWheelController::Instance();
@@ -464,6 +472,43 @@ void MicroTaskController::ClaimAnswered(const std::string& taskIndex, int status
   }
   // The records were read back: the cards and the section follow them.
   if (_view.PanelShown) RefreshCards();
+}
+
+void MicroTaskController::PlayFirstMatch() {
+  TaskEvent(5, Price(4));
+  SessionEvent("microtask_firstmatch_go");
+  WalletPanelRequests::OnFirstMatchPlayRequested.Raise();
+}
+
+void MicroTaskController::SignUpGoogle() {
+  WalletPanelRequests::ShowProcessing(false, "PRC5");
+  SessionEvent("microtask_google_go");
+  _googleSignInOut = true;
+  WalletPanelRequests::OnGoogleSignInRequested.Raise();
+}
+
+void MicroTaskController::GoogleSignInResulted(bool withUser) {
+  if (!_googleSignInOut) return;
+  if (withUser) {
+    // Signed in with Google: the cloud sign-in and the records' load follow.
+    WalletPanelRequests::ShowProcessing(false, "PRC4");
+    return;
+  }
+  _googleSignInOut = false;
+  WalletPanelRequests::HideProcessing();
+}
+
+void MicroTaskController::RecordsLoaded() {
+  // Only the load that follows a sign-in from the Google card.
+  if (!std::exchange(_googleSignInOut, false)) return;
+  const bool done = CurrentFacts().Offer.IsGoogleSignedIn;
+  // Signed in with Google in this run: a link to the current player leaves the cloud player's
+  // Google id unread until the next sign-in, so the sign-in's own mark counts too.
+  GoogleSignInManager* google = GoogleSignInManager::Instance();
+  const bool withGoogle = GoogleSignedIn() || (google && google->IsPlayerAuthnticated);
+  if (withGoogle && cloud::Authentication::IsSignedIn() && !done) WalletPanelRequests::OnGoogleTaskDone.Raise();
+  WalletPanelRequests::HideProcessing();
+  if (_view.PanelShown) InitializeTasks();
 }
 
 void MicroTaskController::SignUpCorvaniButtonPressed() {
@@ -482,10 +527,9 @@ void MicroTaskController::MarkSignUpTried() {
 }
 
 void MicroTaskController::CheckSignInStatus() {
-  CloudSaveController* hub = CloudSaveController::Instance();
   if (_isCheckUrlOpened) {
     WalletPanelRequests::ShowProcessing(true, "PRC1");
-    if (hub && hub->ImpactDataController) hub->ImpactDataController->UpdateData();
+    WalletPanelRequests::OnImpactReadRequested.Raise();
   }
   _isCheckUrlOpened = true;
   sdk::UrlOpener::OpenUrl(GameConfig().CorvaniCheckVerification);
@@ -523,7 +567,7 @@ void MicroTaskController::VerifyCorvaniId() {
   TaskEvent(2, Price(3));
   SessionEvent("microtask_verifyid_go");
   WalletPanelRequests::ShowProcessing(false, "PRC3");
-  if (CloudWalletController* wallet = CloudWalletController::Instance()) wallet->VerifyCorvaniID(id);
+  WalletPanelRequests::OnPayIdCheckRequested.Raise(id);
 }
 
 void MicroTaskController::VerificationAnswered(int status) {
@@ -545,11 +589,8 @@ void MicroTaskController::LeadToFirstTrade() {
   OpenLink(GameConfig().CorvaniFirstTrade);
 }
 
-void MicroTaskController::CheckFirstTradeStatus() {
-  CloudSaveController* hub = CloudSaveController::Instance();
-  if (hub && hub->ImpactDataController) hub->ImpactDataController->UpdateData();
-  WalletPanelRequests::ShowProcessing(true, "PRC1");
-}
+// The impact record read again behind the overlay with its close button.
+void MicroTaskController::CheckFirstTradeStatus() { WalletPanelRequests::OnFirstTradeCheckRequested.Raise(); }
 
 void MicroTaskController::OpenLink(const std::string& base) {
   if (auto link = ExchangeLink(base, cloud::Authentication::PlayerId())) sdk::UrlOpener::OpenUrl(*link);

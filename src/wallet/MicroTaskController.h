@@ -43,6 +43,8 @@ class MicroTaskController : public engine::Component, public engine::Singleton<M
     engine::Ref<engine::GameObject> Root, Header, Info, Claim, Completed, Locked;
     engine::Ref<engine::Text> Reward;
     engine::Ref<engine::Button> ClaimButton;
+    // The start button of the first-match and Google cards (play, sign in with Google).
+    engine::Ref<engine::Button> GoButton;
   };
   struct CardView {
     CardState State = CardState::Scene;
@@ -133,6 +135,11 @@ class MicroTaskController : public engine::Component, public engine::Singleton<M
   void ClaimSignUpCorvani() { ClaimCard(MicroTaskType::Signup); }
   void ClaimIdVerifyTask() { ClaimCard(MicroTaskType::Verify); }
   void ClaimFirstTrade() { ClaimCard(MicroTaskType::FirstTrade); }
+  // The first-match card: the selected mode is played (the menu starts it).
+  void PlayFirstMatch();
+  // The Google card: the interactive Google sign-in behind the busy overlay; once the records load
+  // again signed in with Google, the task's done flag is set and the panel moves on.
+  void SignUpGoogle();
   void SignUpCorvaniButtonPressed();
   void CheckSignInStatus();
   void AlreadyUser();
@@ -158,6 +165,8 @@ class MicroTaskController : public engine::Component, public engine::Singleton<M
   void ClaimCard(MicroTaskType type);
   void ClaimAnswered(const std::string& taskIndex, int status);
   void VerificationAnswered(int status);
+  void GoogleSignInResulted(bool withUser);
+  void RecordsLoaded();
   void SetInfo(int section, bool expanded);
   void OpenLink(const std::string& base);
   engine::Routine Expand(int section);
@@ -167,6 +176,8 @@ class MicroTaskController : public engine::Component, public engine::Singleton<M
   Parts _parts;
   View _view;
   bool _claimOut = false;
+  // A Google sign-in started from the Google card is out.
+  bool _googleSignInOut = false;
   bool _isSignUpTryBefore = false, _isCheckUrlOpened = false, _isFirstTradeTryBefore = false;
   std::array<bool, 5> _skipNextTaskOnClaim{};
   engine::Subscriptions _subscriptions;

@@ -1,12 +1,15 @@
 #include "wallet/MicroTaskTimeController.h"
 
+#include <utility>
+
 #include "platform/engine/Debug.h"
 #include "records/CloudSaveController.h"
-#include "records/WelcomeOfferCloudSaveDataController.h"
-#include "services/CloudCodeManager.h"
 #include "wallet/MicroTaskController.h"
+#include "wallet/WalletFlow.h"
+#include "wallet/WalletPanelRequests.h"
 
 MicroTaskTimeController* MicroTaskTimeController::Create(engine::Transform& parent) {
+  WalletFlow::Ensure();
   engine::GameObject* root = engine::GameObject::Create("MicroTaskTime", &parent);
   root->SetActive(false);
   auto* timer = root->AddComponent<MicroTaskTimeController>();
@@ -36,6 +39,8 @@ std::string MicroTaskTimeController::FormatRemaining(int seconds) {
 
 void MicroTaskTimeController::OnEnable() {
   _subscriptions += CloudSaveController::OnCloudSaveDataLoaded.Subscribe(this, [this] { StartTimer(); });
+  _subscriptions += WalletFlow::OnWelcomeOfferTimeRead.Subscribe(
+      this, [this](const CloudCodeManager::RefreshTime& left) { TimeRead(left); });
 }
 
 void MicroTaskTimeController::Start() {
@@ -44,15 +49,19 @@ void MicroTaskTimeController::Start() {
 }
 
 engine::Task<bool> MicroTaskTimeController::StartTimer() {
-  CloudSaveController* hub = CloudSaveController::Instance();
-  if (hub && hub->WelcomeOfferDataController && hub->WelcomeOfferDataController->GetStartTime().empty())
-    co_await hub->WelcomeOfferDataController->SetStartTime().Guard(this);
-  CloudCodeManager* code = CloudCodeManager::Instance();
-  if (!code) co_return false;
-  CloudCodeManager::RefreshTime left = co_await code->GetWelcomeOfferRemainingTime().Guard(this);
+  engine::TaskSource<bool> answer;
+  _waiting.push_back(answer);
+  WalletPanelRequests::OnWelcomeOfferTimeRequested.Raise();
+  return answer.GetTask();
+}
+
+void MicroTaskTimeController::TimeRead(const CloudCodeManager::RefreshTime& left) {
+  std::vector<engine::TaskSource<bool>> waiting = std::exchange(_waiting, {});
+  const bool runs = !left.Failed && !left.HasExpired;
   if (left.Failed) {
     engine::Debug::LogWarning("The welcome offer's remaining time could not be read");
-    co_return false;
+    for (const auto& w : waiting) w.SetResult(runs);
+    return;
   }
   View view = _view;
   view.RemainingTime = static_cast<int>(left.TimeRemaining);
@@ -60,11 +69,11 @@ engine::Task<bool> MicroTaskTimeController::StartTimer() {
   OnMicroTaskPanelInited.Raise();
   if (left.HasExpired) {
     Expire();
-    co_return false;
+  } else {
+    StopCoroutine(_countdown);
+    _countdown = StartCoroutine(Countdown());
   }
-  StopCoroutine(_countdown);
-  _countdown = StartCoroutine(Countdown());
-  co_return true;
+  for (const auto& w : waiting) w.SetResult(runs);
 }
 
 engine::Routine MicroTaskTimeController::Countdown() {

@@ -1,9 +1,10 @@
 #pragma once
 // The welcome offer's countdown on the micro-task panel. The service keeps the offer's end: the
-// countdown asks it for the time left (after letting it start the period when the record has no
-// end yet), then counts down once per second of game time. An expired offer hides the countdown and
-// tells the panel; a failed query leaves the countdown stopped until the records load again.
+// countdown asks for the time left (WalletFlow lets the service start the period when the record
+// has no end yet, then reads it), then counts down once per second of game time. An expired offer hides the countdown
+// and tells the panel; a failed query leaves the countdown stopped until the records load again.
 #include <string>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
@@ -12,6 +13,7 @@
 #include "platform/engine/Singleton.h"
 #include "platform/engine/Task.h"
 #include "platform/engine/Text.h"
+#include "services/CloudCodeManager.h"
 
 class MicroTaskTimeController : public engine::Component, public engine::Singleton<MicroTaskTimeController> {
  public:
@@ -34,7 +36,8 @@ class MicroTaskTimeController : public engine::Component, public engine::Singlet
   // "2h 5m 9s": each part only when above 0; the hours are those of the time of day.
   static std::string FormatRemaining(int seconds);
 
-  // Asks the service; true while the welcome offer runs.
+  // Asks for the remaining time; the answer starts the countdown, or expires the offer. True while
+  // the welcome offer runs; false when it is over or the time could not be read.
   engine::Task<bool> StartTimer();
   const View& State() const { return _view; }
 
@@ -46,6 +49,7 @@ class MicroTaskTimeController : public engine::Component, public engine::Singlet
   void OnDestroy() override { ReleaseInstance(this); }
 
  private:
+  void TimeRead(const CloudCodeManager::RefreshTime& left);
   engine::Routine Countdown();
   void Expire();
   void Apply(const View& view);
@@ -53,5 +57,7 @@ class MicroTaskTimeController : public engine::Component, public engine::Singlet
   Parts _parts;
   View _view;
   engine::RoutineHandle _countdown;
+  // The StartTimer calls the next answer completes.
+  std::vector<engine::TaskSource<bool>> _waiting;
   engine::Subscriptions _subscriptions;
 };

@@ -1,14 +1,18 @@
 #include "wallet/WalletFlow.h"
 
+#include <utility>
+
 #include "common/AppConstants.h"
 #include "common/Utilities.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Guid.h"
 #include "platform/engine/Json.h"
 #include "platform/engine/Numbers.h"
 #include "platform/http/HttpClient.h"
 #include "platform/sdk/UrlOpener.h"
+#include "records/BasicCloudSaveDataController.h"
 #include "records/CloudSaveController.h"
 #include "records/ImpactCloudSaveDataController.h"
 #include "records/PlayerBankCloudSaveController.h"
@@ -21,6 +25,7 @@
 #include "services/CloudAnalyticsController.h"
 #include "services/CloudAuthManager.h"
 #include "services/CloudCodeManager.h"
+#include "services/GoogleSignInManager.h"
 #include "services/GromvarAnalyticsController.h"
 #include "services/PlayerAuthCloudSaveController.h"
 #include "services/PlayerSessionAnalyticsData.h"
@@ -58,6 +63,12 @@ std::string TypedPayId() {
 
 }  // namespace
 
+WalletFlow* WalletFlow::Ensure() {
+  if (WalletFlow* flow = Instance()) return flow;
+  return engine::GameObject::Create("WalletFlow")->AddComponent<WalletFlow>();
+}
+
+// Kept across scene loads on its own object: one flow for the app session.
 void WalletFlow::Awake() { ClaimInstance(this, true); }
 
 void WalletFlow::OnDestroy() { ReleaseInstance(this); }
@@ -82,6 +93,30 @@ void WalletFlow::OnEnable() {
       this, [this](int s, const std::string& m, const std::string&) { TransferResulted(s, m); });
   _subscriptions += CloudCodeManager::OnClaimMicroTaskCompleted.Subscribe(
       this, [this](const std::string& index, int status) { MicroTaskClaimResulted(index, status); });
+  _subscriptions +=
+      WalletPanelRequests::OnMicroTaskClaimRequested.Subscribe(this, [this](int index) { ClaimMicroTask(index); });
+  _subscriptions +=
+      WalletPanelRequests::OnPayIdCheckRequested.Subscribe(this, [this](const std::string& id) { CheckPayId(id); });
+  _subscriptions += WalletPanelRequests::OnWelcomeOfferReadRequested.Subscribe(this, [this] { ReadWelcomeOffer(); });
+  _subscriptions += WalletPanelRequests::OnImpactReadRequested.Subscribe(this, [this] { ReadImpact(); });
+  _subscriptions +=
+      WalletPanelRequests::OnWelcomeOfferTimeRequested.Subscribe(this, [this] { ReadWelcomeOfferTime(); });
+  _subscriptions +=
+      WalletPanelRequests::OnCashRallyProgressRequested.Subscribe(this, [this] { ReadCashRallyProgress(); });
+  _subscriptions += WalletPanelRequests::OnCashRallyClaimRequested.Subscribe(
+      this, [this](int taskId, float price) { ClaimCashRally(taskId, price); });
+  _subscriptions += WalletPanelRequests::OnFirstMatchPlayRequested.Subscribe(this, [this] { MarkFirstMatchPlayed(); });
+  _subscriptions += WalletPanelRequests::OnGoogleSignInRequested.Subscribe(this, [] {
+    if (GoogleSignInManager* google = GoogleSignInManager::Instance()) google->SignInGoogle();
+  });
+  _subscriptions += WalletPanelRequests::OnGoogleTaskDone.Subscribe(this, [this] { MarkGoogleTaskDone(); });
+  _subscriptions += CloudCodeManager::OnFunctionAnswered.Subscribe(
+      this, [this](const std::string& function, const CloudCodeManager::CallResult& r) {
+        if (function != "claimRallyCashTask" || _rallyClaimsOut == 0) return;
+        --_rallyClaimsOut;
+        // No reply at all reads as the client's 666.
+        OnCashRallyClaimAnswered.Raise(r.Reply.is_object() ? r.Reply.value("status", 666) : 666);
+      });
 }
 
 void WalletFlow::OnDisable() { _subscriptions.Clear(); }
@@ -215,6 +250,7 @@ void WalletFlow::Verify(const std::string& typed) {
   std::string id = Utilities::GetTrimmedString(typed);
   if (id.empty()) return;
   WalletPanelRequests::ShowProcessing(false, "PRC2");
+  _verificationOut = true;
   OnVerificationSent.Raise();
   if (CloudWalletController* wallet = CloudWalletController::Instance()) wallet->VerifyCorvaniID(id);
 }
@@ -228,7 +264,8 @@ engine::Task<void> WalletFlow::RereadAuthAndActivate() {
 void WalletFlow::VerificationResulted(const CloudWalletController::IDVerificationResponse& reply) {
   const int status = reply.status;
   engine::Debug::Log("Corvani ID Verification Complete. Result: {0} message: {1}", status, reply.message.value_or(""));
-  WalletPanelRequests::HideProcessing();
+  // The page's overlay; the pay-ID pop-up and the micro-task card close their own.
+  if (std::exchange(_verificationOut, false)) WalletPanelRequests::HideProcessing();
   std::string typed = TypedPayId();
   std::string meaning = WalletStatusTexts::VerificationMeaning(status);
   const bool refused =
@@ -263,9 +300,77 @@ void WalletFlow::MicroTaskClaimResulted(const std::string& taskIndex, int status
     if (known)
       if (PlayerSessionAnalyticsData* session = CloudAnalyticsController::Session())
         session->SendMicroTaskAnalyticsData(kClaimed[index]);
+  } else {
+    WalletPanelRequests::HideProcessing();
+  }
+  OnMicroTaskClaimAnswered.Raise(taskIndex, status);
+}
+
+void WalletFlow::ClaimMicroTask(int index) {
+  CloudCodeManager* code = CloudCodeManager::Instance();
+  if (!code) {
+    engine::Debug::LogWarning("A micro-task claim cannot be sent: no cloud code client");
+    MicroTaskClaimResulted(std::to_string(index), 0);
     return;
   }
-  WalletPanelRequests::HideProcessing();
+  code->CloudCodeClaimMicroTask(std::to_string(index));
+}
+
+void WalletFlow::MarkFirstMatchPlayed() {
+  CloudSaveController* hub = Hub();
+  if (!hub || !hub->PlayerBasicDataController) return;
+  hub->PlayerBasicDataController->SetFirstMatchCompleted();
+  hub->PlayerBasicDataController->SavePlayerBasicData();
+}
+
+void WalletFlow::MarkGoogleTaskDone() {
+  CloudSaveController* hub = Hub();
+  if (!hub || !hub->WelcomeOfferDataController) return;
+  hub->WelcomeOfferDataController->SetQuestCompleteData(1);
+  hub->WelcomeOfferDataController->SavePlayerWelcomeOfferData();
+}
+
+void WalletFlow::CheckPayId(const std::string& id) {
+  if (CloudWalletController* wallet = CloudWalletController::Instance()) wallet->VerifyCorvaniID(id);
+}
+
+void WalletFlow::ReadWelcomeOffer() {
+  CloudSaveController* hub = Hub();
+  if (hub && hub->WelcomeOfferDataController) hub->WelcomeOfferDataController->UpdateData();
+}
+
+void WalletFlow::ReadImpact() {
+  CloudSaveController* hub = Hub();
+  if (hub && hub->ImpactDataController) hub->ImpactDataController->UpdateData();
+}
+
+engine::Task<void> WalletFlow::ReadWelcomeOfferTime() {
+  CloudSaveController* hub = Hub();
+  if (hub && hub->WelcomeOfferDataController && hub->WelcomeOfferDataController->GetStartTime().empty())
+    co_await hub->WelcomeOfferDataController->SetStartTime().Guard(this);
+  CloudCodeManager::RefreshTime left;
+  left.Failed = true;
+  if (CloudCodeManager* code = CloudCodeManager::Instance())
+    left = co_await code->GetWelcomeOfferRemainingTime().Guard(this);
+  OnWelcomeOfferTimeRead.Raise(left);
+}
+
+engine::Task<void> WalletFlow::ReadCashRallyProgress() {
+  std::optional<CloudCodeManager::CashRallyProgressReply> progress;
+  if (CloudCodeManager* code = CloudCodeManager::Instance())
+    progress = co_await code->CloudCodeCashRallyProgress().Guard(this);
+  OnCashRallyProgressRead.Raise(progress);
+}
+
+void WalletFlow::ClaimCashRally(int taskId, float price) {
+  CloudCodeManager* code = CloudCodeManager::Instance();
+  if (!code) {
+    engine::Debug::LogWarning("A cash-rally claim cannot be sent: no cloud code client");
+    OnCashRallyClaimAnswered.Raise(0);
+    return;
+  }
+  ++_rallyClaimsOut;
+  code->CloudCodeClaimCashRally(taskId, price);
 }
 
 void WalletFlow::CheckFirstTradeStatus() {

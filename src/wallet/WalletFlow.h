@@ -1,7 +1,9 @@
 #pragma once
-// The wallet page's calls, kept out of its panels: the client's transfer checks and the transfer,
-// the pay-ID verification, the coin price query, the first-trade check, the re-reads after a
-// result, the valid-wallet analytics and the micro-task claim results. It listens to the panels'
+// The wallet's calls, kept out of its panels: the client's transfer checks and the transfer, the
+// pay-ID verification, the coin price query, the first-trade check, the re-reads after a result,
+// the valid-wallet analytics, the micro-task claims and their results, the welcome offer's time and
+// the cash rally's count and claims. One flow serves the app session (`Ensure`; every wallet panel's
+// factory makes sure of it). It listens to the panels'
 // requests (WalletPanelRequests) and to the server-call results, and tells the panels what changed
 // through its events; it writes no text and shows nothing itself.
 //
@@ -18,6 +20,7 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/Singleton.h"
 #include "platform/engine/Task.h"
+#include "services/CloudCodeManager.h"
 #include "wallet/CloudWalletController.h"
 #include "wallet/TransferErrorPanel.h"
 
@@ -45,6 +48,18 @@ class WalletFlow : public engine::Component, public engine::Singleton<WalletFlow
   // The authentication record was read back after a verification: the transaction tab opens.
   static inline engine::Event<> OnAccountVerified;
   static inline engine::Event<> OnFirstTradeChanged;
+  // A micro-task claim's task index (text) and status (0 when the call failed), after the flow
+  // marked a paid task claimed in the local record.
+  static inline engine::Event<const std::string&, int> OnMicroTaskClaimAnswered;
+  // The welcome offer's remaining time (`Failed` when it could not be read).
+  static inline engine::Event<const CloudCodeManager::RefreshTime&> OnWelcomeOfferTimeRead;
+  // The service's count for its current cash-rally task; none when it could not be read.
+  static inline engine::Event<const std::optional<CloudCodeManager::CashRallyProgressReply>&> OnCashRallyProgressRead;
+  // A cash-rally claim's status (666 when the call timed out or failed, 0 when it could not be sent).
+  static inline engine::Event<int> OnCashRallyClaimAnswered;
+
+  // The app session's flow, made on its own persistent object when there is none.
+  static WalletFlow* Ensure();
 
   // The rules, free of objects.
   // The transfer button after a result: on while there is something to send and the exchange's
@@ -77,6 +92,15 @@ class WalletFlow : public engine::Component, public engine::Singleton<WalletFlow
   void MicroTaskClaimResulted(const std::string& taskIndex, int status);
   void ValidWalletOpened();
   void CheckFirstTradeStatus();
+  void ClaimMicroTask(int index);
+  void CheckPayId(const std::string& id);
+  void ReadWelcomeOffer();
+  void ReadImpact();
+  engine::Task<void> ReadWelcomeOfferTime();
+  engine::Task<void> ReadCashRallyProgress();
+  void ClaimCashRally(int taskId, float price);
+  void MarkFirstMatchPlayed();
+  void MarkGoogleTaskDone();
   engine::Task<void> RefreshBalanceAfterTransfer();
   engine::Task<void> RereadAfterTransfer();
   engine::Task<void> RereadAuthAndActivate();
@@ -87,5 +111,9 @@ class WalletFlow : public engine::Component, public engine::Singleton<WalletFlow
   std::string _typedPayId;
   std::optional<float> _balanceBeforeTransfer;
   int _pendingPriceQueries = 0;
+  // Cash-rally claims this flow sent and not yet answered.
+  int _rallyClaimsOut = 0;
+  // The page's own verification is out (its overlay is up).
+  bool _verificationOut = false;
   engine::Subscriptions _subscriptions;
 };

@@ -16,7 +16,7 @@ WalletPanelControl* WalletPanelControl::CreateDefault() {
   engine::DontDestroyOnLoad(root);
   auto* page = root->AddComponent<WalletPanelControl>();
   page->_googleTab = WalletPanelGoogleSignInTab::Create(&root->GetTransform());
-  root->AddComponent<WalletFlow>();
+  WalletFlow::Ensure();
   page->_transactionTab = WalletTransactionTab::Create(root->GetTransform());
   page->_greeting = engine::GameObject::Create("Greeting", &root->GetTransform())->AddComponent<engine::Text>();
   page->_exitButton = engine::GameObject::Create("ExitButton", &root->GetTransform())->AddComponent<engine::Button>();

@@ -31,6 +31,7 @@ engine::Text* NewText(const char* name, engine::Transform& parent) {
 // ---- The verification tab ----
 
 WalletPanelIdVerifyTab* WalletPanelIdVerifyTab::Create(engine::Transform& parent) {
+  WalletFlow::Ensure();
   engine::GameObject* root = engine::GameObject::Create("WalletPanelIdVerifyTab", &parent);
   root->SetActive(false);
   auto* tab = root->AddComponent<WalletPanelIdVerifyTab>();
@@ -122,6 +123,7 @@ void WalletPanelIdVerifyTab::Apply(const View& view) {
 // ---- The transfer tab ----
 
 WalletPanelTransferTab* WalletPanelTransferTab::Create(engine::Transform& parent) {
+  WalletFlow::Ensure();
   engine::GameObject* root = engine::GameObject::Create("WalletPanelTransferTab", &parent);
   root->SetActive(false);
   auto* tab = root->AddComponent<WalletPanelTransferTab>();

@@ -2,9 +2,9 @@
 
 #include "platform/engine/GameObject.h"
 #include "wallet/CloudWalletController.h"
-#include "wallet/MicroTaskController.h"
 #include "wallet/TransferErrorPanel.h"
 #include "wallet/USDResetInfoPanel.h"
+#include "wallet/WalletFlow.h"
 
 engine::Transform& WalletStartup::PopupRoot() {
   static engine::Ref<engine::GameObject> root;
@@ -23,6 +23,6 @@ void WalletStartup::CreateAppObjects() {
   }
   if (!USDResetInfoPanel::Instance()) USDResetInfoPanel::Create(PopupRoot());
   if (!TransferErrorPanel::Instance()) TransferErrorPanel::Create(PopupRoot());
-  // The wallet's, the exchange offer's and the onboarding's micro-task requests reach it.
-  if (!MicroTaskController::Instance()) MicroTaskController::Create(PopupRoot());
+  // The calls of every wallet panel, the menu's micro-task panel and cash rally too.
+  WalletFlow::Ensure();
 }

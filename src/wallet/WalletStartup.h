@@ -1,8 +1,8 @@
 #pragma once
 // The wallet's app-level objects, made before the records first load: the server-call client
 // (which registers the player after every load), the dollar reset notice (which the reset rule opens
-// while the records start up) and the transfer error pop-up. Each is a singleton kept across scene
-// loads; making them again changes nothing.
+// while the records start up), the transfer error pop-up and the wallet's flow (the panels' calls).
+// Each is a singleton kept across scene loads; making them again changes nothing.
 namespace engine {
 class Transform;
 }

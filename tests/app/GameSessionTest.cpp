@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "platform/engine/Guid.h"
 #include "platform/engine/Json.h"
@@ -99,19 +100,37 @@ TEST_F(GameSessionTest, WithoutACommandTheAppRunsTheSessionAndFinishesOnItsOwn) 
                  "== events",
                  "== play",
                  "Match: started in Hunt",
+                 "Rating: the dialog asks by itself after 6 played matches",
+                 "Main menu (after the match): UI state Home",
                  "Counters read back:",
                  "Stage \"play\": done",
+                 "== bounty",
+                 "Play: the home page's BountyHunterButton pressed",
+                 "Match: started in BounterHunter",
+                 "Counters read back:",
+                 "Stage \"bounty\": done",
                  "== profile",
                  "== settings",
                  "== rating",
                  "Rating: 3 stars, rate pressed: no store page; the dialog closed",
-                 "Rating: 5 stars, rate pressed: the store page asked for",
+                 "Rating: 5 stars, rate pressed: opened https://",
                  "== boards",
                  "Leaderboard (all-time):",
                  "Leaderboard (cash):",
                  "Leaderboard: seasonal rewards 1: ",
                  "Leaderboard (hero ",
+                 "Trophy board: ",
                  "Stage \"boards\": done"});
+  // After the match the boards hold the trophies the service granted, on the player's own row.
+  std::smatch held;
+  ASSERT_TRUE(std::regex_search(run.Output, held, std::regex("Trophy [0-9]+ \\(service ([0-9]+)\\)"))) << run.Output;
+  const std::string trophies = held[1];
+  for (const char* board : {"Leaderboard \\(all-time\\)", "Leaderboard \\(season\\)", "Trophy board"})
+    EXPECT_TRUE(std::regex_search(
+        run.Output, std::regex(std::string(board) + ": [0-9]+ rows:\n(  [^\n]*\n)*?  [0-9]+\\. [^\n]* " + trophies +
+                               " \\(you\\)\n")))
+        << board << " has no own row of " << trophies << " trophies in:\n"
+        << run.Output;
 }
 
 TEST_F(GameSessionTest, ANewPlayerFirstPlaysTheIntroMatchThenTheMenu) {

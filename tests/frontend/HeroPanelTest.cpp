@@ -4,16 +4,22 @@
 #include <gtest/gtest.h>
 
 #include "../records/RecordsTestFixture.h"
+#include "../services/AnalyticsFixture.h"
 #include "common/CharacterData.h"
 #include "common/ContentLoader.h"
 #include "common/GameDataManager.h"
 #include "common/TutorialEvents.h"
 #include "frontend/GromButton.h"
 #include "frontend/HeroPanelController.h"
+#include "match/QuestManager.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/Guid.h"
 #include "records/CloudDataConstants.h"
 #include "records/HeroesProgressCloudSaveDataController.h"
 #include "records/PlayerBankCloudSaveController.h"
+#include "records/QuestsCloudSaveDataController.h"
+#include "services/CloudAnalyticsController.h"
+#include "services/GromvarAnalyticsController.h"
 #include "shop/OfferManager.h"
 #include "tests/support/TestNames.h"
 
@@ -60,13 +66,13 @@ struct PressCase {
   int HeroUpgradedEvents;  // of two presses: each refused at once raises it, one sent to the service once
 };
 
-class HeroPanelPressTest : public RecordsFixture, public ::testing::WithParamInterface<PressCase> {
+class HeroPanelWorld : public AnalyticsFixture {
  protected:
   void SetUp() override {
     RecordsFixture::SetUp();
     auto* catalogue = engine::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
     ASSERT_TRUE(ContentLoader::LoadInto(*catalogue, engine::Application::ContentPath()).empty());
-    BuildServices();
+    BuildAnalytics();
     ASSERT_TRUE(StartUpToRecordsLoaded());
     ASSERT_TRUE(DrainSaves());
   }
@@ -84,6 +90,8 @@ class HeroPanelPressTest : public RecordsFixture, public ::testing::WithParamInt
     Await(Bank().UpdateData());
   }
 };
+
+class HeroPanelPressTest : public HeroPanelWorld, public ::testing::WithParamInterface<PressCase> {};
 
 TEST_P(HeroPanelPressTest, OnlyTheServiceReplyMovesTokensLevelAndGold) {
   const PressCase& c = GetParam();
@@ -143,5 +151,58 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeroPanelPressTest,
                                            PressCase{"enough", 0, 1, 10, 0, true, false, true, 1},
                                            PressCase{"refused by the service", 0, 0, 10, 1, true, false, false, 1}),
                          testsupport::RowName());
+
+// An upgrade the service made advances the hero-upgrade quest (saved with the quest record) and
+// sends the upgrade's analytics with the new level, the tokens left and the gold it cost; the page's
+// opening, a select and its leaving send theirs with the match hero.
+TEST_F(HeroPanelWorld, AnUpgradeAdvancesItsQuestAndThePageSendsItsAnalytics) {
+  QuestManager* quests = QuestManager::CreateDefault();
+  ASSERT_NE(quests, nullptr);
+  const LevelUpRequirementData& table = RemoteConfigDataManager::Instance()->GetLevelUpRequirementData();
+  ASSERT_FALSE(table.LevelUpRequirementDatas.empty());
+  const LevelUpRequirement& row = table.LevelUpRequirementDatas.front();
+  Store(0, row.CharacterToken + 3, row.Gold + 5);
+  std::vector<std::string> sent;
+  const int sink = engine::Debug::AddSink([&](const engine::LogEntry& e) {
+    const std::string mark = "Sending analytics data: </color>";
+    if (const size_t at = e.Text.find(mark); at != std::string::npos) sent.push_back(e.Text.substr(at + mark.size()));
+  });
+  auto* panel = engine::GameObject::Create("HeroPage")->AddComponent<HeroPanelController>();
+  HeroPanelController::Parts parts;
+  parts.Upgrade = engine::GameObject::Create("Upgrade")->AddComponent<GromButton>();
+  panel->Wire(parts);
+  engine::Engine::StepFrames(2);
+  panel->HeroPanelActive(Enums::MenuState::Hero);
+  panel->SelectHunter(0, "0", true);
+  panel->UpgradeHunter();
+  ASSERT_TRUE(PumpUntil([panel] { return !panel->GetView().UpgradeInFlight; }));
+  ASSERT_TRUE(DrainSaves());
+  GromvarAnalyticsController* analytics = CloudAnalyticsController::Product();
+  ASSERT_NE(analytics, nullptr);
+  const engine::Json upgrade = analytics->parameters;
+  panel->SelectHunter();
+  panel->HeroPanelActive(Enums::MenuState::Home);
+  engine::Debug::RemoveSink(sink);
+
+  EXPECT_EQ(upgrade.value("hero_id", -1), 0);
+  EXPECT_EQ(upgrade.value("hero_lvl", -1), 1);
+  EXPECT_EQ(upgrade.value("hero_token", -1), 3);
+  EXPECT_EQ(upgrade.value("upgrade_cost", 0), -row.Gold);
+  const std::vector<std::string> expected = {"heroes_page_open", "hero_upgrade", "hero_select", "hero_page_end"};
+  std::vector<std::string> heroEvents;
+  for (const std::string& line : sent)
+    for (const std::string& name : expected)
+      if (line.rfind(name, 0) == 0 && (line.size() == name.size() || line[name.size()] == ' '))
+        heroEvents.push_back(name);
+  EXPECT_EQ(heroEvents, expected);
+  // The quest of the hero's type counted one upgrade, and the service holds it.
+  QuestsCloudSaveDataController& record = *Hub().QuestsDataController;
+  const int entry = record.FindQuestData(Enums::QuestType::PlayerEvents, Enums::QuestSaveType::General, "HeroUpgrade");
+  ASSERT_GE(entry, 0);
+  EXPECT_EQ(record.GetPlayerQuestData(entry).CurrentAmount, 1);
+  const auto stored = Stored(CloudDataConstants::CS_PlayerQuestData);
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_NE(stored->dump().find("HeroUpgrade"), std::string::npos);
+}
 
 }  // namespace

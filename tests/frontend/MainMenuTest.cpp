@@ -301,6 +301,43 @@ TEST_F(MainMenuTest, TheHomePagesRewardsEntriesOpenTheirPanelsOverThePages) {
   }
 }
 
+// Opening a rewards panel sets the menu's state and the frame follows it (the season pass and the
+// trophy road hide the bars and the home hero; the bestiary and the quests leave them); closing it
+// brings Home back.
+TEST_F(MainMenuTest, TheRewardsPanelsSetTheMenusStateAndTheFrameFollows) {
+  SetPlayer(true, 5, 5);
+  ASSERT_TRUE(Ready());
+  struct Case {
+    const char* Button;
+    Enums::UIState State;
+    bool HidesFrame;
+    std::function<void()> Close;
+  };
+  const std::vector<Case> cases = {
+      {"TrophyRoadButton", Enums::UIState::TrophyPass, true, [] { TrophyPassControl::Instance()->Close(); }},
+      {"SeasonPassButton", Enums::UIState::SeasonPass, true, [] { SeasonPassControl::Instance()->Close(); }},
+      {"BestiaryButton", Enums::UIState::Bestiary, false, [] { BestiaryUIControl::Instance()->Close(); }},
+      {"QuestsButton", Enums::UIState::Home, false, [] { SPQuestControl::Instance()->Close(); }},
+  };
+  MainMenuUIManager* menu = Menu();
+  engine::Transform& root = menu->GetGameObject().GetTransform();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Button);
+    ASSERT_EQ(menu->UIState(), Enums::UIState::Home);
+    engine::Transform* button = root.Find(std::string("Pages/HomePage/") + c.Button);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->GetGameObject().GetComponent<GromButton>()->Click());
+    EXPECT_EQ(menu->UIState(), c.State);
+    ASSERT_NE(menu->TopPanels(), nullptr);
+    EXPECT_EQ(menu->TopPanels()->GetTransform().GetLocalScale().x, c.HidesFrame ? 0.0f : 1.0f);
+    if (menu->HomeHeroModel()) EXPECT_EQ(menu->HomeHeroModel()->ActiveSelf(), !c.HidesFrame);
+    c.Close();
+    EXPECT_EQ(menu->UIState(), Enums::UIState::Home);
+    EXPECT_EQ(menu->TopPanels()->GetTransform().GetLocalScale().x, 1.0f);
+    if (menu->HomeHeroModel()) EXPECT_TRUE(menu->HomeHeroModel()->ActiveSelf());
+  }
+}
+
 struct DragCase {
   const char* Name;
   float StepPixels;  // sideways, each frame of the drag

@@ -8,6 +8,7 @@
 #include "frontend/RateUs.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
 #include "platform/sdk/UrlOpener.h"
 #include "tests/support/PanelFixture.h"
 #include "tests/support/TestNames.h"
@@ -72,6 +73,18 @@ INSTANTIATE_TEST_SUITE_P(Stars, RatingTest,
                          ::testing::Values(RatingCase{"One", 0, false}, RatingCase{"Three", 2, false},
                                            RatingCase{"Four", 3, false}, RatingCase{"Five", 4, true}),
                          testsupport::RowName());
+
+// The menu holds no update panel (it lives in the first scene): the store page opens all the same.
+TEST_F(RateUsTest, TheFifthStarOpensTheStorePageWithoutTheUpdatePanel) {
+  ASSERT_NE(ForceUpdateController::Instance(), nullptr);
+  engine::World::DestroyImmediate(&ForceUpdateController::Instance()->GetGameObject());
+  engine::Engine::StepFrames(1);
+  ASSERT_EQ(ForceUpdateController::Instance(), nullptr);
+  dialog->Open(nullptr);
+  Star(4);
+  dialog->GetParts().Rate->Click();
+  EXPECT_EQ(sdk::UrlOpener::Opened(), std::vector<std::string>{kStore});
+}
 
 TEST_F(RateUsTest, TheSameStarAgainOrAPressWhileTheStarsAnimateDoesNothing) {
   dialog->Open(nullptr);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/AppConstants.h"
+#include "common/HeroCatalogue.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Random.h"
 #include "progression/CreateReward.h"
@@ -183,7 +185,7 @@ TEST_F(CreateRewardTest, AShopCardAmountIsARangeStepTimesItsMultiplierWithBothEn
   EXPECT_EQ(seen, (std::set<float>{10, 20, 30}));
 }
 
-// A random-hero card: free ones name an owned hero, paid ones any of the 17.
+// A random-hero card: free ones name an owned hero, paid ones any hero of the catalogue (21).
 TEST_F(CreateRewardTest, ARandomHeroCardNamesAnOwnedHeroWhenFreeAndAnyHeroWhenPaid) {
   Own({2, 4});
   SetShop({{Candidate(RT::CharacterToken, 1, 5, 6, -1, 0)}, {Candidate(RT::CharacterToken, 1, 5, 6, -1, 100)}});
@@ -197,7 +199,9 @@ TEST_F(CreateRewardTest, ARandomHeroCardNamesAnOwnedHeroWhenFreeAndAnyHeroWhenPa
   EXPECT_EQ(free, (std::set<int>{2, 4}));
   EXPECT_GT(paid.size(), 10u);
   EXPECT_GE(*paid.begin(), 0);
-  EXPECT_LE(*paid.rbegin(), 16);
+  EXPECT_LE(*paid.rbegin(), HeroCatalogue::Ids().back());
+  EXPECT_GE(*paid.rbegin(), GromvarConstants::AppConstants::CharacterCount) << "the heroes past 17 are offered too";
+  for (int id : paid) EXPECT_TRUE(HeroCatalogue::Has(id)) << id;
   // Without an owned hero a free random-hero card is dropped, never a crash.
   Own({});
   engine::LogCapture log;

@@ -5,6 +5,7 @@
 // its maximum, a box when the service answered), and a refusal pays and shows nothing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include "common/GameContext.h"
 #include "common/TutorialEvents.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
 #include "progression/PassRewardUIObject.h"
 #include "progression/ProgressionFlow.h"
 #include "progression/ProgressionRequests.h"
@@ -27,6 +29,7 @@
 #include "records/TrophyRoadProgressDataController.h"
 #include "services/CloudCodeManager.h"
 #include "services/RemoteConfigDataManager.h"
+#include "shop/OfferManager.h"
 #include "tests/records/RecordsTestFixture.h"
 #include "tests/support/PanelFixture.h"
 #include "tests/support/TestNames.h"
@@ -161,6 +164,47 @@ TEST_F(PassRowButtonTest, OnlyAClaimableRowOfTheThreeTrackKindsAsks) {
                        {T::TrophyReceived, 1}, {T::SeasonFreeReceived, 1}, {T::SeasonPremiumReceived, 1}}));
 }
 
+class PassTutorialScrollTest : public testsupport::PanelTest {};
+
+// The tutorial's start scrolls to the first row and only then says the rows are displayed; the panel
+// cannot close while it scrolls.
+TEST_F(PassTutorialScrollTest, ThePanelsSayTheirRowsAreDisplayedOnceAfterTheScrollAndHoldTheirCloseUntilThen) {
+  auto* menu = engine::GameObject::Create("Menu");
+  SeasonPassControl* pass = SeasonPassControl::Create(menu->GetTransform());
+  TrophyPassControl* road = TrophyPassControl::Create(menu->GetTransform());
+  int passShown = 0, roadShown = 0;
+  auto a = TutorialEvents::OnSeasonPassRewardsDisplayed.Subscribe([&] { ++passShown; });
+  auto b = TutorialEvents::OnTrophyRoadDisplayed.Subscribe([&] { ++roadShown; });
+  pass->Open();
+  road->Open();
+  pass->TutorialStart();
+  road->TutorialStart();
+  pass->TutorialStart();  // a second start while one runs changes nothing
+  EXPECT_TRUE(pass->State().Scrolling);
+  EXPECT_FALSE(pass->State().QuestsTabEnabled);
+  EXPECT_TRUE(road->State().Scrolling);
+  pass->Close();
+  road->Close();
+  EXPECT_TRUE(pass->State().Shown) << "the season pass holds its close while the tutorial scrolls";
+  EXPECT_TRUE(road->State().Shown) << "the road holds its close while the tutorial scrolls";
+  EXPECT_EQ(passShown + roadShown, 0) << "nothing is displayed before the scroll";
+  RunTo(engine::Time::GameTime() + 2 * engine::Time::FrameStep());
+  EXPECT_EQ(roadShown, 1) << "the road is laid out by the end of the frame";
+  EXPECT_FALSE(road->State().Scrolling);
+  EXPECT_EQ(road->State().ScrollValue, 0);
+  EXPECT_EQ(passShown, 0) << "the season pass waits 0.05 s";
+  RunTo(engine::Time::GameTime() + 0.1);
+  EXPECT_EQ(passShown, 1);
+  EXPECT_EQ(roadShown, 1);
+  EXPECT_FALSE(pass->State().Scrolling);
+  EXPECT_TRUE(pass->State().QuestsTabEnabled);
+  EXPECT_EQ(pass->State().ScrollValue, 0);
+  pass->Close();
+  road->Close();
+  EXPECT_FALSE(pass->State().Shown);
+  EXPECT_FALSE(road->State().Shown);
+}
+
 struct OfferCase {
   std::string Name;
   int Type;
@@ -193,6 +237,74 @@ INSTANTIATE_TEST_SUITE_P(Types, SeasonEndOfferCloseTest,
                          ::testing::Values(OfferCase{"NonPremium", 7, 8}, OfferCase{"NonPremiumClose", 8, -1},
                                            OfferCase{"PremiumClaim", 9, 10}, OfferCase{"PremiumClaimClose", 10, -1}),
                          testsupport::RowName());
+
+class SeasonEndOfferPulseTest : public testsupport::PanelTest {};
+
+// The pop-up's entrance on game time: still for 0.1 s, up to 1.05 by 0.3 s, back to 1 by 0.375 s.
+TEST_F(SeasonEndOfferPulseTest, ThePopUpPulsesOnGameTimeAfterItOpens) {
+  SeasonPassOffers* offer = SeasonPassOffers::Create(engine::GameObject::Create("Popups")->GetTransform());
+  RunTo(1);
+  offer->Initialize(9, "label");
+  const double start = engine::Time::GameTime();
+  struct Step {
+    double At;
+    float Scale, Within;  // the frame step's overshoot moves the value a little
+  };
+  for (const Step& s : std::vector<Step>{{0.05, 1, 1e-6f},
+                                         {0.2, 1.025f, 0.005f},
+                                         {0.29, 1.0475f, 0.005f},
+                                         {0.3375, 1.025f, 0.012f},
+                                         {0.5, 1, 1e-6f}}) {
+    RunTo(start + s.At);
+    SCOPED_TRACE(s.At);
+    EXPECT_NEAR(offer->State().Scale, s.Scale, s.Within);
+    EXPECT_EQ(offer->GetParts().Panel->GetTransform().GetLocalScale().x, offer->State().Scale);
+  }
+}
+
+class SeasonEndOfferChainTest : public testsupport::PanelTest {};
+
+// The offer manager hears the season-end pop-up: closing offer 9 (or 7) shows its follow-up 10 (or
+// 8) under the manager; closing the follow-up ends the chain and shows nothing; accepting shows no
+// follow-up.
+TEST_F(SeasonEndOfferChainTest, TheOfferManagerShowsTheFollowUpOfAClosedPopUpAndNothingAfterIt) {
+  OfferManager* offers = OfferManager::CreateDefault();
+  ASSERT_NE(offers->ParentTransform(), nullptr);
+  std::vector<OfferType> viewed, closed;
+  engine::Subscriptions subs;
+  subs += OfferManager::OnOfferPanelView.Subscribe([&](OfferType t) { viewed.push_back(t); });
+  subs += OfferManager::OnOfferPanelClosed.Subscribe([&](OfferType t) { closed.push_back(t); });
+  auto shown = [&]() -> SeasonPassOffers* {
+    engine::Engine::StepFrames(1);  // what was closed is gone
+    return offers->ParentTransform()->GetGameObject().GetComponentInChildren<SeasonPassOffers>();
+  };
+  struct Chain {
+    int First, FollowUp;
+  };
+  for (const Chain& c : {Chain{9, 10}, Chain{7, 8}}) {
+    SCOPED_TRACE(c.First);
+    viewed.clear();
+    closed.clear();
+    SeasonPassOffers* first = SeasonPassOffers::Create(engine::GameObject::Create("Popups")->GetTransform());
+    first->Initialize(c.First, "Season 3");
+    ASSERT_TRUE(first->GetParts().Close->Click());
+    EXPECT_EQ(viewed, std::vector<OfferType>{static_cast<OfferType>(c.FollowUp)});
+    SeasonPassOffers* next = shown();
+    ASSERT_NE(next, nullptr) << "the follow-up pop-up shows";
+    EXPECT_TRUE(next->State().Shown);
+    EXPECT_EQ(next->State().OfferType, c.FollowUp);
+    ASSERT_TRUE(next->GetParts().Close->Click());
+    EXPECT_EQ(closed, std::vector<OfferType>{static_cast<OfferType>(c.FollowUp)});
+    EXPECT_EQ(viewed.size(), 1u) << "the chain ends at the follow-up";
+    EXPECT_EQ(shown(), nullptr);
+  }
+  viewed.clear();
+  SeasonPassOffers* accepted = SeasonPassOffers::Create(engine::GameObject::Create("Popups")->GetTransform());
+  accepted->Initialize(9, "Season 3");
+  accepted->AcceptPressed();
+  EXPECT_TRUE(viewed.empty()) << "an accepted offer asks for no follow-up";
+  EXPECT_EQ(shown(), nullptr);
+}
 
 class PassPanelsServiceTest : public recordstest::RecordsFixture {
  protected:
@@ -274,7 +386,66 @@ TEST_F(PassPanelsServiceTest, ASeasonPassClaimMarksItsRowShowsWhatTheServiceCred
   engine::Engine::StepFrames(30);
   EXPECT_EQ(Hub().BankDataController->BankData.Data.PlayerGold, goldAfter);
   EXPECT_EQ(Shown(RT::Gold), firstGold) << "the first answer again";
+  EXPECT_FALSE(Rewards->IsRewardPanelOpen()) << "a replay shows nothing new";
   EXPECT_FALSE(pass->State().ClaimingShown);
+}
+
+// A step paid once and asked for again, by the grant's key or the claim's: the service answers as it
+// first did, nothing moves, and the client tells the replay apart: no reward panel, no grant
+// reported, the replay said.
+TEST_F(PassPanelsServiceTest, AReplayedTrophyGrantOrClaimShowsNothingNewAndMovesNothing) {
+  EarnCounters(25, 0);
+  Refresh();
+  ProgressionFlow* flow = ProgressionFlow::Instance();
+  int granted = 0, replayed = 0, shown = 0, claimReplayed = 0;
+  engine::Subscriptions subs;
+  subs += RewardManager::OnRewardGranted.Subscribe(
+      [&](const SingleRewardContent&, RewardManager::RewardSource, const std::string&) { ++granted; });
+  subs +=
+      RewardManager::OnRewardReplayed.Subscribe([&](RewardManager::RewardSource, const std::string&) { ++replayed; });
+  subs +=
+      CloudCodeManager::OnTrophyRoadRewardGranted.Subscribe([&](const std::vector<SingleReward>&, int) { ++shown; });
+  subs += CloudCodeManager::OnClaimReplayed.Subscribe([&](const std::string&) { ++claimReplayed; });
+  struct Case {
+    std::string Name;
+    std::function<void()> Send;
+    std::function<bool()> Done;
+    std::function<int()> Reported;  // grants reported as new so far
+    std::function<int()> Replays;
+  };
+  const std::vector<Case> cases = {
+      {"GrantOfStep0", [&] { Rewards->GainReward({}, true, RewardManager::RewardSource::TROPHYROAD, "0"); },
+       [&] { return Rewards->PendingGrant().IsDone(); }, [&] { return granted; }, [&] { return replayed; }},
+      {"ClaimOfStep1", [&] { flow->ClaimTrophyRoad(1); },
+       [&] {
+         return std::count(Answered.begin(), Answered.end(), "claimTrophyRoad") > 0 && flow->PendingClaim().IsDone();
+       },
+       [&] { return shown; }, [&] { return claimReplayed; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Answered.clear();
+    c.Send();
+    ASSERT_TRUE(recordstest::PumpUntil(c.Done));
+    engine::Engine::StepFrames(30);
+    ASSERT_EQ(c.Reported(), 1) << "the first answer is new";
+    EXPECT_TRUE(Rewards->IsRewardPanelOpen());
+    EXPECT_EQ(c.Replays(), 0);
+    Rewards->ClosePanel();
+    Refresh();
+    const auto bank = Hub().BankDataController->BankData.Data;
+    Answered.clear();
+    c.Send();
+    ASSERT_TRUE(recordstest::PumpUntil(c.Done));
+    engine::Engine::StepFrames(30);
+    Refresh();
+    EXPECT_EQ(c.Replays(), 1) << "the second is the first answer again";
+    EXPECT_EQ(c.Reported(), 1) << "and not reported as a new grant";
+    EXPECT_FALSE(Rewards->IsRewardPanelOpen()) << "nor shown";
+    EXPECT_EQ(Hub().BankDataController->BankData.Data.PlayerGold, bank.PlayerGold);
+    EXPECT_EQ(Hub().BankDataController->BankData.Data.PlayerDiamond, bank.PlayerDiamond);
+  }
+  EXPECT_TRUE(Rewards->LastGrantPaid()) << "a replayed grant was paid, once";
 }
 
 TEST_F(PassPanelsServiceTest, ALockedTierIsNotSentAndARefusedClaimMakesItsRowClaimableAgain) {

@@ -119,6 +119,9 @@ TEST_F(RewardGrantTest, AChestIsShownAsTheServiceCreditedItAndItsHeroCountsOnce)
   EXPECT_EQ(StoredBank()["PlayerGold"].get<int>(), gold + 200);
   EXPECT_EQ(Unlocks(), unlocks + 1);
   EXPECT_TRUE(Rewards->NewHeroGainIds().empty());
+  EXPECT_TRUE(Rewards->LastGrantReplayed());
+  EXPECT_FALSE(Rewards->IsRewardPanelOpen()) << "the first grant again is not shown as new";
+  EXPECT_EQ(Events("reward_collect").size(), 1u) << "nor reported again";
 }
 
 struct RefusedCase {

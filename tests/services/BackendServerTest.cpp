@@ -3,7 +3,11 @@
 // player, and checks every hash.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+
 #include "services/OrbelFabHashCreator.h"
+#include "services/ScoreProof.h"
 #include "tests/services/BackendTestFixture.h"
 
 namespace {
@@ -78,13 +82,19 @@ TEST_F(BackendServerTest, AServerTokenBelongsToTheFirstPlayerWhoLogsInWithIt) {
 TEST_F(BackendServerTest, ScorePostsActOnlyForTheTokensPlayerAndHashesAreChecked) {
   const std::string userToken = Field(Guest(ServerToken(), "player-a"), "token");
   ASSERT_FALSE(userToken.empty());
+  // Each post carries the service's signature of what it posts (the signature's own rules are
+  // LeaderboardScoreTest's).
+  const int64_t expires =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count() +
+      300;
   auto post = [&](const std::string& player, const std::string& score, const std::string& board,
                   const std::string& hashedScore) {
     return Post("/api/v1/score/create",
                 {{"qx_id", player},
                  {"score", score},
                  {"tournament_name", board},
-                 {"hash", OrbelFabHashCreator::CreateHash({player, hashedScore, board}, 10)}},
+                 {"hash", OrbelFabHashCreator::CreateHash({player, hashedScore, board}, 10)},
+                 {"score_proof", ScoreProof::Sign(ProofKey, player, board, "", std::atoll(score.c_str()), expires)}},
                 userToken);
   };
   const struct {

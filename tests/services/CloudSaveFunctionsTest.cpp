@@ -203,6 +203,42 @@ TEST_F(CloudSaveFunctionsTest, AnUnreadableStoredRecordWithServerMembersIsNeverR
   EXPECT_EQ(StoredRecords()[CloudDataConstants::CS_PlayerImpactData], R"({"IsCorvaniSignup":"yes"})");
 }
 
+// A save's reply says "asSent" only when the stored text is the very text sent: then the client's
+// copy stands for the stored one. A value equal as JSON but written otherwise (a whole number with
+// a fraction, a flag as a number) is stored in the record's own form, and the reply says so.
+struct AsSentCase {
+  const char* Name;
+  engine::Json Sent;
+  bool AsSent;
+};
+
+engine::Json Quest(engine::Json amount, engine::Json claimed) {
+  return {{"CurrentAmount", amount},
+          {"IsClaim", claimed},
+          {"QuestType", 0},
+          {"Conditionals", "Kill 3"},
+          {"QuestSaveType", 1}};
+}
+
+TEST_F(CloudSaveFunctionsTest, TheReplySaysAsSentOnlyWhenTheStoredTextIsTheSentText) {
+  const engine::Json canonical = {{"QuestsDatas", {Quest(3, true), Quest(0, false)}}};
+  const AsSentCase cases[] = {
+      {"AsTheRecordWritesIt", canonical, true},
+      {"AWholeNumberWithAFraction", {{"QuestsDatas", {Quest(3.0, true), Quest(0, false)}}}, false},
+      {"AFlagAsANumber", {{"QuestsDatas", {Quest(3, 1), Quest(0, false)}}}, false},
+  };
+  const std::string key = CloudDataConstants::CS_PlayerQuestData;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    // Something else first, so each row's save writes.
+    ASSERT_TRUE(Save(key, {{"QuestsDatas", engine::Json::array()}}).IsSuccess());
+    auto r = Save(key, c.Sent);
+    ASSERT_TRUE(r.IsSuccess()) << r.Error;
+    EXPECT_EQ(r.Reply.value("asSent", !c.AsSent), c.AsSent);
+    EXPECT_EQ(StoredRecords()[key], canonical.dump());
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/engine/Guid.h"
 #include "records/CloudDataConstants.h"
 #include "server/ServerMatchPayments.h"
+#include "server/ServerMatchRules.h"
 #include "server/ServerRemoteConfig.h"
 #include "server/ServerRewards.h"
 #include "services/OrbelFabHashCreator.h"
@@ -201,11 +202,11 @@ const Attack kAttacks[] = {
        t.Advance(60);
        EXPECT_EQ(t.Credit("early", 1).Status, 425);
      }},
-    {"a bounty hunt needs its 210 s",
+    {"a bounty hunt ended before a hero could die in it",
      [](HostileClientTest& t) {
        ASSERT_TRUE(t.Start("bounty", Enums::GameMode::BounterHunter).IsSuccess());
-       t.Advance(200);
-       EXPECT_EQ(t.Credit("bounty", 0.5).Status, 425);
+       t.Advance(5);
+       EXPECT_EQ(t.Credit("bounty", 0.01).Status, 425);
      }},
     {"a second start ends the running match at once",
      [](HostileClientTest& t) {
@@ -329,19 +330,30 @@ TEST_F(HostileClientTest, CoopWaveIncomeIsGrantedOncePerMatchAndWave) {
   EXPECT_EQ(Ledger(), Held());
 }
 
-TEST_F(HostileClientTest, ASurviveMatchEarnsWithinWhatItsLengthAllows) {
-  const double full =
-      ServerMatchPayments::MaxMatchCredit(ServerRemoteConfig::For("testing"), Enums::GameMode::SurvivorIO);
-  ASSERT_GT(full, 0.5);
-  ASSERT_TRUE(Start("survive", Enums::GameMode::SurvivorIO).IsSuccess());
-  Advance(30);
-  auto r = Credit("survive", full);
-  ASSERT_TRUE(r.IsSuccess());
-  // A quarter of the length at which the mode's whole cap is reached (the wall clock moves on a
-  // little between the clock's step and the credit).
-  EXPECT_GE(Held().Dollars, full / 4 - 1e-6);
-  EXPECT_LE(Held().Dollars, full * 31 / 120);
-  EXPECT_EQ(Ledger(), Held());
+// The local hero's death ends a survive or bounty match early: it is paid, within the share of its
+// mode's whole cap that the seconds the service saw allow.
+TEST_F(HostileClientTest, AMatchADeathEndsEarlyEarnsWithinWhatItsLengthAllows) {
+  struct Row {
+    Enums::GameMode Mode;
+    double Seconds, FullSeconds;
+  };
+  for (const Row& row : {Row{Enums::GameMode::SurvivorIO, 30, 120}, Row{Enums::GameMode::BounterHunter, 21, 210}}) {
+    SCOPED_TRACE(ServerMatchRules::ModeName(row.Mode));
+    const double full = ServerMatchPayments::MaxMatchCredit(ServerRemoteConfig::For("testing"), row.Mode);
+    ASSERT_GT(full, 0.5);
+    const Holdings before = Held();
+    const std::string id = "early-" + ServerMatchRules::ModeName(row.Mode);
+    ASSERT_TRUE(Start(id, row.Mode).IsSuccess());
+    Advance(row.Seconds);
+    auto r = Credit(id, full);
+    ASSERT_TRUE(r.IsSuccess());
+    // The share of the length at which the mode's whole cap is reached (the wall clock moves on a
+    // little between the clock's step and the credit).
+    const double paid = Held().Dollars - before.Dollars;
+    EXPECT_GE(paid, full * row.Seconds / row.FullSeconds - 1e-6);
+    EXPECT_LE(paid, full * (row.Seconds + 1) / row.FullSeconds);
+    EXPECT_EQ(Ledger(), Held());
+  }
 }
 
 class HostileDayTest : public HostileClientTest {

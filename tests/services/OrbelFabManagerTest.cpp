@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "platform/sdk/GoogleSignIn.h"
+#include "records/CloudDataConstants.h"
 #include "services/OrbelFabHashCreator.h"
 #include "tests/services/BackendTestFixture.h"
 
@@ -201,15 +202,25 @@ TEST_F(OrbelFabManagerTest, PostsThenPagesPerBoardKindWithSeasonAndAllTimeAsCopi
   ASSERT_TRUE(recordstest::PumpUntil([&] { return _events.CreateEnded == 1; }));
   const std::string me = PlayerPrefsManager::PlayerOrbelFabID();
 
+  // The service granted 20 trophies and $0.0123; hero 0 is at level 2 in its record. A post carries
+  // the service's score for its board, whatever score the screen gave.
+  EarnCounters(20, 0);
+  EarnDollars(0.0123);
+  WriteRaw(GromvarConstants::CloudDataConstants::CS_PlayerCharacterData,
+           engine::Json{{"CharacterProgressDatas", {{{"ID", "0"}, {"Level", 2}, {"Token", 0}}}}}.dump());
+
   // Posts before any page was fetched change no page and are sent.
-  manager->SetHeroLeaderboard(0, "HeroLeaderboard", 20);
+  manager->SetHeroLeaderboard(0, "HeroLeaderboard", 2);
   EXPECT_TRUE(manager->IsSettingLeaderboard);
-  manager->SetCashLeaderboard(0.0123f, "CashLeaderboard");  // posts 122; its hash covers "123"
-  manager->SetLeaderboard(7, "test_leaderboard");
-  ASSERT_TRUE(recordstest::PumpUntil([&] { return _events.Posts.size() == 3; }));
+  manager->SetLeaderboard(20, "HeroLeaderboard");
+  manager->SetCashLeaderboard(0.0123f, "CashLeaderboard");  // the screen's 122; the service's 123
+  manager->SetLeaderboard(7, "test_leaderboard");           // the service's 20
+  ASSERT_TRUE(recordstest::PumpUntil([&] { return _events.Posts.size() == 4; }));
   for (const auto& p : _events.Posts)
     EXPECT_TRUE(p && p->find("score saved") != std::string::npos) << p.value_or("null");
   EXPECT_FALSE(manager->IsSettingLeaderboard);
+  EXPECT_EQ(manager->PostsOut, 0);
+  EXPECT_TRUE(LoggedLine("the service's test_leaderboard score is 20, not the 7 shown"));
   EXPECT_FALSE(manager->SeasonResponse || manager->AllTimeResponse || manager->CashResponse);
 
   manager->GetHeroLeaderboard(1, "HeroLeaderboard", "");
@@ -223,7 +234,7 @@ TEST_F(OrbelFabManagerTest, PostsThenPagesPerBoardKindWithSeasonAndAllTimeAsCopi
   EXPECT_EQ(manager->AllTimeResponse->Data[0].MaxScore, 20);
   EXPECT_EQ(manager->AllTimeResponse->Data[0].Rank, 1);
   ASSERT_EQ(manager->CashResponse->Data.size(), 1u);
-  EXPECT_EQ(manager->CashResponse->Data[0].MaxScore, 122);
+  EXPECT_EQ(manager->CashResponse->Data[0].MaxScore, 123);
 
   // A hero page with a hero id (index + 1 as the screens send it) fills only the generic page.
   auto season = manager->SeasonResponse;
@@ -232,7 +243,7 @@ TEST_F(OrbelFabManagerTest, PostsThenPagesPerBoardKindWithSeasonAndAllTimeAsCopi
   EXPECT_EQ(manager->SeasonResponse, season);
   ASSERT_TRUE(manager->GetLeaderboardResponse);
   ASSERT_EQ(manager->GetLeaderboardResponse->Data.size(), 1u);
-  EXPECT_EQ(manager->GetLeaderboardResponse->Data[0].MaxScore, 20);
+  EXPECT_EQ(manager->GetLeaderboardResponse->Data[0].MaxScore, 2);
 
   // A hero post raises the player's row once in each copy.
   manager->SetHeroLeaderboard(0, "HeroLeaderboard", 5);
@@ -244,7 +255,7 @@ TEST_F(OrbelFabManagerTest, PostsThenPagesPerBoardKindWithSeasonAndAllTimeAsCopi
   manager->GetCashLeaderboard(1, "CashLeaderboard");
   ASSERT_TRUE(recordstest::PumpUntil([&] { return _events.Pages.size() == 4; }));
   EXPECT_FALSE(_events.Pages.back());
-  EXPECT_EQ(manager->CashResponse->Data[0].MaxScore, 122);
+  EXPECT_EQ(manager->CashResponse->Data[0].MaxScore, 123);
 }
 
 TEST_F(OrbelFabManagerTest, ScorePostsFailWithANullResultWhenRefused) {

@@ -444,7 +444,8 @@ TEST_F(RewardGrantServerTest, ABestiaryMilestonePaysWithinTheKillsTheServiceWasT
     EXPECT_EQ(StatusOf(Grant("BESTIARY", "a", milestone(0, 0))), 403) << "25 kills needed, 20 reported";
     EXPECT_EQ(StatusOf(Grant("BESTIARY", "b", milestone(0, 1))), 409) << "milestone 0 comes first";
     EXPECT_EQ(StatusOf(Grant("BESTIARY", "c", milestone(99, 0))), 404);
-    EXPECT_EQ(StatusOf(Grant("BESTIARY", "d", {{"list", 1}, {"species", 0}, {"milestone", 0}})), 501);
+    EXPECT_EQ(StatusOf(Grant("BESTIARY", "d", {{"list", 1}, {"species", 0}, {"milestone", 0}})), 404)
+        << "no daily list is stored";
   });
   stats(10);
   EXPECT_EQ(Moved(GrantAndCheck("BESTIARY", "e", milestone(0, 0)))["bank.PlayerGold"], 150);
@@ -454,6 +455,114 @@ TEST_F(RewardGrantServerTest, ABestiaryMilestonePaysWithinTheKillsTheServiceWasT
   });
   stats(20);
   GrantAndCheck("BESTIARY", "h", milestone(1, 0));
+  auto [sums, rows] = Ledger();
+  EXPECT_EQ(sums, BankOnly(Held()));
+}
+
+// A daily bestiary list pays only as stored for its running period and fitting the rules (3 or 4
+// tasks, 3 milestones at 20 x k kills for 5 x k diamonds), once its tab is open by the trophies the
+// matches granted; each species' milestones in order, within the kills reported in the last day,
+// at most the rules' most milestones a day. A forged list, an early claim or a period started
+// again pays nothing more.
+TEST_F(RewardGrantServerTest, ADailyBestiaryListPaysOnlyAsStoredFittingTheRulesWithinTheKillsReported) {
+  ASSERT_TRUE(Call("refillEnergy", engine::Json::object()).IsSuccess());
+  auto stats = [&](int kills) {
+    const std::string line = engine::NewGuid() + ",0,10,5," + std::to_string(kills) + ",0,100,1,2";
+    ASSERT_TRUE(Call("sessionStats", {{"sessionData", line}}).IsSuccess());
+  };
+  struct Rules {
+    int Stars = 3, Hunt = 20, Gift = 5, RewardType = 1;
+  };
+  auto tasks = [](std::vector<int> species, Rules r) {
+    engine::Json list = engine::Json::array();
+    for (int s : species) {
+      engine::Json task = {{"EnemyType", s}, {"HuntCount", engine::Json::array()}, {"Rewards", engine::Json::array()}};
+      for (int k = 1; k <= r.Stars; ++k) {
+        task["HuntCount"].push_back(r.Hunt * k);
+        task["Rewards"].push_back(
+            {{"RewardType", r.RewardType}, {"MinAmount", r.Gift * k}, {"MaxAmount", r.Gift * k}, {"RewardID", 0}});
+      }
+      list.push_back(task);
+    }
+    return list;
+  };
+  auto store = [&](const engine::Json& list) {
+    AdvanceServiceClock(1);  // a period is named by its start to the second
+    engine::Json entry = {
+        {"RefreshSaveData", list.dump()}, {"RefreshTime", ""}, {"Recurrence", 1}, {"RefreshCount", 0}};
+    ASSERT_TRUE(Call("SetRefreshTime", {{"RefreshType", 1}, {"RefreshData", entry.dump()}}).IsSuccess());
+  };
+  auto period = [&] {
+    PlayerRefreshData refresh;
+    EXPECT_TRUE(engine::json::ReadValue(Stored(CloudDataConstants::CS_PlayerRefreshData).value(), refresh));
+    for (const CS_RefreshData& e : refresh.BestiaryRefreshData)
+      if (e.Recurrence == Enums::Recurrence::Daily) return e.RefreshTime.value_or("");
+    return std::string();
+  };
+  auto claim = [&](const std::string& p, int species, int m, int list = 1) {
+    return Grant("BESTIARY", std::to_string(list) + "/" + p + "/" + std::to_string(species) + "/" + std::to_string(m),
+                 {{"list", list}, {"period", p}, {"species", species}, {"milestone", m}});
+  };
+  auto claimAndCheck = [&](const std::string& p, int species, int m) {
+    return Moved(GrantAndCheck("BESTIARY", "1/" + p + "/" + std::to_string(species) + "/" + std::to_string(m),
+                               {{"list", 1}, {"period", p}, {"species", species}, {"milestone", m}}));
+  };
+  store(tasks({0, 1, 2}, {}));
+  const std::string first = period();
+  stats(50);
+  ExpectNothingMoves([&] { EXPECT_EQ(StatusOf(claim(first, 0, 0)), 403) << "the tab opens at 20 trophies"; });
+  EarnCounters(20, 0);
+  EXPECT_EQ(claimAndCheck(first, 0, 0)["bank.PlayerDiamond"], 5);
+  ExpectNothingMoves([&] {
+    EXPECT_EQ(
+        StatusOf(Grant("BESTIARY", "another-key", {{"list", 1}, {"period", first}, {"species", 0}, {"milestone", 0}})),
+        409)
+        << "paid already";
+    EXPECT_EQ(StatusOf(claim(first, 0, 2)), 409) << "milestone 1 comes first";
+    EXPECT_EQ(StatusOf(claim(first, 7, 0)), 404) << "the list has no such task";
+    EXPECT_EQ(StatusOf(claim(first, 0, 1)), 403) << "20 and 40 kills claimed, 50 reported";
+    EXPECT_EQ(StatusOf(claim("2026-01-01T00:00:00Z", 1, 0)), 409) << "not the stored period";
+    EXPECT_EQ(StatusOf(claim(first, 1, 0, 2)), 404) << "no weekly list is stored";
+  });
+  stats(30);
+  EXPECT_EQ(claimAndCheck(first, 0, 1)["bank.PlayerDiamond"], 10);
+  // Stored again, the list starts a new period; the kills claimed in the old one still count.
+  store(tasks({0, 1, 2}, {}));
+  const std::string second = period();
+  ASSERT_NE(second, first);
+  ExpectNothingMoves([&] { EXPECT_EQ(StatusOf(claim(first, 1, 0)), 409) << "the old period"; });
+  claimAndCheck(second, 0, 0);
+  ExpectNothingMoves([&] { EXPECT_EQ(StatusOf(claim(second, 1, 0)), 403) << "100 kills claimed today, 80 reported"; });
+
+  stats(2000);
+  struct Forged {
+    std::string Name;
+    engine::Json List;
+  };
+  const std::vector<Forged> forged = {
+      {"GiftsAboveTheRules", tasks({0, 1, 2}, {3, 20, 500, 1})},
+      {"TargetsBelowTheRules", tasks({0, 1, 2}, {3, 1, 5, 1})},
+      {"GoldForDiamonds", tasks({0, 1, 2}, {3, 20, 5, 0})},
+      {"TooFewTasks", tasks({0, 1}, {})},
+      {"TooManyTasks", tasks({0, 1, 2, 3, 4}, {})},
+      {"TooFewMilestones", tasks({0, 1, 2}, {2, 20, 5, 1})},
+      {"UnknownSpecies", tasks({0, 1, 99}, {})},
+  };
+  for (const Forged& f : forged) {
+    SCOPED_TRACE(f.Name);
+    store(f.List);
+    ExpectNothingMoves([&] { EXPECT_EQ(StatusOf(claim(period(), 0, 0)), 403); });
+  }
+  // At most 4 tasks of 3 milestones a day, the three paid above among them.
+  store(tasks({0, 1, 2, 3}, {}));
+  const std::string third = period();
+  std::vector<int> statuses;
+  for (int species = 0; species < 4; ++species)
+    for (int m = 0; m < 3; ++m) statuses.push_back(StatusOf(claim(third, species, m)));
+  EXPECT_EQ(statuses, (std::vector<int>{200, 200, 200, 200, 200, 200, 200, 200, 200, 429, 409, 409}))
+      << "the tenth is over the day's twelve; the last two wait for it";
+  AdvanceServiceClock(86400);
+  ExpectNothingMoves([&] { EXPECT_EQ(StatusOf(claim(third, 3, 0)), 410) << "the period is over"; });
   auto [sums, rows] = Ledger();
   EXPECT_EQ(sums, BankOnly(Held()));
 }

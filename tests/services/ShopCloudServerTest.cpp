@@ -349,8 +349,18 @@ TEST_F(ShopCloudServerTest, ALadderStepIsPaidOncePerPeriodInOrderFromTheStoredPa
   ExpectLedgerMatches();
 }
 
-TEST_F(ShopCloudServerTest, AnItemNamingAHeroTheGameDoesNotHaveIsRefused) {
-  // The authored content with a hero-token candidate of hero 40 (the game has 17).
+struct CatalogueHeroCase {
+  std::string Name;
+  int HeroId;
+  int Status;  // the purchase's answer
+};
+
+class CatalogueHeroes : public ShopCloudServerTest, public ::testing::WithParamInterface<CatalogueHeroCase> {};
+
+TEST_P(CatalogueHeroes, AHeroTokenCardSellsEveryCatalogueHeroAndNoOther) {
+  const CatalogueHeroCase& c = GetParam();
+  // The authored content with its first hero-token candidate naming the row's hero (the catalogue
+  // holds heroes 0 to 20).
   const std::filesystem::path content = engine::Application::ContentPath();
   const std::filesystem::path planted = _root / "planted-content";
   std::filesystem::create_directories(planted / "remote_config");
@@ -364,16 +374,33 @@ TEST_F(ShopCloudServerTest, AnItemNamingAHeroTheGameDoesNotHaveIsRefused) {
   engine::Json& heroes = (*config)["RandomlyRemoteShopData_2"]["RandomlyShopData"][1];
   ASSERT_EQ(heroes["ShopContentType"], 4);
   engine::Json& candidate = heroes["RandomlyRewardShopDataLists"][0]["RandomlyRewardData"][0];
-  candidate["RewardID"] = 40;
-  candidate["ShopKey"] = "hero_tokens_40";
+  const std::string key = "hero_tokens_planted_" + std::to_string(c.HeroId);
+  candidate["RewardID"] = c.HeroId;
+  candidate["ShopKey"] = key;
+  const int price = candidate["CostValue"].get<int>();
   std::ofstream(planted / "remote_config" / "testing.json") << config->dump();
   Start(planted);
   Fund(Enums::RewardType::Diamond, 100);
-  auto r = Buy(4, "hero_tokens_40");
-  EXPECT_EQ(StatusOf(r), 422) << r.Reply.dump();
-  EXPECT_EQ(Bank("PlayerDiamond"), 100);
-  EXPECT_FALSE(Stored(CloudDataConstants::CS_PlayerCharacterData)) << "no hero record was made";
+  auto r = Buy(4, key);
+  ASSERT_EQ(StatusOf(r), c.Status) << r.Reply.dump();
+  if (c.Status == 200) {
+    EXPECT_EQ(Bank("PlayerDiamond"), 100 - price);
+    auto stored = Stored(CloudDataConstants::CS_PlayerCharacterData);
+    ASSERT_TRUE(stored);
+    EXPECT_NE(stored->dump().find("\"ID\":\"" + std::to_string(c.HeroId) + "\""), std::string::npos) << stored->dump();
+  } else {
+    EXPECT_EQ(Bank("PlayerDiamond"), 100);
+    EXPECT_FALSE(Stored(CloudDataConstants::CS_PlayerCharacterData)) << "no hero record was made";
+  }
   ExpectLedgerMatches();
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, CatalogueHeroes,
+                         ::testing::Values(CatalogueHeroCase{"FirstHero", 0, 200},
+                                           CatalogueHeroCase{"PastTheOldBoundOf17", 17, 200},
+                                           CatalogueHeroCase{"LastHero", 20, 200},
+                                           CatalogueHeroCase{"OnePastTheCatalogue", 21, 422},
+                                           CatalogueHeroCase{"FarPast", 40, 422}),
+                         testsupport::RowName());
 
 }  // namespace

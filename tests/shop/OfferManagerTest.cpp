@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "common/ContentLoader.h"
 #include "common/GameContext.h"
+#include "common/GameDataManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -14,6 +16,8 @@
 #include "platform/engine/Guid.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Time.h"
+#include "platform/sdk/TestStore.h"
+#include "progression/SeasonPassOffers.h"
 #include "records/CloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
 #include "services/RemoteConfigDataManager.h"
@@ -21,6 +25,8 @@
 #include "shop/OfferManager.h"
 #include "shop/OfferPanel.h"
 #include "shop/SkipAdsSelection.h"
+#include "shop/StoreOfferPanel.h"
+#include "tests/support/SourceDir.h"
 #include "tests/support/TestNames.h"
 
 namespace {
@@ -129,11 +135,111 @@ TEST_F(OfferManagerTest, TypesThePlayerCannotBuyNeverShow) {
 }
 
 TEST_F(OfferManagerTest, AVisibleOfferOfATypeWithoutAPanelIsLoggedAndShowsNothing) {
+  // Settings that name a panel template nobody made.
+  Entry(OfferType::GromWheelOfferShop).IsSpecialEvent = false;
+  Entry(OfferType::GromWheelOfferShop).OfferPanel = "NoSuchTemplate";
   engine::LogCapture log;
   OfferManager::OnOfferPanelView.Raise(OfferType::GromWheelOfferShop);
   EXPECT_TRUE(log.Contains("Offer GromWheelOfferShop has no panel to show"));
   EXPECT_EQ(Offers->ShownCount(), 0);
   EXPECT_EQ(Offers->ParentTransform()->Children().size(), 0u);
+}
+
+struct SpecialPanelCase {
+  std::string Name;
+  OfferType Type;
+  bool Visible;  // the rule lets it show; otherwise only a forced open shows it
+  std::string Panel;
+  std::string Key;  // the item it sells, or the item whose price text labels it
+};
+
+class SpecialPanels : public OfferManagerTest, public ::testing::WithParamInterface<SpecialPanelCase> {
+ protected:
+  void SetUp() override {
+    OfferManagerTest::SetUp();
+    sdk::TestStore::Reset();
+    engine::Application::SetContentPath(std::filesystem::path(GAME_SOURCE_DIR) / "content");
+    auto* data = engine::GameObject::Create("Data")->AddComponent<GameDataManager>();
+    ASSERT_TRUE(ContentLoader::LoadInto(*data, engine::Application::ContentPath()).empty());
+  }
+  void TearDown() override {
+    sdk::TestStore::Reset();
+    OfferManagerTest::TearDown();
+  }
+};
+
+TEST_P(SpecialPanels, EachTypeOpensItsOwnPanelOnlyWhenItsRuleLetsIt) {
+  const SpecialPanelCase& c = GetParam();
+  OfferManager::OnOfferPanelView.Raise(c.Type);
+  ASSERT_EQ(Offers->ParentTransform()->Children().size(), c.Visible ? 1u : 0u);
+  EXPECT_EQ(Offers->ShownCount(), c.Visible ? 1 : 0);
+  if (!c.Visible) {
+    // Held back by its rule; the forced open shows the panel the player never sees.
+    ASSERT_TRUE(Offers->OpenPanel(c.Type));
+    EXPECT_EQ(Offers->ShownCount(), 1);
+  }
+  ASSERT_EQ(Offers->ParentTransform()->Children().size(), 1u);
+  engine::GameObject& panel = Offers->ParentTransform()->GetChild(0)->GetGameObject();
+  EXPECT_EQ(panel.GetName(), c.Panel);
+  auto product = sdk::TestStore::Find(c.Key);
+  ASSERT_TRUE(product) << "the store lists " << c.Key;
+  if (auto* store = panel.GetComponent<StoreOfferPanel>()) {
+    const StoreOfferPanel::View& v = store->State();
+    EXPECT_TRUE(v.Shown);
+    EXPECT_EQ(v.Type, c.Type);
+    EXPECT_EQ(v.Key, c.Key);
+    EXPECT_EQ(v.PriceText, product->PriceText);
+    EXPECT_TRUE(v.Owned) << "the player holds what these offers sell";
+    EXPECT_FALSE(v.Title.empty());
+  } else {
+    auto* season = panel.GetComponent<SeasonPassOffers>();
+    ASSERT_NE(season, nullptr);
+    EXPECT_TRUE(season->State().Shown);
+    EXPECT_EQ(season->State().OfferType, static_cast<int>(c.Type));
+    EXPECT_EQ(season->State().Label, product->PriceText);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SpecialPanels,
+    ::testing::Values(SpecialPanelCase{"SeasonEndClaim", OfferType::SeasonPassPremiumClaimOffer, true,
+                                       "SeasonPassOffers", "seasonpass_premium_claim_offer"},
+                      SpecialPanelCase{"SeasonEndFollowUp", OfferType::SeasonPassNonPremiumOfferClose, true,
+                                       "SeasonPassOffers", "seasonpass_premium_end_offer"},
+                      SpecialPanelCase{"GromWheelInTheShop", OfferType::GromWheelOfferShop, true, "GromWheelOffer",
+                                       "premium_wheel_spin"},
+                      SpecialPanelCase{"GromWheelAfterAHunt", OfferType::GromWheelOfferEndGame, true, "GromWheelOffer",
+                                       "premium_wheel_spin"},
+                      SpecialPanelCase{"AdSkip", OfferType::AdSkipOffer, false, "AdsOffer", "no_ads"},
+                      SpecialPanelCase{"NoAdsFromTheMenu", OfferType::NoAdsMenuOffer, false, "AdsOffer", "no_ads"},
+                      SpecialPanelCase{"MegaWheelBeforeAMatch", OfferType::MegaWheelOfferStartGame, false,
+                                       "MegaCashWheelOffer", "mega_cash_wheel"},
+                      SpecialPanelCase{"MegaWheelAfterAHunt", OfferType::MegaWheelOfferEndGame, false,
+                                       "MegaCashWheelOffer", "mega_cash_wheel"}),
+    testsupport::RowName());
+
+TEST_F(OfferManagerTest, TheSeasonEndPopUpsCloseChainGoesThroughTheDispatcher) {
+  std::vector<OfferType> closed;
+  engine::Subscription onClosed = OfferManager::OnOfferPanelClosed.Subscribe([&](OfferType t) { closed.push_back(t); });
+  OfferManager::OnOfferPanelView.Raise(OfferType::SeasonPassPremiumClaimOffer);
+  auto current = [this]() -> SeasonPassOffers* {
+    for (engine::Transform* child : Offers->ParentTransform()->Children())
+      if (auto* offer = child->GetGameObject().GetComponent<SeasonPassOffers>(); offer && offer->State().Shown)
+        return offer;
+    return nullptr;
+  };
+  ASSERT_NE(current(), nullptr);
+  EXPECT_EQ(current()->State().OfferType, static_cast<int>(OfferType::SeasonPassPremiumClaimOffer));
+  current()->Close();
+  engine::Engine::Step(0.02f);
+  ASSERT_NE(current(), nullptr) << "closing the claim offer shows its follow-up";
+  EXPECT_EQ(current()->State().OfferType, static_cast<int>(OfferType::SeasonPassPremiumClaimOfferClose));
+  EXPECT_EQ(Offers->ShownCount(), 2);
+  current()->Close();
+  engine::Engine::Step(0.02f);
+  EXPECT_EQ(current(), nullptr);
+  EXPECT_EQ(Offers->ParentTransform()->Children().size(), 0u) << "the chain's end removes the pop-up";
+  EXPECT_EQ(closed, std::vector<OfferType>{OfferType::SeasonPassPremiumClaimOfferClose});
 }
 
 TEST_F(OfferManagerTest, ClosingACurrencyOfferFollowsItsChainAndAPurchaseEndsIt) {

@@ -15,6 +15,7 @@
 #include "platform/engine/Guid.h"
 #include "platform/sdk/TestStore.h"
 #include "progression/PiggyWheel.h"
+#include "records/CloudDataConstants.h"
 #include "records/HeroesProgressCloudSaveDataController.h"
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
@@ -32,6 +33,7 @@
 #include "shop/ShopPanel.h"
 #include "shop/SingleShopItem.h"
 #include "shop/SkipAdsSelection.h"
+#include "shop/StoreOfferPanel.h"
 #include "tests/support/PanelFixture.h"
 #include "tests/support/TestNames.h"
 
@@ -352,6 +354,32 @@ TEST_F(ShopViewsTest, APricedCardGoesThroughTheConfirmPanelAndShowsTheServicesGr
   EXPECT_FALSE(confirm->State().Shown);
 }
 
+TEST_F(ShopViewsTest, ASecondPageShowsEveryBuildAndOpensOnlyItsOwnConfirmPanel) {
+  Start();
+  Fund(Enums::RewardType::Gold, 1000);
+  engine::GameObject* otherCanvas = engine::GameObject::Create("OtherCanvas");
+  ShopPanel* second = ShopPanel::Create(otherCanvas->GetTransform());
+  engine::Ref<ShopPanel> kept = second;
+  ShopModel model = Await(Flow->Build());
+  testsupport::PanelFixture::RunTo(engine::Time::GameTime() + 1.0);
+  // Both pages live on and show the last build, each with views of its own.
+  ASSERT_TRUE(kept) << "the second page is still there after its first frames";
+  ASSERT_FALSE(second->SectionViews().empty());
+  EXPECT_EQ(second->State(), Page->State());
+  for (ShopPanel* page : {Page, second})
+    for (ShopContentUI* view : page->SectionViews())
+      EXPECT_EQ(view->GetComponentInParent<ShopPanel>(), page) << "a page's views are its own";
+  // A priced card of the second page opens that page's confirm panel, not the first page's.
+  SingleShopItem* card = nullptr;
+  for (ShopContentUI* view : second->SectionViews())
+    for (SingleShopItem* c : view->Cards())
+      if (c->Card().Item.Key == "daily_tokens_gold") card = c;
+  ASSERT_NE(card, nullptr);
+  ASSERT_TRUE(card->GetParts().Buy->Click());
+  EXPECT_TRUE(second->Confirm()->State().Shown);
+  EXPECT_FALSE(Page->Confirm()->State().Shown);
+}
+
 TEST_F(ShopViewsTest, ARefusedPurchasePlaysTheFailEffectAndChangesNothing) {
   Start();
   Await(Flow->Build());
@@ -562,5 +590,79 @@ TEST_F(ShopViewsTest, ThePiggyWheelsCardsSellSpinsThroughTheService) {
   ASSERT_NE(OfferPanel::Current(), nullptr);
   EXPECT_EQ(OfferPanel::Current()->State().Type, OfferType::Diamond);
 }
+
+struct HeldOfferCase {
+  std::string Name;
+  OfferType Type;
+  std::string Key;
+  int WheelSpins;  // mega-wheel spins the item grants
+};
+
+class HeldOffers : public ShopViewsTest, public ::testing::WithParamInterface<HeldOfferCase> {
+ protected:
+  StoreOfferPanel* Shown() {
+    for (engine::Transform* child : OfferManager::Instance()->ParentTransform()->Children())
+      if (auto* panel = child->GetGameObject().GetComponent<StoreOfferPanel>(); panel && panel->State().Shown)
+        return panel;
+    return nullptr;
+  }
+  engine::Json Ledger(const std::string& balance) {
+    auto r = Call("test_ledger", {{"balance", balance}});
+    EXPECT_TRUE(r.IsSuccess()) << r.Reply.dump();
+    return r.Reply;
+  }
+};
+
+TEST_P(HeldOffers, AHeldItemIsNeverSoldAndAnUnheldOneIsGrantedOnceFromItsCheckedReceipt) {
+  const HeldOfferCase& c = GetParam();
+  Start();
+  const std::string spins = std::string(GromvarConstants::CloudDataConstants::CS_PlayerBankData) + ".MegaCashWheel";
+  const int before = Bank().MegaCashWheel;
+  const engine::Json ledgerBefore = Ledger(spins);
+
+  // The player holds it: the store answers so, the service is never asked, nothing changes.
+  ASSERT_TRUE(OfferManager::Instance()->OpenPanel(c.Type));
+  StoreOfferPanel* panel = Shown();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->State().Owned);
+  PressAndWait(*panel->GetParts().Buy, ShopFlow::OnPurchaseAnswered);
+  EXPECT_EQ(panel->State().LastEffect, StoreOfferPanel::Effect::Fail);
+  EXPECT_EQ(panel->State().Answer.rfind("the store answered already owned", 0), 0u) << panel->State().Answer;
+  EXPECT_TRUE(panel->State().Shown) << "a refusal leaves the offer open";
+  EXPECT_TRUE(sdk::TestStore::Unfinished().empty());
+  Await(Hub().BankDataController->UpdateData());
+  EXPECT_EQ(Bank().MegaCashWheel, before);
+  EXPECT_EQ(Ledger(spins), ledgerBefore);
+  EXPECT_EQ(Count("offer_claim"), 0);
+
+  // Not held: the receipt goes to the service, which grants its own catalogue bundle once.
+  engine::Settings::Set("store.owned", "");
+  ASSERT_TRUE(OfferManager::Instance()->OpenPanel(c.Type));
+  testsupport::PanelFixture::RunTo(engine::Time::GameTime() + 0.1);
+  panel = Shown();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_FALSE(panel->State().Owned);
+  std::vector<OfferType> closed;
+  auto onClosed = OfferManager::OnOfferPanelClosed.Subscribe([&closed](OfferType t) { closed.push_back(t); });
+  PressAndWait(*panel->GetParts().Buy, ShopFlow::OnPurchaseAnswered);
+  EXPECT_EQ(closed, std::vector<OfferType>{c.Type}) << "a grant closes the offer";
+  EXPECT_EQ(Count("offer_claim"), 1);
+  engine::Json claim;
+  for (const engine::Json& line : Lines())
+    if (line["name"] == "offer_claim") claim = line["params"];
+  EXPECT_EQ(claim["offer_key"], c.Key);
+  EXPECT_EQ(claim["offer_id"], static_cast<int>(c.Type));
+  EXPECT_TRUE(sdk::TestStore::Unfinished().empty()) << "the store's transaction is finished after the answer";
+  Await(Hub().BankDataController->UpdateData());
+  EXPECT_EQ(Bank().MegaCashWheel, before + c.WheelSpins);
+  EXPECT_EQ(Ledger(spins)["rows"], ledgerBefore["rows"].get<int>() + (c.WheelSpins > 0 ? 1 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HeldOffers,
+                         ::testing::Values(HeldOfferCase{"GromWheel", OfferType::GromWheelOfferShop,
+                                                         "premium_wheel_spin", 1},
+                                           HeldOfferCase{"MegaWheel", OfferType::MegaWheelOffer, "mega_cash_wheel", 1},
+                                           HeldOfferCase{"NoAds", OfferType::NoAdsOffer, "no_ads", 0}),
+                         testsupport::RowName());
 
 }  // namespace

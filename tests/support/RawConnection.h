@@ -34,6 +34,14 @@ class RawConnection {
   RawConnection(const RawConnection&) = delete;
   RawConnection& operator=(const RawConnection&) = delete;
   bool Send(const std::string& data) { return _fd >= 0 && ::send(_fd, data.data(), data.size(), MSG_NOSIGNAL) > 0; }
+  // What has arrived so far, without waiting.
+  std::string Pending() {
+    std::string out;
+    char buffer[4096];
+    for (ssize_t n; (n = ::recv(_fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;)
+      out.append(buffer, static_cast<size_t>(n));
+    return out;
+  }
   // Everything until the server closes or the read time passes.
   std::string ReadAll() {
     std::string out;

@@ -186,6 +186,20 @@ TEST_F(CashRallyPanelTest, AClaimCompletesTheCardOnlyFromTheRecordAndTheNextCoun
   EXPECT_TRUE(Hub().CashRallyProgressController->IsCashRallyTaskClaimed(0));
 }
 
+TEST_F(CashRallyPanelTest, AnOpenPanelStaysOpenWhileTheRecordsLoadAndItsCardsAreBuiltAgain) {
+  _rally->DisplayPanel();
+  ASSERT_TRUE(View().Shown);
+  CloudSaveController::OnCloudSaveDataLoaded.Raise();
+  EXPECT_TRUE(View().Shown) << "at once, from what is known";
+  ASSERT_TRUE(Initialized());
+  EXPECT_TRUE(View().Shown) << "with the service's count";
+  EXPECT_FALSE(View().Cards.empty());
+  _rally->ClosePanel();
+  CloudSaveController::OnCloudSaveDataLoaded.Raise();
+  ASSERT_TRUE(Initialized());
+  EXPECT_FALSE(View().Shown) << "a closed panel stays closed";
+}
+
 TEST_F(CashRallyPanelTest, TheServiceCountsEachHeroUnlockOnceAndOnlyThoseItGranted) {
   auto count = [&](int64_t since) { return Call("test_heroUnlocks", {{"sinceMs", since}}).Reply.value("count", -1); };
   const int before = count(0);

@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "../records/RecordsTestFixture.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
+#include "platform/sdk/GoogleSignIn.h"
 #include "progression/LuckyWheelController.h"
+#include "records/USDCloudSaveController.h"
+#include "records/WelcomeOfferCloudSaveDataController.h"
 #include "services/PlayerAuthCloudSaveController.h"
+#include "services/RemoteConfigDataManager.h"
 #include "tests/support/TestNames.h"
 #include "wallet/CloudWalletController.h"
 #include "wallet/MicroTaskController.h"
@@ -84,7 +89,8 @@ class MicroTaskPanelTest : public RecordsFixture {
     _objects->AddComponent<CloudWalletController>();
     ASSERT_TRUE(StartUpToRecordsLoaded());
     WalletStartup::CreateAppObjects();
-    _panel = MicroTaskController::Instance();
+    // The main menu holds the panel; these tests run it without the menu.
+    _panel = MicroTaskController::Create(WalletStartup::PopupRoot());
     ASSERT_NE(_panel, nullptr);
     _subs += WalletPanelRequests::OnProcessingPanelRequested.Subscribe(
         [this](bool show, bool, const std::string&) { Overlay = show; });
@@ -189,6 +195,50 @@ TEST_F(MicroTaskPanelTest, TheFirstTradeClaimOpensTheWheelOnlyWhenThePaymentIsAn
   _panel->ClaimFirstTrade();
   RunFor(0.2);
   EXPECT_EQ(sent, 0);
+}
+
+TEST_F(MicroTaskPanelTest, TheGoogleCardSignsInAndTheServicePaysTheLinkedIdentityOnce) {
+  struct Row {
+    const char* Name;
+    sdk::GoogleScript Outcome;
+    std::vector<std::string> Overlay;
+    bool Done;
+  };
+  const Row rows[] = {{"cancelled", sdk::GoogleScript::Cancelled, {"PRC5", "hidden"}, false},
+                      {"signed in", sdk::GoogleScript::Success, {"PRC5", "PRC4", "hidden"}, true}};
+  sdk::GoogleUser user{"google-4040", "sam@example.com", "Sam", "id-token-4040", "code-4040"};
+  sdk::GoogleSignIn::SetIdentities({user});
+  _panel->OpenPanel(false);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.Name);
+    std::vector<std::string> overlay;
+    auto sub = WalletPanelRequests::OnProcessingPanelRequested.Subscribe(
+        [&](bool show, bool, const std::string& key) { overlay.push_back(show ? key : "hidden"); });
+    sdk::GoogleSignIn::ScriptInteractive(r.Outcome);
+    const int before = sdk::GoogleSignIn::InteractiveSignIns();
+    _panel->SignUpGoogle();
+    ASSERT_TRUE(PumpUntil([&] { return !overlay.empty() && overlay.back() == "hidden"; }));
+    EXPECT_EQ(sdk::GoogleSignIn::InteractiveSignIns(), before + 1);
+    EXPECT_EQ(overlay, r.Overlay);
+    EXPECT_EQ(Hub().WelcomeOfferDataController->WelcomeOfferData.Data.IsGoogleSignedIn, r.Done);
+  }
+  ASSERT_TRUE(DrainSaves());
+  // The service pays from the identity it linked, once.
+  auto claim = [&] {
+    std::optional<int> status;
+    auto sub = CloudCodeManager::OnClaimMicroTaskCompleted.Subscribe([&](const std::string&, int s) { status = s; });
+    _panel->ClaimGoogleTask();
+    EXPECT_TRUE(PumpUntil([&] { return status.has_value(); }));
+    return status.value_or(-1);
+  };
+  const double balance = Hub().USDDataController->USDData.Data;
+  const double price = RemoteConfigDataManager::Instance()->GameConfigData.MicroTaskPrices.at(1);
+  EXPECT_EQ(claim(), 200);
+  EXPECT_NEAR(Hub().USDDataController->USDData.Data - balance, price, 1e-4) << "the configured price";
+  EXPECT_EQ(View().Cards[1].State, MicroTaskController::CardState::Completed);
+  _panel->ClaimGoogleTask();
+  engine::Engine::StepFrames(10);
+  EXPECT_NEAR(Hub().USDDataController->USDData.Data - balance, price, 1e-4) << "a second press pays nothing";
 }
 
 TEST_F(MicroTaskPanelTest, TheCountdownFollowsTheServicesRemainingTime) {

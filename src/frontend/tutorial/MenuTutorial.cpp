@@ -1,11 +1,14 @@
 #include "frontend/tutorial/MenuTutorial.h"
 
 #include <functional>
+#include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "common/GameDataManager.h"
 #include "frontend/BottomBarControl.h"
 #include "frontend/ChangeMode.h"
+#include "frontend/EventsPanelController.h"
 #include "frontend/GromButton.h"
 #include "frontend/HeroPanelController.h"
 #include "frontend/MainMenuUIManager.h"
@@ -13,6 +16,7 @@
 #include "frontend/tutorial/TutorialOverlays.h"
 #include "frontend/tutorial/TutorialStateMachine.h"
 #include "platform/engine/Button.h"
+#include "platform/engine/CanvasGroup.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "progression/BestiaryUIControl.h"
@@ -20,6 +24,8 @@
 #include "progression/PiggyWheel.h"
 #include "progression/SeasonPassControl.h"
 #include "progression/TrophyPassControl.h"
+#include "wallet/CashRallyManager.h"
+#include "wallet/CorvaniOfferPanel.h"
 
 namespace {
 
@@ -56,6 +62,7 @@ TutorialStateMachine* MenuTutorial::Attach(engine::GameObject& menuRoot) {
   std::unique_ptr<MenuTutorial> menu = MakeMenu ? MakeMenu() : nullptr;
   if (!menu) menu = std::make_unique<MenuTutorial>();
   menu->FillTargets(*machine->Masks, menuRoot);
+  FillDimmingLists(*machine, menuRoot);
   machine->OwnMenu(std::move(menu));
   auto* onboarding = engine::GameObject::Create("OnboardingController", &menuRoot.GetTransform())
                          ->AddComponent<OnboardingController>();
@@ -103,6 +110,61 @@ void MenuTutorial::FillTargets(TutorialMaskController& m, engine::GameObject& me
     m.SeasonPassStateButtonMask = RectOf(pass);
 }
 
+void MenuTutorial::DisplayCashRallyPanel(bool tutorialFirstTask) {
+  CashRally::CashRallyManager* rally = CashRally::CashRallyManager::Instance();
+  if (!rally) return Missing("cash-rally panel");
+  rally->DisplayPanel();
+  if (!tutorialFirstTask || _goButton) return;
+  engine::GameObject* first = rally->FirstTask();
+  if (!first) return;
+  // The first card's go: the rally hears it, then the play flow starts the match.
+  engine::GameObject* object = engine::GameObject::Create("GoButton", &first->GetTransform());
+  object->AddComponent<engine::RectTransform>();
+  auto* go = object->AddComponent<GromButton>();
+  go->ClickSound = Enums::MainMenuSoundTypes::PlayButton;
+  _presses += go->OnClick.Subscribe(go, [go] {
+    if (CashRally::CashRallyManager* rally = CashRally::CashRallyManager::Instance()) rally->GoButtonPressed();
+    go->PlayButtonPressed();
+  });
+  _goButton = object;
+}
+
+engine::RectTransform* MenuTutorial::CashRallyFirstTaskMask() const {
+  return _goButton ? _goButton->GetComponent<engine::RectTransform>() : nullptr;
+}
+
+void MenuTutorial::DisplayCorvaniOfferPanel() {
+  if (CorvaniOfferPanel* offer = CorvaniOfferPanel::Instance()) return offer->DisplayPanel();
+  Missing("exchange offer panel");
+}
+
+void MenuTutorial::ScrollBestiaryToClaimable() {
+  if (BestiaryUIControl* bestiary = BestiaryUIControl::Instance()) return bestiary->ScrollToReadyToClaimReward();
+  Missing("bestiary panel");
+}
+
+void MenuTutorial::FillDimmingLists(TutorialStateMachine& machine, engine::GameObject& menuRoot) {
+  engine::GameObject* home = Found(&menuRoot.GetTransform(), "Pages/HomePage");
+  if (!home) return;
+  const auto list = [home](std::initializer_list<const char*> names) {
+    std::vector<engine::Ref<engine::GameObject>> out;
+    for (const char* name : names)
+      if (engine::GameObject* entry = Found(&home->GetTransform(), name)) {
+        if (!entry->GetComponent<engine::CanvasGroup>()) entry->AddComponent<engine::CanvasGroup>();
+        out.emplace_back(entry);
+      }
+    return out;
+  };
+  // The first match asks for the play button alone; the bestiary and the trophy road leave their
+  // own entry bright.
+  machine.FirstGameStateDisableUIs =
+      list({"TrophyRoadButton", "SeasonPassButton", "QuestsButton", "BestiaryButton", "ChangeModeButton"});
+  machine.FeastiaryStateDisableUIs = list({"TrophyRoadButton", "SeasonPassButton", "QuestsButton", "ChangeModeButton"});
+  machine.TrophyStateDisableUIs = list({"SeasonPassButton", "QuestsButton", "BestiaryButton", "ChangeModeButton"});
+  if (engine::GameObject* pass = Found(&home->GetTransform(), "SeasonPassButton"))
+    machine.SeasonPassButton = pass->GetComponent<engine::CanvasGroup>();
+}
+
 void MenuTutorial::CloseTrophyRoad() {
   if (TrophyPassControl* road = TrophyPassControl::Instance()) return road->Close();
   Missing("trophy road");
@@ -113,6 +175,26 @@ void MenuTutorial::CloseSeasonPass() {
   Missing("season pass");
 }
 
+void MenuTutorial::SeasonPassTutorialStart() {
+  if (SeasonPassControl* pass = SeasonPassControl::Instance()) return pass->TutorialStart();
+  Missing("season pass");
+}
+
+int MenuTutorial::SeasonPassClaimNotifCount() const {
+  // Counted from the records as they are now, whether the panel has been drawn or not.
+  return SeasonPassControl::Compose(SeasonPassControl::Read(), {}, {}).ClaimNotifCount;
+}
+
+engine::RectTransform* MenuTutorial::TrophyRoadTutorialReward() const {
+  TrophyPassControl* road = TrophyPassControl::Instance();
+  return road ? road->GetTutorialRewardTransform() : nullptr;
+}
+
+engine::RectTransform* MenuTutorial::SeasonPassTutorialReward() const {
+  SeasonPassControl* pass = SeasonPassControl::Instance();
+  return pass ? pass->GetTutorialRewardTransform() : nullptr;
+}
+
 void MenuTutorial::ClosePiggyStore() {
   if (PiggyBankManager* bank = PiggyBankManager::Instance()) bank->CloseStore();
 }
@@ -121,6 +203,19 @@ void MenuTutorial::StartPiggyWheel() {
   PiggyBankManager* bank = PiggyBankManager::Instance();
   if (!bank || !bank->Wheel()) return Missing("piggy wheel");
   bank->Wheel()->StartWheel();
+}
+
+bool MenuTutorial::EventsPanelHasTutorialButton(Enums::GameMode mode) const {
+  EventsPanelController* events = EventsPanelController::Instance();
+  if (!events) return false;
+  for (const EventsButton::View& card : events->GetView().Cards)
+    if (card.Mode == mode) return true;
+  return false;
+}
+
+engine::RectTransform* MenuTutorial::EventsPanelTutorialButton(Enums::GameMode mode) const {
+  EventsPanelController* events = EventsPanelController::Instance();
+  return events ? events->GetTutorialButton(mode) : nullptr;
 }
 
 bool MenuTutorial::ChangeModeHasTutorialButton(Enums::GameMode mode) const {

@@ -9,6 +9,7 @@
 
 #include "frontend/tutorial/TutorialMenu.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/Object.h"
 
 class TutorialMaskController;
 class TutorialStateMachine;
@@ -26,11 +27,28 @@ class MenuTutorial : public TutorialMenu {
 
   // Points the mask's targets at the menu's objects; a subclass fills what the menu lacks.
   virtual void FillTargets(TutorialMaskController& masks, engine::GameObject& menuRoot);
+  // The home page's entries each step dims (each given a fader) and the season-pass button's fader.
+  // The play button and the piggy bank's entry are never dimmed: a step or the piggy step may point
+  // at them on any visit.
+  static void FillDimmingLists(TutorialStateMachine& machine, engine::GameObject& menuRoot);
 
   void ClosePiggyStore() override;
+  // The cash rally: the panel, and on its first card the go button the trophy step points at
+  // (made here: a press starts the card's match like the home page's play).
+  void DisplayCashRallyPanel(bool tutorialFirstTask) override;
+  engine::RectTransform* CashRallyFirstTaskMask() const override;
+  void DisplayCorvaniOfferPanel() override;
+  void ScrollBestiaryToClaimable() override;
   void CloseTrophyRoad() override;
   void CloseSeasonPass() override;
+  void SeasonPassTutorialStart() override;
+  int SeasonPassClaimNotifCount() const override;
+  engine::RectTransform* TrophyRoadTutorialReward() const override;
+  engine::RectTransform* SeasonPassTutorialReward() const override;
   void StartPiggyWheel() override;
+  // The events page's card of the mode: its play button.
+  bool EventsPanelHasTutorialButton(Enums::GameMode mode) const override;
+  engine::RectTransform* EventsPanelTutorialButton(Enums::GameMode mode) const override;
   bool ChangeModeHasTutorialButton(Enums::GameMode mode) const override;
   engine::RectTransform* ChangeModeTutorialButton(Enums::GameMode mode) const override;
   // The hero page's entry of the hero.
@@ -41,4 +59,5 @@ class MenuTutorial : public TutorialMenu {
 
  private:
   engine::Subscriptions _presses;  // of the buttons this made
+  engine::Ref<engine::GameObject> _goButton;
 };

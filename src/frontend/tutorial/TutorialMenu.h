@@ -12,15 +12,11 @@ namespace engine {
 class RectTransform;
 }
 
-// Events of the panels that speak to the tutorial and are not in the menu yet (the cash rally, the
-// exchange offer and the home page's event play button). The piggy bank, its wheel, the mode choice
-// and the Grom wheel raise their own (PiggyBankManager, PiggyWheel, ChangeMode, WheelRequests).
+// The home page's event play button (the events page's cards raise it). The cash rally, the
+// exchange offer, the piggy bank, its wheel, the mode choice and the Grom wheel raise their own
+// (CashRallyManager, CorvaniOfferPanel, PiggyBankManager, PiggyWheel, ChangeMode, WheelRequests).
 class TutorialPanelEvents {
  public:
-  static inline engine::Event<> OnCashRallyTaskClosed;
-  static inline engine::Event<> OnCashRallyTaskGo;
-  static inline engine::Event<> OnCorvaniOfferPanelClosed;
-  // The home page's event play button.
   static inline engine::Event<> OnPlayEventButtonPressed;
 };
 

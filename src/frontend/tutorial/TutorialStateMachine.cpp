@@ -1,5 +1,7 @@
 #include "frontend/tutorial/TutorialStateMachine.h"
 
+#include <algorithm>
+
 #include "frontend/PlayerNameRule.h"
 #include "frontend/tutorial/TutorialOverlays.h"
 #include "frontend/tutorial/TutorialSteps.h"
@@ -265,6 +267,25 @@ void TutorialStateMachine::DisableCurrentTutorialUIS() {
   const Step id = DimmingStep(ReadGate());
   if (id == Step::None) return;
   StepOf(id)->ChangeRelatedUISState(false);
+}
+
+std::vector<TutorialStateMachine::DimmedPart> TutorialStateMachine::DimmedParts() const {
+  std::vector<DimmedPart> out;
+  for (const auto* list : {&FirstGameStateDisableUIs, &FeastiaryStateDisableUIs, &TrophyStateDisableUIs})
+    for (const auto& object : *list) {
+      if (!object) continue;
+      DimmedPart part;
+      part.Name = object->GetName();
+      if (const auto* fader = object->GetComponent<engine::CanvasGroup>()) {
+        part.Alpha = fader->GetAlpha();
+        part.Interactable = fader->IsInteractable();
+      }
+      part.Shown = object->ActiveSelf();
+      const bool dimmed = part.Alpha < 1.0f || !part.Interactable || !part.Shown;
+      const bool listed = std::any_of(out.begin(), out.end(), [&](const DimmedPart& p) { return p.Name == part.Name; });
+      if (dimmed && !listed) out.push_back(part);
+    }
+  return out;
 }
 
 void TutorialStateMachine::ActivatePiggyBankTutorial() {

@@ -183,6 +183,17 @@ class TutorialStateMachine : public engine::Component, public engine::Singleton<
   static bool IsThereAnyActiveTutorial();
   void UpdateTextMaxLimit();
 
+  // A menu part of the dimming lists as it is now: faded (its alpha below 1), locked (not
+  // interactable) or hidden. Parts at full strength are left out.
+  struct DimmedPart {
+    std::string Name;
+    float Alpha = 1;
+    bool Interactable = true;
+    bool Shown = true;
+    bool operator==(const DimmedPart&) const = default;
+  };
+  std::vector<DimmedPart> DimmedParts() const;
+
   TutorialBaseState* CurrentState() const { return _current; }
   TutorialBaseState* StepOf(Enums::TutorialStates id) const;
   Gate ReadGate() const;

@@ -19,6 +19,8 @@
 #include "services/AttributionConstants.h"
 #include "services/CloudCodeManager.h"
 #include "services/RemoteConfigDataManager.h"
+#include "wallet/CashRallyManager.h"
+#include "wallet/CorvaniOfferPanel.h"
 
 using Faces = TutorialDialogBoxFaces;
 using A = TutorialAnalytics;
@@ -85,7 +87,7 @@ void TutPlayerNameState::Enter() {
   Start(0);
   // Once per scene however often the step is entered: one press saves once.
   _cashRally.Clear();
-  _cashRally += TutorialPanelEvents::OnCashRallyTaskClosed.Subscribe(&PlyStateMachine, [this] {
+  _cashRally += CashRally::CashRallyManager::OnCashRallyTaskClosed.Subscribe(&PlyStateMachine, [this] {
     _cashRally.Clear();
     PlyStateMachine.LeadToState(PlyStateMachine.FirstGameState.get(), 0.5f);
   });
@@ -314,7 +316,7 @@ void TutTrophyState::CashRallyPart() {
   if (BasicCloudSaveDataController* basic = TutorialStateMachine::Basic()) basic->SetTrophyCompleted();
   TutorialStateMachine::SaveBasic();
   _cashRallyGo.Clear();
-  _cashRallyGo += TutorialPanelEvents::OnCashRallyTaskGo.Subscribe(&PlyStateMachine, [this] {
+  _cashRallyGo += CashRally::CashRallyManager::OnCashRallyTaskGo.Subscribe(&PlyStateMachine, [this] {
     _cashRallyGo.Clear();
     if (TutorialDialogBoxManager* b = Box()) b->HideInfoBox();
     StopHand();
@@ -488,7 +490,7 @@ void TutSeasonPassState::ChangeRelatedUISState(bool) { engine::Debug::Log("Disab
 void TutWalletState::Enter() {
   _subs.Clear();
   _isActive = true;
-  _subs += TutorialPanelEvents::OnCorvaniOfferPanelClosed.Subscribe(&PlyStateMachine, [this] {
+  _subs += CorvaniOfferPanel::OnCorvaniOfferPanelClosed.Subscribe(&PlyStateMachine, [this] {
     _subs.Clear();
     if (BasicCloudSaveDataController* basic = TutorialStateMachine::Basic()) basic->SetWalletCompleted();
     TutorialStateMachine::SaveBasic();

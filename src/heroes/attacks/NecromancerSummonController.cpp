@@ -133,6 +133,8 @@ void NecromancerSummonController::FixedUpdateNetwork() {
   }
   if (_isMove && _moveTimer.ExpiredOrNotRunning(Runner())) {
     AreaCheck();
+    // A summon of a dead hero ends in its fight and is despawned: it has no runner left to time.
+    if (!IsSpawned()) return;
     _moveTimer = net::TickTimer::CreateFromSeconds(Runner(), SearchInterval);
   }
 }

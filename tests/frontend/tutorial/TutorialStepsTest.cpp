@@ -9,12 +9,13 @@
 #include "progression/PiggyWheel.h"
 #include "progression/RewardManager.h"
 #include "progression/WheelRequests.h"
+#include "wallet/CashRallyManager.h"
+#include "wallet/CorvaniOfferPanel.h"
 
 namespace tutorialtest {
 namespace {
 
 using E = TutorialEvents;
-using P = TutorialPanelEvents;
 
 class TutorialStepsTest : public TutorialFixture {
  protected:
@@ -59,7 +60,7 @@ TEST_F(TutorialStepsTest, TrophyRoadInOrderRunsEverySubStepOnceAndEndsAtTheCashR
   EXPECT_EQ(Machine->CurrentState(), Machine->NoneState.get());
   EXPECT_EQ(CountOf(TutorialAnalytics::Kind::FeatureEnd, 3), 1);
   // The cash rally's go, after the step ended, still clears the box.
-  P::OnCashRallyTaskGo.Raise();
+  CashRally::CashRallyManager::OnCashRallyTaskGo.Raise();
   EXPECT_FALSE(Machine->DialogBoxController->State().Shown);
 }
 
@@ -222,8 +223,8 @@ TEST_F(TutorialStepsTest, TheNameStepEnteredTwiceSavesOnceAndLeadsToTheFirstMatc
   EXPECT_EQ(Basic().GetPlayerBasicData(), "Fifteen lett");
   EXPECT_TRUE(Flags().IsPlayerNameCompleted);
   EXPECT_EQ(CallCount("cashRally"), 1);
-  P::OnCashRallyTaskClosed.Raise();
-  P::OnCashRallyTaskClosed.Raise();
+  CashRally::CashRallyManager::OnCashRallyTaskClosed.Raise();
+  CashRally::CashRallyManager::OnCashRallyTaskClosed.Raise();
   RunFor(0.6);
   EXPECT_EQ(Machine->CurrentState(), Machine->FirstGameState.get());
   EXPECT_EQ(CountOf(TutorialAnalytics::Kind::FeatureStart, 1), 1);
@@ -308,7 +309,7 @@ TEST_F(TutorialStepsTest, BestiaryClosedWithoutAClaimCompletesAndAMissingClaimab
 TEST_F(TutorialStepsTest, TheWalletStepCompletesWhenTheOfferPanelCloses) {
   BeginAt(5, 4);
   EXPECT_EQ(CallCount("corvaniOffer"), 1);
-  P::OnCorvaniOfferPanelClosed.Raise();
+  CorvaniOfferPanel::OnCorvaniOfferPanelClosed.Raise();
   EXPECT_TRUE(Flags().IsWalletCompleted);
   EXPECT_EQ(Machine->CurrentState(), Machine->NoneState.get());
 }

@@ -211,5 +211,25 @@ TEST_F(TurretTest, AMissileDoesNotFollowATargetThatMovedAwayAndEndsAfterItsLifet
   EXPECT_EQ(turret->Shots(), 1);
 }
 
+// A summon whose hero has died ends at its next area check; it neither keeps timing without a runner
+// nor leaves the hook's count behind.
+TEST_F(SummonTest, ASummonOfADeadHeroEndsAtItsAreaCheckWithoutAnErrorLine) {
+  NecroAttackEnded* hook = Necromancer({{S::Damage, 5}});
+  ASSERT_NE(hook, nullptr);
+  Enemy({1, 0, 0});
+  Kills(hook, 2);
+  ASSERT_EQ(Live<NecromancerSummonController>().size(), 2u);
+  std::vector<std::string> errors;
+  const int sink = engine::Debug::AddSink([&](const engine::LogEntry& e) {
+    if (e.Level == engine::LogLevel::Error) errors.push_back(e.Text);
+  });
+  hook->GetComponent<Player>()->SetIsDead(true);
+  engine::Engine::StepSeconds(1.0);
+  engine::Debug::RemoveSink(sink);
+  EXPECT_TRUE(Live<NecromancerSummonController>().empty());
+  EXPECT_EQ(hook->SummonCount(), 0);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 }  // namespace
 }  // namespace attacktest

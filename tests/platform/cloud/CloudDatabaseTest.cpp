@@ -1,8 +1,12 @@
 // A function's tables are made once per connection (`ExecOnce`), yet every rollback that may have
 // undone them (a whole transaction's, one to a savepoint, through either way of running SQL) makes
-// them again, so the next call never finds a table missing.
+// them again, so the next call never finds a table missing. The background checkpoints keep the
+// WAL copied into the database under steady writes.
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "CloudTestSupport.h"
 #include "platform/cloud/CloudDatabase.h"
@@ -96,6 +100,34 @@ TEST(CloudDatabaseTest, ACommittedExecOnceRunsOncePerConnection) {
     db.Open(dir / "cloud.db");
     db.ExecOnce(kSchema);
     EXPECT_TRUE(db.Prepare("SELECT 1 FROM sqlite_schema WHERE name = 'made_once'").Step());
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
+// The background checkpoints keep up with steady writes: what is committed is copied into the
+// database file while the writes go on, and a checkpoint runs once per stretch of writes, not after
+// every commit past the mark.
+TEST(CloudDatabaseTest, BackgroundCheckpointsCopyTheWalIntoTheDatabaseUnderSteadyWrites) {
+  const std::filesystem::path dir = NewTempDir("cloud-wal");
+  constexpr int kMark = 64, kCommits = 3000, kRowBytes = 3000;
+  {
+    CloudDatabase db;
+    db.Open(dir / "cloud.db");
+    db.CheckpointInBackground(kMark);
+    db.Exec("CREATE TABLE rows (id INTEGER PRIMARY KEY, data BLOB NOT NULL)");
+    for (int i = 0; i < kCommits; ++i)
+      db.Prepare("INSERT INTO rows (data) VALUES (randomblob(?1))").Bind(1, int64_t{kRowBytes}).Run();
+    // The copy runs beside the writes, so the file holds most rows before the connection closes
+    // (the close would copy the rest itself).
+    const auto enough = static_cast<std::uintmax_t>(kCommits) * kRowBytes / 2;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::filesystem::file_size(dir / "cloud.db") < enough && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GE(std::filesystem::file_size(dir / "cloud.db"), enough) << "the WAL was not copied into the database";
+    EXPECT_GT(db.BackgroundCheckpoints(), 0);
+    EXPECT_LT(db.BackgroundCheckpoints(), kCommits / 8) << "a checkpoint ran after nearly every commit";
+    db.Close();
   }
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);

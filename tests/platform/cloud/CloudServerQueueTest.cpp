@@ -49,27 +49,25 @@ TEST(CloudServerQueueTest, PastTheWorkersAndTheQueueAConnectionIsRefusedAtOnce) 
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
-  // Past them, connections are refused at once. A worker still waking up may take one more, so a
-  // few are tried and the refused ones must have been answered without waiting.
+  // None of them was refused: each holds a worker or a place in the queue.
+  for (auto& connection : slow) EXPECT_EQ(connection->Pending(), "") << "a connection within the queue was refused";
+
+  // Past them, every connection is refused at once, never queued.
   std::vector<std::unique_ptr<RawConnection>> extra;
   for (int i = 0; i < kWorkers + kQueue; ++i) {
     extra.push_back(std::make_unique<RawConnection>(server->Port(), 3));
     ASSERT_TRUE(extra.back()->Send(kWholeRequest));
   }
   auto asked = std::chrono::steady_clock::now();
-  int refused = 0;
   for (auto& connection : extra) {
     std::string reply = connection->ReadAll();
-    if (reply.rfind("HTTP/1.1 503", 0) != 0) continue;
-    ++refused;
+    ASSERT_EQ(reply.rfind("HTTP/1.1 503", 0), 0u) << "a connection past the queue was not refused: " << reply;
     size_t body = reply.find("\r\n\r\n");
     ASSERT_NE(body, std::string::npos) << reply;
     auto json = engine::json::Parse(reply.substr(body + 4));
     EXPECT_TRUE(json && json->is_object()) << reply.substr(body + 4);
   }
-  EXPECT_GE(refused, 1) << "every connection past the workers and the queue waited";
-  if (refused == static_cast<int>(extra.size()))
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(3)) << "refused at once, not queued";
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(3)) << "refused at once, not queued";
   extra.clear();
 
   slow.clear();

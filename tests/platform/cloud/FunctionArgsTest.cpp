@@ -112,4 +112,40 @@ TEST(JsonLimitsTest, TheLimitIsCountedAlikeOnTextAndOnValues) {
   EXPECT_TRUE(cloud::JsonLimits::Parse("{\"a\":\"" + Deep(500) + "\\\"]\"}"));
 }
 
+// The limited parser builds what the library's own parser builds: members in their order (a
+// repeated one in its first place with its last value), every kind of number, texts, and a large
+// member followed by others; what is not JSON is refused by both.
+TEST(JsonLimitsTest, ParsesWhatTheLibrarysParserParses) {
+  std::string large = "[";
+  for (int i = 0; i < 300; ++i)
+    large += (i ? "," : "") + std::string(R"({"n":)") + std::to_string(i) + R"(,"t":"entry"})";
+  large += "]";
+  const std::pair<const char*, std::string> cases[] = {
+      {"RepeatedMember", R"({"a":1,"b":{"c":2},"a":[3],"b":4})"},
+      {"NumberKinds", R"([0,-1,18446744073709551615,-9223372036854775808,1.5,1e300,0.0,-0.0,2.50])"},
+      {"Texts", R"({"e":"","q":"\"\\\/\b\f\n\r\t","u":"\u00e9\ud83d\ude00","raw":"é"})"},
+      {"EmptyAndNested", R"({"o":{},"a":[],"n":null,"t":true,"f":false,"d":[[[{"x":[{}]}]]]})"},
+      {"LargeMemberThenOthers", R"({"key":"k","value":)" + large + R"(,"version":7,"after":{"z":1}})"},
+      {"TopLevelText", R"("alone")"},
+      {"TopLevelNumber", "42"},
+      {"Whitespace", " \n\t{ \"a\" : [ 1 , 2 ] }\r\n"},
+      {"TrailingComma", R"({"a":1,})"},
+      {"MissingComma", "[1 2]"},
+      {"TextAfterTheValue", R"({"a":1} x)"},
+      {"Empty", ""},
+      {"UnclosedObject", R"({"a":{"b":1})"},
+      {"BadUtf8", "[\"\xff\"]"},
+      {"Comment", "[1/*c*/]"},
+  };
+  for (const auto& [name, text] : cases) {
+    SCOPED_TRACE(name);
+    auto ours = cloud::JsonLimits::Parse(text);
+    auto library = engine::json::Parse(text);
+    ASSERT_EQ(ours.has_value(), library.has_value());
+    if (!ours) continue;
+    EXPECT_EQ(ours->dump(), library->dump());
+    EXPECT_EQ(*ours, *library);
+  }
+}
+
 }  // namespace
