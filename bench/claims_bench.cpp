@@ -23,65 +23,34 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Guid.h"
 #include "server/GameServerFunctions.h"
-#include "support/CloudBench.h"
+#include "support/GameCloudBench.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-template <class T>
-T Wait(const engine::Task<T>& task) {
-  while (!task.IsDone()) {
-    if (engine::Dispatcher::Drain() == 0) std::this_thread::yield();
-  }
-  return task.Result();
-}
+using benchsupport::Wait;
 
 class Bench {
  public:
-  explicit Bench(bool loopback) {
-    engine::Debug::SetConsoleLevel(engine::LogLevel::Error);
-    engine::Engine::Reset();
-    engine::Settings::Clear();
-    // Caps far above what a run credits, so every call is a full credit.
-    for (const char* balance : {"Player_USD_Balance", "Player_Bank_Data.BattleTokens", "Player_Bank_Data.PlayerGold"}) {
-      engine::Settings::Set(std::string("cloud.caps.") + balance + ".perCall", "1000000000");
-      engine::Settings::Set(std::string("cloud.caps.") + balance + ".perDay", "1000000000000");
-    }
-    // Matches without a daily limit that may end at once (no clock moves here): every credit is a
-    // full one, its fact checks still run.
-    engine::Settings::Set("cloud.match.maxPerDay", "1000000");
-    engine::Settings::Set("cloud.match.Hunt.minSeconds", "0");
-    engine::Settings::Set("cloud.match.Hunt.creditFullSeconds", "1");
-    _dir = std::filesystem::temp_directory_path() / ("claims-bench-" + std::to_string(std::random_device{}()));
-    engine::Application::SetDataPath(_dir / "client");
-    engine::Application::SetContentPath(std::filesystem::path(GAME_SOURCE_DIR) / "content");
-    if (loopback) {
-      _cloud = std::make_unique<benchsupport::LoopbackCloud>(_dir / "server", GameServerFunctions::Install,
-                                                             engine::Application::ContentPath() / "remote_config");
-    } else {
-      cloud::CloudServices::SetFunctionInstaller(GameServerFunctions::Install);
-    }
-    Ok = Wait(cloud::CloudServices::Initialize({"testing"})).Ok && NewPlayer();
+  explicit Bench(bool loopback)
+      : _cloud("claims-bench", loopback, [] {
+          benchsupport::LiftCaps(
+              {"Player_USD_Balance", "Player_Bank_Data.BattleTokens", "Player_Bank_Data.PlayerGold"});
+          // Matches without a daily limit that may end at once (no clock moves here): every credit is a
+          // full one, its fact checks still run.
+          engine::Settings::Set("cloud.match.maxPerDay", "1000000");
+          engine::Settings::Set("cloud.match.Hunt.minSeconds", "0");
+          engine::Settings::Set("cloud.match.Hunt.creditFullSeconds", "1");
+        }) {
+    Ok = _cloud.Ok;
   }
-  ~Bench() {
-    cloud::CloudServices::Shutdown();
-    _cloud.reset();
-    engine::Engine::Reset();
-    engine::Settings::Clear();
-    std::error_code ec;
-    std::filesystem::remove_all(_dir, ec);
-  }
-  bool NewPlayer() {
-    cloud::Authentication::SignOut(true);
-    return Wait(cloud::Authentication::SignInAnonymously()).Ok;
-  }
+  static bool NewPlayer() { return benchsupport::GameCloud::NewPlayer(); }
 
   bool Ok = false;
 
  private:
-  std::filesystem::path _dir;
-  std::unique_ptr<benchsupport::LoopbackCloud> _cloud;
+  benchsupport::GameCloud _cloud;
 };
 
 bool Succeeded(const cloud::FunctionResult& r) {

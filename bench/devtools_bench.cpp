@@ -21,59 +21,33 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Guid.h"
 #include "server/GameServerFunctions.h"
-#include "support/CloudBench.h"
+#include "support/GameCloudBench.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-template <class T>
-T Wait(const engine::Task<T>& task) {
-  while (!task.IsDone()) {
-    if (engine::Dispatcher::Drain() == 0) std::this_thread::yield();
-  }
-  return task.Result();
-}
+using benchsupport::Wait;
 
 class Bench {
  public:
-  explicit Bench(bool loopback) {
-    engine::Debug::SetConsoleLevel(engine::LogLevel::Error);
-    engine::Engine::Reset();
-    engine::Settings::Clear();
-    // The developer grant's caps far above what a run grants.
-    for (const char* kind : {"PlayerGold", "PlayerDiamond", "hero", "usd"}) {
-      engine::Settings::Set(std::string("cloud.developerGrant.") + kind + ".perCall", "1000000000");
-      engine::Settings::Set(std::string("cloud.developerGrant.") + kind + ".perDay", "1000000000000");
-    }
-    for (const char* balance :
-         {"Player_USD_Balance", "Player_Bank_Data.PlayerGold", "Player_Bank_Data.PlayerDiamond"}) {
-      engine::Settings::Set(std::string("cloud.caps.") + balance + ".perCall", "1000000000");
-      engine::Settings::Set(std::string("cloud.caps.") + balance + ".perDay", "1000000000000");
-    }
-    _dir = std::filesystem::temp_directory_path() / ("devtools-bench-" + std::to_string(std::random_device{}()));
-    engine::Application::SetDataPath(_dir / "client");
-    engine::Application::SetContentPath(std::filesystem::path(GAME_SOURCE_DIR) / "content");
-    if (loopback)
-      _cloud = std::make_unique<benchsupport::LoopbackCloud>(_dir / "server", GameServerFunctions::Install,
-                                                             engine::Application::ContentPath() / "remote_config");
-    else
-      cloud::CloudServices::SetFunctionInstaller(GameServerFunctions::Install);
-    Ok = Wait(cloud::CloudServices::Initialize({"testing"})).Ok && Wait(cloud::Authentication::SignInAnonymously()).Ok;
+  explicit Bench(bool loopback)
+      : _cloud("devtools-bench", loopback, [] {
+          // The developer grant's caps far above what a run grants.
+          for (const char* kind : {"PlayerGold", "PlayerDiamond", "hero", "usd"}) {
+            engine::Settings::Set(std::string("cloud.developerGrant.") + kind + ".perCall", "1000000000");
+            engine::Settings::Set(std::string("cloud.developerGrant.") + kind + ".perDay", "1000000000000");
+          }
+          benchsupport::LiftCaps(
+              {"Player_USD_Balance", "Player_Bank_Data.PlayerGold", "Player_Bank_Data.PlayerDiamond"});
+        }) {
+    Ok = _cloud.Ok;
   }
-  ~Bench() {
-    cloud::CloudServices::Shutdown();
-    _cloud.reset();
-    engine::Engine::Reset();
-    engine::Settings::Clear();
-    std::error_code ec;
-    std::filesystem::remove_all(_dir, ec);
-  }
+
   bool Ok = false;
 
  private:
-  std::filesystem::path _dir;
-  std::unique_ptr<benchsupport::LoopbackCloud> _cloud;
+  benchsupport::GameCloud _cloud;
 };
 
 bool Grant(int type, double amount, int hero = 0) {

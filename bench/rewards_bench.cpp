@@ -20,19 +20,13 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Guid.h"
 #include "server/GameServerFunctions.h"
-#include "support/CloudBench.h"
+#include "support/GameCloudBench.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-template <class T>
-T Wait(const engine::Task<T>& task) {
-  while (!task.IsDone()) {
-    if (engine::Dispatcher::Drain() == 0) std::this_thread::yield();
-  }
-  return task.Result();
-}
+using benchsupport::Wait;
 
 cloud::FunctionResult Call(const std::string& name, engine::Json args) {
   return Wait(cloud::CloudFunctions::Call(name, std::move(args)));
@@ -45,38 +39,19 @@ bool Granted(const cloud::FunctionResult& r) {
 class Bench {
  public:
   // `at`: the service's and the client's clock start (the season-end payout runs in season 2).
-  Bench(bool loopback, const char* at = nullptr) {
-    engine::Debug::SetConsoleLevel(engine::LogLevel::Error);
-    engine::Engine::Reset();
-    engine::Settings::Clear();
-    if (at) engine::DateTime::SetUtcStart(*engine::DateTime::Parse(at));
-    // Matches count at once, so the set-up is quick; the grants are the same.
-    engine::Settings::Set("cloud.match.Hunt.minSeconds", "0");
-    engine::Settings::Set("cloud.match.Hunt.creditFullSeconds", "0.001");
-    // A new player for every quest and payout: more than an hour's anonymous sign-ins from one address.
-    engine::Settings::Set("cloud.signIn.anonymousPerHour", "100000");
-    _dir = std::filesystem::temp_directory_path() / ("rewards-bench-" + std::to_string(std::random_device{}()));
-    engine::Application::SetDataPath(_dir / "client");
-    engine::Application::SetContentPath(std::filesystem::path(GAME_SOURCE_DIR) / "content");
-    if (loopback)
-      _cloud = std::make_unique<benchsupport::LoopbackCloud>(_dir / "server", GameServerFunctions::Install,
-                                                             engine::Application::ContentPath() / "remote_config");
-    else
-      cloud::CloudServices::SetFunctionInstaller(GameServerFunctions::Install);
-    Ok = Wait(cloud::CloudServices::Initialize({"testing"})).Ok && NewPlayer();
+  Bench(bool loopback, const char* at = nullptr)
+      : _cloud("rewards-bench", loopback, [at] {
+          if (at) engine::DateTime::SetUtcStart(*engine::DateTime::Parse(at));
+          // Matches count at once, so the set-up is quick; the grants are the same.
+          engine::Settings::Set("cloud.match.Hunt.minSeconds", "0");
+          engine::Settings::Set("cloud.match.Hunt.creditFullSeconds", "0.001");
+          // A new player for every quest and payout: more than an hour's anonymous sign-ins from one address.
+          engine::Settings::Set("cloud.signIn.anonymousPerHour", "100000");
+        }) {
+    Ok = _cloud.Ok && Call("refillEnergy", engine::Json::object()).IsSuccess();
   }
-  ~Bench() {
-    cloud::CloudServices::Shutdown();
-    _cloud.reset();
-    engine::Engine::Reset();
-    engine::Settings::Clear();
-    std::error_code ec;
-    std::filesystem::remove_all(_dir, ec);
-  }
-  bool NewPlayer() {
-    cloud::Authentication::SignOut(true);
-    return Wait(cloud::Authentication::SignInAnonymously()).Ok &&
-           Call("refillEnergy", engine::Json::object()).IsSuccess();
+  static bool NewPlayer() {
+    return benchsupport::GameCloud::NewPlayer() && Call("refillEnergy", engine::Json::object()).IsSuccess();
   }
   bool HuntMatches(int n) {
     for (int i = 0; i < n; ++i) {
@@ -91,8 +66,7 @@ class Bench {
   bool Ok = false;
 
  private:
-  std::filesystem::path _dir;
-  std::unique_ptr<benchsupport::LoopbackCloud> _cloud;
+  benchsupport::GameCloud _cloud;
 };
 
 // The grant, then the re-reads of the bank and the heroes (and the pass for a payout).

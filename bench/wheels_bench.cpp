@@ -24,50 +24,27 @@
 #include "remote/WheelMechanics.h"
 #include "server/GameServerFunctions.h"
 #include "server/WheelFunctions.h"
-#include "support/CloudBench.h"
+#include "support/GameCloudBench.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-template <class T>
-T Wait(const engine::Task<T>& task) {
-  while (!task.IsDone()) {
-    if (engine::Dispatcher::Drain() == 0) std::this_thread::yield();
-  }
-  return task.Result();
-}
+using benchsupport::Wait;
 
 class Bench {
  public:
-  explicit Bench(bool loopback) {
-    engine::Debug::SetConsoleLevel(engine::LogLevel::Error);
-    engine::Engine::Reset();
-    engine::Settings::Clear();
-    engine::Settings::Set("cloud.caps.Player_USD_Balance.perCall", "1000000");
-    engine::Settings::Set("cloud.caps.Player_USD_Balance.perDay", "1000000000");
-    WheelFunctions::AllowTestingSeed(true);
-    _dir = std::filesystem::temp_directory_path() / ("wheels-bench-" + std::to_string(std::random_device{}()));
-    engine::Application::SetDataPath(_dir / "client");
-    engine::Application::SetContentPath(std::filesystem::path(GAME_SOURCE_DIR) / "content");
-    if (loopback) {
-      _loopback = std::make_unique<benchsupport::LoopbackCloud>(_dir / "server", GameServerFunctions::Install,
-                                                                engine::Application::ContentPath() / "remote_config");
-      if (!_loopback->Ok()) return;
-    } else {
-      cloud::CloudServices::SetFunctionInstaller(GameServerFunctions::Install);
-    }
-    Ok = Wait(cloud::CloudServices::Initialize({"testing"})).Ok && Wait(cloud::Authentication::SignInAnonymously()).Ok;
+  explicit Bench(bool loopback)
+      : _cloud("wheels-bench", loopback, [] {
+          engine::Settings::Set("cloud.caps.Player_USD_Balance.perCall", "1000000");
+          engine::Settings::Set("cloud.caps.Player_USD_Balance.perDay", "1000000000");
+          WheelFunctions::AllowTestingSeed(true);
+        }) {
+    Ok = _cloud.Ok;
   }
-  ~Bench() {
-    cloud::CloudServices::Shutdown();
-    _loopback.reset();
-    WheelFunctions::AllowTestingSeed(false);
-    engine::Engine::Reset();
-    engine::Settings::Clear();
-    std::error_code ec;
-    std::filesystem::remove_all(_dir, ec);
-  }
+  ~Bench() { WheelFunctions::AllowTestingSeed(false); }
+  Bench(const Bench&) = delete;
+  Bench& operator=(const Bench&) = delete;
   static cloud::FunctionResult Keyed(const std::string& name, engine::Json args) {
     args["requestId"] = engine::NewGuid();
     return Wait(cloud::CloudFunctions::Call(name, std::move(args)));
@@ -76,8 +53,7 @@ class Bench {
   bool Ok = false;
 
  private:
-  std::filesystem::path _dir;
-  std::unique_ptr<benchsupport::LoopbackCloud> _loopback;
+  benchsupport::GameCloud _cloud;
 };
 
 void GromSpin(benchmark::State& state, bool loopback) {

@@ -89,9 +89,7 @@ int RunBestiary(const std::vector<std::string>& args) {
   const auto& list = remote->BestiaryRewardData.BestiaryGeneralData;
   ProgressionFlow* flow = ProgressionFlow::Ensure();
   RewardManager* rewards = RewardManager::Ensure();
-  // The menu's own panel (a second one would give way to it and be destroyed).
-  BestiaryUIControl* panel = BestiaryUIControl::Instance();
-  if (!panel) panel = BestiaryUIControl::Create(engine::GameObject::Create("Menu")->GetTransform());
+  BestiaryUIControl* panel = claimreport::MenuPanel<BestiaryUIControl>();
   panel->Open();
   // The open tabs' lists come from the service for their period.
   GameApp::Pump([flow] {
@@ -135,7 +133,7 @@ int RunBestiary(const std::vector<std::string>& args) {
   };
   print();
   if (o->Species) {
-    int64_t ledgerFrom = LastLedgerId();
+    ClaimPrinter printer(*hub);
     SingleReward reward;
     int index = -1;
     const bool general = o->Tab == Enums::Recurrence::General;
@@ -152,9 +150,8 @@ int RunBestiary(const std::vector<std::string>& args) {
       for (const BestiaryUIControl::Row& r : tab.Rows)
         if (static_cast<int>(r.Species) == *o->Species && (index < 0 || r.Index < index)) index = r.Index;
     }
-    for (int pass = 0; pass < (o->Replay ? 2 : 1); ++pass) {
-      if (pass == 1) std::printf("Replay: the grant sent again\n");
-      Balances before = Snapshot(*hub);
+    Repeat(o->Replay, "the grant sent again", [&](int pass) {
+      printer.Start();
       rewards->ClosePanel();
       const std::vector<BestiaryUIControl::Row>& rows =
           general ? panel->State().Rows
@@ -170,17 +167,9 @@ int RunBestiary(const std::vector<std::string>& args) {
       }
       GameApp::Pump([flow] { return flow->PendingClaim().IsDone(); });
       GameApp::Pump([] { return false; }, 0.5);
-      if (rewards->LastGrantReplayed())
-        std::printf("Replayed: paid before; the reward panel shows nothing new\n");
-      else if (rewards->LastGrantPaid())
-        std::printf("Reward panel: %s\n", RewardsText(rewards->ShownReward().Reward).c_str());
-      else
-        std::printf("Refused (status %d): nothing was paid\n", rewards->LastGrantStatus());
-      PrintBalances("before", before);
-      PrintBalances("after", Snapshot(*hub));
-      PrintLedger(ledgerFrom, cloud::Authentication::PlayerId());
-      ledgerFrom = LastLedgerId();
-    }
+      PrintGrant(*rewards);
+      printer.Print();
+    });
     panel->UpdatePanel();
     print();
   }

@@ -4,11 +4,9 @@
 
 #include <fmt/format.h>
 
-#include "platform/cloud/CloudDatabase.h"
-#include "platform/cloud/CloudServices.h"
-#include "platform/cloud/LocalCloudService.h"
-#include "platform/engine/Application.h"
+#include "platform/cloud/Authentication.h"
 #include "platform/engine/Numbers.h"
+#include "progression/RewardManager.h"
 #include "records/CloudSaveController.h"
 #include "records/HeroesProgressCloudSaveDataController.h"
 #include "records/PlayerBankCloudSaveController.h"
@@ -42,34 +40,40 @@ std::string RewardsText(const std::vector<SingleReward>& rewards) {
   return out.empty() ? "nothing" : out;
 }
 
-void PrintLedger(int64_t afterId, const std::string& player) {
-  if (!cloud::CloudServices::LocalService()) {
-    std::printf("Ledger: kept by the cloud-server\n");
-    return;
-  }
-  cloud::CloudDatabase db;
-  db.Open(engine::Application::DataPath() / cloud::LocalCloudService::DatabaseFileName);
-  auto st = db.Prepare(
-      "SELECT id, balance, delta_micros, balance_after_micros, function, reference FROM ledger "
-      "WHERE player_id = ?1 AND id > ?2 ORDER BY id");
-  st.Bind(1, player).Bind(2, afterId);
-  int rows = 0;
-  std::printf("Ledger rows:\n");
-  while (st.Step()) {
-    ++rows;
-    std::printf("  #%lld %s %+g -> %g (%s %s)\n", static_cast<long long>(st.Int(0)), st.Text(1).c_str(),
-                static_cast<double>(st.Int(2)) / 1e6, static_cast<double>(st.Int(3)) / 1e6, st.Text(4).c_str(),
-                st.Text(5).c_str());
-  }
-  if (rows == 0) std::printf("  none\n");
+ClaimPrinter::ClaimPrinter(CloudSaveController& hub) : _hub(hub), _ledgerFrom(LastLedgerId()), _before(Snapshot(hub)) {}
+
+void ClaimPrinter::Start() { _before = Snapshot(_hub); }
+
+void ClaimPrinter::Print() {
+  PrintBalances("before", _before);
+  PrintBalances("after", Snapshot(_hub));
+  PrintLedger(_ledgerFrom, cloud::Authentication::PlayerId());
+  _ledgerFrom = LastLedgerId();
+  _before = Snapshot(_hub);
 }
 
-int64_t LastLedgerId() {
-  if (!cloud::CloudServices::LocalService()) return 0;
-  cloud::CloudDatabase db;
-  db.Open(engine::Application::DataPath() / cloud::LocalCloudService::DatabaseFileName);
-  auto st = db.Prepare("SELECT COALESCE(MAX(id), 0) FROM ledger");
-  return st.Step() ? st.Int(0) : 0;
+void Repeat(bool replay, const char* again, const std::function<void(int pass)>& claim) {
+  for (int pass = 0; pass < (replay ? 2 : 1); ++pass) {
+    if (pass == 1) std::printf("Replay: %s\n", again);
+    claim(pass);
+  }
+}
+
+void PrintGrantReplayed() { std::printf("Replayed: paid before; the reward panel shows nothing new\n"); }
+
+void PrintGrant(const RewardManager& rewards) {
+  if (rewards.LastGrantReplayed())
+    PrintGrantReplayed();
+  else if (rewards.LastGrantPaid())
+    std::printf("Reward panel: %s\n", RewardsText(rewards.ShownReward().Reward).c_str());
+  else
+    std::printf("Refused (status %d): nothing was paid\n", rewards.LastGrantStatus());
+}
+
+void PrintRewardPanel(const RewardManager& rewards, bool replayed) {
+  if (replayed) std::printf("Replayed: the first answer to this claim; nothing new\n");
+  std::printf("Reward panel: %s\n",
+              rewards.IsRewardPanelOpen() ? RewardsText(rewards.ShownReward().Reward).c_str() : "not shown");
 }
 
 }  // namespace claimreport

@@ -11,6 +11,7 @@
 
 #include "GameApp.h"
 #include "GameCommand.h"
+#include "LedgerReport.h"
 
 #if GAME_DEVELOPER_BUILD
 #include <fmt/format.h>
@@ -18,10 +19,8 @@
 #include "devtools/developer/DebugOptions.h"
 #include "devtools/developer/DeveloperGate.h"
 #include "platform/cloud/Authentication.h"
-#include "platform/cloud/CloudDatabase.h"
 #include "platform/cloud/CloudSave.h"
 #include "platform/cloud/CloudServices.h"
-#include "platform/cloud/LocalCloudService.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Numbers.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -63,6 +62,8 @@ OptionTable Table(Options& o) {
 }
 
 #if GAME_DEVELOPER_BUILD
+
+using ledgerreport::LastLedgerId;
 
 std::optional<Options> Parse(const std::vector<std::string>& argv) {
   Options o;
@@ -137,36 +138,6 @@ std::string Balances() {
                      engine::FormatNumber(hub->USDDataController->USDData.Data, 4));
 }
 
-int64_t LastLedgerId() {
-  if (!cloud::CloudServices::LocalService()) return 0;
-  cloud::CloudDatabase db;
-  db.Open(engine::Application::DataPath() / cloud::LocalCloudService::DatabaseFileName);
-  auto st = db.Prepare("SELECT COALESCE(MAX(id), 0) FROM ledger");
-  return st.Step() ? st.Int(0) : 0;
-}
-
-void PrintLedger(int64_t afterId) {
-  if (!cloud::CloudServices::LocalService()) {
-    std::printf("Ledger: kept by the cloud-server\n");
-    return;
-  }
-  cloud::CloudDatabase db;
-  db.Open(engine::Application::DataPath() / cloud::LocalCloudService::DatabaseFileName);
-  auto st = db.Prepare(
-      "SELECT id, balance, delta_micros, balance_after_micros, function, reference FROM ledger WHERE id > ?1 "
-      "ORDER BY id");
-  st.Bind(1, afterId);
-  int rows = 0;
-  std::printf("Ledger rows:\n");
-  while (st.Step()) {
-    ++rows;
-    std::printf("  #%lld %s %+g -> %g (%s: %s)\n", static_cast<long long>(st.Int(0)), st.Text(1).c_str(),
-                static_cast<double>(st.Int(2)) / 1e6, static_cast<double>(st.Int(3)) / 1e6, st.Text(4).c_str(),
-                st.Text(5).c_str());
-  }
-  if (rows == 0) std::printf("  none\n");
-}
-
 template <class M>
 void PrintChanges(const char* title, const M& before, const M& after) {
   std::printf("%s changed:\n", title);
@@ -233,7 +204,8 @@ int RunDebug(const std::vector<std::string>& args) {
     std::printf("%s: %s\n", o->Action.c_str(), ok ? "done" : done ? "failed" : "did not complete in time");
   std::printf("Balances after: %s\n", Balances().c_str());
   PrintChanges("Records", recordsBefore, Records());
-  PrintLedger(ledgerFrom);
+  // Every player's rows: an action may sign another player in (DeletePlayer).
+  ledgerreport::PrintLedger(ledgerFrom, "");
   PrintChanges("Preferences", prefsBefore, Prefs());
   GameApp::Shutdown();
   CloudServicesManager::EnvironmentNameSource = nullptr;

@@ -183,18 +183,10 @@ int RunPass(const std::vector<std::string>& args) {
               Utilities::GetRemainingTimeInString(static_cast<int>(SeasonChange::SecondsLeft(season)), true).c_str());
 
   RewardManager* rewards = RewardManager::Ensure();
-  int64_t ledgerFrom = LastLedgerId();
-  Balances before = Snapshot(*hub);
+  ClaimPrinter printer(*hub);
   auto settle = [&] {
     GameApp::Pump([] { return false; }, 0.5);
     GameApp::Pump([hub] { return hub->PendingSaveCount() == 0; });
-  };
-  auto report = [&] {
-    PrintBalances("before", before);
-    PrintBalances("after", Snapshot(*hub));
-    PrintLedger(ledgerFrom, cloud::Authentication::PlayerId());
-    ledgerFrom = LastLedgerId();
-    before = Snapshot(*hub);
   };
 
   if (change.Kind == SeasonChange::Outcome::Changed) {
@@ -204,8 +196,7 @@ int RunPass(const std::vector<std::string>& args) {
     if (o->Accept) {
       ProgressionFlow::Ensure();
       SeasonPassOffers* offer = SeasonPassOffers::Create(engine::GameObject::Create("Popups")->GetTransform());
-      for (int pass = 0; pass < (o->Replay ? 2 : 1); ++pass) {
-        if (pass == 1) std::printf("Replay: the payout accepted again\n");
+      Repeat(o->Replay, "the payout accepted again", [&](int) {
         offer->Initialize(9, "Season " + std::to_string(ended));
         std::printf("Season-end pop-up: offer %d, \"%s\"%s; accept pressed\n", offer->State().OfferType,
                     offer->State().Label.c_str(),
@@ -214,24 +205,21 @@ int RunPass(const std::vector<std::string>& args) {
         GameApp::Pump([rewards] { return rewards->PendingGrant().IsDone(); });
         settle();
         if (rewards->LastGrantReplayed() && !rewards->IsRewardPanelOpen())
-          std::printf("Replayed: paid before; the reward panel shows nothing new\n");
+          PrintGrantReplayed();
         else if (rewards->LastGrantPaid())
           PrintPanel(*rewards);
-        report();
-      }
+        printer.Print();
+      });
     }
   }
 
   ProgressionFlow* flow = ProgressionFlow::Ensure();
-  // The menu's own panel (a second one would give way to it and be destroyed).
-  SeasonPassControl* panel = SeasonPassControl::Instance();
-  if (!panel) panel = SeasonPassControl::Create(engine::GameObject::Create("Menu")->GetTransform());
+  SeasonPassControl* panel = claimreport::MenuPanel<SeasonPassControl>();
   panel->Open();
   PrintPanelView(*panel);
   if (o->Claim) {
     const int track = o->Premium ? 1 : 0;
-    for (int pass = 0; pass < (o->Replay ? 2 : 1); ++pass) {
-      if (pass == 1) std::printf("Replay: the claim sent again\n");
+    Repeat(o->Replay, "the claim sent again", [&](int) {
       int closed = 0, replayed = 0;
       auto overlay = CloudCodeManager::OnClaimProcessingEnded.Subscribe([&] { ++closed; });
       auto again = CloudCodeManager::OnClaimReplayed.Subscribe([&](const std::string&) { ++replayed; });
@@ -251,13 +239,9 @@ int RunPass(const std::vector<std::string>& args) {
       GameApp::Pump([&] { return flow->PendingClaim().IsDone(); });
       settle();
       std::printf("Claiming Reward closed: %s\n", closed > 0 ? "yes" : "no");
-      if (replayed > 0) std::printf("Replayed: the first answer to this claim; nothing new\n");
-      if (rewards->IsRewardPanelOpen())
-        std::printf("Reward panel: %s\n", RewardsText(rewards->ShownReward().Reward).c_str());
-      else
-        std::printf("Reward panel: not shown\n");
-      report();
-    }
+      PrintRewardPanel(*rewards, replayed > 0);
+      printer.Print();
+    });
   }
   panel->UpdatePanel();
   PrintPanelView(*panel);

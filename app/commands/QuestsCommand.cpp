@@ -112,9 +112,7 @@ int RunQuests(const std::vector<std::string>& args) {
   }
   ProgressionFlow* flow = ProgressionFlow::Ensure();
   RewardManager* rewards = RewardManager::Ensure();
-  // The menu's own panel (a second one would give way to it and be destroyed).
-  SPQuestControl* panel = SPQuestControl::Instance();
-  if (!panel) panel = SPQuestControl::Create(engine::GameObject::Create("Menu")->GetTransform());
+  SPQuestControl* panel = claimreport::MenuPanel<SPQuestControl>();
   panel->Open();
   // The daily and weekly lists come from the service for their period.
   GameApp::Pump([flow] {
@@ -145,10 +143,9 @@ int RunQuests(const std::vector<std::string>& args) {
     int section = -1;
     for (size_t i = 0; i < panel->State().Sections.size(); ++i)
       if (static_cast<int>(panel->State().Sections[i].SaveType) == *o->List) section = static_cast<int>(i);
-    int64_t ledgerFrom = LastLedgerId();
-    for (int pass = 0; pass < (o->Replay ? 2 : 1); ++pass) {
-      if (pass == 1) std::printf("Replay: the grant sent again\n");
-      Balances before = Snapshot(*hub);
+    ClaimPrinter printer(*hub);
+    Repeat(o->Replay, "the grant sent again", [&](int pass) {
+      printer.Start();
       rewards->ClosePanel();
       const auto& rows = panel->State().Sections[static_cast<size_t>(section)].Rows;
       if (pass == 0 && static_cast<size_t>(o->Quest) < rows.size() && rows[static_cast<size_t>(o->Quest)].Claimable) {
@@ -163,17 +160,9 @@ int RunQuests(const std::vector<std::string>& args) {
       }
       GameApp::Pump([flow] { return flow->PendingClaim().IsDone(); });
       GameApp::Pump([] { return false; }, 0.5);
-      if (rewards->LastGrantReplayed())
-        std::printf("Replayed: paid before; the reward panel shows nothing new\n");
-      else if (rewards->LastGrantPaid())
-        std::printf("Reward panel: %s\n", RewardsText(rewards->ShownReward().Reward).c_str());
-      else
-        std::printf("Refused (status %d): nothing was paid\n", rewards->LastGrantStatus());
-      PrintBalances("before", before);
-      PrintBalances("after", Snapshot(*hub));
-      PrintLedger(ledgerFrom, cloud::Authentication::PlayerId());
-      ledgerFrom = LastLedgerId();
-    }
+      PrintGrant(*rewards);
+      printer.Print();
+    });
     panel->UpdatePanel();
     print();
   }

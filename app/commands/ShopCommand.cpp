@@ -16,10 +16,9 @@
 
 #include "GameApp.h"
 #include "GameCommand.h"
+#include "LedgerReport.h"
 #include "platform/cloud/Authentication.h"
-#include "platform/cloud/CloudDatabase.h"
 #include "platform/cloud/CloudServices.h"
-#include "platform/cloud/LocalCloudService.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Numbers.h"
@@ -37,6 +36,9 @@
 #include "shop/SingleShopItem.h"
 
 namespace {
+
+using ledgerreport::LastLedgerId;
+using ledgerreport::PrintLedger;
 
 struct Options {
   std::optional<std::string> Buy;
@@ -98,36 +100,6 @@ void PrintBalances(const char* when) {
   const PlayerBankData& b = hub->BankDataController->BankData.Data;
   std::printf("Balances %s: gold %d, gems %d, keys %d, dollars %s\n", when, b.PlayerGold, b.PlayerDiamond, b.PlayerKey,
               engine::FormatNumber(hub->USDDataController->USDData.Data, 4).c_str());
-}
-
-int64_t LastLedgerId() {
-  if (!cloud::CloudServices::LocalService()) return 0;
-  cloud::CloudDatabase db;
-  db.Open(engine::Application::DataPath() / cloud::LocalCloudService::DatabaseFileName);
-  auto st = db.Prepare("SELECT COALESCE(MAX(id), 0) FROM ledger");
-  return st.Step() ? st.Int(0) : 0;
-}
-
-void PrintLedger(int64_t afterId) {
-  if (!cloud::CloudServices::LocalService()) {
-    std::printf("Ledger: kept by the cloud-server\n");
-    return;
-  }
-  cloud::CloudDatabase db;
-  db.Open(engine::Application::DataPath() / cloud::LocalCloudService::DatabaseFileName);
-  auto st = db.Prepare(
-      "SELECT id, balance, delta_micros, balance_after_micros, function, reference FROM ledger "
-      "WHERE player_id = ?1 AND id > ?2 ORDER BY id");
-  st.Bind(1, cloud::Authentication::PlayerId()).Bind(2, afterId);
-  int rows = 0;
-  std::printf("Ledger rows:\n");
-  while (st.Step()) {
-    ++rows;
-    std::printf("  #%lld %s %+g -> %g (%s %s)\n", static_cast<long long>(st.Int(0)), st.Text(1).c_str(),
-                static_cast<double>(st.Int(2)) / 1e6, static_cast<double>(st.Int(3)) / 1e6, st.Text(4).c_str(),
-                st.Text(5).c_str());
-  }
-  if (rows == 0) std::printf("  none\n");
 }
 
 const char* EffectName(SingleShopItem::Effect e) {
@@ -306,7 +278,7 @@ int RunShop(const std::vector<std::string>& argv) {
     }
     GameApp::Pump([] { return false; }, 0.3);
     PrintBalances("after");
-    PrintLedger(ledgerFrom);
+    PrintLedger(ledgerFrom, cloud::Authentication::PlayerId());
   }
   CloudSaveController* hub = CloudSaveController::Instance();
   GameApp::Pump([hub] { return !hub || hub->PendingSaveCount() == 0; });
@@ -379,7 +351,7 @@ int RunLadder(const std::vector<std::string>& argv) {
       PrintOutcome(*outcome);
     }
     PrintBalances("after");
-    PrintLedger(ledgerFrom);
+    PrintLedger(ledgerFrom, cloud::Authentication::PlayerId());
     PrintLadder(*panel, flow->Ladder());
   }
   CloudSaveController* hub = CloudSaveController::Instance();

@@ -6,6 +6,8 @@
 //   qmirror                        random mirror settings for two materials (on --seed)
 //   auto-scale-ui --scale S        a small UI tree's rectangles scaled
 //   auto-material                  a hero's meshes given the material, "Face" meshes the eye material
+//   auto-ui                        a small screen brought into line by AutoUIUpdates (fonts, click
+//                                  targets, mesh mode, placeholder sprites, culling)
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -16,12 +18,16 @@
 
 #if GAME_DEVELOPER_BUILD
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "common/ClipboardExtension.h"
 #include "devtools/developer/AuthoringTools.h"
+#include "devtools/developer/AutoUIUpdates.h"
+#include "frontend/GromButton.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Image.h"
 #include "platform/engine/Json.h"
 #include "platform/engine/MaterialProperties.h"
 #include "platform/engine/MeshRenderer.h"
@@ -29,6 +35,8 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Renderer.h"
+#include "platform/engine/Text.h"
+#include "platform/engine/Transform.h"
 #endif
 
 namespace {
@@ -43,7 +51,9 @@ struct Options {
 
 OptionTable Table(Options& o) {
   OptionTable t;
-  t.Line("  wheel-json | piggy-wheel-json | path-json | path-from-json | qmirror | auto-scale-ui | auto-material");
+  t.Line(
+      "  wheel-json | piggy-wheel-json | path-json | path-from-json | qmirror | auto-scale-ui | auto-material | "
+      "auto-ui");
   t.Text("--json", "TEXT", "the reward path's JSON (path-from-json)",
          [&o](const std::string& v) -> std::string {
            o.Json = v;
@@ -82,7 +92,7 @@ int CopyRecord(const char* key) {
     std::fprintf(stderr, "game tools: the testing remote configuration has no readable \"%s\"\n", key);
     return 1;
   }
-  std::string text = AuthoringTools::CopyShopContentJSON(record);
+  std::string text = record.CopyShopContentJSON();
   std::printf("Clipboard (%zu bytes): %s\n", text.size(), ClipboardExtension::ClipboardText().c_str());
   return 0;
 }
@@ -93,6 +103,71 @@ void PrintMaterial(const engine::MaterialProperties& m) {
               engine::ShortestText(m.GetFloat("Horizontal")).c_str(),
               engine::ShortestText(m.GetFloat("Vertical")).c_str(), engine::ShortestText(c.r).c_str(),
               engine::ShortestText(c.g).c_str(), engine::ShortestText(c.b).c_str(), engine::ShortestText(c.a).c_str());
+}
+
+// One object's interface state, as the pass may change it.
+std::string UiState(engine::GameObject& go) {
+  std::string out;
+  auto flag = [](bool on) { return on ? "yes" : "no"; };
+  if (auto* text = go.GetComponent<engine::Text>())
+    out += "text font \"" + text->GetFont() + "\", clicks " + flag(text->RaycastTarget()) + ", cull " +
+           flag(text->CullTransparentMesh());
+  if (auto* image = go.GetComponent<engine::Image>())
+    out += "image sprite \"" + image->GetSprite() + "\", clicks " + flag(image->RaycastTarget()) + ", mesh " +
+           flag(image->UseSpriteMesh()) + ", cull " + flag(image->CullTransparentMesh());
+  return out;
+}
+
+void Walk(engine::GameObject& root, const std::function<void(engine::GameObject&, int)>& fn, int depth = 0) {
+  fn(root, depth);
+  for (engine::Transform* child : root.GetTransform().Children()) Walk(child->GetGameObject(), fn, depth + 1);
+}
+
+int RunAutoUi() {
+  engine::GameObject* screen = engine::GameObject::Create("ShopScreen");
+  screen->AddComponent<engine::Image>()->SetSprite("Frame");
+  auto* tool = screen->AddComponent<AutoUIUpdates>();
+  tool->FontMedium = "Font_Medium";
+  tool->FontBold = "Font_Bold";
+  tool->FontLight = "Font_Light";
+  tool->FontItalic = "Font_Italic";
+  tool->None = "None";
+  tool->IsSpriteMesh = true;
+  auto add = [](engine::GameObject* parent, const char* name) {
+    return engine::GameObject::Create(name, &parent->GetTransform());
+  };
+  add(screen, "Title_B")->AddComponent<engine::Text>();
+  add(screen, "Hint_I")->AddComponent<engine::Text>();
+  engine::GameObject* buy = add(screen, "BuyButton");
+  buy->AddComponent<engine::Image>()->SetSprite("ButtonGreen");
+  buy->AddComponent<GromButton>();
+  add(buy, "Price_L")->AddComponent<engine::Text>();
+  add(screen, "Icon")->AddComponent<engine::Image>();
+
+  std::vector<std::string> before;
+  Walk(*screen, [&](engine::GameObject& go, int) { before.push_back(UiState(go)); });
+  tool->TextFontUpdate(tool->ParentObject);
+  tool->RaycastUpdate(tool->ParentObject);
+  tool->SpriteMeshUpdate(tool->ParentObject);
+  tool->ImageNoneSprite(tool->ParentObject);
+  tool->CullUpdate(tool->ParentObject);
+  tool->FindBadSprites(tool->ParentObject);
+  size_t i = 0;
+  int changed = 0;
+  std::printf("AutoUIUpdates on \"%s\":\n", screen->GetName().c_str());
+  Walk(*screen, [&](engine::GameObject& go, int depth) {
+    const std::string now = UiState(go);
+    const std::string& was = before[i++];
+    std::string indent(static_cast<size_t>(2 * depth + 2), ' ');
+    if (now == was) {
+      std::printf("%s%s: %s (unchanged)\n", indent.c_str(), go.GetName().c_str(), now.c_str());
+    } else {
+      ++changed;
+      std::printf("%s%s: %s -> %s\n", indent.c_str(), go.GetName().c_str(), was.c_str(), now.c_str());
+    }
+  });
+  std::printf("Objects changed: %d\n", changed);
+  return 0;
 }
 
 int RunTools(const std::vector<std::string>& args) {
@@ -162,6 +237,8 @@ int RunTools(const std::vector<std::string>& args) {
                       ? "(unchanged)"
                       : go.GetComponent<engine::Renderer>()->GetMaterial().Name.c_str());
     }
+  } else if (o.Tool == "auto-ui") {
+    code = RunAutoUi();
   } else {
     std::fprintf(stderr, "game tools: \"%s\" is not a tool\n", o.Tool.c_str());
     code = 2;

@@ -98,17 +98,14 @@ int RunTrophyRoad(const std::vector<std::string>& args) {
   }
   ProgressionFlow* flow = ProgressionFlow::Ensure();
   RewardManager* rewards = RewardManager::Ensure();
-  // The menu's own panel (a second one would give way to it and be destroyed).
-  TrophyPassControl* panel = TrophyPassControl::Instance();
-  if (!panel) panel = TrophyPassControl::Create(engine::GameObject::Create("Menu")->GetTransform());
+  TrophyPassControl* panel = claimreport::MenuPanel<TrophyPassControl>();
   panel->Open();
   const RewardPath& road = remote->GetTrophyPathData();
   PrintRoad(*panel, road);
   if (o->Claim) {
-    int64_t ledgerFrom = LastLedgerId();
-    for (int pass = 0; pass < (o->Replay ? 2 : 1); ++pass) {
-      if (pass == 1) std::printf("Replay: the claim sent again\n");
-      Balances before = Snapshot(*hub);
+    ClaimPrinter printer(*hub);
+    Repeat(o->Replay, "the claim sent again", [&](int) {
+      printer.Start();
       std::optional<CloudCodeManager::CallResult> reply;
       auto answered = CloudCodeManager::OnFunctionAnswered.Subscribe(
           [&](const std::string& function, const CloudCodeManager::CallResult& r) {
@@ -130,14 +127,9 @@ int RunTrophyRoad(const std::vector<std::string>& args) {
                     reply->Reply.value("message", std::string()).c_str());
       else
         std::printf("No answer: %s\n", reply ? reply->Error.c_str() : "the call was not made");
-      if (reply && reply->Replayed) std::printf("Replayed: the first answer to this claim; nothing new\n");
-      std::printf("Reward panel: %s\n",
-                  rewards->IsRewardPanelOpen() ? RewardsText(rewards->ShownReward().Reward).c_str() : "not shown");
-      PrintBalances("before", before);
-      PrintBalances("after", Snapshot(*hub));
-      PrintLedger(ledgerFrom, cloud::Authentication::PlayerId());
-      ledgerFrom = LastLedgerId();
-    }
+      PrintRewardPanel(*rewards, reply && reply->Replayed);
+      printer.Print();
+    });
     PrintRoad(*panel, road);
   }
   GameApp::Pump([hub] { return hub->PendingSaveCount() == 0; });

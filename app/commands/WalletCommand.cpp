@@ -17,12 +17,11 @@
 
 #include "GameApp.h"
 #include "GameCommand.h"
+#include "LedgerReport.h"
 #include "common/AppConstants.h"
 #include "common/Utilities.h"
 #include "platform/cloud/Authentication.h"
-#include "platform/cloud/CloudDatabase.h"
 #include "platform/cloud/CloudServices.h"
-#include "platform/cloud/LocalCloudService.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Numbers.h"
 #include "records/CloudDataConstants.h"
@@ -45,6 +44,10 @@
 #include "wallet/WalletValues.h"
 
 namespace {
+
+using ledgerreport::LastLedgerId;
+using ledgerreport::LedgerRow;
+using ledgerreport::ReadLedger;
 
 struct Options {
   std::string Action;  // "", "verify" or "transfer"
@@ -132,36 +135,16 @@ void PrintWallet(const std::optional<ExchangeClient>& exchange) {
   }
 }
 
-int64_t LastLedgerId() {
-  if (!cloud::CloudServices::LocalService()) return 0;
-  cloud::CloudDatabase db;
-  db.Open(engine::Application::DataPath() / cloud::LocalCloudService::DatabaseFileName);
-  auto st = db.Prepare("SELECT COALESCE(MAX(id), 0) FROM ledger");
-  return st.Step() ? st.Int(0) : 0;
-}
-
 // The dollar ledger rows of the signed-in player after `afterId`, from the embedded cloud's store.
 void PrintLedger(int64_t afterId) {
-  if (!cloud::CloudServices::LocalService()) {
-    std::printf("Ledger: kept by the cloud-server\n");
-    return;
-  }
-  cloud::CloudDatabase db;
-  db.Open(engine::Application::DataPath() / cloud::LocalCloudService::DatabaseFileName);
-  auto st = db.Prepare(
-      "SELECT id, delta_micros, balance_after_micros, function, reference FROM ledger "
-      "WHERE player_id = ?1 AND balance = ?2 AND id > ?3 ORDER BY id");
-  st.Bind(1, cloud::Authentication::PlayerId())
-      .Bind(2, std::string(GromvarConstants::CloudDataConstants::CS_PlayerUSDData))
-      .Bind(3, afterId);
-  int rows = 0;
+  auto rows =
+      ReadLedger(afterId, cloud::Authentication::PlayerId(), GromvarConstants::CloudDataConstants::CS_PlayerUSDData);
+  if (!rows) return;
   std::printf("Ledger rows (dollars)%s:\n", afterId > 0 ? " written now" : "");
-  while (st.Step()) {
-    ++rows;
-    std::printf("  #%lld %+g -> %g (%s %s)\n", static_cast<long long>(st.Int(0)), static_cast<double>(st.Int(1)) / 1e6,
-                static_cast<double>(st.Int(2)) / 1e6, st.Text(3).c_str(), st.Text(4).c_str());
-  }
-  if (rows == 0) std::printf("  none\n");
+  for (const LedgerRow& r : *rows)
+    std::printf("  #%lld %+g -> %g (%s %s)\n", static_cast<long long>(r.Id), r.Delta, r.After, r.Function.c_str(),
+                r.Reference.c_str());
+  if (rows->empty()) std::printf("  none\n");
 }
 
 bool Reread(CloudSaveController& hub) {

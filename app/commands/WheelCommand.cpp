@@ -8,10 +8,9 @@
 
 #include "GameApp.h"
 #include "GameCommand.h"
+#include "LedgerReport.h"
 #include "platform/cloud/Authentication.h"
-#include "platform/cloud/CloudDatabase.h"
 #include "platform/cloud/CloudServices.h"
-#include "platform/cloud/LocalCloudService.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Guid.h"
@@ -32,6 +31,10 @@
 #include "services/RemoteConfigDataManager.h"
 
 namespace {
+
+using ledgerreport::LastLedgerId;
+using ledgerreport::LedgerRow;
+using ledgerreport::ReadLedger;
 
 struct Options {
   std::string Wheel;
@@ -76,31 +79,13 @@ CloudSaveController* Hub() { return CloudSaveController::Instance(); }
 
 float Dollars() { return Hub() && Hub()->USDDataController ? Hub()->USDDataController->USDData.Data : 0; }
 
-int64_t LastLedgerId() {
-  if (!cloud::CloudServices::LocalService()) return 0;
-  cloud::CloudDatabase db;
-  db.Open(engine::Application::DataPath() / cloud::LocalCloudService::DatabaseFileName);
-  auto st = db.Prepare("SELECT COALESCE(MAX(id), 0) FROM ledger");
-  return st.Step() ? st.Int(0) : 0;
-}
-
 void PrintLedger(int64_t afterId) {
-  if (!cloud::CloudServices::LocalService()) {
-    std::printf("Ledger: kept by the cloud-server\n");
-    return;
-  }
-  cloud::CloudDatabase db;
-  db.Open(engine::Application::DataPath() / cloud::LocalCloudService::DatabaseFileName);
-  auto st = db.Prepare(
-      "SELECT id, balance, delta_micros, function, reference FROM ledger WHERE player_id = ?1 AND id > ?2 ORDER BY id");
-  st.Bind(1, cloud::Authentication::PlayerId()).Bind(2, afterId);
-  int rows = 0;
-  while (st.Step()) {
-    ++rows;
-    std::printf("Ledger: #%lld %s %+g (%s %s)\n", static_cast<long long>(st.Int(0)), st.Text(1).c_str(),
-                static_cast<double>(st.Int(2)) / 1e6, st.Text(3).c_str(), st.Text(4).c_str());
-  }
-  if (rows == 0) std::printf("Ledger: no row\n");
+  auto rows = ReadLedger(afterId, cloud::Authentication::PlayerId());
+  if (!rows) return;
+  for (const LedgerRow& r : *rows)
+    std::printf("Ledger: #%lld %s %+g (%s %s)\n", static_cast<long long>(r.Id), r.Balance.c_str(), r.Delta,
+                r.Function.c_str(), r.Reference.c_str());
+  if (rows->empty()) std::printf("Ledger: no row\n");
 }
 
 void PrintPiggy(const char* when) {

@@ -2,6 +2,7 @@
 // A reward track: the season pass (per season and track), the trophy road and the free-rewards ladder.
 // Steps are indexes into remote lists, so every read of a step is checked.
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "common/SingleRewardContent.h"
@@ -17,6 +18,9 @@ struct RewardPath {
   std::optional<int> GetRoadValue(int step) const;
   // The reward of `step`; null for a step the path has no reward for.
   const SingleRewardContent* GetPathReward(int step) const;
+  // Authoring aid: puts the record's JSON on the system clipboard and returns it. Defined only in
+  // the developer build (src/devtools/developer), so nothing in a release build can call it.
+  std::string CopyShopContentJSON() const;
 
   GAME_JSON_RECORD(RewardPath, SeasonId, RoadValues, PathRewards)
 };

@@ -1,5 +1,6 @@
 #pragma once
 // Record of the remote key "WheelDatas": the settings of every reward wheel but the piggy wheel.
+#include <string>
 #include <vector>
 
 #include "platform/engine/Json.h"
@@ -13,6 +14,10 @@ struct SingleWheelData : WheelSettings<int> {
 
 struct WheelData {
   std::vector<SingleWheelData> Data;
+
+  // Authoring aid: puts the record's JSON on the system clipboard and returns it. Defined only in
+  // the developer build (src/devtools/developer), so nothing in a release build can call it.
+  std::string CopyShopContentJSON() const;
 
   GAME_JSON_RECORD(WheelData, Data)
 };

@@ -1,5 +1,6 @@
 #include "server/DeveloperFunctions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -14,6 +15,7 @@
 #include "records/CloudDataConstants.h"
 #include "records/HeroesProgressData.h"
 #include "records/ImpactData.h"
+#include "records/PiggyBankData.h"
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/PlayerBankData.h"
 #include "records/PlayerBasicData.h"
@@ -24,7 +26,9 @@
 #include "records/RecordJson.h"
 #include "records/WelcomeOfferData.h"
 #include "server/BankFunctions.h"
+#include "server/ServerRemoteConfig.h"
 #include "server/ServerRewards.h"
+#include "server/WheelFunctions.h"
 #include "services/PlayerAuthenticationData.h"
 
 using cloud::FunctionReply;
@@ -193,8 +197,64 @@ FunctionReply ResetPlayerData(cloud::FunctionContext& ctx, const engine::Json& a
   return FunctionReply::Ok(reply);
 }
 
+FunctionReply PiggyRefuse(cloud::FunctionContext& ctx, int status, const std::string& why) {
+  engine::Debug::LogWarning("developerPiggy refused for player {0}: {1}", ctx.PlayerId(), why);
+  return FunctionReply::StatusMessage(status, why);
+}
+
+FunctionReply DeveloperPiggy(cloud::FunctionContext& ctx, const engine::Json& args) {
+  FunctionReply refusal;
+  if (RefusedOutsideTesting(ctx, refusal)) return refusal;
+  cloud::FunctionArgs in(args);
+  const std::string action = in.Text("action", 1, 16);
+  double amount = in.Has("amount") ? in.Number("amount", -1000, 1000) : 0;
+  auto kind = static_cast<PiggyBankInventoryType>(in.Has("kind") ? in.Int("kind", 0, 3) : 0);
+  if (!in) return in.Refusal();
+  if (action != "inventory" && action != "saving" && action != "reset")
+    return PiggyRefuse(ctx, 400, "argument 'action' names no piggy-bank action");
+
+  // A bank that cannot be read is left for someone to look at, never replaced.
+  PiggyBankData bank;
+  if (auto stored = ctx.Read(CloudDataConstants::CS_PiggyBankData)) {
+    auto read = RecordJson::FromJson<PiggyBankData>(*stored, CloudDataConstants::CS_PiggyBankData);
+    if (!read) return PiggyRefuse(ctx, 500, "the stored piggy bank cannot be read");
+    bank = *read;
+  } else {
+    bank = WheelFunctions::NewPiggyBank(ServerRemoteConfig::For(ctx.Environment()), ctx.Now());
+  }
+
+  std::string why;
+  if (action == "inventory") {
+    const int count = engine::TruncToInt(amount);
+    if (count != amount) return PiggyRefuse(ctx, 400, "items change by whole numbers");
+    if (!CountCredit(ctx, "piggyItem", count, why))
+      return PiggyRefuse(ctx, 429, std::to_string(count) + " piggy-bank items are " + why);
+    if (!bank.InventoryItems) bank.InventoryItems = std::vector<PiggyBankInventoryItem>{};
+    auto item = std::find_if(bank.InventoryItems->begin(), bank.InventoryItems->end(),
+                             [kind](const PiggyBankInventoryItem& i) { return i.Id == kind; });
+    if (item == bank.InventoryItems->end()) item = bank.InventoryItems->insert(item, {kind, 0});
+    // Spending has no floor: a developer may take a count below 0 to see how the panel shows it.
+    item->Amount += count;
+  } else if (action == "saving") {
+    if (!CountCredit(ctx, "piggySaving", amount, why))
+      return PiggyRefuse(ctx, 429, "a saving of " + engine::ShortestText(amount) + " is " + why);
+    // The saving is paid out by the Hammer, so it never goes below 0.
+    bank.TotalSaving = std::max(0.0f, bank.TotalSaving + static_cast<float>(amount));
+  } else {
+    bank = WheelFunctions::NewPiggyBank(ServerRemoteConfig::For(ctx.Environment()), ctx.Now(), &bank);
+  }
+  WheelFunctions::SavePiggyBank(ctx, bank);
+  engine::Debug::Log("developerPiggy ({0}) done for player {1}", action, ctx.PlayerId());
+  return FunctionReply::Ok({{"status", 200}, {"action", action}, {"bank", RecordJson::ToJson(bank)}});
+}
+
 double Cap(const std::string& kind, const char* which, double usd, double hero, double trophies, double other) {
-  double fallback = kind == "usd" ? usd : kind == "hero" ? hero : kind == "PlayerTrophies" ? trophies : other;
+  // The piggy bank's saving becomes dollars when broken, so it is capped as dollars are; its items as
+  // hero tokens are.
+  double fallback = kind == "usd" || kind == "piggySaving"  ? usd
+                    : kind == "hero" || kind == "piggyItem" ? hero
+                    : kind == "PlayerTrophies"              ? trophies
+                                                            : other;
   double v = engine::Settings::GetDouble("cloud.developerGrant." + kind + "." + which, fallback);
   return std::isfinite(v) && v >= 0 ? v : fallback;
 }
@@ -207,4 +267,5 @@ double DeveloperFunctions::PerDayCap(const std::string& kind) { return Cap(kind,
 void DeveloperFunctions::Register(cloud::FunctionRegistry& registry) {
   registry.Register(GrantFunction, DeveloperGrant, cloud::FunctionOptions{BankFunctions::RequestKey, true});
   registry.Register(ResetFunction, ResetPlayerData, cloud::FunctionOptions{BankFunctions::RequestKey, true});
+  registry.Register(PiggyFunction, DeveloperPiggy, cloud::FunctionOptions{BankFunctions::RequestKey, true});
 }

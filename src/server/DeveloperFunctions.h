@@ -14,6 +14,12 @@
 // records, server-owned members included; statistics, piggy bank, passes, dollars and the others
 // keep their values. Parts "corvaniId" (the verified pay id and id), "kycVerified" and
 // "firstTradeVerified" (the impact flags) clear only that. Reply {status, message, playerName}.
+//
+// "developerPiggy" {requestId, action[, kind, amount]}: the piggy bank is the service's, so the
+// piggy debug options change it here. "inventory" adds `amount` (whole, may be negative, no floor)
+// of item `kind`; "saving" adds `amount` to the saving (never below 0); "reset" starts a new bank
+// and keeps the items. Keyed; additions capped as "piggyItem" and "piggySaving" grants are. An
+// unreadable stored bank is refused (500), never replaced. Reply {status, action, bank}.
 #include <string>
 
 namespace cloud {
@@ -26,9 +32,10 @@ class DeveloperFunctions {
   static void Register(cloud::FunctionRegistry& registry);
   static constexpr const char* GrantFunction = "developerGrant";
   static constexpr const char* ResetFunction = "resetPlayerData";
+  static constexpr const char* PiggyFunction = "developerPiggy";
   static constexpr const char* TestingEnvironment = "testing";
-  // The per-call and per-day caps of a grant kind ("usd", "hero", or a bank field such as
-  // "PlayerGold").
+  // The per-call and per-day caps of a grant kind ("usd", "hero", "piggyItem", "piggySaving", or a
+  // bank field such as "PlayerGold").
   static double PerCallCap(const std::string& kind);
   static double PerDayCap(const std::string& kind);
 };

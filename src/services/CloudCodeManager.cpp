@@ -889,6 +889,17 @@ engine::Task<bool> CloudCodeManager::CloudCodeResetPlayerData(std::string part) 
   co_return true;
 }
 
+engine::Task<bool> CloudCodeManager::CloudCodeDeveloperPiggy(std::string action, int kind, double amount) {
+  auto call = CallFunction("developerPiggy",
+                           {{"requestId", engine::NewGuid()}, {"action", action}, {"kind", kind}, {"amount", amount}});
+  CallResult r = co_await call.Guard(this);
+  if (!r.Ok()) {
+    engine::Debug::LogWarning("developerPiggy ({0}) refused: {1}", action, r.Error);
+    co_return false;
+  }
+  co_return true;
+}
+
 // ---- Menu tutorial
 
 engine::Task<int> CloudCodeManager::CloudCodeGrantTutorialPiggySpin() {

@@ -134,6 +134,9 @@ class CloudCodeManager : public engine::Component,
   // "resetPlayerData" of one part ("all", "corvaniId", "kycVerified", "firstTradeVerified"); the
   // caller reloads the records. False when refused or not answered.
   engine::Task<bool> CloudCodeResetPlayerData(std::string part);
+  // "developerPiggy": the service's piggy bank changed by one debug action ("inventory" of an item
+  // kind, "saving", "reset"); the caller reloads the record. False when refused or not answered.
+  engine::Task<bool> CloudCodeDeveloperPiggy(std::string action, int kind, double amount);
   // ---- end devtools ----
 
   // Server time as text; local UTC in the en-US general pattern when the call fails in any way.

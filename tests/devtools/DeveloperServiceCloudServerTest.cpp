@@ -133,6 +133,18 @@ TEST_F(DeveloperServiceCloudServerTest, AProductionSessionIsRefusedEveryDevelope
       {"the pay id reset", [&] { return Reset("corvaniId"); }, 403},
       {"the identity-check flag reset", [&] { return Reset("kycVerified"); }, 403},
       {"the first-trade flag reset", [&] { return Reset("firstTradeVerified"); }, 403},
+      {"a piggy saving",
+       [&] {
+         return Call(DeveloperFunctions::PiggyFunction,
+                     {{"requestId", engine::NewGuid()}, {"action", "saving"}, {"amount", 1}});
+       },
+       403},
+      {"piggy items",
+       [&] {
+         return Call(DeveloperFunctions::PiggyFunction,
+                     {{"requestId", engine::NewGuid()}, {"action", "inventory"}, {"kind", 0}, {"amount", 5}});
+       },
+       403},
       {"a bare dollar credit with a fresh key",
        [&] {
          return Call("increaseUSDBalance", {{"amount", 0.5}, {"requestId", engine::NewGuid()}});
@@ -245,6 +257,47 @@ TEST_F(DeveloperServiceCloudServerTest, TheResetClearsItsTenRecordsAndKeepsTheOt
   EXPECT_EQ((*Stored(CloudDataConstants::CS_PlayerAuthenticationData))["CorvaniPayID"], "");
   EXPECT_EQ(cloud::Authentication::PlayerId(), _player) << "the same player";
   ExpectLedgerMatches();
+}
+
+// The piggy bank is the service's: a testing session's piggy option is keyed, and a stored bank the
+// service cannot read is left as it is for someone to look at.
+TEST_F(DeveloperServiceCloudServerTest, APiggyChangeIsAppliedOnceAndAnUnreadableBankIsKept) {
+  Start("testing");
+  auto piggy = [&](const std::string& key, const engine::Json& args) {
+    engine::Json a = args;
+    a["requestId"] = key;
+    return Call(DeveloperFunctions::PiggyFunction, a);
+  };
+  const std::string key = engine::NewGuid();
+  const engine::Json add = {{"action", "inventory"}, {"kind", 1}, {"amount", 4}};
+  auto first = piggy(key, add);
+  ASSERT_TRUE(first.IsSuccess()) << first.Reply.dump();
+  EXPECT_EQ(piggy(key, add).Reply, first.Reply) << "the same key is answered again, not applied again";
+  auto bank = RecordJson::FromJson<PiggyBankData>(*Stored(CloudDataConstants::CS_PiggyBankData),
+                                                  CloudDataConstants::CS_PiggyBankData);
+  ASSERT_TRUE(bank && bank->InventoryItems);
+  int beefy = 0;
+  for (const auto& item : *bank->InventoryItems)
+    if (item.Id == PiggyBankInventoryType::Beefy) beefy = item.Amount;
+  EXPECT_EQ(beefy, 4);
+
+  const auto path = _root / "server" / cloud::LocalCloudService::DatabaseFileName;
+  {
+    cloud::CloudDatabase db;
+    db.Open(path);
+    db.Prepare("UPDATE cloud_save SET value = '\"broken\"' WHERE player_id = ?1 AND key = ?2")
+        .Bind(1, _player)
+        .Bind(2, std::string(CloudDataConstants::CS_PiggyBankData))
+        .Run();
+  }
+  auto refused = piggy(engine::NewGuid(), {{"action", "reset"}});
+  EXPECT_EQ(refused.Status, 500) << refused.Reply.dump();
+  cloud::CloudDatabase db;
+  db.Open(path);
+  auto st = db.Prepare("SELECT value FROM cloud_save WHERE player_id = ?1 AND key = ?2");
+  st.Bind(1, _player).Bind(2, std::string(CloudDataConstants::CS_PiggyBankData));
+  ASSERT_TRUE(st.Step());
+  EXPECT_EQ(st.Text(0), "\"broken\"") << "the unreadable bank is not replaced";
 }
 
 TEST_F(DeveloperServiceCloudServerTest, ATestingAccountIsDeletedInOneGoAndTheLedgerKeepsItsRows) {

@@ -11,6 +11,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/Random.h"
+#include "remote/PiggyWheelData.h"
+#include "remote/WheelData.h"
 
 namespace {
 
@@ -43,6 +45,45 @@ TEST(AuthoringToolsTest, ARewardPathCopiedAndReadBackIsTheSamePathAndBadTextKeep
     back._rewardJson = bad;
     EXPECT_FALSE(back.ConvertJson());
     EXPECT_EQ(Utilities::GetConvertJson(back._rewardPath), copied) << "the old path is kept";
+  }
+}
+
+// Each record's copy is the text the remote configuration reader reads back as the same record.
+template <class T>
+void ExpectCopiedAndReadBack(const T& record, const std::string& mark) {
+  ClipboardExtension::CopyToClipboard("before");
+  const std::string copied = record.CopyShopContentJSON();
+  EXPECT_EQ(ClipboardExtension::ClipboardText(), copied);
+  EXPECT_NE(copied.find(mark), std::string::npos) << copied;
+  auto parsed = engine::json::Parse(copied);
+  ASSERT_TRUE(parsed.has_value()) << copied;
+  T back;
+  ASSERT_TRUE(engine::json::ReadValue(*parsed, back)) << copied;
+  EXPECT_EQ(Utilities::GetConvertJson(back), copied);
+}
+
+TEST(AuthoringToolsTest, WheelRecordsAndPathsCopyTheirOwnJson) {
+  WheelData wheels;
+  SingleWheelData grom;
+  grom.WheelType = Enums::WheelType::MegaUltimate;
+  grom.WheelRewards = {2, 3, 57};
+  grom.Probabilities = {0.5f, 0.25f, 0.25f};
+  grom.ManuelGainRewardIndexes = {2};
+  wheels.Data = {SingleWheelData{}, grom};
+  PiggyWheelData piggy;
+  piggy.WheelRewards = {PiggyBankInventoryType::Hammer, PiggyBankInventoryType::Flash};
+  piggy.RotateCount = 913;
+  {
+    SCOPED_TRACE("WheelData");
+    ExpectCopiedAndReadBack(wheels, "57");
+  }
+  {
+    SCOPED_TRACE("PiggyWheelData");
+    ExpectCopiedAndReadBack(piggy, "913");
+  }
+  {
+    SCOPED_TRACE("RewardPath");
+    ExpectCopiedAndReadBack(SamplePath(), "75");
   }
 }
 

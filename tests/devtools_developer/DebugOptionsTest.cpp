@@ -16,16 +16,20 @@
 #include "platform/sdk/DebugOptionsPanel.h"
 #include "platform/sdk/UrlOpener.h"
 #include "records/BasicCloudSaveDataController.h"
+#include "records/CloudDataConstants.h"
 #include "records/HeroesProgressCloudSaveDataController.h"
 #include "records/PiggyBankCloudDataController.h"
+#include "records/PiggyBankData.h"
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
 #include "records/PlayerStatsCloudDataController.h"
+#include "records/RecordJson.h"
 #include "records/USDCloudSaveController.h"
 #include "tests/support/TestNames.h"
 
 using namespace recordstest;
 using CashRally::CashRallyTaskMode;
+using GromvarConstants::CloudDataConstants;
 
 namespace {
 
@@ -171,9 +175,10 @@ TEST_F(DebugOptionsTest, AResetKeepsDollarsAndPiggyAndLeavesANewPlayerOnTheSameI
   ASSERT_TRUE(Await(CloudCodeManager::Instance()->CloudCodeDeveloperGrant(Enums::RewardType::USD, 0.75)));
   ASSERT_TRUE(Run("OpenAllCharacters"));
   ASSERT_FALSE(Hub().HeroProgressDataController->GetPlayerCharacterDatas().empty());
-  Hub().PiggyBankController->SavingGained(1.5f);
-  Await(Hub().PiggyBankController->SavePiggyBankData());
+  DebugOptions::Current().SetPiggyInvAmount(1);
+  ASSERT_TRUE(Run("PiggyBankAddSaving"));
   const float saving = Hub().PiggyBankController->GetRawCloudData().TotalSaving;
+  ASSERT_GT(saving, 0);
   PlayerPrefsManager::SetSelectedPlayer(4);
   const std::string player = cloud::Authentication::PlayerId();
 
@@ -185,6 +190,39 @@ TEST_F(DebugOptionsTest, AResetKeepsDollarsAndPiggyAndLeavesANewPlayerOnTheSameI
   EXPECT_EQ(Bank(Enums::RewardType::TokenBoost), 200);
   EXPECT_FALSE(engine::PlayerPrefs::HasKey("SelectedPlayer")) << "no preference left";
   EXPECT_EQ(cloud::Authentication::PlayerId(), player) << "the same player id";
+}
+
+// The piggy bank is the service's: each option changes the stored bank, and the client's copy is
+// what the service holds afterwards.
+TEST_F(DebugOptionsTest, PiggyOptionsChangeTheServicesBank) {
+  struct Step {
+    std::string Action;
+    int Amount;
+    bool Done;
+    int Flash;
+    float Saving;
+  };
+  const Step steps[] = {
+      {"PiggyBankAddInventory", 3, true, 3, 0},     {"PiggyBankSpendInventory", 5, true, -2, 0},
+      {"PiggyBankAddSaving", 1, true, -2, 1},       {"PiggyBankAddSaving", 2, false, -2, 1},
+      {"PiggyBankAddInventory", 101, false, -2, 1}, {"ResetPiggyBank", 0, true, -2, 0},
+  };
+  DebugOptions::Current().SetPiggyInvType(PiggyBankInventoryType::Flash);
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.Action + " " + std::to_string(s.Amount));
+    DebugOptions::Current().SetPiggyInvAmount(s.Amount);
+    EXPECT_EQ(Run(s.Action), s.Done);
+    auto stored = RecordJson::FromJson<PiggyBankData>(*Stored(CloudDataConstants::CS_PiggyBankData),
+                                                      CloudDataConstants::CS_PiggyBankData);
+    ASSERT_TRUE(stored.has_value());
+    PiggyBankData held = Hub().PiggyBankController->GetRawCloudData();
+    int flash = 0;
+    for (const auto& item : stored->InventoryItems.value_or(std::vector<PiggyBankInventoryItem>{}))
+      if (item.Id == PiggyBankInventoryType::Flash) flash = item.Amount;
+    EXPECT_EQ(flash, s.Flash);
+    EXPECT_FLOAT_EQ(stored->TotalSaving, s.Saving);
+    EXPECT_EQ(RecordJson::ToJson(held), RecordJson::ToJson(*stored)) << "the client holds the service's bank";
+  }
 }
 
 TEST_F(DebugOptionsTest, OutsideTestingEveryActionIsRefusedAndChangesNothing) {

@@ -1,12 +1,8 @@
 // backend-server under a hostile client, with raw requests against the real program: no player's
 // token without the cloud service's proof for that player, bodies capped before they are read, slow
 // clients cut, every reply JSON, its files private.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -17,43 +13,14 @@
 
 #include "services/OrbelFabHashCreator.h"
 #include "tests/services/BackendTestFixture.h"
+#include "tests/support/RawConnection.h"
 #include "tests/support/TestNames.h"
 
 namespace {
 
-// A raw TCP connection to the program.
-class RawConnection {
- public:
-  explicit RawConnection(int port) {
-    _fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-      ::close(_fd);
-      _fd = -1;
-    }
-    timeval t{15, 0};
-    ::setsockopt(_fd, SOL_SOCKET, SO_RCVTIMEO, &t, sizeof t);
-  }
-  ~RawConnection() {
-    if (_fd >= 0) ::close(_fd);
-  }
-  RawConnection(const RawConnection&) = delete;
-  RawConnection& operator=(const RawConnection&) = delete;
-  bool Send(const std::string& data) { return _fd >= 0 && ::send(_fd, data.data(), data.size(), MSG_NOSIGNAL) > 0; }
-  // Everything until the server closes or 15 s pass.
-  std::string ReadAll() {
-    std::string out;
-    char buffer[4096];
-    for (ssize_t n; (n = ::recv(_fd, buffer, sizeof buffer, 0)) > 0;) out.append(buffer, static_cast<size_t>(n));
-    return out;
-  }
-
- private:
-  int _fd = -1;
-};
+// Reads give up after 15 s without a byte.
+constexpr int kReadSeconds = 15;
+using testsupport::RawConnection;
 
 class BackendHostileTest : public backendtest::BackendFixture {
  public:
@@ -168,7 +135,7 @@ TEST_F(BackendHostileTest, BodiesAreCappedBeforeTheyAreReadAndEveryReplyIsJson) 
       {"a path too long", "GET /" + std::string(20000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n", 414},
   };
   for (const Case& c : cases) {
-    RawConnection conn(Port());
+    RawConnection conn(Port(), kReadSeconds);
     ASSERT_TRUE(conn.Send(c.Request)) << c.Name;
     std::string reply = conn.ReadAll();
     EXPECT_EQ(reply.rfind("HTTP/1.1 " + std::to_string(c.Status), 0), 0u) << c.Name << ": " << reply.substr(0, 80);
@@ -183,7 +150,7 @@ TEST_F(BackendHostileTest, SlowClientsDoNotHoldTheWorkers) {
   // More dribbling connections than workers and queue together.
   std::vector<std::unique_ptr<RawConnection>> slow;
   for (int i = 0; i < 60; ++i) {
-    slow.push_back(std::make_unique<RawConnection>(Port()));
+    slow.push_back(std::make_unique<RawConnection>(Port(), kReadSeconds));
     slow.back()->Send("POST /api/v1/login HTTP/1.1\r\nHost: x\r\n");
   }
   auto started = std::chrono::steady_clock::now();

@@ -36,10 +36,7 @@ QMirror* g_instance = nullptr;
 
 }  // namespace
 
-std::string CopyShopContentJSON(const WheelData& wheel) { return CopyJson(wheel); }
-std::string CopyShopContentJSON(const PiggyWheelData& wheel) { return CopyJson(wheel); }
-
-std::string CreatePathReward::CopyToClipboard() const { return CopyJson(_rewardPath); }
+std::string CreatePathReward::CopyToClipboard() const { return _rewardPath.CopyShopContentJSON(); }
 
 bool CreatePathReward::ConvertJson() {
   RewardPath parsed;
@@ -97,3 +94,7 @@ void AutoMaterialUpdate::Reset(engine::GameObject& own) {
 }
 
 }  // namespace AuthoringTools
+
+std::string WheelData::CopyShopContentJSON() const { return AuthoringTools::CopyJson(*this); }
+std::string PiggyWheelData::CopyShopContentJSON() const { return AuthoringTools::CopyJson(*this); }
+std::string RewardPath::CopyShopContentJSON() const { return AuthoringTools::CopyJson(*this); }

@@ -1,6 +1,7 @@
 #pragma once
 // The authoring tools developers run on records and scene objects while preparing content; the
-// game itself runs only QMirror::Random (the QMirrorq debug option).
+// game itself runs only QMirror::Random (the QMirrorq debug option). The records' own copies
+// (WheelData, PiggyWheelData and RewardPath::CopyShopContentJSON) are defined here too.
 #include <string>
 #include <vector>
 
@@ -12,10 +13,6 @@
 #include "remote/WheelData.h"
 
 namespace AuthoringTools {
-
-// Puts the record's JSON on the system clipboard; returns the text.
-std::string CopyShopContentJSON(const WheelData& wheel);
-std::string CopyShopContentJSON(const PiggyWheelData& wheel);
 
 // A reward path being authored: copied out as JSON, or read back from JSON text.
 struct CreatePathReward {

@@ -356,43 +356,34 @@ bool DebugOptions::SendFirstTradeVerified() {
 }
 
 namespace {
-engine::Task<bool> ChangePiggy(const char* action, const std::function<void(PiggyBankCloudDataController&)>& change) {
-  if (!DeveloperGate::Allows(action)) co_return false;
+// The piggy bank is the service's: each option asks the service to change it, then reads it back.
+engine::Task<bool> ChangePiggy(const char* option, std::string action, double amount) {
+  if (!DeveloperGate::Allows(option)) co_return false;
   CloudSaveController* hub = Hub();
-  if (!hub || !hub->PiggyBankController) co_return false;
-  change(*hub->PiggyBankController);
-  co_return co_await hub->PiggyBankController->SavePiggyBankData();
+  CloudCodeManager* code = CloudCodeManager::Instance();
+  if (!hub || !hub->PiggyBankController || !code) co_return false;
+  const int kind = static_cast<int>(DebugOptions::Current().PiggyInvType());
+  auto change = code->CloudCodeDeveloperPiggy(std::move(action), kind, amount);
+  if (!co_await change) co_return false;
+  auto reread = hub->PiggyBankController->UpdateData();
+  co_return co_await reread == RecordReadOutcome::Fresh;
 }
 }  // namespace
 
 engine::Task<bool> DebugOptions::PiggyBankAddInventory() {
-  return ChangePiggy("PiggyBankAddInventory", [](PiggyBankCloudDataController& piggy) {
-    piggy.GetInventoryItemData(Current().PiggyInvType()).Amount += Current().PiggyInvAmount();
-  });
+  return ChangePiggy("PiggyBankAddInventory", "inventory", Current().PiggyInvAmount());
 }
 
 engine::Task<bool> DebugOptions::PiggyBankSpendInventory() {
   // No lower bound: the count may go below 0.
-  return ChangePiggy("PiggyBankSpendInventory", [](PiggyBankCloudDataController& piggy) {
-    piggy.GetInventoryItemData(Current().PiggyInvType()).Amount -= Current().PiggyInvAmount();
-  });
+  return ChangePiggy("PiggyBankSpendInventory", "inventory", -Current().PiggyInvAmount());
 }
 
 engine::Task<bool> DebugOptions::PiggyBankAddSaving() {
-  return ChangePiggy("PiggyBankAddSaving", [](PiggyBankCloudDataController& piggy) {
-    ::PiggyBankData d = piggy.GetRawCloudData();
-    d.TotalSaving += static_cast<float>(Current().PiggyInvAmount());
-    piggy.SetCloudData(d);
-  });
+  return ChangePiggy("PiggyBankAddSaving", "saving", Current().PiggyInvAmount());
 }
 
-bool DebugOptions::ResetPiggyBank() {
-  if (!DeveloperGate::Allows("ResetPiggyBank")) return false;
-  CloudSaveController* hub = Hub();
-  if (!hub || !hub->PiggyBankController) return false;
-  hub->PiggyBankController->ResetPiggyBank();
-  return true;
-}
+engine::Task<bool> DebugOptions::ResetPiggyBank() { return ChangePiggy("ResetPiggyBank", "reset", 0); }
 
 engine::Task<bool> DebugOptions::PiggyBankUseInventory() {
   if (!DeveloperGate::Allows("PiggyBankUseInventory")) co_return false;

@@ -65,7 +65,7 @@ class DebugOptions {
   static engine::Task<bool> PiggyBankAddInventory();
   static engine::Task<bool> PiggyBankSpendInventory();
   static engine::Task<bool> PiggyBankAddSaving();
-  static bool ResetPiggyBank();
+  static engine::Task<bool> ResetPiggyBank();
   static engine::Task<bool> PiggyBankUseInventory();
   static bool RefreshGame();
   static bool EnemyTest();

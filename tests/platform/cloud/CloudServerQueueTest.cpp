@@ -1,11 +1,7 @@
 // cloud-server's workers and their queue against the real program: while slow clients hold every
 // worker and every place in the queue, the next connection is answered 503 (with a JSON body) at
 // once instead of waiting; once they are gone, requests are served again.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -18,49 +14,11 @@
 
 #include "platform/engine/Json.h"
 #include "tests/support/CloudServerProcess.h"
+#include "tests/support/RawConnection.h"
 
 namespace {
 
-class Connection {
- public:
-  explicit Connection(int port, int readSeconds = 10) {
-    _fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-      ::close(_fd);
-      _fd = -1;
-    }
-    timeval t{readSeconds, 0};
-    ::setsockopt(_fd, SOL_SOCKET, SO_RCVTIMEO, &t, sizeof t);
-  }
-  ~Connection() {
-    if (_fd >= 0) ::close(_fd);
-  }
-  Connection(const Connection&) = delete;
-  Connection& operator=(const Connection&) = delete;
-  bool Send(const std::string& data) { return _fd >= 0 && ::send(_fd, data.data(), data.size(), MSG_NOSIGNAL) > 0; }
-  // What has arrived so far, without waiting.
-  std::string Pending() {
-    std::string out;
-    char buffer[4096];
-    for (ssize_t n; (n = ::recv(_fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;)
-      out.append(buffer, static_cast<size_t>(n));
-    return out;
-  }
-  // Everything until the server closes or the read time passes.
-  std::string ReadAll() {
-    std::string out;
-    char buffer[4096];
-    for (ssize_t n; (n = ::recv(_fd, buffer, sizeof buffer, 0)) > 0;) out.append(buffer, static_cast<size_t>(n));
-    return out;
-  }
-
- private:
-  int _fd = -1;
-};
+using testsupport::RawConnection;
 
 constexpr const char* kWholeRequest = "GET /nowhere HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
 
@@ -79,14 +37,14 @@ TEST(CloudServerQueueTest, PastTheWorkersAndTheQueueAConnectionIsRefusedAtOnce) 
 
   // Served once first, so the workers are up and waiting.
   {
-    Connection first(server->Port());
+    RawConnection first(server->Port());
     ASSERT_TRUE(first.Send(kWholeRequest));
     ASSERT_EQ(first.ReadAll().rfind("HTTP/1.1 404", 0), 0u);
   }
   // Requests begun and never finished: they hold the workers, then the queue.
-  std::vector<std::unique_ptr<Connection>> slow;
+  std::vector<std::unique_ptr<RawConnection>> slow;
   for (int i = 0; i < kWorkers + kQueue; ++i) {
-    slow.push_back(std::make_unique<Connection>(server->Port()));
+    slow.push_back(std::make_unique<RawConnection>(server->Port()));
     ASSERT_TRUE(slow.back()->Send("POST /functions/call HTTP/1.1\r\nHost: x\r\n"));
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -95,9 +53,9 @@ TEST(CloudServerQueueTest, PastTheWorkersAndTheQueueAConnectionIsRefusedAtOnce) 
   for (auto& connection : slow) EXPECT_EQ(connection->Pending(), "") << "a connection within the queue was refused";
 
   // Past them, every connection is refused at once, never queued.
-  std::vector<std::unique_ptr<Connection>> extra;
+  std::vector<std::unique_ptr<RawConnection>> extra;
   for (int i = 0; i < kWorkers + kQueue; ++i) {
-    extra.push_back(std::make_unique<Connection>(server->Port(), 3));
+    extra.push_back(std::make_unique<RawConnection>(server->Port(), 3));
     ASSERT_TRUE(extra.back()->Send(kWholeRequest));
   }
   auto asked = std::chrono::steady_clock::now();
@@ -115,7 +73,7 @@ TEST(CloudServerQueueTest, PastTheWorkersAndTheQueueAConnectionIsRefusedAtOnce) 
   slow.clear();
   std::string served;
   for (int tries = 0; tries < 20; ++tries) {
-    Connection again(server->Port());
+    RawConnection again(server->Port());
     ASSERT_TRUE(again.Send(kWholeRequest));
     served = again.ReadAll();
     if (served.rfind("HTTP/1.1 503", 0) != 0) break;
