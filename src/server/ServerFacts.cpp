@@ -44,6 +44,19 @@ int64_t GameModeOf(int64_t statsMode) {
 // Ends the match at `nowMs`: counted when it lasted its mode's least length.
 void CloseMatch(cloud::FunctionContext& ctx, const ServerFacts::Match& m, int64_t nowMs) {
   bool counted = m.Seconds(nowMs) + 1e-9 >= ServerMatchRules::For(m.Mode).MinSeconds;
+  // A player has one introduction: its short least length must not make a tutorial a cheap repeat.
+  if (counted && m.Mode == Enums::GameMode::IntroTutorial) {
+    auto st = ctx.Db().Prepare(
+        "SELECT COUNT(*) FROM match_clock c JOIN match_modes m ON m.player_id = c.player_id AND m.match_id = "
+        "c.match_id "
+        "WHERE c.player_id = ?1 AND c.match_id <> ?2 AND c.counted = 1 AND m.game_mode = ?3");
+    st.Bind(1, ctx.PlayerId()).Bind(2, m.MatchId).Bind(3, static_cast<int64_t>(Enums::GameMode::IntroTutorial));
+    if (st.Step() && st.Int(0) > 0) {
+      counted = false;
+      engine::Debug::LogWarning("Match {0} of player {1}: a second introduction is not counted", m.MatchId,
+                                ctx.PlayerId());
+    }
+  }
   ctx.Db()
       .Prepare("UPDATE match_clock SET ended_ms = ?3, counted = ?4 WHERE player_id = ?1 AND match_id = ?2")
       .Bind(1, ctx.PlayerId())

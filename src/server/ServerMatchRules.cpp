@@ -9,8 +9,9 @@ namespace {
 
 // The defaults: hunt and co-op by their shortest clock (a new player's first match); the bounty
 // hunt, survive and the tutorial by the least a match of theirs can last: the local hero's death
-// ends a bounty hunt long before its 210 s, and a quick player finishes the tutorial in 6 s. The
-// credit still scales with the seconds seen (the bounty's full credit takes its whole 210 s). Trophies and
+// ends a bounty hunt long before its 210 s (the survive match's 30 s keeps a forged one's trophies
+// per hour where they were), and a quick player finishes the tutorial in 6 s (one is counted per
+// player). The credit still scales with the seconds seen (a bounty's full credit takes its 210 s). Trophies and
 // tokens are the largest end-of-match row (hunt), a wave reward of each per 10-s wave (co-op) and
 // the survive wave table with room to spare.
 ServerMatchRules Defaults(Enums::GameMode mode) {
@@ -20,7 +21,7 @@ ServerMatchRules Defaults(Enums::GameMode mode) {
     case Enums::GameMode::SurvivorIO:
       return {30, 120, 30, 2, 4};
     case Enums::GameMode::BounterHunter:
-      return {10, 210, 30, 2, 4};
+      return {30, 210, 30, 2, 4};
     case Enums::GameMode::IntroTutorial:
       return {5, 30, 30, 24, 3};
     default:

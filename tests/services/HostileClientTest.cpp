@@ -349,7 +349,7 @@ TEST_F(HostileClientTest, AMatchADeathEndsEarlyEarnsWithinWhatItsLengthAllows) {
     Enums::GameMode Mode;
     double Seconds, FullSeconds;
   };
-  for (const Row& row : {Row{Enums::GameMode::SurvivorIO, 30, 120}, Row{Enums::GameMode::BounterHunter, 21, 210}}) {
+  for (const Row& row : {Row{Enums::GameMode::SurvivorIO, 30, 120}, Row{Enums::GameMode::BounterHunter, 40, 210}}) {
     SCOPED_TRACE(ServerMatchRules::ModeName(row.Mode));
     const double full = ServerMatchPayments::MaxMatchCredit(ServerRemoteConfig::For("testing"), row.Mode);
     ASSERT_GT(full, 0.5);
@@ -366,6 +366,21 @@ TEST_F(HostileClientTest, AMatchADeathEndsEarlyEarnsWithinWhatItsLengthAllows) {
     EXPECT_LE(paid, full * (row.Seconds + 1) / row.FullSeconds);
     EXPECT_EQ(Ledger(), Held());
   }
+}
+
+// The introduction's least length is short, as a quick new player's: a player has one, so a second
+// one pays nothing, however long it lasts.
+TEST_F(HostileClientTest, ASecondIntroductionPaysNothingHoweverLong) {
+  ASSERT_TRUE(Start("intro", Enums::GameMode::IntroTutorial).IsSuccess());
+  Advance(40);
+  ASSERT_TRUE(EndGrant("intro", 24, 3).Reply.value("status", false));
+  const Holdings once = Held();
+  EXPECT_GT(once.Trophies, 0);
+  ASSERT_TRUE(Start("intro-again", Enums::GameMode::IntroTutorial).IsSuccess());
+  Advance(40);
+  EXPECT_FALSE(EndGrant("intro-again", 24, 3).Reply.value("status", true));
+  EXPECT_EQ(Held(), once);
+  EXPECT_EQ(Ledger(), Held());
 }
 
 class HostileDayTest : public HostileClientTest {
