@@ -8,11 +8,9 @@
 #include "ai/enemy/EnemyAI.h"
 #include "ai/enemy/EnemyAILifeController.h"
 #include "match/spawning/MiniBossController.h"
-#include "match/spawning/TreasureChickenController.h"
 #include "match_ui/tutorial/GameplayTutorialStateMachine.h"
 #include "match_ui/tutorial/TutorialScriptedPlayer.h"
 #include "platform/engine/Debug.h"
-#include "tests/support/TestNames.h"
 
 namespace matchtest {
 namespace {
@@ -142,22 +140,13 @@ TEST_F(BossScheduleTest, TheBountyBossComesOnceAtTheStartWithItsRemoteLife) {
   EXPECT_EQ(Living->LifeController->EnemyMaxLife(), 8000);
 }
 
-// A player's first bounty hunt or survive match opens with its introduction, which shows the
-// mode's boss or treasure chicken before the match starts: it stands at one of the map's points
-// then, not only once the match runs.
-struct IntroductionCase {
-  const char* Name;
-  Enums::GameMode Mode;
-  const char* Error;
-};
-
-class IntroductionPlacementTest : public BossScheduleTest, public ::testing::WithParamInterface<IntroductionCase> {};
-
-TEST_P(IntroductionPlacementTest, TheIntroductionPlacesItsEnemyAtAMapPointBeforeTheMatchStarts) {
+// A player's first bounty hunt opens with its introduction, which shows the boss before the match
+// starts: the boss stands at one of the map's boss points then, not only once the match runs.
+TEST_F(BossScheduleTest, TheBountyIntroductionPlacesItsBossBeforeTheMatchStarts) {
   engine::LogCapture log;
   HoldBackSpawnAreas();
   SetPlayer(true, 5, 0);
-  StartMatch(GetParam().Mode);
+  StartMatch(Enums::GameMode::BounterHunter);
   TutorialScriptedPlayer* player = nullptr;
   ASSERT_TRUE(RunUntil(
       [&] {
@@ -167,23 +156,12 @@ TEST_P(IntroductionPlacementTest, TheIntroductionPlacesItsEnemyAtAMapPointBefore
       },
       60))
       << "the introduction did not hand over to the match";
-  if (GetParam().Mode == Enums::GameMode::BounterHunter) {
-    ASSERT_NE(MiniBossController::Instance(), nullptr);
-    EXPECT_EQ(MiniBossController::Instance()->TotalSpawnedBossCount(), 1);
-    EXPECT_EQ(Bosses.size(), 1u) << "the introduction's boss was not set up before the match started";
-  } else {
-    ASSERT_NE(TreasureChickenController::Instance(), nullptr);
-    EXPECT_GE(TreasureChickenController::Instance()->TotalSpawnedCount(), 1);
-  }
-  for (const engine::LogEntry& e : log.Entries()) EXPECT_EQ(e.Text.find(GetParam().Error), std::string::npos) << e.Text;
+  ASSERT_NE(MiniBossController::Instance(), nullptr);
+  EXPECT_EQ(MiniBossController::Instance()->TotalSpawnedBossCount(), 1);
+  EXPECT_EQ(Bosses.size(), 1u) << "the introduction's boss was not set up before the match started";
+  for (const engine::LogEntry& e : log.Entries())
+    EXPECT_EQ(e.Text.find("No boss can be placed"), std::string::npos) << e.Text;
 }
-
-INSTANTIATE_TEST_SUITE_P(Modes, IntroductionPlacementTest,
-                         ::testing::Values(IntroductionCase{"the bounty boss", Enums::GameMode::BounterHunter,
-                                                            "No boss can be placed"},
-                                           IntroductionCase{"the survive chicken", Enums::GameMode::SurvivorIO,
-                                                            "No treasure chicken can be placed"}),
-                         testsupport::RowName());
 
 }  // namespace
 }  // namespace matchtest

@@ -17,7 +17,9 @@ void TreasureChickenController::OnEnable() {
   _subscriptions += WaveHooks::OnSurviveNextWave.Subscribe(this, [this](int wave) { NextWaveStarted(wave); });
   _subscriptions += GameManager::OnGameStarted.Subscribe(this, [this] {
     _isActive = true;
-    ReadMapTreasurePoints();
+    MapManager* maps = MapManager::Instance();
+    if (_spawnPositions.empty() && maps && maps->SpawnedMap())
+      _spawnPositions = MapScenePoints::Read(maps->SpawnedMap()->MapName).TreasurePoints;
   });
   _subscriptions += GameManager::OnGameEnded.Subscribe(this, [this] { _isActive = false; });
   _subscriptions += OnChickenSpawned.Subscribe(this, [this](engine::Transform* t) { ChickenSpawned(t); });
@@ -48,17 +50,9 @@ std::string TreasureChickenController::ChickenTemplate() const {
   return enemy ? enemy->EnemyPrefab : std::string{};
 }
 
-void TreasureChickenController::ReadMapTreasurePoints() {
-  MapManager* maps = MapManager::Instance();
-  if (_spawnPositions.empty() && maps && maps->SpawnedMap())
-    _spawnPositions = MapScenePoints::Read(maps->SpawnedMap()->MapName).TreasurePoints;
-}
-
 void TreasureChickenController::SpawnChicken() {
   _isActiveChicken = true;
   ++_totalSpawnedCount;
-  // A mode introduction shows its chicken before the match starts: the map's points are read here too.
-  ReadMapTreasurePoints();
   const std::string chicken = ChickenTemplate();
   net::NetworkRunner* runner = Runner();
   if (chicken.empty() || _spawnPositions.empty() || !runner) {

@@ -41,8 +41,6 @@ class TreasureChickenController : public net::NetworkBehaviour, public engine::S
 
  private:
   std::string ChickenTemplate() const;
-  // The spawned map's treasure points, once.
-  void ReadMapTreasurePoints();
 
   engine::Ref<EnemyAIStateMachine> _currentChicken;
   std::vector<engine::Vector3> _spawnPositions;
