@@ -7,14 +7,13 @@
 
 #include "common/CharacterData.h"
 #include "common/GameDataManager.h"
-#include "common/QuestsConstants.h"
 #include "common/TutorialEvents.h"
 #include "frontend/BottomBarControl.h"
 #include "frontend/GromButton.h"
 #include "frontend/HeroUpgradeFlow.h"
+#include "frontend/MenuRecordsFlow.h"
 #include "frontend/SimulatedLoadingBar.h"
 #include "match/MainApp.h"
-#include "match/QuestManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Numbers.h"
 #include "platform/engine/Transform.h"
@@ -23,7 +22,6 @@
 #include "records/HeroesProgressCloudSaveDataController.h"
 #include "records/PlayerBankCloudSaveController.h"
 #include "records/PlayerPrefsManager.h"
-#include "records/QuestsCloudSaveDataController.h"
 #include "services/CloudAnalyticsController.h"
 #include "services/GromvarAnalyticsController.h"
 #include "services/RemoteConfigDataManager.h"
@@ -100,7 +98,10 @@ HeroPanelController::UpgradeCheck HeroPanelController::CheckUpgrade(int tokens, 
   return UpgradeCheck::Ready;
 }
 
-void HeroPanelController::Awake() { ClaimInstance(this); }
+void HeroPanelController::Awake() {
+  ClaimInstance(this);
+  MenuRecordsFlow::Ensure();
+}
 void HeroPanelController::OnDestroy() { ReleaseInstance(this); }
 
 void HeroPanelController::Wire(const Parts& parts) {
@@ -311,13 +312,7 @@ engine::Task<void> HeroPanelController::Upgrade(int heroId, int index) {
 void HeroPanelController::Upgraded(int heroId, int index, const HeroUpgradeAnswer& reply) {
   // The hero-upgrade quest of the hero's type counts the upgrade the service made.
   const CharacterData* hero = HeroAt(index);
-  if (QuestManager* quests = QuestManager::Instance(); quests && hero) {
-    quests->CompleteQuest(
-        Enums::QuestType::PlayerEvents,
-        engine::EnumToString(hero->CharacterType) + "," + GromvarConstants::QuestsConstants::HeroUpgrade, 1, true);
-    CloudSaveController* hub = CloudSaveController::Instance();
-    if (hub && hub->QuestsDataController) hub->QuestsDataController->SavePlayerQuestData();
-  }
+  if (hero) MenuRequests::OnHeroUpgraded.Raise(hero->CharacterType);
   const LevelUpRequirement* row = _levelUpRequirementData.GetRequirement(reply.Level - 1);
   if (GromvarAnalyticsController* analytics = CloudAnalyticsController::Product())
     analytics->HeroUpgrade(heroId, reply.Level, reply.Tokens, 0, row ? -row->Gold : 0);

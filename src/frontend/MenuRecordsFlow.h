@@ -12,6 +12,8 @@ struct MenuRequests {
   static inline engine::Event<std::string> OnNameSaved;
   // The mode choice settled on a mode (a press, or the stored one shown at start).
   static inline engine::Event<Enums::GameMode> OnModeChosen;
+  // The service upgraded a hero of this type: its hero-upgrade quest counts it.
+  static inline engine::Event<Enums::CharacterType> OnHeroUpgraded;
 };
 
 class MenuRecordsFlow {
@@ -23,4 +25,6 @@ class MenuRecordsFlow {
   static std::string Rename(const std::string& typed);
   // Stores `mode` as the player's selected mode when it differs from the stored one.
   static void StoreMode(Enums::GameMode mode);
+  // Counts an upgrade on the hero type's hero-upgrade quest and saves the quests.
+  static void CountHeroUpgrade(Enums::CharacterType type);
 };

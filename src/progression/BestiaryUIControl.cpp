@@ -148,11 +148,12 @@ void BestiaryUIControl::OnDisable() {
 }
 
 void BestiaryUIControl::Start() {
-  // The kills a match counted live in the held record only: the menu's panel sends them when it
-  // starts with the records loaded.
+  // The kills a match counted live in the held record only: the menu's panel asks for them to be
+  // sent when it starts with the records loaded.
   CloudSaveController* hub = CloudSaveController::Instance();
   if (!hub || !hub->IsLoadedData || !hub->BestiaryDataController) return;
-  hub->BestiaryDataController->SavePlayerBestiaryData(Enums::Recurrence::General, false);
+  ProgressionFlow::Ensure();
+  ProgressionRequests::OnHeldBestiaryKillsRequested.Raise();
   UpdatePanel();
 }
 

@@ -43,6 +43,11 @@ void ProgressionFlow::Awake() {
       ProgressionRequests::OnSeasonEndAccepted.Subscribe(this, [this](int season) { AcceptSeasonEnd(season); });
   _requests += ProgressionRequests::OnBestiaryListRequested.Subscribe(
       this, [this](int recurrence) { RefreshBestiaryList(static_cast<Enums::Recurrence>(recurrence)); });
+  _requests += ProgressionRequests::OnHeldBestiaryKillsRequested.Subscribe(this, [] {
+    CloudSaveController* hub = CloudSaveController::Instance();
+    if (hub && hub->IsLoadedData && hub->BestiaryDataController)
+      hub->BestiaryDataController->SavePlayerBestiaryData(Enums::Recurrence::General, false);
+  });
   _requests += ProgressionRequests::OnQuestListRequested.Subscribe(
       this, [this](int recurrence) { RefreshQuestList(static_cast<Enums::Recurrence>(recurrence)); });
   // What the claims' replies credited, shown as the service answered.

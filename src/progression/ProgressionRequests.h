@@ -25,6 +25,8 @@ struct ProgressionRequests {
   // when its countdown ended.
   static inline engine::Event<int> OnBestiaryListRequested;
   static inline engine::Event<int> OnQuestListRequested;
+  // The menu's bestiary started: the kills a match counted live in the held record only; send them.
+  static inline engine::Event<> OnHeldBestiaryKillsRequested;
   // A full-screen panel opened (its state) or closed (Home): the menu's frame follows (it hides the
   // bars and the home hero for the season pass and the trophy road).
   static inline engine::Event<Enums::UIState> OnMenuStateRequested;
